@@ -1,0 +1,66 @@
+#include "model/AutoPath.h"
+
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/intl.h>
+
+#include "model/EditingState.h"
+
+namespace {
+
+wxString baseDirectory()
+{
+    const std::wstring& base = editingState().baseDirectory;
+    return base.empty() ? wxString(workingDirectory()) : wxString(base);
+}
+
+}  // namespace
+
+void AutoPath::set(const std::wstring& p)
+{
+    if (p.empty()) {
+        path.clear();
+        return;
+    }
+    wxFileName fn(p);
+    fn.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE | wxPATH_NORM_TILDE, baseDirectory());
+    path = fn.GetFullPath().ToStdWstring();
+}
+
+std::wstring AutoPath::relative() const
+{
+    if (path.empty()) return std::wstring();
+    return tryToMakeRelative(path, baseDirectory().ToStdWstring());
+}
+
+std::wstring tryToMakeRelative(const std::wstring& f, const std::wstring& base)
+{
+    const wxString cwd = wxFileName::GetCwd();
+    wxFileName file(f);
+    file.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE, cwd);
+    wxFileName folder = wxFileName::DirName(base.empty() ? cwd : wxString(base));
+    folder.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE, cwd);
+
+    wxFileName rel = file;
+    // MakeRelativeTo refuses paths on different volumes (drives); that cannot happen on Linux.
+    if (!rel.MakeRelativeTo(folder.GetPath())) {
+        wxLogWarning(_("Couldn't make path %s relative to %s because the path is in another volume/disk. "
+                       "Leaving as absolute path, but this will bring portability problems."),
+                     file.GetFullPath(), folder.GetFullPath());
+        return file.GetFullPath().ToStdWstring();
+    }
+    return rel.GetFullPath(wxPATH_UNIX).ToStdWstring();
+}
+
+std::wstring directoryOf(const std::wstring& filePath)
+{
+    wxFileName fn(filePath);
+    if (!fn.HasVolume() && fn.GetDirCount() == 0 && !fn.IsAbsolute()) return std::wstring();
+    wxString dir = fn.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
+    return dir.ToStdWstring();
+}
+
+std::string toFsPath(const std::wstring& path)
+{
+    return wxString(path).utf8_string();
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+
+// A path held absolute in memory and written relative to the base directory.
+struct AutoPath {
+    std::wstring path;
+
+    AutoPath() = default;
+    AutoPath(const std::wstring& p) { set(p); }
+
+    // Empty stays empty; a relative path is made absolute against the base directory.
+    void set(const std::wstring& p);
+    // Empty for an empty path, otherwise the path relative to the base directory.
+    std::wstring relative() const;
+    bool empty() const { return path.empty(); }
+
+    bool operator==(const AutoPath& o) const { return path == o.path; }
+    bool operator!=(const AutoPath& o) const { return path != o.path; }
+};
+
+// `f` expressed relative to folder `base` in Unix form ("../gfx/tiles.png"). When the two
+// lie on different volumes a warning is raised and the absolute path of `f` comes back.
+std::wstring tryToMakeRelative(const std::wstring& f, const std::wstring& base);
+
+// The folder part of a file path, ending with a separator; empty when the path has none.
+std::wstring directoryOf(const std::wstring& filePath);
+
+// Wide path to the bytes the file system uses (UTF-8 whatever the locale).
+std::string toFsPath(const std::wstring& path);

@@ -1,0 +1,42 @@
+#include "model/EditingState.h"
+
+#include <clocale>
+
+#include <wx/filename.h>
+
+EditingState& editingState()
+{
+    static EditingState state;
+    return state;
+}
+
+std::wstring workingDirectory()
+{
+    return wxFileName::DirName(wxFileName::GetCwd()).GetFullPath().ToStdWstring();
+}
+
+void EditingState::resetBaseDirectory()
+{
+    const std::wstring dir = currentMapPath.empty() ? std::wstring() : directoryOf(currentMapPath);
+    baseDirectory = dir.empty() ? workingDirectory() : dir;
+}
+
+void resetEditingState()
+{
+    EditingState& st = editingState();
+    st.currentLayer = nullptr;
+    st.selectedSpriteType = nullptr;
+    st.document = std::make_unique<YarbMap>();
+    st.currentMapPath.clear();
+    st.baseDirectory = workingDirectory();
+    st.tool = EditingState::toolPencil;
+    st.defaultSpriteProperties.clear();
+    st.editorZoom = 1.0f;
+    st.paletteZoom = 1.0f;
+    st.flixelPackage = L"com.adamatomic.flixel";
+}
+
+void initTextLocale()
+{
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "model/YarbMap.h"
+
+// The process-wide editing state shared by every window.
+struct EditingState {
+    enum Tool { toolPencil = 0, toolBucket = 1, toolSelection = 2, toolSprite = 3 };
+
+    std::unique_ptr<YarbMap> document;
+    std::wstring currentMapPath;
+    std::wstring baseDirectory;
+    Layer* currentLayer = nullptr;
+    int tool = toolPencil;
+    SpriteType* selectedSpriteType = nullptr;
+    std::map<std::wstring, std::wstring> defaultSpriteProperties;
+    float editorZoom = 1.0f;
+    float paletteZoom = 1.0f;
+    std::wstring flixelPackage = L"com.adamatomic.flixel";
+
+    // Base directory back from the current map path (its folder, or the working directory).
+    void resetBaseDirectory();
+};
+
+EditingState& editingState();
+
+// Fresh state: a default document, working directory as base, nothing selected.
+void resetEditingState();
+
+// The current working directory, ending with a separator.
+std::wstring workingDirectory();
+
+// Sets LC_CTYPE to C.UTF-8 so character classes never depend on the user's locale.
+void initTextLocale();

@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "model/MapMatrix.h"
+#include "model/Sprite.h"
+#include "model/TileInfo.h"
+#include "model/TileSet.h"
+
+class Layer {
+public:
+    std::wstring name = L"New layer";
+    TileSet tileset;
+    uint32_t firstVisible = 1;
+    uint32_t firstCollidable = 1;
+    MapMatrix<TileInfo> matrix;
+    bool hidden = false;
+    bool isMain = false;
+    int32_t pxOffsetX = 0;
+    int32_t pxOffsetY = 0;
+    int32_t scrollFactorX = 100;
+    int32_t scrollFactorY = 100;
+    SpriteList spriteList;
+    std::wstring identifierName;
+    std::wstring constantName;
+    TileInfo selectedTile;
+
+    Layer(uint32_t width = 1, uint32_t height = 1);
+
+    // Recomputes the derived names and resets the brush cell.
+    void updateNames();
+    // Refuses an empty name with a warning.
+    bool rename(const std::wstring& newName);
+    // Shifts the grid by (dx, dy) and gives it a new size; a negative size keeps the old one.
+    void resize(int32_t dx, int32_t dy, int32_t newWidth, int32_t newHeight);
+
+    Sprite* addSprite(SpriteType* type, int32_t x, int32_t y);
+    bool removeSpriteAt(int32_t x, int32_t y);
+
+    // Layer CSV files (defined with the exporters).
+    bool exportCSVTo(const std::wstring& path) const;
+    bool importCSVFrom(const std::wstring& path);
+};
+
+// Capitalises every word and removes white space: "my  big layer" -> "MyBigLayer".
+std::wstring makeIdentifierName(const std::wstring& name);
+// Upper case with every white-space character replaced by "_": "MY__BIG_LAYER".
+std::wstring makeConstantName(const std::wstring& name);

@@ -1,0 +1,77 @@
+#include "model/LayerList.h"
+
+#include <algorithm>
+
+#include "model/EditingState.h"
+#include "model/YarbMap.h"
+
+std::list<std::unique_ptr<Layer>>::iterator LayerList::find(const Layer* layer)
+{
+    return std::find_if(layers.begin(), layers.end(), [layer](const auto& p) { return p.get() == layer; });
+}
+
+Layer* LayerList::addLayer()
+{
+    const int32_t w = owner ? owner->map.baseWidth : 1;
+    const int32_t h = owner ? owner->map.baseHeight : 1;
+    layers.push_back(std::make_unique<Layer>(static_cast<uint32_t>(std::max(w, 0)), static_cast<uint32_t>(std::max(h, 0))));
+    Layer* layer = layers.back().get();
+    if (owner && !owner->map.baseTileset.path.empty()) layer->tileset.loadFrom(owner->map.baseTileset.path);
+    updateBounds();
+    return layer;
+}
+
+void LayerList::removeLayer(Layer* layer)
+{
+    EditingState& st = editingState();
+    if (st.currentLayer == layer) st.currentLayer = nullptr;
+    auto it = find(layer);
+    if (it != layers.end()) {
+        it = layers.erase(it);
+        if (!st.currentLayer && !layers.empty())
+            st.currentLayer = it != layers.end() ? it->get() : layers.front().get();
+    }
+    updateBounds();
+}
+
+void LayerList::moveLayerUp(Layer* layer)
+{
+    auto it = find(layer);
+    if (it == layers.end() || it == layers.begin()) return;
+    std::iter_swap(it, std::prev(it));
+}
+
+void LayerList::moveLayerDown(Layer* layer)
+{
+    auto it = find(layer);
+    if (it == layers.end() || std::next(it) == layers.end()) return;
+    std::iter_swap(it, std::next(it));
+}
+
+void LayerList::clear()
+{
+    layers.clear();
+}
+
+void LayerList::updateBounds()
+{
+    int64_t minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (const auto& l : layers) {
+        minX = std::min<int64_t>(minX, l->pxOffsetX);
+        minY = std::min<int64_t>(minY, l->pxOffsetY);
+        if (l->tileset.tileCount >= 1) {
+            maxX = std::max<int64_t>(maxX, l->pxOffsetX + int64_t(l->tileset.tileSize) * l->matrix.width);
+            maxY = std::max<int64_t>(maxY, l->pxOffsetY + int64_t(l->tileset.tileSize) * l->matrix.height);
+        }
+    }
+    minPxX = static_cast<int32_t>(minX);
+    minPxY = static_cast<int32_t>(minY);
+    pxWidth = static_cast<int32_t>(std::max<int64_t>(maxX - minX + 1, 32));
+    pxHeight = static_cast<int32_t>(std::max<int64_t>(maxY - minY + 1, 32));
+}
+
+void LayerList::removeSpritesOfType(const SpriteType* type)
+{
+    for (auto& l : layers)
+        l->spriteList.sprites.remove_if([type](const Sprite& s) { return s.type == type; });
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <list>
+#include <memory>
+
+#include "model/Layer.h"
+
+class YarbMap;
+struct SpriteType;
+
+class LayerList {
+public:
+    YarbMap* owner = nullptr;
+    std::list<std::unique_ptr<Layer>> layers;  // top layer first
+    int32_t minPxX = 0;
+    int32_t minPxY = 0;
+    int32_t pxWidth = 32;
+    int32_t pxHeight = 32;
+
+    explicit LayerList(YarbMap* owner = nullptr) : owner(owner) {}
+    LayerList(const LayerList&) = delete;
+    LayerList& operator=(const LayerList&) = delete;
+
+    Layer* addLayer();
+    void removeLayer(Layer* layer);
+    void moveLayerUp(Layer* layer);
+    void moveLayerDown(Layer* layer);
+    void clear();
+    void updateBounds();
+    void removeSpritesOfType(const SpriteType* type);
+
+    // Position of a layer in the list, or end().
+    std::list<std::unique_ptr<Layer>>::iterator find(const Layer* layer);
+    size_t size() const { return layers.size(); }
+    Layer* front() const { return layers.empty() ? nullptr : layers.front().get(); }
+};

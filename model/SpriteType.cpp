@@ -1,0 +1,69 @@
+#include "model/SpriteType.h"
+
+#include <algorithm>
+
+#include <wx/intl.h>
+#include <wx/log.h>
+
+#include "model/ImageLoading.h"
+
+bool SpriteType::loadFrom(int32_t frameIndex, const std::wstring& p)
+{
+    wxImage img;
+    if (!loadImageFile(p, img)) {
+        wxLogError(_("Error loading tileset at path: %s"), p);
+        return false;
+    }
+    const int w = img.GetWidth(), h = img.GetHeight();
+    if (h < 1) {
+        wxLogError(_("Error, image height/tile dimension is < 1 for tileset at path: %s"), p);
+        return false;
+    }
+    if (w < 1) {
+        wxLogError(_("Error, image width is < 1 for tileset at path: %s"), p);
+        return false;
+    }
+    int32_t index = frameIndex;
+    if (frameIndex >= 0) {
+        if (w % h != 0) {
+            wxLogError(_("Error, image's last tile is not square (%d vs %d), the image width is not a multiple of "
+                         "it's height.\nSelect the Single Sprite option if the intention is to load a single "
+                         "frame.\nImage path: %s"),
+                       w % h, h, p);
+            return false;
+        }
+        index = std::min(frameIndex, w / h - 1);
+        image = img.GetSubImage(wxRect(h * index, 0, h, h));
+    } else {
+        image = img;
+    }
+    imgPath.set(p);
+    tileIndex = index;
+    return true;
+}
+
+SpriteType* SpriteTypeList::addType()
+{
+    types.emplace_back();
+    return &types.back();
+}
+
+void SpriteTypeList::removeType(const SpriteType* type)
+{
+    types.remove_if([type](const SpriteType& t) { return &t == type; });
+}
+
+void SpriteTypeList::updateStripSize()
+{
+    stripWidth = 0;
+    stripHeight = 0;
+    for (const SpriteType& t : types) {
+        const bool ok = t.image.IsOk();
+        const int w = ok && t.image.GetWidth() > 0 ? t.image.GetWidth() : 1;
+        const int h = ok && t.image.GetHeight() > 0 ? t.image.GetHeight() : 1;
+        stripWidth += w;
+        stripHeight = std::max(stripHeight, h);
+    }
+    stripWidth = std::max(stripWidth, 32);
+    stripHeight = std::max(stripHeight, 32);
+}

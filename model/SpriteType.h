@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <list>
+#include <string>
+
+#include <wx/image.h>
+
+#include "model/AutoPath.h"
+
+struct SpriteType {
+    std::wstring name;
+    std::wstring createCode;
+    AutoPath imgPath;
+    int32_t tileIndex = 0;
+    wxImage image;
+
+    // Loads frame `frameIndex` of a strip, or the whole image when it is negative.
+    // On failure the type keeps its previous image, path and index.
+    bool loadFrom(int32_t frameIndex, const std::wstring& path);
+};
+
+struct SpriteTypeList {
+    std::list<SpriteType> types;
+    int32_t stripWidth = 32;
+    int32_t stripHeight = 32;
+
+    SpriteTypeList() { updateStripSize(); }
+
+    SpriteType* addType();
+    void removeType(const SpriteType* type);
+    void updateStripSize();
+};

@@ -1,0 +1,31 @@
+#include "model/TileSet.h"
+
+#include <wx/intl.h>
+#include <wx/log.h>
+
+#include "model/ImageLoading.h"
+
+bool TileSet::loadFrom(const std::wstring& p)
+{
+    wxImage img;
+    if (!loadImageFile(p, img)) {
+        wxLogError(_("Error loading tileset at path: %s"), p);
+        return false;
+    }
+    const int w = img.GetWidth(), h = img.GetHeight();
+    if (h < 1) {
+        wxLogError(_("Error, image height/tile dimension is < 1 for tileset at path: %s"), p);
+        return false;
+    }
+    if (w % h != 0) {
+        wxLogError(_("Error, image's last tile is narrower than the image height/tile dimension (%d vs %d)\n"
+                     "Tileset at path: %s"),
+                   w % h, h, p);
+        return false;
+    }
+    image = img;
+    tileSize = static_cast<uint32_t>(h);
+    tileCount = w / h;
+    path.set(p);
+    return true;
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include <wx/image.h>
+
+#include "model/AutoPath.h"
+
+// A layer's tileset: a horizontal strip of square tiles whose edge is the image height.
+struct TileSet {
+    AutoPath path;
+    wxImage image;
+    uint32_t tileSize = 0;
+    int32_t tileCount = 0;
+
+    // Loads the strip. On failure the tileset keeps everything it had before.
+    bool loadFrom(const std::wstring& path);
+};

@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "model/AutoPath.h"
+#include "model/LayerList.h"
+#include "model/SpriteType.h"
+
+struct Color8 {
+    uint8_t r = 255;
+    uint8_t g = 255;
+    uint8_t b = 255;
+    bool operator==(const Color8& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+
+struct Map {
+    std::wstring name = L"New map";
+    int32_t baseWidth = 20;
+    int32_t baseHeight = 10;
+    AutoPath baseTileset;
+    uint32_t screenPxWidth = 320;
+    uint32_t screenPxHeight = 240;
+    Color8 bgColor;
+    std::wstring identifierName = L"NewMap";
+
+    // Recomputes identifierName from name.
+    void updateNames();
+};
+
+struct ImportExport {
+    AutoPath csvDirPath;
+    AutoPath as3DirPath;
+    std::wstring package;
+    bool useBaseClass = true;
+    std::wstring baseClassName = L"MapBase";
+    std::wstring csvFilenameFormat;
+    std::wstring as3FilenameFormat;
+};
+
+// The document.
+class YarbMap {
+public:
+    Map map;
+    LayerList layerList{this};
+    ImportExport importExport;
+    SpriteTypeList spriteTypeList;
+    std::wstring customCode;
+    std::map<std::wstring, std::wstring> customValues;
+    uint32_t uidCounter = 1;
+
+    YarbMap();
+    YarbMap(const YarbMap&) = delete;
+    YarbMap& operator=(const YarbMap&) = delete;
+
+    // Map files (defined in persistence/).
+    bool loadFrom(const std::wstring& path);
+    bool saveTo(const std::wstring& path);
+
+    // Game export (defined in export/).
+    bool exportBaseAS3To(const std::wstring& path);
+    bool exportAS3To(const std::wstring& path);
+    std::wstring generateLayerCode();
+};
+
+// File name of a layer's CSV export: "MapCSV_<map>_<layer>.txt".
+std::wstring layerCsvFileName(const YarbMap& doc, const Layer& layer);

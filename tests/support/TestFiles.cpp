@@ -1,0 +1,61 @@
+#include "support/TestFiles.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include <wx/dir.h>
+#include <wx/image.h>
+
+#include "model/AutoPath.h"
+
+TempDir::TempDir()
+{
+    char tmpl[] = "/tmp/yarb-test-XXXXXX";
+    if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
+    path_ = wxString(tmpl).ToStdWstring() + L"/";
+}
+
+TempDir::~TempDir()
+{
+    wxFileName::Rmdir(path_, wxPATH_RMDIR_RECURSIVE);
+}
+
+ScopedCwd::ScopedCwd(const std::wstring& dir) : previous_(wxFileName::GetCwd())
+{
+    wxFileName::SetCwd(dir);
+}
+
+ScopedCwd::~ScopedCwd()
+{
+    wxFileName::SetCwd(previous_);
+}
+
+wxColour stripTileColour(int t)
+{
+    return wxColour(static_cast<unsigned char>(40 + 50 * (t % 5)), static_cast<unsigned char>(200 - 30 * (t % 7)),
+                    static_cast<unsigned char>(10 + 20 * t));
+}
+
+void writeStripPng(const std::wstring& path, int w, int h)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
+    wxImage img(w, h);
+    for (int x = 0; x < w; ++x) {
+        const wxColour c = stripTileColour(h > 0 ? x / h : 0);
+        for (int y = 0; y < h; ++y) img.SetRGB(x, y, c.Red(), c.Green(), c.Blue());
+    }
+    if (!img.SaveFile(path, wxBITMAP_TYPE_PNG)) throw std::runtime_error("cannot write test image");
+}
+
+std::string readFileBytes(const std::wstring& path)
+{
+    std::ifstream in(toFsPath(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFileBytes(const std::wstring& path, const std::string& bytes)
+{
+    std::ofstream out(toFsPath(path), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}

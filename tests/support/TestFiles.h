@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+
+#include <wx/colour.h>
+#include <wx/filename.h>
+
+// A fresh temporary folder, removed with everything in it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    // The folder, ending with a separator.
+    const std::wstring& path() const { return path_; }
+    // path() + name.
+    std::wstring file(const std::wstring& name) const { return path_ + name; }
+
+private:
+    std::wstring path_;
+};
+
+// Changes the working directory for the lifetime of the object.
+class ScopedCwd {
+public:
+    explicit ScopedCwd(const std::wstring& dir);
+    ~ScopedCwd();
+
+private:
+    wxString previous_;
+};
+
+// Writes a PNG of w x h pixels; tile t of a strip (x / h) gets a colour of its own.
+void writeStripPng(const std::wstring& path, int w, int h);
+// The colour writeStripPng gives tile t.
+wxColour stripTileColour(int t);
+
+std::string readFileBytes(const std::wstring& path);
+void writeFileBytes(const std::wstring& path, const std::string& bytes);
