@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+class YarbMap;
+
+// "Export all" (csvOnly false) and "Export all, but only CSVs" (csvOnly true) of the
+// Import/Export tab: checks the output folders held by the document, then writes the base class
+// (when the document uses one), the map class and every layer's CSV file under their fixed names.
+// Refused folders and failed files are reported through the log; true when every file was written.
+bool exportAll(YarbMap& doc, bool csvOnly);
+
+// A folder is valid for export when the path is not empty and names an existing directory.
+bool isValidExportFolder(const std::wstring& path);
+
+// Where the export puts the class files: "<baseClassName>.as" and "Map<identifierName>.as" in the AS3 folder.
+std::wstring baseClassFilePath(const YarbMap& doc);
+std::wstring mapClassFilePath(const YarbMap& doc);
+
+// The program's web page, named in the banner of generated files.
+const wchar_t* yarbWebPage();
+
+// "org.flixel" when a file named org_flixel is in `folder`, else "com.adamatomic.flixel".
+std::wstring flixelPackageFor(const std::wstring& folder);

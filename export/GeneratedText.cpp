@@ -1,0 +1,92 @@
+#include "export/GeneratedText.h"
+
+#include <charconv>
+
+#include <wx/intl.h>
+#include <wx/log.h>
+
+#include "export/OutputFile.h"
+
+namespace {
+
+void warnReplaced(const std::wstring& name, size_t replaced)
+{
+    if (replaced > 0)
+        wxLogWarning(_("Some characters could not be written as 8-bit text and were replaced by \"?\" in %s"),
+                     name);
+}
+
+bool writeEncoded(OutputFile& out, const std::wstring& name, const std::wstring& text)
+{
+    std::string bytes;
+    const size_t replaced = encodeGeneratedText(text, bytes);
+    out.write(bytes);
+    if (!out.close()) {
+        wxLogError(_("Error writing to path %s: the file is incomplete."), name);
+        return false;
+    }
+    warnReplaced(name, replaced);
+    return true;
+}
+
+std::wstring widen(const char* begin, const char* end)
+{
+    return std::wstring(begin, end);
+}
+
+}  // namespace
+
+size_t encodeGeneratedText(const std::wstring& text, std::string& bytes)
+{
+    size_t replaced = 0;
+    bytes.clear();
+    bytes.reserve(text.size() + text.size() / 16);
+    for (wchar_t c : text) {
+        if (c == L'\n') {
+            bytes += "\r\n";
+        } else if (static_cast<uint32_t>(c) <= 0xFF) {
+            bytes += static_cast<char>(static_cast<unsigned char>(c));
+        } else {
+            bytes += '?';
+            ++replaced;
+        }
+    }
+    return replaced;
+}
+
+bool writeGeneratedFile(const std::wstring& path, const std::wstring& text, const wxString& openErrorFormat)
+{
+    OutputFile out(path);
+    if (!out.isOpen()) {
+        wxLogError(openErrorFormat, path);
+        return false;
+    }
+    return writeEncoded(out, path, text);
+}
+
+bool writeGeneratedText(std::FILE* stream, const std::wstring& name, const std::wstring& text)
+{
+    OutputFile out(stream);
+    return writeEncoded(out, name, text);
+}
+
+std::wstring decimalText(int64_t value)
+{
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return widen(buf, r.ptr);
+}
+
+std::wstring percentFractionText(int32_t percent)
+{
+    const float fraction = static_cast<float>(percent) / 100.0f;
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, fraction, std::chars_format::fixed, 6);
+    return widen(buf, r.ptr);
+}
+
+std::wstring hexByteText(uint8_t value)
+{
+    static const wchar_t digits[] = L"0123456789abcdef";
+    return {digits[value >> 4], digits[value & 0xF]};
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include <wx/string.h>
+
+// Generated game files are 8-bit text with CR LF line ends, whatever the platform.
+
+// The bytes of `text` as a generated file holds them: "\n" becomes CR LF, a character up to
+// U+00FF becomes the byte of the same value, anything beyond becomes "?". Returns how many
+// characters were replaced that way.
+size_t encodeGeneratedText(const std::wstring& text, std::string& bytes);
+
+// Writes `text` encoded as above to `path`, replacing its content. When the file cannot be
+// opened, reports `openErrorFormat` (holding one %s for the path) as an error; when a write
+// fails, reports that the file is incomplete. Replaced characters raise one warning naming the file.
+bool writeGeneratedFile(const std::wstring& path, const std::wstring& text, const wxString& openErrorFormat);
+
+// The same for an open stream (standard output); `name` is what the messages call it.
+bool writeGeneratedText(std::FILE* stream, const std::wstring& name, const std::wstring& text);
+
+// Number formats of generated code, always the C way whatever the locale.
+std::wstring decimalText(int64_t value);
+// A percent value as a single-precision fraction with six decimals: 33 gives 0.330000.
+std::wstring percentFractionText(int32_t percent);
+// Two lower-case hexadecimal digits: 10 gives 0a.
+std::wstring hexByteText(uint8_t value);
