@@ -24,6 +24,7 @@ void EditingState::resetBaseDirectory()
 void resetEditingState()
 {
     EditingState& st = editingState();
+    st.history = std::make_unique<EditorActionQueue>();  // before the layers its actions point to go
     st.currentLayer = nullptr;
     st.selectedSpriteType = nullptr;
     st.document = std::make_unique<YarbMap>();

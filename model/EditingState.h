@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "editor/EditorActionQueue.h"
 #include "model/YarbMap.h"
 
 // The process-wide editing state shared by every window.
@@ -14,6 +15,7 @@ struct EditingState {
     std::wstring baseDirectory;
     Layer* currentLayer = nullptr;
     int tool = toolPencil;
+    std::unique_ptr<EditorActionQueue> history = std::make_unique<EditorActionQueue>();
     SpriteType* selectedSpriteType = nullptr;
     std::map<std::wstring, std::wstring> defaultSpriteProperties;
     float editorZoom = 1.0f;
@@ -26,7 +28,7 @@ struct EditingState {
 
 EditingState& editingState();
 
-// Fresh state: a default document, working directory as base, nothing selected.
+// Fresh state: a default document, an empty history, working directory as base, nothing selected.
 void resetEditingState();
 
 // The current working directory, ending with a separator.

@@ -1,0 +1,139 @@
+#include "app/MyApplication.h"
+
+#include <set>
+
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include "app/WxPrompter.h"
+#include "editor/EditorFrame.h"
+#include "model/EditingState.h"
+#include "palette/PaletteFrame.h"
+#include "properties/PropertiesFrame.h"
+
+wxIMPLEMENT_APP_NO_MAIN(MyApplication);
+
+namespace {
+
+std::set<const void*> layersOf(const YarbMap& doc)
+{
+    std::set<const void*> set;
+    for (const auto& layer : doc.layerList.layers) set.insert(layer.get());
+    return set;
+}
+
+std::set<const void*> spriteTypesOf(const YarbMap& doc)
+{
+    std::set<const void*> set;
+    for (const auto& type : doc.spriteTypeList.types) set.insert(&type);
+    return set;
+}
+
+}  // namespace
+
+MyApplication::MyApplication() : prompter_(std::make_unique<WxPrompter>()) {}
+
+MyApplication::~MyApplication() = default;
+
+void MyApplication::setPrompter(std::unique_ptr<Prompter> prompter)
+{
+    prompter_ = prompter ? std::move(prompter) : std::make_unique<WxPrompter>();
+}
+
+bool MyApplication::OnInit()
+{
+    initTextLocale();  // GTK's start-up may have set the locale from the environment
+    // The first argument, if any, is a map to open; the others are ignored.
+    return startUp(argc > 1 ? argv[1] : wxString());
+}
+
+bool MyApplication::startUp(const wxString& mapPath)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
+    wxUpdateUIEvent::SetUpdateInterval(100);
+    resetEditingState();  // the history, the base directory and the default document
+
+    editorFrame = new EditorFrame(nullptr);
+    paletteFrame = new PaletteFrame(editorFrame);
+    propertiesFrame = new PropertiesFrame(editorFrame);
+    propertiesFrame->refreshAll();
+
+    editorFrame->SetSize(20, 50, 700, 560);
+    paletteFrame->SetSize(720, 50, 400, 120);
+    propertiesFrame->SetSize(720, 170, 400, 440);
+
+    if (!mapPath.empty()) openMap(mapPath.ToStdWstring());
+
+    editorFrame->Show();
+    paletteFrame->Show();
+    propertiesFrame->Show();
+    SetTopWindow(editorFrame);
+
+    // Only a file of that name switches the package; a folder does not.
+    EditingState& st = editingState();
+    st.flixelPackage = wxFileName::FileExists("org_flixel") ? L"org.flixel" : L"com.adamatomic.flixel";
+    return true;
+}
+
+bool MyApplication::openMap(const std::wstring& path)
+{
+    EditingState& st = editingState();
+    YarbMap& doc = *st.document;
+    const auto layersBefore = layersOf(doc);
+    const auto typesBefore = spriteTypesOf(doc);
+
+    st.baseDirectory = directoryOf(path);
+    if (st.baseDirectory.empty()) st.baseDirectory = workingDirectory();
+    if (doc.loadFrom(path)) {
+        // The document was replaced: nothing may point into the old one.
+        st.history->clear();
+        st.selectedSpriteType = nullptr;
+        st.currentMapPath = path;
+        st.currentLayer = doc.layerList.front();
+        if (propertiesFrame) propertiesFrame->refreshAll();
+        return true;
+    }
+    st.resetBaseDirectory();
+    // A failed load may still have replaced parts of the document.
+    if (layersOf(doc) != layersBefore) {
+        st.history->clear();
+        st.currentLayer = nullptr;
+    }
+    if (spriteTypesOf(doc) != typesBefore) st.selectedSpriteType = nullptr;
+    return false;
+}
+
+void MyApplication::newMap()
+{
+    EditingState& st = editingState();
+    st.history->clear();
+    st.selectedSpriteType = nullptr;
+    st.currentLayer = nullptr;
+    st.document = std::make_unique<YarbMap>();
+    st.currentMapPath.clear();
+    st.resetBaseDirectory();
+    if (propertiesFrame) propertiesFrame->refreshAll();
+}
+
+void MyApplication::destroyWindows()
+{
+    // The palette and properties windows are children of the editor window and go with it.
+    if (editorFrame) {
+        editorFrame->Hide();
+        delete editorFrame;
+    }
+    editorFrame = nullptr;
+    paletteFrame = nullptr;
+    propertiesFrame = nullptr;
+}
+
+int MyApplication::OnExit()
+{
+    EditingState& st = editingState();
+    st.currentLayer = nullptr;
+    st.selectedSpriteType = nullptr;
+    st.document.reset();
+    st.history.reset();
+    return wxApp::OnExit();
+}

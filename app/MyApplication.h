@@ -1,0 +1,45 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include <wx/app.h>
+
+#include "app/Prompter.h"
+
+class EditorFrame;
+class PaletteFrame;
+class PropertiesFrame;
+
+// The application: starts up the editing state and the three windows, which reach each
+// other through it.
+class MyApplication : public wxApp {
+public:
+    EditorFrame* editorFrame = nullptr;
+    PaletteFrame* paletteFrame = nullptr;
+    PropertiesFrame* propertiesFrame = nullptr;
+
+    MyApplication();
+    ~MyApplication() override;
+
+    bool OnInit() override;
+    int OnExit() override;
+
+    // The start-up proper: image handlers, editing state, windows at their places, the map at
+    // `mapPath` when it is not empty, the windows shown, the Flixel package chosen.
+    bool startUp(const wxString& mapPath);
+    // Opens a map file into the document; on success it becomes the current map.
+    bool openMap(const std::wstring& path);
+    // Replaces the document by a new default one.
+    void newMap();
+    // Destroys the three windows at once, without asking (tests start afresh with startUp).
+    void destroyWindows();
+
+    Prompter& prompter() { return *prompter_; }
+    // Installs another prompter (tests answer the questions themselves).
+    void setPrompter(std::unique_ptr<Prompter> prompter);
+
+private:
+    std::unique_ptr<Prompter> prompter_;
+};
+
+wxDECLARE_APP(MyApplication);

@@ -1,0 +1,37 @@
+#pragma once
+#include <wx/string.h>
+
+class wxDialog;
+class wxWindow;
+
+// Every question the program asks the user: Yes/No boxes, file and folder choosers, modal
+// dialogs and the web browser. The application owns one (the real dialogs); tests install a
+// scripted one that answers and records what was asked.
+class Prompter {
+public:
+    struct FileRequest {
+        wxString message;      // the dialog's title
+        wxString wildcard;
+        bool save = false;     // save mode (asks before overwriting); otherwise open (the file must exist)
+        wxString defaultDir;
+        wxString defaultFile;
+        wxString name = "filedlg";  // window name
+    };
+
+    virtual ~Prompter() = default;
+
+    virtual bool askYesNo(wxWindow* parent, const wxString& message, const wxString& caption, bool defaultYes) = 0;
+    // The chosen path, or an empty string when the dialog was cancelled.
+    virtual wxString chooseFile(wxWindow* parent, const FileRequest& request) = 0;
+    // The chosen folder, or an empty string when cancelled.
+    virtual wxString chooseDir(wxWindow* parent, const wxString& message, const wxString& defaultPath) = 0;
+    // Shows a modal dialog and returns how it ended (wxID_OK, wxID_CANCEL, ...).
+    virtual int showModal(wxDialog& dialog) = 0;
+    // Opens a web page in the default browser, in a new window.
+    virtual bool openUrl(const wxString& url) = 0;
+
+    // Open dialog for an existing file, no default folder or file name.
+    wxString chooseOpenFile(wxWindow* parent, const wxString& message, const wxString& wildcard);
+    // Save dialog that asks before overwriting, no default folder or file name.
+    wxString chooseSaveFile(wxWindow* parent, const wxString& message, const wxString& wildcard);
+};

@@ -1,0 +1,38 @@
+#include "app/WxPrompter.h"
+
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+bool WxPrompter::askYesNo(wxWindow* parent, const wxString& message, const wxString& caption, bool defaultYes)
+{
+    const long style = wxYES_NO | (defaultYes ? wxYES_DEFAULT : wxNO_DEFAULT);
+    return wxMessageBox(message, caption, style, parent) == wxYES;
+}
+
+wxString WxPrompter::chooseFile(wxWindow* parent, const FileRequest& request)
+{
+    const long style = request.save ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : (wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    wxFileDialog dialog(parent, request.message, request.defaultDir, request.defaultFile, request.wildcard, style,
+                        wxDefaultPosition, wxDefaultSize, request.name);
+    if (dialog.ShowModal() != wxID_OK) return wxString();
+    return dialog.GetPath();
+}
+
+wxString WxPrompter::chooseDir(wxWindow* parent, const wxString& message, const wxString& defaultPath)
+{
+    wxDirDialog dialog(parent, message, defaultPath);
+    if (dialog.ShowModal() != wxID_OK) return wxString();
+    return dialog.GetPath();
+}
+
+int WxPrompter::showModal(wxDialog& dialog)
+{
+    return dialog.ShowModal();
+}
+
+bool WxPrompter::openUrl(const wxString& url)
+{
+    return wxLaunchDefaultBrowser(url, wxBROWSER_NEW_WINDOW);
+}

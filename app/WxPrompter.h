@@ -1,0 +1,12 @@
+#pragma once
+#include "app/Prompter.h"
+
+// The real dialogs of the toolkit.
+class WxPrompter : public Prompter {
+public:
+    bool askYesNo(wxWindow* parent, const wxString& message, const wxString& caption, bool defaultYes) override;
+    wxString chooseFile(wxWindow* parent, const FileRequest& request) override;
+    wxString chooseDir(wxWindow* parent, const wxString& message, const wxString& defaultPath) override;
+    int showModal(wxDialog& dialog) override;
+    bool openUrl(const wxString& url) override;
+};

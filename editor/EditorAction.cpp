@@ -1,0 +1,13 @@
+#include "editor/EditorAction.h"
+
+void EditorAction::redo()
+{
+    apply();
+    done = true;
+}
+
+void EditorAction::undo()
+{
+    revert();
+    done = false;
+}

@@ -1,0 +1,31 @@
+#include "editor/EditorActionPaint.h"
+
+#include <wx/intl.h>
+
+#include "model/Layer.h"
+
+EditorActionPaint::EditorActionPaint(Layer* layer, int32_t x, int32_t y, const TileInfo& newCell)
+    : newCell(newCell), layer(layer), x(x), y(y)
+{
+    if (layer && layer->matrix.contains(x, y)) oldCell = layer->matrix.at(x, y);
+}
+
+void EditorActionPaint::write(const TileInfo& value)
+{
+    if (layer && layer->matrix.contains(x, y)) layer->matrix.at(x, y) = value;
+}
+
+void EditorActionPaint::apply()
+{
+    write(newCell);
+}
+
+void EditorActionPaint::revert()
+{
+    write(oldCell);
+}
+
+wxString EditorActionPaint::name() const
+{
+    return _("draw tile");
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include "editor/EditorFrameGui.h"
+
+class EditorCanvas;
+
+// The main window: menus, zoom, the name of the layer being edited, the canvas and the status line.
+class EditorFrame : public EditorFrameGui {
+public:
+    EditorCanvas* canvas;
+
+    explicit EditorFrame(wxWindow* parent = nullptr);
+    ~EditorFrame() override;
+
+    // Runs the update-UI pass over the window and repaints it.
+    void updateAndRepaint();
+    // The title for the current map path.
+    static wxString titleFor(const wxString& mapPath);
+
+protected:
+    void OnClose(wxCloseEvent& event) override;
+    void OnUpdateUI(wxUpdateUIEvent& event) override;
+    void OnMenuNewMap(wxCommandEvent& event) override;
+    void OnMenuLoadMap(wxCommandEvent& event) override;
+    void OnMenuSaveMap(wxCommandEvent& event) override;
+    void OnMenuSaveMapAs(wxCommandEvent& event) override;
+    void OnMenuUndoRedo(wxCommandEvent& event) override;
+    void OnMenuView(wxCommandEvent& event) override;
+    void OnMenuToolsSelection(wxCommandEvent& event) override;
+    void OnMenuFeedback(wxCommandEvent& event) override;
+    void OnZoomChoice(wxCommandEvent& event) override;
+
+private:
+    void setMenuLabel(int id, const wxString& label);
+};

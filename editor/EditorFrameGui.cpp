@@ -1,0 +1,99 @@
+#include "editor/EditorFrameGui.h"
+
+#include <wx/sizer.h>
+
+#include "app/Fonts.h"
+
+EditorFrameGui::EditorFrameGui(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                               const wxSize& size, long style)
+    : wxFrame(parent, id, title, pos, size, style)
+{
+    menuBar = new wxMenuBar(0);
+
+    menuFile = new wxMenu();
+    menuItemNewMap = menuFile->Append(wxID_ANY, _("New Map"));
+    menuItemLoadMap = menuFile->Append(wxID_ANY, _("Load Map") + "\tCtrl+L");
+    menuItemSaveMap = menuFile->Append(wxID_ANY, _("Save Map") + "\tCtrl+S");
+    menuItemSaveMapAs = menuFile->Append(wxID_ANY, _("Save Map as..."));
+    menuBar->Append(menuFile, _("File"));
+
+    menuEdit = new wxMenu();
+    menuEdit->Append(ID_COPY, _("Copy") + "\tCtrl+C");
+    menuEdit->Append(ID_CUT, _("Cut") + "\tCtrl+X");
+    menuEdit->Append(ID_PASTE, _("Paste") + "\tCtrl+V");
+    menuEdit->Append(ID_UNDO, _("Undo") + "\tCtrl+Z");
+    menuEdit->Append(ID_REDO, _("Redo") + "\tCtrl+Shift+Z");
+    menuEdit->Append(ID_REDO_BIS, _("Redo (bis)") + "\tCtrl+Y");
+    menuBar->Append(menuEdit, _("Edit"));
+
+    menuSelect = new wxMenu();
+    menuSelect->Append(ID_DESELECT, _("Deselect") + "\tCtrl+D");
+    menuSelect->Append(ID_SELECT_ALL, _("Select all") + "\tCtrl+A");
+    menuBar->Append(menuSelect, _("Select"));
+
+    menuView = new wxMenu();
+    menuItemPalette = menuView->AppendCheckItem(wxID_ANY, _("Palette") + "\tCtrl+Q");
+    menuItemPalette->Check(true);
+    menuItemProperties = menuView->AppendCheckItem(wxID_ANY, _("Properties") + "\tCtrl+W");
+    menuItemProperties->Check(true);
+    menuBar->Append(menuView, _("View"));
+
+    menuTools = new wxMenu();
+    menuTools->Append(ID_ASSOCIATE, _("Associate .yarb files to this program."));
+    menuBar->Append(menuTools, _("Tools"));
+
+    menuFeedback = new wxMenu();
+    menuItemFeedback = menuFeedback->Append(wxID_ANY, _("Please post any bugs on the forums or drop me a line. Thanks!"));
+    menuBar->Append(menuFeedback, _("Feedback/Bugs"));
+
+    SetMenuBar(menuBar);
+
+    auto* frameSizer = new wxBoxSizer(wxVERTICAL);
+    mainPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    auto* mainSizer = new wxBoxSizer(wxVERTICAL);
+
+    auto* topRow = new wxBoxSizer(wxHORIZONTAL);
+    zoomLabel = new wxStaticText(mainPanel, wxID_ANY, _("Zoom:"));
+    topRow->Add(zoomLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    const wxString zooms[] = {"25", "50", "100", "200", "300", "400", "500", "800", "1600"};
+    zoomChoice = new wxChoice(mainPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, WXSIZEOF(zooms), zooms);
+    zoomChoice->SetSelection(2);
+    topRow->Add(zoomChoice, 0, wxALL, 5);
+    layerCaption = new wxStaticText(mainPanel, wxID_ANY, _("Editing layer:"));
+    topRow->Add(layerCaption, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    layerName = new wxStaticText(mainPanel, wxID_ANY, "-");
+    layerName->SetFont(faceOrFamilyFont(8, "Tahoma", wxFONTFAMILY_DEFAULT, true));
+    topRow->Add(layerName, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    mainSizer->Add(topRow, 0, wxEXPAND, 5);
+
+    canvasPanel = new wxPanel(mainPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    mainSizer->Add(canvasPanel, 1, wxEXPAND | wxALL, 0);
+
+    statusLabel = new wxStaticText(mainPanel, wxID_ANY, _("Welcome to Yarb!"));
+    statusLabel->SetFont(faceOrFamilyFont(8, "Courier New", wxFONTFAMILY_TELETYPE));
+    mainSizer->Add(statusLabel, 0, wxALL | wxEXPAND, 2);
+
+    mainPanel->SetSizer(mainSizer);
+    frameSizer->Add(mainPanel, 1, wxEXPAND, 0);
+    SetSizer(frameSizer);
+    Layout();
+
+    Bind(wxEVT_CLOSE_WINDOW, &EditorFrameGui::OnClose, this);
+    Bind(wxEVT_UPDATE_UI, &EditorFrameGui::OnUpdateUI, this);
+    mainPanel->Bind(wxEVT_UPDATE_UI, &EditorFrameGui::OnUpdateUI, this);
+    menuBar->Bind(wxEVT_UPDATE_UI, &EditorFrameGui::OnMenuBarUpdateUI, this);
+    Bind(wxEVT_MENU, &EditorFrameGui::OnMenuNewMap, this, menuItemNewMap->GetId());
+    Bind(wxEVT_MENU, &EditorFrameGui::OnMenuLoadMap, this, menuItemLoadMap->GetId());
+    Bind(wxEVT_MENU, &EditorFrameGui::OnMenuSaveMap, this, menuItemSaveMap->GetId());
+    Bind(wxEVT_MENU, &EditorFrameGui::OnMenuSaveMapAs, this, menuItemSaveMapAs->GetId());
+    Bind(wxEVT_MENU, &EditorFrameGui::OnMenuUndoRedo, this, ID_UNDO);
+    Bind(wxEVT_MENU, &EditorFrameGui::OnMenuUndoRedo, this, ID_REDO);
+    Bind(wxEVT_MENU, &EditorFrameGui::OnMenuUndoRedo, this, ID_REDO_BIS);
+    Bind(wxEVT_MENU, &EditorFrameGui::OnMenuSelect, this, ID_DESELECT);
+    Bind(wxEVT_MENU, &EditorFrameGui::OnMenuSelect, this, ID_SELECT_ALL);
+    Bind(wxEVT_MENU, &EditorFrameGui::OnMenuView, this, menuItemPalette->GetId());
+    Bind(wxEVT_MENU, &EditorFrameGui::OnMenuView, this, menuItemProperties->GetId());
+    Bind(wxEVT_MENU, &EditorFrameGui::OnMenuToolsSelection, this, ID_ASSOCIATE);
+    Bind(wxEVT_MENU, &EditorFrameGui::OnMenuFeedback, this, menuItemFeedback->GetId());
+    zoomChoice->Bind(wxEVT_CHOICE, &EditorFrameGui::OnZoomChoice, this);
+}

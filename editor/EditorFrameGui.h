@@ -1,0 +1,65 @@
+#pragma once
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/stattext.h>
+
+// Layout of the editor window: builds the controls and connects every event to a virtual
+// handler whose base version lets the event go on.
+class EditorFrameGui : public wxFrame {
+public:
+    enum {
+        ID_COPY = 1007,
+        ID_CUT = 1008,
+        ID_PASTE = 1009,
+        ID_UNDO = 1010,
+        ID_REDO = 1011,
+        ID_REDO_BIS = 1012,
+        ID_DESELECT = 1013,
+        ID_SELECT_ALL = 1014,
+        ID_ASSOCIATE = 1015,
+    };
+
+    EditorFrameGui(wxWindow* parent, wxWindowID id = wxID_ANY, const wxString& title = wxEmptyString,
+                   const wxPoint& pos = wxPoint(50, 50), const wxSize& size = wxSize(700, 500),
+                   long style = wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL);
+
+    wxMenuBar* menuBar;
+    wxMenu* menuFile;
+    wxMenu* menuEdit;
+    wxMenu* menuSelect;
+    wxMenu* menuView;
+    wxMenu* menuTools;
+    wxMenu* menuFeedback;
+    wxMenuItem* menuItemNewMap;
+    wxMenuItem* menuItemLoadMap;
+    wxMenuItem* menuItemSaveMap;
+    wxMenuItem* menuItemSaveMapAs;
+    wxMenuItem* menuItemPalette;
+    wxMenuItem* menuItemProperties;
+    wxMenuItem* menuItemFeedback;
+
+    wxPanel* mainPanel;
+    wxStaticText* zoomLabel;
+    wxChoice* zoomChoice;
+    wxStaticText* layerCaption;
+    wxStaticText* layerName;
+    wxPanel* canvasPanel;
+    wxStaticText* statusLabel;
+
+protected:
+    virtual void OnClose(wxCloseEvent& event) { event.Skip(); }
+    virtual void OnUpdateUI(wxUpdateUIEvent& event) { event.Skip(); }
+    virtual void OnMenuBarUpdateUI(wxUpdateUIEvent& event) { event.Skip(); }
+    virtual void OnMenuNewMap(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuLoadMap(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuSaveMap(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuSaveMapAs(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuUndoRedo(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuSelect(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuView(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuToolsSelection(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuFeedback(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnZoomChoice(wxCommandEvent& event) { event.Skip(); }
+};

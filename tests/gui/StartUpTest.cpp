@@ -1,0 +1,25 @@
+#include <wx/menu.h>
+
+#include "editor/EditorCanvas.h"
+#include "editor/EditorFrame.h"
+#include "harness/GuiTest.h"
+#include "palette/PaletteFrame.h"
+#include "properties/PropertiesFrame.h"
+
+TEST_F(GuiTest, StartsWithThreeWindowsAtTheirPlaces)
+{
+    EXPECT_EQ(editor().GetRect(), wxRect(20, 50, 700, 560));
+    EXPECT_EQ(palette().GetRect(), wxRect(720, 50, 400, 120));
+    EXPECT_EQ(properties().GetRect(), wxRect(720, 170, 400, 440));
+    EXPECT_TRUE(editor().IsShown());
+    EXPECT_TRUE(palette().IsShown());
+    EXPECT_TRUE(properties().IsShown());
+    EXPECT_EQ(palette().GetParent(), &editor());
+    EXPECT_EQ(properties().GetParent(), &editor());
+    EXPECT_EQ(editor().GetTitle(), "Yarb: Flixel Map Editor (Alpha 8.3 Tarvik)");
+    EXPECT_EQ(palette().GetTitle(), "Palette");
+    EXPECT_EQ(state().currentLayer, nullptr);
+    EXPECT_TRUE(state().currentMapPath.empty());
+    EXPECT_EQ(state().baseDirectory, workingDirectory());
+    EXPECT_EQ(editor().canvas->GetName(), "panel");
+}

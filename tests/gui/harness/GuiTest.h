@@ -1,0 +1,66 @@
+#pragma once
+// GUI test harness. Every test of test_gui runs in a process whose main (GuiTestMain.cpp) has
+// started the toolkit on the display of the test run (xvfb-run) without entering a main loop.
+//
+//   class MyWindowTest : public GuiTest {};          // or use GuiTest directly
+//   TEST_F(GuiTest, SomethingHappens) {
+//       prompter().answerYes();                       // script the answers before acting
+//       sendMenu(editor(), menuId(editor(), "File", "New Map"));
+//       updateUI();                                   // the idle update-UI pass, at once
+//       EXPECT_EQ(editor().GetTitle(), ...);
+//       EXPECT_EQ(log.warnings(), ...);               // user messages are captured, not shown
+//   }
+//
+// SetUp runs the program's own start-up (MyApplication::startUp) with a fresh editing state and
+// a ScriptedPrompter; restart(path) runs it again as if the program was started on a map.
+// TearDown destroys the windows and checks that every scripted answer was used. Without a
+// window manager no window gets the keyboard focus: send focus events to controls yourself.
+// Canvases: call their render(dc, rect) on a wxMemoryDC and read the bitmap's pixels.
+#include <gtest/gtest.h>
+
+#include "app/MyApplication.h"
+#include "harness/ScriptedPrompter.h"
+#include "model/EditingState.h"
+#include "support/LogCapture.h"
+
+class EditorFrame;
+class PaletteFrame;
+class PropertiesFrame;
+class wxFrame;
+class wxWindow;
+
+class GuiTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Destroys the windows and starts the program again, on `mapPath` when it is not empty.
+    void restart(const wxString& mapPath = wxString());
+
+    MyApplication& app() { return wxGetApp(); }
+    EditorFrame& editor();
+    PaletteFrame& palette();
+    PropertiesFrame& properties();
+    ScriptedPrompter& prompter() { return *prompter_; }
+    EditingState& state() { return editingState(); }
+    YarbMap& doc() { return *editingState().document; }
+
+    // The update-UI pass over every window, as the idle time would run it.
+    void updateUI();
+    // Handles pending events and idle work (deferred destruction, posted events).
+    void processEvents();
+    // The id of a menu item from the menu's title and the item's label (without shortcut).
+    static int menuId(wxFrame& frame, const wxString& menu, const wxString& item);
+    // Chooses a menu item as a click would: a check item toggles first. Returns whether the
+    // command was handled by a handler that did not skip it.
+    static bool sendMenu(wxFrame& frame, int id);
+    // Sends a key press with modifiers (wxMOD_CONTROL, ...) through the window's accelerator
+    // table, the way the toolkit turns shortcuts into commands; false when no entry matches.
+    static bool pressShortcut(wxWindow& window, int modifiers, int keyCode);
+
+    LogCapture log;
+
+private:
+    void start(const wxString& mapPath);
+    ScriptedPrompter* prompter_ = nullptr;
+};

@@ -1,0 +1,59 @@
+#include "harness/ScriptedPrompter.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dialog.h>
+
+bool ScriptedPrompter::askYesNo(wxWindow* parent, const wxString& message, const wxString& caption, bool defaultYes)
+{
+    yesNoQuestions.push_back({parent, message, caption, defaultYes});
+    if (yesNoAnswers.empty()) {
+        ADD_FAILURE() << "unexpected question: " << message.utf8_string();
+        return defaultYes;
+    }
+    const bool answer = yesNoAnswers.front();
+    yesNoAnswers.pop_front();
+    return answer;
+}
+
+wxString ScriptedPrompter::chooseFile(wxWindow* parent, const FileRequest& request)
+{
+    fileQuestions.push_back({parent, request});
+    if (fileAnswers.empty()) {
+        ADD_FAILURE() << "unexpected file dialog: " << request.message.utf8_string();
+        return wxString();
+    }
+    const wxString answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+}
+
+wxString ScriptedPrompter::chooseDir(wxWindow* parent, const wxString& message, const wxString& defaultPath)
+{
+    dirQuestions.push_back({parent, message, defaultPath});
+    if (dirAnswers.empty()) {
+        ADD_FAILURE() << "unexpected folder dialog: " << message.utf8_string();
+        return wxString();
+    }
+    const wxString answer = dirAnswers.front();
+    dirAnswers.pop_front();
+    return answer;
+}
+
+int ScriptedPrompter::showModal(wxDialog& dialog)
+{
+    dialogTitles.push_back(dialog.GetTitle());
+    if (dialogAnswers.empty()) {
+        ADD_FAILURE() << "unexpected dialog: " << dialog.GetTitle().utf8_string();
+        return wxID_CANCEL;
+    }
+    auto answer = std::move(dialogAnswers.front());
+    dialogAnswers.pop_front();
+    return answer(dialog);
+}
+
+bool ScriptedPrompter::openUrl(const wxString& url)
+{
+    urls.push_back(url);
+    return openUrlResult;
+}

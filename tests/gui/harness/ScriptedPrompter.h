@@ -1,0 +1,59 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "app/Prompter.h"
+
+// Answers the program's questions from scripted answers, in order, and records every question.
+// A question without a scripted answer fails the test and gets the cautious answer (the
+// default button of a Yes/No box, Cancel for choosers and dialogs).
+class ScriptedPrompter : public Prompter {
+public:
+    struct YesNo {
+        wxWindow* parent;
+        wxString message;
+        wxString caption;
+        bool defaultYes;
+    };
+    struct File {
+        wxWindow* parent;
+        FileRequest request;
+    };
+    struct Dir {
+        wxWindow* parent;
+        wxString message;
+        wxString defaultPath;
+    };
+
+    // Scripted answers, used front first.
+    std::deque<bool> yesNoAnswers;
+    std::deque<wxString> fileAnswers;  // an empty string cancels the dialog
+    std::deque<wxString> dirAnswers;   // an empty string cancels the dialog
+    // Each gets the dialog (to read or fill its controls) and returns how it ends.
+    std::deque<std::function<int(wxDialog&)>> dialogAnswers;
+    bool openUrlResult = true;
+
+    // What was asked, in order.
+    std::vector<YesNo> yesNoQuestions;
+    std::vector<File> fileQuestions;
+    std::vector<Dir> dirQuestions;
+    std::vector<wxString> dialogTitles;
+    std::vector<wxString> urls;
+
+    void answerYes() { yesNoAnswers.push_back(true); }
+    void answerNo() { yesNoAnswers.push_back(false); }
+    void answerFile(const wxString& path) { fileAnswers.push_back(path); }
+    void cancelFile() { fileAnswers.push_back(wxString()); }
+    // True when every scripted answer was used.
+    bool allUsed() const
+    {
+        return yesNoAnswers.empty() && fileAnswers.empty() && dirAnswers.empty() && dialogAnswers.empty();
+    }
+
+    bool askYesNo(wxWindow* parent, const wxString& message, const wxString& caption, bool defaultYes) override;
+    wxString chooseFile(wxWindow* parent, const FileRequest& request) override;
+    wxString chooseDir(wxWindow* parent, const wxString& message, const wxString& defaultPath) override;
+    int showModal(wxDialog& dialog) override;
+    bool openUrl(const wxString& url) override;
+};
