@@ -11,16 +11,18 @@
 
 namespace {
 
-// Appends one line (its pieces joined as they stand) and its line break.
+// Appends one line (its pieces joined as they stand) and its line break, already encoded as the
+// bytes of the file.
 class Lines {
 public:
     template <typename... Pieces>
     void operator()(const Pieces&... pieces)
     {
-        ((text += pieces), ...);
-        text += L'\n';
+        ((replaced += appendGeneratedText(bytes, pieces)), ...);
+        bytes += "\r\n";
     }
-    std::wstring text;
+    std::string bytes;
+    size_t replaced = 0;
 };
 
 void replaceAll(std::wstring& s, const std::wstring& what, const std::wstring& with)
@@ -102,7 +104,7 @@ bool YarbMap::exportBaseAS3To(const std::wstring& path)
     line();
     line(L"\t}");
     line(L"}");
-    return writeGeneratedFile(path, line.text, _("Error opening path %s to write AS3 base to."));
+    return writeGeneratedBytes(path, line.bytes, line.replaced, _("Error opening path %s to write AS3 base to."));
 }
 
 bool YarbMap::exportAS3To(const std::wstring& path)
@@ -119,6 +121,9 @@ bool YarbMap::exportAS3To(const std::wstring& path)
     const std::wstring& as3Dir = importExport.as3DirPath.path;
 
     Lines line;
+    size_t sprites = 0;
+    for (const auto& l : layerList.layers) sprites += l->spriteList.sprites.size();
+    line.bytes.reserve(4096 + 1024 * layerList.layers.size() + 320 * sprites);
     writeBanner(line);
     line();
     line(L"package ", importExport.package, L" {");
@@ -217,5 +222,5 @@ bool YarbMap::exportAS3To(const std::wstring& path)
     line();
     line(L"\t}");
     line(L"}");
-    return writeGeneratedFile(path, line.text, _("Error opening path %s to write AS3 to."));
+    return writeGeneratedBytes(path, line.bytes, line.replaced, _("Error opening path %s to write AS3 to."));
 }

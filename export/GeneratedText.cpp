@@ -16,10 +16,8 @@ void warnReplaced(const std::wstring& name, size_t replaced)
                      name);
 }
 
-bool writeEncoded(OutputFile& out, const std::wstring& name, const std::wstring& text)
+bool writeEncoded(OutputFile& out, const std::wstring& name, const std::string& bytes, size_t replaced)
 {
-    std::string bytes;
-    const size_t replaced = encodeGeneratedText(text, bytes);
     out.write(bytes);
     if (!out.close()) {
         wxLogError(_("Error writing to path %s: the file is incomplete."), name);
@@ -38,36 +36,55 @@ std::wstring widen(const char* begin, const char* end)
 
 size_t encodeGeneratedText(const std::wstring& text, std::string& bytes)
 {
-    size_t replaced = 0;
     bytes.clear();
-    bytes.reserve(text.size() + text.size() / 16);
+    return appendGeneratedText(bytes, text);
+}
+
+size_t appendGeneratedText(std::string& bytes, std::wstring_view text)
+{
+    size_t replaced = 0;
+    const size_t start = bytes.size();
+    bytes.resize(start + 2 * text.size());  // room for a CR before every character
+    char* out = &bytes[0] + start;
     for (wchar_t c : text) {
         if (c == L'\n') {
-            bytes += "\r\n";
+            *out++ = '\r';
+            *out++ = '\n';
         } else if (static_cast<uint32_t>(c) <= 0xFF) {
-            bytes += static_cast<char>(static_cast<unsigned char>(c));
+            *out++ = static_cast<char>(static_cast<unsigned char>(c));
         } else {
-            bytes += '?';
+            *out++ = '?';
             ++replaced;
         }
     }
+    bytes.resize(size_t(out - bytes.data()));
     return replaced;
 }
 
 bool writeGeneratedFile(const std::wstring& path, const std::wstring& text, const wxString& openErrorFormat)
+{
+    std::string bytes;
+    const size_t replaced = encodeGeneratedText(text, bytes);
+    return writeGeneratedBytes(path, bytes, replaced, openErrorFormat);
+}
+
+bool writeGeneratedBytes(const std::wstring& path, const std::string& bytes, size_t replaced,
+                         const wxString& openErrorFormat)
 {
     OutputFile out(path);
     if (!out.isOpen()) {
         wxLogError(openErrorFormat, path);
         return false;
     }
-    return writeEncoded(out, path, text);
+    return writeEncoded(out, path, bytes, replaced);
 }
 
 bool writeGeneratedText(std::FILE* stream, const std::wstring& name, const std::wstring& text)
 {
+    std::string bytes;
+    const size_t replaced = encodeGeneratedText(text, bytes);
     OutputFile out(stream);
-    return writeEncoded(out, name, text);
+    return writeEncoded(out, name, bytes, replaced);
 }
 
 std::wstring decimalText(int64_t value)

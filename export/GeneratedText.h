@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include <wx/string.h>
 
@@ -12,11 +13,16 @@
 // U+00FF becomes the byte of the same value, anything beyond becomes "?". Returns how many
 // characters were replaced that way.
 size_t encodeGeneratedText(const std::wstring& text, std::string& bytes);
+// The same, appending to `bytes`.
+size_t appendGeneratedText(std::string& bytes, std::wstring_view text);
 
 // Writes `text` encoded as above to `path`, replacing its content. When the file cannot be
 // opened, reports `openErrorFormat` (holding one %s for the path) as an error; when a write
 // fails, reports that the file is incomplete. Replaced characters raise one warning naming the file.
 bool writeGeneratedFile(const std::wstring& path, const std::wstring& text, const wxString& openErrorFormat);
+// The same for text already encoded, `replaced` characters of it written as "?".
+bool writeGeneratedBytes(const std::wstring& path, const std::string& bytes, size_t replaced,
+                         const wxString& openErrorFormat);
 
 // The same for an open stream (standard output); `name` is what the messages call it.
 bool writeGeneratedText(std::FILE* stream, const std::wstring& name, const std::wstring& text);

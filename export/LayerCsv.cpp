@@ -17,32 +17,29 @@
 
 namespace {
 
-// Decimal digits of 0..999 packed as [length, d0, d1, d2], so the common small tile numbers are
-// copied instead of converted.
+// Decimal digits of 0..999, left-aligned in four bytes, so the common small tile numbers are
+// copied with one store instead of converted.
 struct SmallNumbers {
-    char entries[1000][4];
-    SmallNumbers()
+    char digits[1000][4] = {};
+    constexpr SmallNumbers()
     {
         for (int v = 0; v < 1000; ++v) {
-            char* e = entries[v];
-            if (v < 10) {
-                e[0] = 1, e[1] = char('0' + v);
-            } else if (v < 100) {
-                e[0] = 2, e[1] = char('0' + v / 10), e[2] = char('0' + v % 10);
-            } else {
-                e[0] = 3, e[1] = char('0' + v / 100), e[2] = char('0' + v / 10 % 10), e[3] = char('0' + v % 10);
-            }
+            char* d = digits[v];
+            int n = 0;
+            if (v >= 100) d[n++] = char('0' + v / 100);
+            if (v >= 10) d[n++] = char('0' + v / 10 % 10);
+            d[n] = char('0' + v % 10);
         }
     }
 };
+constexpr SmallNumbers smallNumbers;
 
 inline char* appendTile(char* out, uint32_t v)
 {
-    static const SmallNumbers small;
     if (v < 1000) {
-        const char* e = small.entries[v];
-        std::memcpy(out, e + 1, 3);  // the buffer always has room for the spare bytes
-        return out + e[0];
+        std::memcpy(out, smallNumbers.digits[v], 4);  // the buffer always has room for the spare byte
+        // The length comes from the value, not from memory, so consecutive cells do not wait on loads.
+        return out + 1 + (v >= 10) + (v >= 100);
     }
     char digits[10];
     int n = 0;
@@ -173,14 +170,19 @@ bool Layer::importCSVFrom(const std::wstring& path)
         return false;
     }
 
+    const size_t size = text.size();
+    // A line feed after the end stops every scan below without a bounds check: each line ends
+    // on a CR or LF, which is neither a digit nor a separator.
+    text.push_back('\n');
+
     std::vector<uint32_t> values;
-    values.reserve(text.size() / 2 + 1);  // every value takes a byte and a separator
+    values.reserve(size / 2 + 1);  // every value takes a byte and a separator
     std::vector<size_t> rowEnds;          // number of values read up to the end of each row
     uint32_t width = 0;
     bool warned = false;
 
     try {
-        const char* const textEnd = text.data() + text.size();
+        const char* const textEnd = text.data() + size;
         const char* lineStart = text.data();
         size_t lineNumber = 0;
         while (lineStart < textEnd) {
@@ -193,12 +195,24 @@ bool Layer::importCSVFrom(const std::wstring& path)
             const size_t before = values.size();
             const char* p = lineStart;
             for (;;) {
-                while (p != lineEnd && isSeparator(*p)) ++p;
+                while (isSeparator(*p)) ++p;
                 if (p == lineEnd) break;
                 const char* tokenStart = p;
-                while (p != lineEnd && !isSeparator(*p)) ++p;
-                uint32_t v;
-                if (!convertValue(tokenStart, p, v)) throw BadValue(describeBadValue(tokenStart, p, lineNumber));
+                // Fast path: up to nine digits, optionally signed, followed by a separator.
+                const bool negative = *p == '-';
+                if (negative || *p == '+') ++p;
+                const char* digits = p;
+                uint32_t v = 0;
+                for (unsigned d; (d = static_cast<unsigned char>(*p) - 48u) <= 9 && p - digits < 9; ++p)
+                    v = v * 10 + d;
+                if (p == digits || (p != lineEnd && !isSeparator(*p))) {
+                    // Longer numbers, leading zeros and anything that is no number.
+                    while (p != lineEnd && !isSeparator(*p)) ++p;
+                    if (!convertValue(tokenStart, p, v))
+                        throw BadValue(describeBadValue(tokenStart, p, lineNumber));
+                } else if (negative) {
+                    v = 0u - v;
+                }
                 values.push_back(v);
             }
 
@@ -229,12 +243,18 @@ bool Layer::importCSVFrom(const std::wstring& path)
 
     const uint32_t height = static_cast<uint32_t>(rowEnds.size());
     try {
-        std::vector<TileInfo> cells(size_t(width) * height);
+        // Only now is the layer's grid replaced; its storage is reused when large enough.
+        const size_t total = size_t(width) * height;
+        std::vector<TileInfo> cells;
+        if (matrix.array.capacity() >= total) cells.swap(matrix.array);
+        cells.clear();
+        cells.resize(total);  // default cells; can only fail while the layer still holds its grid
         size_t from = 0;
         for (uint32_t y = 0; y < height; ++y) {
             TileInfo* row = cells.data() + size_t(y) * width;
-            for (size_t i = from; i < rowEnds[y]; ++i, ++row) row->tile = values[i];
-            from = rowEnds[y];
+            const size_t to = rowEnds[y];
+            for (size_t i = from; i < to; ++i) (row++)->tile = values[i];  // a short row keeps tile 0 cells
+            from = to;
         }
         matrix.array.swap(cells);
     } catch (const std::bad_alloc&) {
