@@ -1,5 +1,7 @@
 #include "editor/EditorActionFloodFill.h"
 
+#include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -10,9 +12,10 @@
 
 namespace {
 
-// Scanline fill over the row-major grid with an explicit work list: writes `value` into every
-// cell 4-connected to (sx, sy) through cells for which `matches` holds. When the written value
-// still matches, visited cells are marked so the walk still ends.
+// Scanline fill with an explicit work list: writes `value` into every cell 4-connected to
+// (sx, sy) through cells for which `matches` holds. The walk runs over a byte mask of the rows
+// it reaches (one sequential pass over each such row of the grid), so it stays in cache on big
+// grids, ends whatever `value` is, and the cells are written row by row at the end.
 template <typename Match>
 void fillRegion(MapMatrix<TileInfo>& grid, int32_t sx, int32_t sy, const TileInfo& value, Match matches)
 {
@@ -21,36 +24,56 @@ void fillRegion(MapMatrix<TileInfo>& grid, int32_t sx, int32_t sy, const TileInf
     if (!grid.contains(sx, sy) || grid.array.size() < static_cast<size_t>(w * h)) return;
     TileInfo* cells = grid.array.data();
 
-    std::vector<bool> visited;
-    if (matches(value)) visited.assign(static_cast<size_t>(w * h), false);
-    auto open = [&](int64_t i) { return matches(cells[i]) && (visited.empty() || !visited[i]); };
+    enum : uint8_t { closed = 0, open = 1, inRegion = 2 };
+    // One closed border cell on each side of every mask row spares the bound checks. Rows not
+    // reached yet are never read, so the mask starts uninitialised.
+    const int64_t stride = w + 2;
+    std::unique_ptr<uint8_t[]> mask(new uint8_t[static_cast<size_t>(stride * h)]);
+    std::vector<int64_t> rowLeft(static_cast<size_t>(h), w);  // extent of the region in each row
+    std::vector<int64_t> rowRight(static_cast<size_t>(h), -1);
+    std::vector<uint8_t> rowReady(static_cast<size_t>(h), 0);
+    auto maskRow = [&](int64_t y) {
+        uint8_t* m = mask.get() + y * stride + 1;
+        if (!rowReady[y]) {
+            rowReady[y] = 1;
+            const TileInfo* row = cells + y * w;
+            m[-1] = closed;
+            m[w] = closed;
+            for (int64_t x = 0; x < w; ++x) m[x] = matches(row[x]) ? open : closed;
+        }
+        return m;
+    };
 
     std::vector<std::pair<int32_t, int32_t>> work;
     work.emplace_back(sx, sy);
     while (!work.empty()) {
         const auto [x, y] = work.back();
         work.pop_back();
-        const int64_t row = y * w;
-        if (!open(row + x)) continue;
+        uint8_t* m = maskRow(y);
+        if (m[x] != open) continue;
         int64_t left = x;
-        while (left > 0 && open(row + left - 1)) --left;
+        while (m[left - 1] == open) --left;
         int64_t right = x;
-        while (right + 1 < w && open(row + right + 1)) ++right;
-        for (int64_t i = left; i <= right; ++i) {
-            cells[row + i] = value;
-            if (!visited.empty()) visited[row + i] = true;
-        }
+        while (m[right + 1] == open) ++right;
+        for (int64_t i = left; i <= right; ++i) m[i] = inRegion;
+        rowLeft[y] = std::min(rowLeft[y], left);
+        rowRight[y] = std::max(rowRight[y], right);
         // Seed every run of open cells in the rows above and below the span.
         for (const int64_t ny : {static_cast<int64_t>(y) - 1, static_cast<int64_t>(y) + 1}) {
             if (ny < 0 || ny >= h) continue;
-            const int64_t nrow = ny * w;
-            bool inRun = false;
+            const uint8_t* n = maskRow(ny);
             for (int64_t i = left; i <= right; ++i) {
-                const bool o = open(nrow + i);
-                if (o && !inRun) work.emplace_back(static_cast<int32_t>(i), static_cast<int32_t>(ny));
-                inRun = o;
+                if (n[i] == open && (i == left || n[i - 1] != open))
+                    work.emplace_back(static_cast<int32_t>(i), static_cast<int32_t>(ny));
             }
         }
+    }
+
+    for (int64_t y = 0; y < h; ++y) {
+        const uint8_t* m = mask.get() + y * stride + 1;
+        TileInfo* row = cells + y * w;
+        for (int64_t x = rowLeft[y]; x <= rowRight[y]; ++x)
+            if (m[x] == inRegion) row[x] = value;
     }
 }
 

@@ -7,7 +7,8 @@
 
 EditorActionQueue::~EditorActionQueue()
 {
-    wxLogDebug("Peak memory used by EditorActionQueue %du", peakMemory);
+    // Developer trace, shown when WXTRACE contains "history".
+    wxLogTrace("history", "Peak memory used by EditorActionQueue %du", peakMemory);
     clear();
 }
 
