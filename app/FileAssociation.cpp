@@ -52,8 +52,15 @@ wxString envDir(const char* name, const char* fallbackUnderHome)
 
 bool makeDir(const wxString& dir)
 {
-    if (wxFileName::DirExists(dir) || wxFileName::Mkdir(dir, 0755, wxPATH_MKDIR_FULL)) return true;
-    wxLogError(_("Could not create the folder \"%s\": %s"), dir, wxSysErrorMsgStr(errno));
+    if (wxFileName::DirExists(dir)) return true;
+    int err = 0;
+    {
+        wxLogNull quiet;  // reported below, once, with the reason
+        errno = 0;
+        if (wxFileName::Mkdir(dir, 0755, wxPATH_MKDIR_FULL)) return true;
+        err = errno;
+    }
+    wxLogError(_("Could not create the folder \"%s\": %s"), dir, wxSysErrorMsgStr(err));
     return false;
 }
 

@@ -2,9 +2,11 @@
 
 #include <memory>
 
-#include <wx/accel.h>
+#include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include "editor/EditorFrame.h"
 #include "palette/PaletteFrame.h"
@@ -20,6 +22,8 @@ void GuiTest::TearDown()
     EXPECT_TRUE(prompter_->allUsed()) << "a scripted answer was not used";
     app().destroyWindows();
     processEvents();
+    resetEditingState();
+    tempDir_.reset();
 }
 
 void GuiTest::start(const wxString& mapPath)
@@ -90,18 +94,60 @@ bool GuiTest::sendMenu(wxFrame& frame, int id)
     return frame.ProcessWindowEvent(event);
 }
 
-bool GuiTest::pressShortcut(wxWindow& window, int modifiers, int keyCode)
+void GuiTest::typeKey(wxWindow& target, int keyCode, int modifiers)
 {
-    wxKeyEvent key(wxEVT_KEY_DOWN);
-    key.m_keyCode = keyCode;
-    key.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
-    key.m_shiftDown = (modifiers & wxMOD_SHIFT) != 0;
-    key.m_altDown = (modifiers & wxMOD_ALT) != 0;
-    const wxAcceleratorTable* table = window.GetAcceleratorTable();
-    const int command = table ? table->GetCommand(key) : -1;
-    if (command == -1) return false;
-    wxCommandEvent event(wxEVT_MENU, command);
-    event.SetEventObject(&window);
-    window.ProcessWindowEvent(event);
+    wxUIActionSimulator keys;
+    wxGetTopLevelParent(&target)->Raise();
+    keys.MouseMove(target.GetScreenPosition() + wxPoint(target.GetSize().x / 2, target.GetSize().y / 2));
+    waitUntil([] { return false; }, 50);
+    target.SetFocus();
+    waitUntil([] { return false; }, 50);
+    keys.Char(keyCode, modifiers);
+}
+
+bool GuiTest::waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    const wxLongLong end = wxGetLocalTimeMillis() + timeoutMs;
+    while (!done()) {
+        if (wxGetLocalTimeMillis() >= end) return false;
+        app().Yield(true);
+        wxMilliSleep(5);
+    }
     return true;
+}
+
+void GuiTest::selectChoice(wxChoice& choice, const wxString& item)
+{
+    const int n = choice.FindString(item, true);
+    ASSERT_NE(n, wxNOT_FOUND) << "no item " << item.utf8_string();
+    choice.SetSelection(n);
+    wxCommandEvent event(wxEVT_CHOICE, choice.GetId());
+    event.SetEventObject(&choice);
+    event.SetInt(n);
+    event.SetString(item);
+    choice.ProcessWindowEvent(event);
+}
+
+TempDir& GuiTest::tempDir()
+{
+    if (!tempDir_) tempDir_ = std::make_unique<TempDir>();
+    return *tempDir_;
+}
+
+Layer& GuiTest::addTestLayer(uint32_t width, uint32_t height, int tiles, int tileSize)
+{
+    const std::wstring strip = tempDir().file(wxString::Format("strip%dx%d.png", tiles, tileSize).ToStdWstring());
+    if (!wxFileName::FileExists(strip)) writeStripPng(strip, tiles * tileSize, tileSize);
+    YarbMap& document = doc();
+    const int32_t oldWidth = document.map.baseWidth, oldHeight = document.map.baseHeight;
+    const AutoPath oldTileset = document.map.baseTileset;
+    document.map.baseWidth = static_cast<int32_t>(width);
+    document.map.baseHeight = static_cast<int32_t>(height);
+    document.map.baseTileset.path = strip;
+    Layer* layer = document.layerList.addLayer();
+    document.map.baseWidth = oldWidth;
+    document.map.baseHeight = oldHeight;
+    document.map.baseTileset = oldTileset;
+    state().currentLayer = layer;
+    return *layer;
 }

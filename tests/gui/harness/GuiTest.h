@@ -14,18 +14,24 @@
 // SetUp runs the program's own start-up (MyApplication::startUp) with a fresh editing state and
 // a ScriptedPrompter; restart(path) runs it again as if the program was started on a map.
 // TearDown destroys the windows and checks that every scripted answer was used. Without a
-// window manager no window gets the keyboard focus: send focus events to controls yourself.
+// window manager no window gets the keyboard focus by itself: typeKey() points at the target
+// window and focuses it; otherwise send focus events to controls yourself.
 // Canvases: call their render(dc, rect) on a wxMemoryDC and read the bitmap's pixels.
+#include <functional>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "app/MyApplication.h"
 #include "harness/ScriptedPrompter.h"
 #include "model/EditingState.h"
 #include "support/LogCapture.h"
+#include "support/TestFiles.h"
 
 class EditorFrame;
 class PaletteFrame;
 class PropertiesFrame;
+class wxChoice;
 class wxFrame;
 class wxWindow;
 
@@ -54,13 +60,24 @@ protected:
     // Chooses a menu item as a click would: a check item toggles first. Returns whether the
     // command was handled by a handler that did not skip it.
     static bool sendMenu(wxFrame& frame, int id);
-    // Sends a key press with modifiers (wxMOD_CONTROL, ...) through the window's accelerator
-    // table, the way the toolkit turns shortcuts into commands; false when no entry matches.
-    static bool pressShortcut(wxWindow& window, int modifiers, int keyCode);
+    // Types a real key (through the X server) with modifiers (wxMOD_CONTROL, ...) into `target`:
+    // the pointer is moved over it and it gets the focus first. Follow with waitUntil.
+    void typeKey(wxWindow& target, int keyCode, int modifiers = wxMOD_NONE);
+    // Handles events until `done` holds or the time runs out; returns `done()`.
+    bool waitUntil(const std::function<bool()>& done, int timeoutMs = 3000);
+    // Selects an item of a choice control as the user would, sending its event.
+    static void selectChoice(wxChoice& choice, const wxString& item);
+
+    // A temporary folder of this test, removed afterwards.
+    TempDir& tempDir();
+    // Adds a layer of width x height cells to the document, with a strip of `tiles` tiles of
+    // tileSize pixels (writeStripPng colours), and makes it the current layer.
+    Layer& addTestLayer(uint32_t width, uint32_t height, int tiles = 4, int tileSize = 16);
 
     LogCapture log;
 
 private:
     void start(const wxString& mapPath);
     ScriptedPrompter* prompter_ = nullptr;
+    std::unique_ptr<TempDir> tempDir_;
 };

@@ -1,0 +1,349 @@
+#include <memory>
+
+#include <wx/menu.h>
+#include <wx/settings.h>
+
+#include "editor/EditorActionFloodFill.h"
+#include "editor/EditorActionPaint.h"
+#include "editor/EditorCanvas.h"
+#include "editor/EditorFrame.h"
+#include "harness/GuiTest.h"
+#include "palette/PaletteFrame.h"
+#include "properties/PropertiesFrame.h"
+
+namespace {
+
+const wxString programTitle = "Yarb: Flixel Map Editor (Alpha 8.3 Tarvik)";
+const wxString mapWildcard =
+    "Yarb maps (*.yarb)|*.yarb|Yarb backup maps (*.yarb.bak)|*.yarb.bak|All files (*.*)|*.*";
+
+TileInfo tileCell(uint32_t tile)
+{
+    TileInfo c;
+    c.tile = tile;
+    return c;
+}
+
+}  // namespace
+
+class EditorFrameTest : public GuiTest {
+protected:
+    int fileMenu(const wxString& item) { return menuId(editor(), "File", item); }
+    wxString label(int id) { return editor().GetMenuBar()->FindItem(id)->GetItemLabel(); }
+    bool enabled(int id) { return editor().GetMenuBar()->IsEnabled(id); }
+    void paint(Layer& layer, int x, int y, uint32_t tile)
+    {
+        state().history->addAction(std::make_unique<EditorActionPaint>(&layer, x, y, tileCell(tile)));
+    }
+};
+
+TEST_F(EditorFrameTest, MenusCarryTheirLabelsShortcutsAndIds)
+{
+    struct Item {
+        const char* menu;
+        const char* label;  // text, tab, shortcut
+        int id;             // 0: given by the toolkit
+    };
+    const Item items[] = {
+        {"File", "New Map", 0},
+        {"File", "Load Map\tCtrl+L", 0},
+        {"File", "Save Map\tCtrl+S", 0},
+        {"File", "Save Map as...", 0},
+        {"Edit", "Copy\tCtrl+C", 1007},
+        {"Edit", "Cut\tCtrl+X", 1008},
+        {"Edit", "Paste\tCtrl+V", 1009},
+        {"Edit", "Undo\tCtrl+Z", 1010},
+        {"Edit", "Redo\tCtrl+Shift+Z", 1011},
+        {"Edit", "Redo (bis)\tCtrl+Y", 1012},
+        {"Select", "Deselect\tCtrl+D", 1013},
+        {"Select", "Select all\tCtrl+A", 1014},
+        {"View", "Palette\tCtrl+Q", 0},
+        {"View", "Properties\tCtrl+W", 0},
+        {"Tools", "Associate .yarb files to this program.", 1015},
+        {"Feedback/Bugs", "Please post any bugs on the forums or drop me a line. Thanks!", 0},
+    };
+    // The layout as built; the editor window's first update replaces the Undo and Redo labels.
+    auto* layout = new EditorFrameGui(nullptr);
+    wxMenuBar* bar = layout->GetMenuBar();
+    ASSERT_EQ(bar->GetMenuCount(), 6u);
+    for (const Item& item : items) {
+        SCOPED_TRACE(item.label);
+        const wxString text = wxString(item.label).BeforeFirst('\t');
+        const int id = bar->FindMenuItem(item.menu, text);
+        ASSERT_NE(id, wxNOT_FOUND);
+        if (item.id) {
+            EXPECT_EQ(id, item.id);
+        }
+        EXPECT_EQ(bar->FindItem(id)->GetItemLabel(), item.label);
+    }
+    EXPECT_TRUE(bar->IsChecked(bar->FindMenuItem("View", "Palette")));
+    EXPECT_TRUE(bar->IsChecked(bar->FindMenuItem("View", "Properties")));
+    layout->Destroy();
+
+    EXPECT_EQ(editor().zoomLabel->GetLabel(), "Zoom:");
+    EXPECT_EQ(editor().zoomChoice->GetCount(), 9u);
+    EXPECT_EQ(editor().zoomChoice->GetStringSelection(), "100");
+    EXPECT_EQ(editor().zoomChoice->GetString(8), "1600");
+    EXPECT_EQ(editor().layerCaption->GetLabel(), "Editing layer:");
+    EXPECT_EQ(editor().statusLabel->GetLabel(), "Welcome to Yarb!");
+    EXPECT_EQ(editor().statusLabel->GetFont().GetFamily(), wxFONTFAMILY_TELETYPE);
+    EXPECT_TRUE(editor().statusLabel->GetFont().IsFixedWidth());
+    EXPECT_EQ(editor().layerName->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(editor().layerName->GetFont().GetPointSize(), 8);
+}
+
+TEST_F(EditorFrameTest, IdleUpdateShowsTitleLayerAndEnablesTheCommands)
+{
+    updateUI();
+    EXPECT_EQ(editor().GetTitle(), programTitle);
+    EXPECT_EQ(editor().layerName->GetLabel(), "(none)");
+    EXPECT_EQ(editor().layerName->GetForegroundColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+    for (int id : {1007, 1008, 1009, 1013, 1014, 1015}) EXPECT_TRUE(enabled(id)) << id;
+    EXPECT_FALSE(enabled(1010));
+    EXPECT_FALSE(enabled(1011));
+    EXPECT_FALSE(enabled(1012));
+    EXPECT_EQ(label(1010), "Can't undo");
+    EXPECT_EQ(label(1011), "Can't redo");
+    EXPECT_EQ(label(1012), "Can't redo");
+
+    Layer& layer = addTestLayer(4, 3);
+    layer.name = L"Back ground";
+    state().currentMapPath = L"/some/where/level1.yarb";
+    updateUI();
+    EXPECT_EQ(editor().GetTitle(), "level1 - " + programTitle);
+    EXPECT_EQ(editor().layerName->GetLabel(), "Back ground");
+    EXPECT_EQ(editor().layerName->GetForegroundColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
+}
+
+TEST_F(EditorFrameTest, UndoAndRedoLabelsFollowTheHistory)
+{
+    Layer& layer = addTestLayer(4, 3);
+    paint(layer, 1, 1, 2);
+    updateUI();
+    EXPECT_EQ(label(1010), "Undo draw tile");
+    EXPECT_TRUE(enabled(1010));
+    EXPECT_EQ(label(1011), "Can't redo");
+    EXPECT_FALSE(enabled(1011));
+
+    state().history->addAction(std::make_unique<EditorActionFloodFill>(&layer, 0, 0, tileCell(3)));
+    sendMenu(editor(), 1010);
+    updateUI();
+    EXPECT_EQ(layer.matrix.at(0, 0).tile, 0u);
+    EXPECT_EQ(label(1010), "Undo draw tile");
+    EXPECT_EQ(label(1011), "Redo bucket");
+    EXPECT_EQ(label(1012), "Redo bucket");
+    EXPECT_TRUE(enabled(1011));
+    EXPECT_TRUE(enabled(1012));
+
+    sendMenu(editor(), 1012);
+    EXPECT_EQ(layer.matrix.at(0, 0).tile, 3u);
+    sendMenu(editor(), 1010);
+    sendMenu(editor(), 1010);
+    sendMenu(editor(), 1011);
+    updateUI();
+    EXPECT_EQ(layer.matrix.at(1, 1).tile, 2u);
+    EXPECT_EQ(layer.matrix.at(0, 0).tile, 0u);
+    EXPECT_EQ(label(1010), "Undo draw tile");
+    EXPECT_EQ(label(1011), "Redo bucket");
+}
+
+TEST_F(EditorFrameTest, ShortcutsOutliveTheLabelChanges)
+{
+    Layer& layer = addTestLayer(4, 3);
+    paint(layer, 0, 0, 1);
+    paint(layer, 1, 0, 2);
+    updateUI();
+    ASSERT_EQ(label(1010), "Undo draw tile");  // the label holds no shortcut any more
+
+    // Real key presses through GTK: its menu shortcuts went with the labels.
+    typeKey(*editor().canvas, 'z', wxMOD_CONTROL);
+    EXPECT_TRUE(waitUntil([&] { return layer.matrix.at(1, 0).tile == 0; }));
+    typeKey(*editor().canvas, 'z', wxMOD_CONTROL);
+    EXPECT_TRUE(waitUntil([&] { return layer.matrix.at(0, 0).tile == 0; }));
+    updateUI();
+    ASSERT_EQ(label(1011), "Redo draw tile");
+    typeKey(*editor().canvas, 'z', wxMOD_CONTROL | wxMOD_SHIFT);
+    EXPECT_TRUE(waitUntil([&] { return layer.matrix.at(0, 0).tile == 1; }));
+    typeKey(*editor().canvas, 'y', wxMOD_CONTROL);
+    EXPECT_TRUE(waitUntil([&] { return layer.matrix.at(1, 0).tile == 2; }));
+    EXPECT_EQ(layer.matrix.at(0, 0).tile, 1u);  // each key acted once
+}
+
+TEST_F(EditorFrameTest, NewMapAnsweredNoChangesNothing)
+{
+    Layer& layer = addTestLayer(4, 3);
+    YarbMap* before = &doc();
+    state().currentMapPath = L"/maps/old.yarb";
+    prompter().answerNo();
+    sendMenu(editor(), fileMenu("New Map"));
+    ASSERT_EQ(prompter().yesNoQuestions.size(), 1u);
+    const auto& q = prompter().yesNoQuestions[0];
+    EXPECT_EQ(q.message, "Are you sure you want to discard the map and start from scratch?");
+    EXPECT_EQ(q.caption, "");
+    EXPECT_EQ(q.parent, &editor());
+    EXPECT_FALSE(q.defaultYes);
+    EXPECT_EQ(&doc(), before);
+    EXPECT_EQ(state().currentLayer, &layer);
+    EXPECT_EQ(state().currentMapPath, L"/maps/old.yarb");
+}
+
+TEST_F(EditorFrameTest, NewMapStartsFromScratch)
+{
+    Layer& layer = addTestLayer(4, 3);
+    paint(layer, 0, 0, 1);
+    doc().spriteTypeList.addType();
+    state().selectedSpriteType = &doc().spriteTypeList.types.front();
+    state().currentMapPath = L"/maps/old.yarb";
+    state().baseDirectory = L"/maps/";
+    updateUI();
+    prompter().answerYes();
+    sendMenu(editor(), fileMenu("New Map"));
+    updateUI();
+    EXPECT_TRUE(doc().layerList.layers.empty());
+    EXPECT_EQ(doc().map.name, L"New map");
+    EXPECT_EQ(state().currentLayer, nullptr);
+    EXPECT_EQ(state().selectedSpriteType, nullptr);
+    EXPECT_TRUE(state().currentMapPath.empty());
+    EXPECT_EQ(state().baseDirectory, workingDirectory());
+    EXPECT_FALSE(state().history->canUndo());
+    EXPECT_FALSE(state().history->canRedo());
+    EXPECT_EQ(editor().GetTitle(), programTitle);
+    EXPECT_EQ(editor().layerName->GetLabel(), "(none)");
+    EXPECT_EQ(editor().layerName->GetForegroundColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+    EXPECT_EQ(label(1010), "Can't undo");
+}
+
+TEST_F(EditorFrameTest, CancelledFileDialogsChangeNothing)
+{
+    Layer& layer = addTestLayer(4, 3);
+    state().baseDirectory = L"/maps/";
+    prompter().cancelFile();
+    sendMenu(editor(), fileMenu("Load Map"));
+    prompter().cancelFile();
+    sendMenu(editor(), fileMenu("Save Map"));  // no map path yet: asks like Save as
+    prompter().cancelFile();
+    sendMenu(editor(), fileMenu("Save Map as..."));
+    EXPECT_EQ(state().currentLayer, &layer);
+    EXPECT_EQ(state().baseDirectory, L"/maps/");
+    EXPECT_TRUE(state().currentMapPath.empty());
+    EXPECT_TRUE(log.records.empty());
+
+    ASSERT_EQ(prompter().fileQuestions.size(), 3u);
+    const auto& load = prompter().fileQuestions[0];
+    EXPECT_EQ(load.parent, &editor());
+    EXPECT_EQ(load.request.message, "Load a Yarb map");
+    EXPECT_FALSE(load.request.save);
+    EXPECT_EQ(load.request.wildcard, mapWildcard);
+    EXPECT_EQ(load.request.name, "filedlg");
+    EXPECT_EQ(load.request.defaultDir, "");
+    EXPECT_EQ(load.request.defaultFile, "");
+    for (int i : {1, 2}) {
+        const auto& save = prompter().fileQuestions[i];
+        EXPECT_EQ(save.request.message, "Save the Yarb map");
+        EXPECT_TRUE(save.request.save);
+        EXPECT_EQ(save.request.wildcard, mapWildcard);
+        EXPECT_EQ(save.request.name, "filedlg");
+    }
+}
+
+TEST_F(EditorFrameTest, ViewItemsShowAndHideTheToolWindows)
+{
+    const int paletteItem = menuId(editor(), "View", "Palette");
+    const int propertiesItem = menuId(editor(), "View", "Properties");
+    sendMenu(editor(), paletteItem);
+    EXPECT_FALSE(palette().IsShown());
+    EXPECT_TRUE(properties().IsShown());
+    sendMenu(editor(), propertiesItem);
+    EXPECT_FALSE(properties().IsShown());
+    sendMenu(editor(), paletteItem);
+    EXPECT_TRUE(palette().IsShown());
+    EXPECT_FALSE(properties().IsShown());
+    sendMenu(editor(), propertiesItem);
+    EXPECT_TRUE(properties().IsShown());
+}
+
+TEST_F(EditorFrameTest, CloseBoxesHideTheToolWindowsAndUncheckTheirItems)
+{
+    wxMenuBar* bar = editor().GetMenuBar();
+    EXPECT_FALSE(palette().Close());  // vetoed: only hidden
+    EXPECT_FALSE(palette().IsShown());
+    EXPECT_FALSE(bar->IsChecked(menuId(editor(), "View", "Palette")));
+    EXPECT_FALSE(properties().Close());
+    EXPECT_FALSE(properties().IsShown());
+    EXPECT_FALSE(bar->IsChecked(menuId(editor(), "View", "Properties")));
+    ASSERT_NE(app().paletteFrame, nullptr);
+
+    sendMenu(editor(), menuId(editor(), "View", "Palette"));
+    EXPECT_TRUE(palette().IsShown());
+    EXPECT_FALSE(properties().IsShown());
+}
+
+TEST_F(EditorFrameTest, ZoomChoiceSetsTheZoomAndTheCanvasFollows)
+{
+    addTestLayer(20, 10);  // 320 x 160 pixels
+    doc().layerList.updateBounds();
+    selectChoice(*editor().zoomChoice, "1600");
+    EXPECT_FLOAT_EQ(state().editorZoom, 16.0f);
+    updateUI();
+    const wxSize expected(doc().layerList.pxWidth * 16, doc().layerList.pxHeight * 16);
+    EXPECT_EQ(editor().canvas->mapVirtualSize(), expected);
+    EXPECT_EQ(editor().canvas->GetVirtualSize(), expected);
+
+    selectChoice(*editor().zoomChoice, "25");
+    EXPECT_FLOAT_EQ(state().editorZoom, 0.25f);
+    updateUI();
+    EXPECT_EQ(editor().canvas->mapVirtualSize(),
+              wxSize(int(doc().layerList.pxWidth * 0.25f), int(doc().layerList.pxHeight * 0.25f)));
+}
+
+TEST_F(EditorFrameTest, CanvasTakesTheMapColourAtTheIdleUpdate)
+{
+    EditorCanvas& canvas = *editor().canvas;
+    EXPECT_EQ(canvas.GetName(), "panel");
+    EXPECT_TRUE(canvas.HasFlag(wxSUNKEN_BORDER));
+    EXPECT_TRUE(canvas.HasFlag(wxHSCROLL));
+    EXPECT_TRUE(canvas.HasFlag(wxVSCROLL));
+    EXPECT_EQ(canvas.GetBackgroundStyle(), wxBG_STYLE_PAINT);
+    int rx = 0, ry = 0;
+    canvas.GetScrollPixelsPerUnit(&rx, &ry);
+    EXPECT_EQ(rx, 5);
+    EXPECT_EQ(ry, 5);
+    EXPECT_EQ(canvas.GetParent(), editor().canvasPanel);
+
+    doc().map.bgColor = {10, 20, 30};
+    updateUI();
+    EXPECT_EQ(canvas.backgroundBrush.GetColour(), wxColour(10, 20, 30));
+}
+
+TEST_F(EditorFrameTest, FeedbackOpensTheWebPage)
+{
+    sendMenu(editor(), menuId(editor(), "Feedback/Bugs", "Please post any bugs on the forums or drop me a line. Thanks!"));
+    ASSERT_EQ(prompter().urls.size(), 1u);
+    EXPECT_TRUE(prompter().urls[0].StartsWith("https://"));
+}
+
+TEST_F(EditorFrameTest, CloseAnsweredNoKeepsTheWindows)
+{
+    prompter().answerNo();
+    EXPECT_FALSE(editor().Close());
+    ASSERT_EQ(prompter().yesNoQuestions.size(), 1u);
+    const auto& q = prompter().yesNoQuestions[0];
+    EXPECT_EQ(q.message, "Are you sure you want to close?");
+    EXPECT_EQ(q.caption, "");
+    EXPECT_EQ(q.parent, nullptr);
+    EXPECT_FALSE(q.defaultYes);
+    EXPECT_NE(app().editorFrame, nullptr);
+    EXPECT_TRUE(palette().IsShown());
+    EXPECT_TRUE(properties().IsShown());
+}
+
+TEST_F(EditorFrameTest, CloseAnsweredYesDestroysTheThreeWindows)
+{
+    prompter().answerYes();
+    EXPECT_TRUE(editor().Close());
+    processEvents();
+    EXPECT_EQ(app().paletteFrame, nullptr);
+    EXPECT_EQ(app().propertiesFrame, nullptr);
+    EXPECT_EQ(app().editorFrame, nullptr);
+    EXPECT_TRUE(wxTopLevelWindows.empty());
+}
