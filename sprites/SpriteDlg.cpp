@@ -1,0 +1,69 @@
+#include "sprites/SpriteDlg.h"
+
+#include <algorithm>
+
+#include <wx/filename.h>
+#include <wx/log.h>
+
+SpriteDlg::SpriteDlg(const SpriteType* source, wxWindow* parent) : SpriteDlgGui(parent)
+{
+    if (!source) return;
+    spriteClass->ChangeValue(source->name);
+    createCode->ChangeValue(source->createCode);
+    previewTileset->SetPath(source->imgPath.path);
+    singleSprite->SetValue(source->tileIndex < 0);
+    tileIndex->SetValue(source->tileIndex < 0 ? 0 : source->tileIndex);
+    updatePreview();
+}
+
+void SpriteDlg::updatePreview()
+{
+    const int32_t frame = singleSprite->GetValue() ? -1 : tileIndex->GetValue();
+    // The loader may lower the index to the last frame of the strip.
+    if (working_.loadFrom(frame, previewTileset->GetPath().ToStdWstring()))
+        tileIndex->SetValue(std::max<int32_t>(working_.tileIndex, 0));  // a whole image shows 0
+
+    if (working_.imgPath.empty()) {
+        preview->SetBitmap(wxBitmapBundle());
+        return;
+    }
+    preview->SetBackgroundColour(*wxWHITE);
+    preview->ClearBackground();
+    preview->SetBitmap(wxBitmap(working_.image));
+    preview->Refresh();
+    preview->Update();
+}
+
+void SpriteDlg::OnSpriteClassKillFocus(wxFocusEvent& event)
+{
+    // Only an empty creation code is completed, so it happens once.
+    const wxString cls = spriteClass->GetValue();
+    if (!cls.empty() && createCode->GetValue().empty())
+        createCode->ChangeValue("%OBJ% = new " + cls + "(%X%, %Y%);");
+    event.Skip();
+}
+
+void SpriteDlg::OnTileIndexChanged(wxSpinEvent& event)
+{
+    updatePreview();
+    event.Skip();
+}
+
+void SpriteDlg::OnPreviewFileChanged(wxFileDirPickerEvent& event)
+{
+    // The text control reports every key typed: a path that is still being typed names no
+    // file yet and must not raise a loading error on each key.
+    if (wxFileName::FileExists(previewTileset->GetPath())) updatePreview();
+    event.Skip();
+}
+
+void SpriteDlg::OnOK(wxCommandEvent& event)
+{
+    if (spriteClass->GetValue().empty()) {
+        wxLogWarning(_("Name can't be empty"));
+        return;  // the dialog stays open
+    }
+    working_.name = spriteClass->GetValue().ToStdWstring();
+    working_.createCode = createCode->GetValue().ToStdWstring();
+    event.Skip();
+}

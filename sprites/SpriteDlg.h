@@ -1,0 +1,27 @@
+#pragma once
+#include "model/SpriteType.h"
+#include "sprites/SpriteDlgGui.h"
+
+// The sprite type dialog. It works on a private working copy and never touches the document:
+// the caller reads the copy after the dialog ended with OK.
+class SpriteDlg : public SpriteDlgGui {
+public:
+    // With a source type the controls show it and its image is loaded into the working copy.
+    explicit SpriteDlg(const SpriteType* source, wxWindow* parent);
+
+    // The working copy: name and creation code as confirmed, image path, index and image of
+    // the last successful preview.
+    const SpriteType& spriteType() const { return working_; }
+
+    // Loads the chosen frame into the working copy and shows it.
+    void updatePreview();
+
+protected:
+    void OnSpriteClassKillFocus(wxFocusEvent& event) override;
+    void OnTileIndexChanged(wxSpinEvent& event) override;
+    void OnPreviewFileChanged(wxFileDirPickerEvent& event) override;
+    void OnOK(wxCommandEvent& event) override;
+
+private:
+    SpriteType working_;
+};
