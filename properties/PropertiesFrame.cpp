@@ -1,14 +1,79 @@
 #include "properties/PropertiesFrame.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include <wx/eventfilter.h>
+#include <wx/log.h>
+
 #include "app/MyApplication.h"
+#include "app/Prompter.h"
 #include "editor/EditorFrame.h"
 #include "model/EditingState.h"
 #include "palette/PaletteFrame.h"
 #include "resources/Resources.h"
 
+namespace {
+
+YarbMap& document()
+{
+    return *editingState().document;
+}
+
+wxString attributeText(const Layer& layer)
+{
+    wxString text;
+    text << (layer.isMain ? "M" : "-") << (layer.hidden ? "H" : "-");
+    return text;
+}
+
+wxFont rowFont(bool bold)
+{
+    wxFontInfo info(8);
+    info.Family(wxFONTFAMILY_DEFAULT).Bold(bold);
+    return wxFont(info);
+}
+
+Layer* rowLayer(const wxListCtrl& list, long row)
+{
+    return reinterpret_cast<Layer*>(list.GetItemData(row));
+}
+
+// The main layer: the first layer of the list with isMain.
+Layer* mainLayer()
+{
+    for (const auto& layer : document().layerList.layers)
+        if (layer->isMain) return layer.get();
+    return nullptr;
+}
+
+std::optional<int> suggestion(bool horizontal)
+{
+    const EditingState& st = editingState();
+    const Layer* current = st.currentLayer;
+    const Layer* main = mainLayer();
+    if (!current || !main || main == current || current->tileset.tileCount < 1 || main->tileset.tileCount < 1)
+        return std::nullopt;
+    const Map& map = document().map;
+    const float ts = static_cast<float>(current->tileset.tileSize);
+    const uint32_t screen = horizontal ? map.screenPxWidth : map.screenPxHeight;
+    const int s = static_cast<int>(std::ceil(static_cast<float>(screen) / ts));
+    const int32_t factor = horizontal ? current->scrollFactorX : current->scrollFactorY;
+    if (factor == 0) return s;
+    const uint32_t mainPx = (horizontal ? main->matrix.width : main->matrix.height) * main->tileset.tileSize;
+    const float v = std::ceil(static_cast<float>(mainPx) * (static_cast<float>(factor) / 100.0f) / ts);
+    return std::max(s, static_cast<int>(v) + s / 2);
+}
+
+}  // namespace
+
 PropertiesFrame::PropertiesFrame(wxWindow* parent) : PropertiesFrameGui(parent)
 {
     SetIcons(appIcons());
+    layerList->InsertColumn(0, _("Name"), wxLIST_FORMAT_LEFT, 120);
+    layerList->InsertColumn(1, _("Attr."), wxLIST_FORMAT_LEFT, wxLIST_AUTOSIZE_USEHEADER);
+    spriteTypeList->InsertColumn(0, _("Name"), wxLIST_FORMAT_LEFT, 120);
     notebook->SetSelection(0);
 }
 
@@ -20,15 +85,14 @@ PropertiesFrame::~PropertiesFrame()
 void PropertiesFrame::refreshPage(int pageId)
 {
     switch (pageId) {
-    case ID_PAGE_SCREEN:
-    case ID_PAGE_MAP:
-    case ID_PAGE_LAYERS:
-    case ID_PAGE_LAYER_OPTIONS:
-    case ID_PAGE_IMPORT_EXPORT:
-    case ID_PAGE_SPRITES:
-    case ID_PAGE_CUSTOM:
-    default:
-        break;
+    case ID_PAGE_SCREEN: fillScreenPage(); break;
+    case ID_PAGE_MAP: fillMapPage(); break;
+    case ID_PAGE_LAYERS: fillLayersPage(); break;
+    case ID_PAGE_LAYER_OPTIONS: fillLayerOptionsPage(); break;
+    case ID_PAGE_IMPORT_EXPORT: fillImportExportPage(); break;
+    case ID_PAGE_SPRITES: fillSpritesPage(); break;
+    case ID_PAGE_CUSTOM: fillCustomPage(); break;
+    default: break;
     }
 }
 
@@ -43,15 +107,126 @@ void PropertiesFrame::refreshAll()
 void PropertiesFrame::refreshLayers()
 {
     refreshPage(ID_PAGE_LAYERS);
-    if (editingState().document) editingState().document->layerList.updateBounds();
+    document().layerList.updateBounds();
     if (EditorFrame* editor = wxGetApp().editorFrame) editor->updateAndRepaint();
 }
 
 void PropertiesFrame::refreshCurrentLayer()
 {
+    presentCurrentLayer();
     if (PaletteFrame* palette = wxGetApp().paletteFrame) palette->updateAndRepaint();
     if (EditorFrame* editor = wxGetApp().editorFrame) editor->updateAndRepaint();
 }
+
+std::optional<int> PropertiesFrame::parallaxSuggestion(bool horizontal)
+{
+    return suggestion(horizontal);
+}
+
+// ---- filling the pages ----
+
+void PropertiesFrame::fillScreenPage()
+{
+    const Map& map = document().map;
+    screenWidthSpin->SetValue(static_cast<int>(map.screenPxWidth));
+    screenHeightSpin->SetValue(static_cast<int>(map.screenPxHeight));
+}
+
+void PropertiesFrame::fillMapPage()
+{
+    const Map& map = document().map;
+    mapBaseWidthSpin->SetValue(map.baseWidth);
+    mapBaseHeightSpin->SetValue(map.baseHeight);
+    mapBaseTilesetPicker->SetPath(map.baseTileset.path);
+    mapBgColourPicker->SetColour(wxColour(map.bgColor.r, map.bgColor.g, map.bgColor.b));
+    mapNameText->ChangeValue(map.name);
+}
+
+void PropertiesFrame::fillLayersPage()
+{
+    const Layer* current = editingState().currentLayer;
+    layerList->Freeze();
+    layerList->DeleteAllItems();
+    long row = 0;
+    for (const auto& layer : document().layerList.layers) {
+        layerList->InsertItem(row, layer->name);
+        layerList->SetItem(row, 1, attributeText(*layer));
+        layerList->SetItemPtrData(row, reinterpret_cast<wxUIntPtr>(layer.get()));
+        const bool isCurrent = layer.get() == current;
+        if (isCurrent) {
+            // Selecting the row from here is no user choice: no handler may see it.
+            wxEventBlocker blocker(layerList, wxEVT_LIST_ITEM_SELECTED);
+            layerList->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        }
+        layerList->SetItemFont(row, rowFont(isCurrent));
+        ++row;
+    }
+    layerList->Thaw();
+    if (current) lyrHideToggle->SetValue(current->hidden);
+}
+
+void PropertiesFrame::presentCurrentLayer()
+{
+    const Layer* current = editingState().currentLayer;
+    if (current) lyrHideToggle->SetValue(current->hidden);
+    for (long row = 0; row < layerList->GetItemCount(); ++row)
+        layerList->SetItemFont(row, rowFont(rowLayer(*layerList, row) == current));
+}
+
+void PropertiesFrame::fillLayerOptionsPage()
+{
+    const Layer* layer = editingState().currentLayer;
+    for (wxWindow* w : std::initializer_list<wxWindow*>{lyrOptTilesetPicker, lyrOptFirstCollidableSpin,
+                                                        lyrOptFirstVisibleSpin, lyrOptWidthSpin, lyrOptHeightSpin,
+                                                        lyrOptMainCheck})
+        w->Enable(layer != nullptr);
+    if (!layer) return;
+    lyrOptNameText->ChangeValue(layer->name);
+    lyrOptTilesetPicker->SetPath(layer->tileset.tileCount >= 1 ? wxString(layer->tileset.path.path) : wxString());
+    lyrOptFirstCollidableSpin->SetValue(static_cast<int>(layer->firstCollidable));
+    lyrOptFirstVisibleSpin->SetValue(static_cast<int>(layer->firstVisible));
+    lyrOptWidthSpin->SetValue(static_cast<int>(layer->matrix.width));
+    lyrOptHeightSpin->SetValue(static_cast<int>(layer->matrix.height));
+    lyrOptScrollXSpin->SetValue(layer->scrollFactorX);
+    lyrOptScrollYSpin->SetValue(layer->scrollFactorY);
+    lyrOptOffsetXSpin->SetValue(layer->pxOffsetX);
+    lyrOptOffsetYSpin->SetValue(layer->pxOffsetY);
+    lyrOptMainCheck->SetValue(layer->isMain);
+}
+
+void PropertiesFrame::fillImportExportPage()
+{
+    const ImportExport& io = document().importExport;
+    csvDirPicker->SetPath(io.csvDirPath.path);
+    as3DirPicker->SetPath(io.as3DirPath.path);
+    useBaseClassCheck->SetValue(io.useBaseClass);
+    packageText->ChangeValue(io.package);
+}
+
+void PropertiesFrame::fillSpritesPage()
+{
+    // Filled by the sprites tab's own code.
+}
+
+void PropertiesFrame::fillCustomPage()
+{
+    // Filled by the custom values tab's own code.
+}
+
+// ---- helpers ----
+
+bool PropertiesFrame::confirmWarnings(const wxString& warnings)
+{
+    return wxGetApp().prompter().askYesNo(this, warnings + _("\nAre you sure you want to apply the changes?"),
+                                          wxEmptyString, false);
+}
+
+void PropertiesFrame::repaintEditor()
+{
+    if (EditorFrame* editor = wxGetApp().editorFrame) editor->Refresh();
+}
+
+// ---- window ----
 
 void PropertiesFrame::OnClose(wxCloseEvent& event)
 {
@@ -69,5 +244,301 @@ void PropertiesFrame::OnPageChanged(wxBookCtrlEvent& event)
 {
     if (wxWindow* page = notebook->GetPage(event.GetSelection())) refreshPage(page->GetId());
     UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    event.Skip();
+}
+
+// ---- "Screen" ----
+
+void PropertiesFrame::OnScreenSpin(wxSpinEvent& event)
+{
+    Map& map = document().map;
+    map.screenPxWidth = static_cast<uint32_t>(screenWidthSpin->GetValue());
+    map.screenPxHeight = static_cast<uint32_t>(screenHeightSpin->GetValue());
+    repaintEditor();
+    event.Skip();
+}
+
+void PropertiesFrame::OnParallaxScroll(wxScrollEvent& event)
+{
+    repaintEditor();
+    event.Skip();
+}
+
+void PropertiesFrame::OnParallaxRadio(wxCommandEvent& event)
+{
+    repaintEditor();
+    event.Skip();
+}
+
+void PropertiesFrame::OnParallaxSliderUpdateUI(wxUpdateUIEvent& event)
+{
+    event.Enable(parallaxEnableRadio->GetValue());
+}
+
+// ---- "Map" ----
+
+void PropertiesFrame::OnMapApplyChanges(wxCommandEvent& event)
+{
+    event.Skip();
+    const wxString name = mapNameText->GetValue();
+    if (name.empty()) {
+        wxLogWarning(_("Map name can not be empty.\n"));
+        return;
+    }
+    const int width = mapBaseWidthSpin->GetValue();
+    const int height = mapBaseHeightSpin->GetValue();
+    wxString warnings;
+    if (width > 300) warnings += wxString::Format(_("* Width of %d tiles seems too much.\n"), width);
+    if (height > 300) warnings += wxString::Format(_("* Height of %d tiles seems too much.\n"), height);
+    if (!warnings.empty() && !confirmWarnings(warnings)) return;
+
+    Map& map = document().map;
+    map.name = name.ToStdWstring();
+    map.updateNames();
+    map.baseWidth = width;
+    map.baseHeight = height;
+    map.baseTileset.set(mapBaseTilesetPicker->GetPath().ToStdWstring());
+    const wxColour colour = mapBgColourPicker->GetColour();
+    map.bgColor.r = colour.Red();
+    map.bgColor.g = colour.Green();
+    map.bgColor.b = colour.Blue();
+    refreshLayers();
+}
+
+void PropertiesFrame::OnMapBoundsUpdateUI(wxUpdateUIEvent& event)
+{
+    const LayerList& list = document().layerList;
+    event.SetText(_("Bounds (px): ") + wxString::Format("(%d;%d)-(%d;%d)", list.minPxX, list.minPxY,
+                                                         list.minPxX + list.pxWidth - 1,
+                                                         list.minPxY + list.pxHeight - 1));
+}
+
+// ---- "Layers" ----
+
+void PropertiesFrame::OnLyrSelected(wxListEvent& event)
+{
+    event.Skip();
+    Layer* layer = rowLayer(*layerList, event.GetIndex());
+    LayerList& list = document().layerList;
+    // A row always names a layer of the list it was filled from; never trust a stale one.
+    if (list.find(layer) == list.layers.end()) return;
+    editingState().currentLayer = layer;
+    lyrHideToggle->SetValue(layer->hidden);
+    refreshCurrentLayer();
+}
+
+void PropertiesFrame::OnLyrToggleHide(wxCommandEvent& event)
+{
+    event.Skip();
+    Layer* layer = editingState().currentLayer;
+    if (!layer) {
+        wxLogWarning(_("No layer selected!"));
+        return;
+    }
+    layer->hidden = lyrHideToggle->GetValue();
+    refreshLayers();
+}
+
+void PropertiesFrame::OnLyrHideRest(wxCommandEvent& event)
+{
+    event.Skip();
+    Layer* current = editingState().currentLayer;
+    if (!current) {
+        wxLogWarning(_("No layer selected!"));
+        return;
+    }
+    for (auto& layer : document().layerList.layers) layer->hidden = true;
+    current->hidden = false;
+    refreshLayers();
+}
+
+void PropertiesFrame::OnLyrAdd(wxCommandEvent& event)
+{
+    event.Skip();
+    YarbMap& doc = document();
+    if (doc.map.baseTileset.empty()) {
+        wxLogWarning(_("You need to set the base tileset path on\nthe Map tab before trying to add a layer, sorry!"));
+        return;
+    }
+    editingState().currentLayer = doc.layerList.addLayer();
+    refreshLayers();
+    // The palette shows the tileset of the new current layer.
+    refreshCurrentLayer();
+}
+
+void PropertiesFrame::OnLyrRemove(wxCommandEvent& event)
+{
+    event.Skip();
+    EditingState& st = editingState();
+    if (!st.currentLayer) {
+        wxLogWarning(_("No layer selected!"));
+        return;
+    }
+    if (!wxGetApp().prompter().askYesNo(nullptr,
+                                        _("You're about to remove a whole layer. This is not undoable\n"
+                                          "All sprites in this layer will be removed as well.\nConfirm removal?"),
+                                        _("Confirm layer removal"), true))
+        return;
+    document().layerList.removeLayer(st.currentLayer);
+    // Undo actions point to layers: none may outlive the one just removed.
+    st.history->clear();
+    refreshLayers();
+    // The palette shows the tileset of the layer that became current.
+    refreshCurrentLayer();
+}
+
+void PropertiesFrame::OnLyrMoveUp(wxCommandEvent& event)
+{
+    event.Skip();
+    Layer* layer = editingState().currentLayer;
+    if (!layer) {
+        wxLogWarning(_("No layer selected!"));
+        return;
+    }
+    document().layerList.moveLayerUp(layer);
+    refreshLayers();
+}
+
+void PropertiesFrame::OnLyrMoveDown(wxCommandEvent& event)
+{
+    event.Skip();
+    Layer* layer = editingState().currentLayer;
+    if (!layer) {
+        wxLogWarning(_("No layer selected!"));
+        return;
+    }
+    document().layerList.moveLayerDown(layer);
+    refreshLayers();
+}
+
+void PropertiesFrame::OnLyrCommandUpdateUI(wxUpdateUIEvent& event)
+{
+    event.Enable(editingState().currentLayer != nullptr);
+}
+
+// ---- "Layer options" ----
+
+void PropertiesFrame::OnLyrOptApplyChanges(wxCommandEvent& event)
+{
+    event.Skip();
+    YarbMap& doc = document();
+    Layer* layer = editingState().currentLayer;
+    if (!layer) {
+        wxLogWarning(_("No layer selected!"));
+        return;
+    }
+    const wxString name = lyrOptNameText->GetValue();
+    if (name.empty()) {
+        wxLogWarning(_("Layer name can not be empty.\n"));
+        return;
+    }
+    const int width = lyrOptWidthSpin->GetValue();
+    const int height = lyrOptHeightSpin->GetValue();
+    const int oldWidth = static_cast<int>(layer->matrix.width);
+    const int oldHeight = static_cast<int>(layer->matrix.height);
+    wxString warnings;
+    if (width > 300) warnings += wxString::Format(_("* Width of %d tiles seems too much.\n"), width);
+    if (height > 300) warnings += wxString::Format(_("* Height of %d tiles seems too much.\n"), height);
+    if (width < oldWidth)
+        warnings += wxString::Format(_("* Width of %d tiles is less than the actual of %d tiles. This cropping could "
+                                       "cause loss of data.\n"),
+                                     width, oldWidth);
+    if (height < oldHeight)
+        warnings += wxString::Format(_("* Height of %d tiles is less than the actual of %d tiles. This cropping could "
+                                       "cause loss of data.\n"),
+                                     height, oldHeight);
+    if (!warnings.empty() && !confirmWarnings(warnings)) return;
+
+    layer->rename(name.ToStdWstring());
+    // A tileset that fails to load says so and keeps what it had; the rest still applies.
+    layer->tileset.loadFrom(lyrOptTilesetPicker->GetPath().ToStdWstring());
+    layer->firstCollidable = static_cast<uint32_t>(lyrOptFirstCollidableSpin->GetValue());
+    layer->firstVisible = static_cast<uint32_t>(lyrOptFirstVisibleSpin->GetValue());
+    layer->resize(0, 0, width, height);
+    doc.layerList.updateBounds();
+    if (lyrOptMainCheck->GetValue()) {
+        for (auto& l : doc.layerList.layers) l->isMain = false;
+        layer->isMain = true;
+    }
+    layer->scrollFactorX = lyrOptScrollXSpin->GetValue();
+    layer->scrollFactorY = lyrOptScrollYSpin->GetValue();
+    layer->pxOffsetX = lyrOptOffsetXSpin->GetValue();
+    layer->pxOffsetY = lyrOptOffsetYSpin->GetValue();
+    if (EditorFrame* editor = wxGetApp().editorFrame) editor->UpdateWindowUI();
+    refreshLayers();
+}
+
+void PropertiesFrame::OnLyrOptSuggestionUpdateUI(wxUpdateUIEvent& event)
+{
+    const std::optional<int> value = suggestion(event.GetEventObject() == lyrOptWidthSuggestion);
+    event.SetText(value ? wxString::Format(_("(Sug. %d for Plx.)"), *value) : wxString());
+}
+
+// ---- "Layer modifications" ----
+
+void PropertiesFrame::OnLyrModApplyChanges(wxCommandEvent& event)
+{
+    event.Skip();
+    YarbMap& doc = document();
+    LayerList& list = doc.layerList;
+    Layer* current = editingState().currentLayer;
+    const int dx = lyrModMoveXSpin->GetValue();
+    const int dy = lyrModMoveYSpin->GetValue();
+    const int from = lyrModReplaceSpin->GetValue();
+    const int to = lyrModReplaceWithSpin->GetValue();
+    const bool all = lyrModAllLayersCheck->GetValue();
+    if (!all && !current) {
+        wxLogWarning(_("No layer selected!"));
+        return;
+    }
+
+    wxString warnings;
+    if (!all && current->hidden) warnings += _("* The selected layer about to be modified is hidden. Is this correct?\n");
+    if (dx != 0 || dy != 0) {
+        warnings += _("* Moving tiles could cause loss of data. Please check specially the borders of your map.\n");
+        if (dx > 50 || dx < -50) warnings += wxString::Format(_("* X moving of %d tiles seems too much.\n"), dx);
+        if (dy > 50 || dy < -50) warnings += wxString::Format(_("* Y moving of %d tiles seems too much.\n"), dy);
+    }
+    if (from != to) {
+        warnings += _("* Tile replacing will only take effect on layers of the exact same tileset path as the "
+                      "selected one.\n");
+        if (all && !current) warnings += _("* There is no selected layer, tile replacing wont do anything.\n");
+    }
+    if (!warnings.empty() && !confirmWarnings(warnings)) return;
+
+    auto replace = [from, to](Layer& layer) {
+        for (TileInfo& cell : layer.matrix.array)
+            if (cell.tile == static_cast<uint32_t>(from)) cell.tile = static_cast<uint32_t>(to);
+    };
+    if (all) {
+        if (dx != 0 || dy != 0) {
+            for (auto& layer : list.layers) {
+                layer->resize(dx, dy, -1, -1);
+                list.updateBounds();
+            }
+        }
+        if (from != to && current) {
+            for (auto& layer : list.layers)
+                if (layer->tileset.path.path == current->tileset.path.path) replace(*layer);
+        }
+    } else {
+        if (dx != 0 || dy != 0) {
+            current->resize(dx, dy, -1, -1);
+            list.updateBounds();
+        }
+        if (from != to) replace(*current);
+    }
+
+    for (wxSpinCtrl* s : {lyrModMoveXSpin, lyrModMoveYSpin, lyrModReplaceSpin, lyrModReplaceWithSpin}) s->SetValue(0);
+    refreshPage(ID_PAGE_LAYERS);
+    list.updateBounds();
+    if (EditorFrame* editor = wxGetApp().editorFrame) editor->updateAndRepaint();
+}
+
+// ---- "Layer visibility" ----
+
+void PropertiesFrame::OnLyrVisibilityRadio(wxCommandEvent& event)
+{
+    repaintEditor();
     event.Skip();
 }

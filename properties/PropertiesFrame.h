@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "properties/PropertiesFrameGui.h"
 
 // The properties window: a notebook of tabs that show and edit the document.
@@ -16,7 +18,48 @@ public:
     // The current layer in the layer list, then the palette's and the editor's states and paint.
     void refreshCurrentLayer();
 
+    // The suggested layer width (or height) in tiles for parallax scrolling of the current
+    // layer against the main layer; none without both, when they are the same layer, or when
+    // either tileset has no tiles.
+    static std::optional<int> parallaxSuggestion(bool horizontal);
+
 protected:
     void OnClose(wxCloseEvent& event) override;
     void OnPageChanged(wxBookCtrlEvent& event) override;
+
+    void OnScreenSpin(wxSpinEvent& event) override;
+    void OnParallaxScroll(wxScrollEvent& event) override;
+    void OnParallaxRadio(wxCommandEvent& event) override;
+    void OnParallaxSliderUpdateUI(wxUpdateUIEvent& event) override;
+
+    void OnMapApplyChanges(wxCommandEvent& event) override;
+    void OnMapBoundsUpdateUI(wxUpdateUIEvent& event) override;
+
+    void OnLyrSelected(wxListEvent& event) override;
+    void OnLyrToggleHide(wxCommandEvent& event) override;
+    void OnLyrHideRest(wxCommandEvent& event) override;
+    void OnLyrAdd(wxCommandEvent& event) override;
+    void OnLyrRemove(wxCommandEvent& event) override;
+    void OnLyrMoveUp(wxCommandEvent& event) override;
+    void OnLyrMoveDown(wxCommandEvent& event) override;
+    void OnLyrCommandUpdateUI(wxUpdateUIEvent& event) override;
+
+    void OnLyrOptApplyChanges(wxCommandEvent& event) override;
+    void OnLyrOptSuggestionUpdateUI(wxUpdateUIEvent& event) override;
+    void OnLyrModApplyChanges(wxCommandEvent& event) override;
+    void OnLyrVisibilityRadio(wxCommandEvent& event) override;
+
+private:
+    void fillScreenPage();
+    void fillMapPage();
+    void fillLayersPage();
+    void fillLayerOptionsPage();
+    void fillImportExportPage();
+    void fillSpritesPage();
+    void fillCustomPage();
+    // Bold row for the current layer, normal rows for the others; the "Hide" toggle follows it.
+    void presentCurrentLayer();
+    // Shows the collected warnings and asks whether to go on (No is the default).
+    bool confirmWarnings(const wxString& warnings);
+    static void repaintEditor();
 };

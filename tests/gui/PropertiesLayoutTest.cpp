@@ -1,0 +1,158 @@
+#include "PropertiesTest.h"
+#include "properties/CanvasSettings.h"
+
+using PropertiesLayoutTest = PropertiesTest;
+
+TEST_F(PropertiesLayoutTest, NinePagesInOrderWithTheirIdentifiers)
+{
+    wxNotebook* book = frame().notebook;
+    const std::vector<std::pair<wxString, int>> expected = {
+        {"Screen", 1000},        {"Map", 1001},     {"Layers", 1002},         {"Layer options", 1003},
+        {"Layer modifications", -1}, {"Layer visibility", -1}, {"Import/Export", 1004}, {"Sprites", 1005},
+        {"Custom stuff", 1006},
+    };
+    ASSERT_EQ(book->GetPageCount(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(book->GetPageText(i), expected[i].first);
+        if (expected[i].second > 0)
+            EXPECT_EQ(book->GetPage(i)->GetId(), expected[i].second) << i;
+        else
+            EXPECT_TRUE(book->GetPage(i)->GetId() < 1000 || book->GetPage(i)->GetId() > 1006) << i;
+    }
+    EXPECT_EQ(book->GetSelection(), 0);
+}
+
+TEST_F(PropertiesLayoutTest, HelpLabelsCarryTheHelpTexts)
+{
+    for (wxStaticText* help : {frame().screenHelp, frame().mapHelp, frame().layersHelp, frame().layerOptionsHelp,
+                               frame().spritesHelp, frame().customHelp}) {
+        EXPECT_EQ(help->GetLabel(), " Hover for help ");
+        EXPECT_EQ(help->GetForegroundColour(), wxColour(255, 128, 64));
+        EXPECT_EQ(help->GetBackgroundColour(), *wxWHITE);
+        EXPECT_EQ(help->GetFont().GetPointSize(), 10);
+        EXPECT_FALSE(help->GetToolTipText().empty());
+    }
+    EXPECT_EQ(frame().layersHelp->GetToolTipText(),
+              "In this tab you can add, remove and reorder layers.\nThe top layer is the nearest to you and the "
+              "bottom layer is the farthest away from you.\n\n\"Attrib.\" column reference:\nH: Hidden\nM: Main "
+              "layer\n");
+    EXPECT_TRUE(frame().customHelp->GetToolTipText().EndsWith("(map.customValues[\"Music\"])));\n"));
+}
+
+TEST_F(PropertiesLayoutTest, ControlsStartWithTheirRangesAndDefaults)
+{
+    struct Spin {
+        wxSpinCtrl* spin;
+        int min, max, value;
+    };
+    PropertiesFrame& f = frame();
+    // The map and layer spins show the document; their ranges are fixed.
+    for (const Spin& s : std::vector<Spin>{{f.screenWidthSpin, 2, 10000, 320},
+                                           {f.screenHeightSpin, 2, 10000, 240},
+                                           {f.mapBaseWidthSpin, 1, 10000, -1},
+                                           {f.mapBaseHeightSpin, 1, 10000, -1},
+                                           {f.lyrOptFirstCollidableSpin, 0, 1000, 1},
+                                           {f.lyrOptFirstVisibleSpin, 0, 1000, 0},
+                                           {f.lyrOptWidthSpin, 1, 10000, 40},
+                                           {f.lyrOptHeightSpin, 1, 10000, 20},
+                                           {f.lyrOptOffsetXSpin, -10000, 10000, 0},
+                                           {f.lyrOptOffsetYSpin, -10000, 10000, 0},
+                                           {f.lyrOptScrollXSpin, 0, 1000, 100},
+                                           {f.lyrOptScrollYSpin, 0, 1000, 100},
+                                           {f.lyrModMoveXSpin, -1000, 1000, 0},
+                                           {f.lyrModMoveYSpin, -1000, 1000, 0},
+                                           {f.lyrModReplaceSpin, 0, 1000, 0},
+                                           {f.lyrModReplaceWithSpin, 0, 1000, 0}}) {
+        EXPECT_EQ(s.spin->GetMin(), s.min);
+        EXPECT_EQ(s.spin->GetMax(), s.max);
+        if (s.value != -1) {
+            EXPECT_EQ(s.spin->GetValue(), s.value);
+        }
+    }
+    EXPECT_EQ(f.mapBaseWidthSpin->GetValue(), doc().map.baseWidth);
+    EXPECT_EQ(f.parallaxXSlider->GetMin(), 0);
+    EXPECT_EQ(f.parallaxXSlider->GetMax(), 100);
+    EXPECT_EQ(f.parallaxYSlider->GetValue(), 0);
+    EXPECT_TRUE(f.parallaxDisableRadio->GetValue());
+    EXPECT_TRUE(f.hideNonCollidableNeverRadio->GetValue());
+    EXPECT_TRUE(f.hideLayersManualRadio->GetValue());
+    EXPECT_FALSE(f.alignToGridCheck->GetValue());
+    EXPECT_TRUE(f.useBaseClassCheck->GetValue());
+    EXPECT_FALSE(f.lyrModAllLayersCheck->GetValue());
+    EXPECT_FALSE(f.baseClassNameText->IsEnabled());
+    EXPECT_EQ(f.csvFilenameFormatText->GetValue(), "MapCSV_%MAP%_%LAYER%");
+    EXPECT_EQ(f.as3FilenameFormatText->GetValue(), "Map%LAYER%");
+    EXPECT_FALSE(f.findOverlappingButton->IsEnabled());
+    EXPECT_FALSE(f.moveToMainLayerButton->IsEnabled());
+    EXPECT_EQ(f.layerList->GetColumnCount(), 2);
+    EXPECT_EQ(f.layerList->GetColumnWidth(0), 120);
+    EXPECT_EQ(f.spritePropGrid->GetNumberRows(), 10);
+    EXPECT_EQ(f.spritePropGrid->GetColLabelValue(1), "Prop. Value");
+    EXPECT_EQ(f.customValuesGrid->GetNumberRows(), 10);
+    EXPECT_EQ(f.customValuesGrid->GetRowLabelSize(), 0);
+}
+
+// GTK's own picker cannot hold a path whose file is missing; the text control keeps it.
+TEST_F(PropertiesLayoutTest, PickersKeepPathsThatDoNotExist)
+{
+    for (wxFilePickerCtrl* picker : {frame().mapBaseTilesetPicker, frame().lyrOptTilesetPicker}) {
+        ASSERT_TRUE(picker->HasTextCtrl());
+        picker->SetPath("/no/such/folder/tiles.png");
+        EXPECT_EQ(picker->GetPath(), "/no/such/folder/tiles.png");
+        picker->GetTextCtrl()->SetValue("/typed/missing.png");
+        EXPECT_EQ(picker->GetPath(), "/typed/missing.png");
+    }
+    for (wxDirPickerCtrl* picker : {frame().csvDirPicker, frame().as3DirPicker}) {
+        ASSERT_TRUE(picker->HasTextCtrl());
+        picker->SetPath("/no/such/folder");
+        EXPECT_EQ(picker->GetPath(), "/no/such/folder");
+    }
+}
+
+TEST_F(PropertiesLayoutTest, CanvasSettingsFollowTheControls)
+{
+    CanvasSettings s = currentCanvasSettings();
+    EXPECT_FALSE(s.parallaxTest);
+    EXPECT_EQ(s.cameraX, 0);
+    EXPECT_EQ(s.hideNonCollidable, 0);
+    EXPECT_EQ(s.hideLayers, 2);
+    EXPECT_FALSE(s.alignToGrid);
+
+    scroll(frame().parallaxXSlider, 30);
+    scroll(frame().parallaxYSlider, 70);
+    choose(frame().hideNonCollidableAlwaysRadio);
+    choose(frame().hideLayersExceptRadio);
+    check(frame().alignToGridCheck, true);
+    s = currentCanvasSettings();
+    EXPECT_EQ(s.cameraX, 30);
+    EXPECT_EQ(s.cameraY, 70);
+    EXPECT_EQ(s.hideNonCollidable, 2);
+    EXPECT_EQ(s.hideLayers, 1);
+    EXPECT_TRUE(s.alignToGrid);
+    choose(frame().hideNonCollidableCurrentRadio);
+    choose(frame().hideLayersAboveRadio);
+    s = currentCanvasSettings();
+    EXPECT_EQ(s.hideNonCollidable, 1);
+    EXPECT_EQ(s.hideLayers, 0);
+
+    // Only "Enable" turns the test on and lets the sliders move.
+    struct Case {
+        wxRadioButton* radio;
+        bool testOn;
+    };
+    for (const Case& c : {Case{frame().parallaxEnableRadio, true}, Case{frame().parallaxFollowRadio, false},
+                          Case{frame().parallaxDisableRadio, false}}) {
+        choose(c.radio);
+        updateUI();
+        EXPECT_EQ(currentCanvasSettings().parallaxTest, c.testOn) << c.radio->GetLabel();
+        EXPECT_EQ(frame().parallaxXSlider->IsEnabled(), c.testOn) << c.radio->GetLabel();
+        EXPECT_EQ(frame().parallaxYSlider->IsEnabled(), c.testOn) << c.radio->GetLabel();
+    }
+
+    app().destroyWindows();
+    processEvents();
+    s = currentCanvasSettings();  // no window: the defaults
+    EXPECT_EQ(s.hideLayers, 2);
+    EXPECT_EQ(s.cameraX, 0);
+    restart();
+}
