@@ -1,0 +1,101 @@
+#include "app/DebugSink.h"
+
+#include <memory>
+
+#include <SFML/Network/IpAddress.hpp>
+#include <SFML/Network/Packet.hpp>
+
+namespace cd {
+
+namespace {
+
+struct SinkSettings {
+    unsigned short port = DebugSink::defaultPort;
+    std::string logPath = "log.txt";
+};
+
+SinkSettings& settings()
+{
+    static SinkSettings s;
+    return s;
+}
+
+std::unique_ptr<DebugSink>& current()
+{
+    static std::unique_ptr<DebugSink> sink;
+    return sink;
+}
+
+void appendUtf8(std::string& out, uint32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+        return;
+    }
+    if (c > 0x10FFFF) c = 0xFFFD;
+    if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    }
+    out += static_cast<char>(0x80 | (c & 0x3F));
+}
+
+}  // namespace
+
+DebugSink& DebugSink::instance()
+{
+    std::unique_ptr<DebugSink>& sink = current();
+    if (!sink) sink = std::make_unique<DebugSink>(settings().port, settings().logPath);
+    return *sink;
+}
+
+void DebugSink::configure(unsigned short port, const std::string& logPath)
+{
+    current().reset();
+    settings().port = port;
+    settings().logPath = logPath;
+}
+
+DebugSink::DebugSink(unsigned short port, const std::string& logPath)
+    : port_(port), file_(logPath, std::ios::binary | std::ios::trunc)
+{
+    // When log.txt cannot be opened the stream stays failed and file writes are lost.
+    gaveUp_ = port_ == 0;
+}
+
+void DebugSink::writeText(const std::wstring& text)
+{
+    std::string bytes;
+    bytes.reserve(text.size() + 8);
+    for (wchar_t c : text) {
+        if (c == L'\n') bytes += '\r';
+        appendUtf8(bytes, static_cast<uint32_t>(c));
+    }
+    file_ << bytes;
+    file_.flush();
+}
+
+void DebugSink::send(sf::Packet& packet)
+{
+    if (!connected_ && !gaveUp_) {
+        if (socket_.connect(sf::IpAddress::LocalHost, port_, sf::seconds(2.f)) == sf::Socket::Done) {
+            connected_ = true;
+        } else {
+            writeText(L"Couldn't connect to the debugger server\n");
+            gaveUp_ = true;
+        }
+    }
+    if (connected_ && socket_.send(packet) != sf::Socket::Done) {
+        socket_.disconnect();
+        connected_ = false;
+    }
+    packet.clear();
+}
+
+}  // namespace cd
