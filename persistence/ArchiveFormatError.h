@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+#include <boost/archive/xml_archive_exception.hpp>
+
+// Content of a map or sprite-type file that the archive parsed but this program refuses
+// (a wrong element name, a value out of range, a class version from a newer program...).
+// It is an XML archive error, so it is reported the way malformed XML is.
+class ArchiveFormatError : public boost::archive::xml_archive_exception {
+public:
+    explicit ArchiveFormatError(std::string description);
+    const char* what() const noexcept override { return description_.c_str(); }
+
+private:
+    std::string description_;
+};
