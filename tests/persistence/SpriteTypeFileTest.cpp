@@ -1,0 +1,123 @@
+// Sprite-type files and putting their types in a document.
+#include <gtest/gtest.h>
+
+#include "persistence/MapFileFixture.h"
+#include "persistence/SpriteTypeFile.h"
+#include "persistence/XmlArchive.h"
+
+using vx::serialization::loadXML;
+using vx::serialization::saveXML;
+
+TEST_F(MapFileTest, SpriteTypeFileIsReadAndWrittenByteForByte)
+{
+    writeImages();
+    SpriteTypeList types;
+    ASSERT_TRUE(loadXML("YarbSpriteTypes", copyFixture(L"types.yarbst"), types));
+    ASSERT_EQ(types.types.size(), 3u);
+    const SpriteType& door = *std::next(types.types.begin());
+    EXPECT_EQ(types.types.front().createCode, L"new Coin(x, y, \"gold\")");
+    EXPECT_EQ(types.types.front().imgPath.path, dir.file(L"gfx/pièce.png"));
+    EXPECT_EQ(door.name, L"Door");
+    EXPECT_EQ(door.tileIndex, 2);
+    EXPECT_EQ(door.image.GetSize(), wxSize(16, 16));
+    EXPECT_EQ(types.stripWidth, 20 + 16 + 1);
+    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error loading tileset at path: "});  // the third has no image
+
+    const std::wstring out = dir.file(L"out.yarbst");
+    ASSERT_TRUE(saveXML("YarbSpriteTypes", out, types));
+    EXPECT_EQ(readFileBytes(out), fixtureBytes(L"types.yarbst"));
+    // Exports make no backup.
+    ASSERT_TRUE(saveXML("YarbSpriteTypes", out, types));
+    EXPECT_FALSE(wxFileName::FileExists(out + L".bak"));
+}
+
+TEST_F(MapFileTest, ExportedTypesImportIntoAnotherMapOfTheSameFolder)
+{
+    writeImages();
+    SpriteType* enemy = doc().spriteTypeList.addType();
+    enemy->name = L"Enemy";
+    enemy->createCode = L"new Enemy(x, y)";
+    ASSERT_TRUE(enemy->loadFrom(1, dir.file(L"gfx/enemy.png")));
+    SpriteType* coin = doc().spriteTypeList.addType();
+    coin->name = L"Coin";
+    ASSERT_TRUE(coin->loadFrom(-1, dir.file(L"gfx/pièce.png")));
+    const std::wstring path = dir.file(L"types.yarbst");
+    ASSERT_TRUE(saveXML("YarbSpriteTypes", path, doc().spriteTypeList));
+
+    YarbMap other;
+    SpriteTypeList imported;
+    ASSERT_TRUE(loadXML("YarbSpriteTypes", path, imported));
+    replaceSpriteTypes(other, imported);
+    ASSERT_EQ(other.spriteTypeList.types.size(), 2u);
+    EXPECT_EQ(other.spriteTypeList.types.front().name, L"Enemy");
+    EXPECT_EQ(other.spriteTypeList.types.front().createCode, L"new Enemy(x, y)");
+    EXPECT_EQ(other.spriteTypeList.types.front().tileIndex, 1);
+    EXPECT_EQ(other.spriteTypeList.types.back().tileIndex, -1);
+    EXPECT_EQ(other.spriteTypeList.stripWidth, 36);
+    EXPECT_TRUE(imported.types.empty());
+}
+
+TEST_F(MapFileTest, ImportedTypesTakeOverTheSpritesByName)
+{
+    writeImages();
+    SpriteType* enemy = doc().spriteTypeList.addType();
+    enemy->name = L"Enemy";
+    SpriteType* coin = doc().spriteTypeList.addType();
+    coin->name = L"Coin";
+    Layer* a = doc().layerList.addLayer();
+    Layer* b = doc().layerList.addLayer();
+    a->addSprite(enemy, 1, 1);
+    a->addSprite(coin, 2, 2)->properties[L"value"] = L"5";
+    a->addSprite(enemy, 3, 3);
+    b->addSprite(coin, 4, 4);
+    editingState().selectedSpriteType = coin;
+
+    SpriteTypeList imported;
+    ASSERT_TRUE(loadXML("YarbSpriteTypes", copyFixture(L"types.yarbst"), imported));
+    replaceSpriteTypes(doc(), imported);
+
+    const auto& types = doc().spriteTypeList.types;
+    ASSERT_EQ(types.size(), 3u);
+    EXPECT_EQ(types.front().name, L"Coin");
+    const SpriteType* lastCoin = &types.back();
+    EXPECT_EQ(lastCoin->createCode, L"new BigCoin(x, y)");
+    ASSERT_EQ(a->spriteList.sprites.size(), 1u);
+    EXPECT_EQ(a->spriteList.sprites.front().type, lastCoin);
+    EXPECT_EQ(a->spriteList.sprites.front().pxX, 2);
+    EXPECT_EQ(a->spriteList.sprites.front().properties, (PropertyMap{{L"value", L"5"}}));
+    ASSERT_EQ(b->spriteList.sprites.size(), 1u);
+    EXPECT_EQ(b->spriteList.sprites.front().type, lastCoin);
+    EXPECT_EQ(editingState().selectedSpriteType, nullptr);
+}
+
+TEST_F(MapFileTest, FailedTypeImportChangesNothing)
+{
+    SpriteType* coin = doc().spriteTypeList.addType();
+    coin->name = L"Coin";
+    doc().layerList.addLayer()->addSprite(coin, 0, 0);
+    SpriteTypeList imported;
+    imported.addType()->name = L"Untouched";
+    // A map is not a sprite-type file; a missing file cannot be opened.
+    EXPECT_FALSE(loadXML("YarbSpriteTypes", copyFixture(L"current.yarb"), imported));
+    EXPECT_FALSE(loadXML("YarbSpriteTypes", dir.file(L"none.yarbst"), imported));
+    ASSERT_EQ(imported.types.size(), 1u);
+    EXPECT_EQ(imported.types.front().name, L"Untouched");
+    EXPECT_EQ(doc().layerList.front()->spriteList.sprites.front().type, coin);
+    EXPECT_NE(diagnostics().find("expected element <YarbSpriteTypes> but found <YarbMap>"), std::string::npos);
+}
+
+TEST_F(MapFileTest, EmptyTypeListExportsZeroItemsAndImportingItRemovesEverySprite)
+{
+    SpriteType* coin = doc().spriteTypeList.addType();
+    coin->name = L"Coin";
+    doc().layerList.addLayer()->addSprite(coin, 0, 0);
+    const std::wstring path = dir.file(L"empty.yarbst");
+    ASSERT_TRUE(saveXML("YarbSpriteTypes", path, SpriteTypeList()));
+    EXPECT_NE(readFileBytes(path).find("<types class_id=\"1\" tracking_level=\"0\" version=\"0\">\n\t\t<count>0</count>"),
+              std::string::npos);
+    SpriteTypeList imported;
+    ASSERT_TRUE(loadXML("YarbSpriteTypes", path, imported));
+    replaceSpriteTypes(doc(), imported);
+    EXPECT_TRUE(doc().spriteTypeList.types.empty());
+    EXPECT_TRUE(doc().layerList.front()->spriteList.sprites.empty());
+}
