@@ -1,3 +1,4 @@
+#include <wx/filename.h>
 #include <wx/menu.h>
 
 #include "editor/EditorCanvas.h"
@@ -22,4 +23,36 @@ TEST_F(GuiTest, StartsWithThreeWindowsAtTheirPlaces)
     EXPECT_TRUE(state().currentMapPath.empty());
     EXPECT_EQ(state().baseDirectory, workingDirectory());
     EXPECT_EQ(editor().canvas->GetName(), "panel");
+}
+
+TEST_F(GuiTest, OnlyAnOrgFlixelFileSwitchesThePackage)
+{
+    EXPECT_EQ(state().flixelPackage, L"com.adamatomic.flixel");
+    ScopedCwd cwd(tempDir().path());
+    wxFileName::Mkdir(tempDir().file(L"org_flixel"));
+    restart();
+    EXPECT_EQ(state().flixelPackage, L"com.adamatomic.flixel");
+    EXPECT_EQ(state().baseDirectory, tempDir().path());
+
+    wxFileName::Rmdir(tempDir().file(L"org_flixel"));
+    writeFileBytes(tempDir().file(L"org_flixel"), "");
+    restart();
+    EXPECT_EQ(state().flixelPackage, L"org.flixel");
+}
+
+TEST_F(GuiTest, AMissingMapOnTheCommandLineLeavesTheDefaultMap)
+{
+    ScopedCwd cwd(tempDir().path());
+    const std::wstring missing = tempDir().file(L"maps/missing.yarb");
+    restart(missing);
+    ASSERT_EQ(log.errors().size(), 2u);
+    EXPECT_TRUE(wxString(log.errors()[0]).StartsWith("There's been an error loading but don't panic!"));
+    EXPECT_EQ(log.errors()[1], L"Error loading Yarb map from path: " + missing);
+    EXPECT_TRUE(state().currentMapPath.empty());
+    EXPECT_EQ(state().baseDirectory, tempDir().path());
+    EXPECT_EQ(state().currentLayer, nullptr);
+    EXPECT_TRUE(doc().layerList.layers.empty());
+    EXPECT_TRUE(editor().IsShown());
+    updateUI();
+    EXPECT_EQ(editor().GetTitle(), "Yarb: Flixel Map Editor (Alpha 8.3 Tarvik)");
 }
