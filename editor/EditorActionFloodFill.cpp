@@ -44,28 +44,43 @@ void fillRegion(MapMatrix<TileInfo>& grid, int32_t sx, int32_t sy, const TileInf
         return m;
     };
 
-    std::vector<std::pair<int32_t, int32_t>> work;
-    work.emplace_back(sx, sy);
-    while (!work.empty()) {
-        const auto [x, y] = work.back();
-        work.pop_back();
-        uint8_t* m = maskRow(y);
-        if (m[x] != open) continue;
-        int64_t left = x;
+    // Work list of filled spans whose row `y + dy` is still to be looked at between xl and xr.
+    struct Span {
+        int32_t y, xl, xr, dy;
+    };
+    std::vector<Span> work;
+    auto fillRun = [&](int64_t y, uint8_t* m, int64_t x, int64_t& left, int64_t& right) {
+        left = x;
         while (m[left - 1] == open) --left;
-        int64_t right = x;
+        right = x;
         while (m[right + 1] == open) ++right;
         for (int64_t i = left; i <= right; ++i) m[i] = inRegion;
         rowLeft[y] = std::min(rowLeft[y], left);
         rowRight[y] = std::max(rowRight[y], right);
-        // Seed every run of open cells in the rows above and below the span.
-        for (const int64_t ny : {static_cast<int64_t>(y) - 1, static_cast<int64_t>(y) + 1}) {
-            if (ny < 0 || ny >= h) continue;
-            const uint8_t* n = maskRow(ny);
-            for (int64_t i = left; i <= right; ++i) {
-                if (n[i] == open && (i == left || n[i - 1] != open))
-                    work.emplace_back(static_cast<int32_t>(i), static_cast<int32_t>(ny));
-            }
+    };
+    {
+        uint8_t* m = maskRow(sy);
+        if (m[sx] != open) return;
+        int64_t left, right;
+        fillRun(sy, m, sx, left, right);
+        work.push_back({sy, int32_t(left), int32_t(right), 1});
+        work.push_back({sy, int32_t(left), int32_t(right), -1});
+    }
+    while (!work.empty()) {
+        const Span span = work.back();
+        work.pop_back();
+        const int64_t y = int64_t(span.y) + span.dy;
+        if (y < 0 || y >= h) continue;
+        uint8_t* m = maskRow(y);
+        for (int64_t x = span.xl; x <= span.xr; ++x) {
+            if (m[x] != open) continue;
+            int64_t left, right;
+            fillRun(y, m, x, left, right);
+            work.push_back({int32_t(y), int32_t(left), int32_t(right), span.dy});
+            // Parts of the run beyond the span above may lead back the other way.
+            if (left < span.xl) work.push_back({int32_t(y), int32_t(left), span.xl - 1, -span.dy});
+            if (right > span.xr) work.push_back({int32_t(y), span.xr + 1, int32_t(right), -span.dy});
+            x = right;
         }
     }
 
