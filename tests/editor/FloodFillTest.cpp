@@ -285,3 +285,32 @@ TEST(EditorActionQueue, RandomSequencesMatchAReferenceModel)
         }
     }
 }
+
+TEST(EditorActionFloodFill, IrregularRegionsOfABigGridMatchTheReference)
+{
+    std::mt19937 rng(99);
+    const int w = 203, h = 151;
+    Layer layer(w, h);
+    ReferenceModel ref(w, h);
+    for (int i = 0; i < w * h; ++i) {
+        const uint32_t t = rng() % 100 < 55 ? 0 : 1;  // near the percolation threshold: ragged regions
+        layer.matrix.array[static_cast<size_t>(i)].tile = t;
+        ref.grid[static_cast<size_t>(i)].tile = t;
+    }
+    uint32_t counter = 1;
+    for (int n = 0; n < 40; ++n) {
+        const int x = static_cast<int>(rng() % w), y = static_cast<int>(rng() % h);
+        TileInfo cell = tileCell(2 + n % 3);
+        if (cell.tile == layer.matrix.at(x, y).tile) cell.tile = 1;
+        EditorActionFloodFill fill(&layer, x, y, cell, counter);
+        ref.add({true, x, y, ref.at(x, y), fill.newCell});
+        fill.redo();
+        ASSERT_EQ(layer.matrix.array, ref.grid) << "fill " << n;
+        if (n % 2) {
+            fill.undo();
+            ref.undo();
+            ASSERT_EQ(layer.matrix.array, ref.grid) << "undo " << n;
+            ref.steps.pop_back();
+        }
+    }
+}
