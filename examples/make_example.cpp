@@ -97,13 +97,16 @@ int main(int argc, char** argv)
         "..mm......m.........mmm........m.....mm.",
     }, skyKey);
 
+    doc.map.baseTileset = AutoPath(L"gfx/tiles_ground.png");  // for the layers the user adds
+
     SpriteType& player = *doc.spriteTypeList.addType();
     player.name = L"Player";
     player.createCode = L"%OBJ% = new Player(%X%, %Y%);";
     SpriteType& coin = *doc.spriteTypeList.addType();
     coin.name = L"Coin";
     coin.createCode = L"%OBJ% = new Coin(%X%, %Y%);";
-    if (!player.loadFrom(-1, L"gfx/player.png") || !coin.loadFrom(-1, L"gfx/coin.png")) return 1;
+    if (!player.loadFrom(-1, st.baseDirectory + L"gfx/player.png") || !coin.loadFrom(-1, st.baseDirectory + L"gfx/coin.png"))
+        return 1;
     doc.spriteTypeList.updateStripSize();
 
     ground.addSprite(&player, 2 * 16, 10 * 16);
