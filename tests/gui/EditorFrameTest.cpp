@@ -169,6 +169,21 @@ TEST_F(EditorFrameTest, ShortcutsOutliveTheLabelChanges)
     EXPECT_EQ(layer.matrix.at(0, 0).tile, 1u);  // each key acted once
 }
 
+TEST_F(EditorFrameTest, ClipboardAndSelectionCommandsDoNothingYet)
+{
+    Layer& layer = addTestLayer(4, 3);
+    paint(layer, 2, 1, 3);
+    const std::vector<TileInfo> cells = layer.matrix.array;
+    for (int id : {1007, 1008, 1009}) EXPECT_FALSE(sendMenu(editor(), id)) << id;  // nothing handles them
+    for (int id : {1013, 1014}) sendMenu(editor(), id);
+    updateUI();
+    EXPECT_EQ(layer.matrix.array, cells);
+    EXPECT_TRUE(state().history->canUndo());
+    EXPECT_EQ(state().currentLayer, &layer);
+    for (int id : {1007, 1008, 1009, 1013, 1014}) EXPECT_TRUE(enabled(id)) << id;
+    EXPECT_TRUE(log.records.empty());
+}
+
 TEST_F(EditorFrameTest, NewMapAnsweredNoChangesNothing)
 {
     Layer& layer = addTestLayer(4, 3);
