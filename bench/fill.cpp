@@ -1,5 +1,5 @@
-// Bucket fill plus its undo on 1000 x 1000 grids: one open region, and a maze of one-cell
-// corridors (the worst case for spans). Each is set against a plain loop that writes every
+// Bucket fill plus its undo on 1000 x 1000 grids: one open region, a maze of one-cell
+// corridors (the worst case for spans) and a maze of wider corridors. Each is set against a plain loop that writes every
 // cell of the grid once, timed in the same run: ratio_to_loop = (fill + undo) / loop.
 #include <algorithm>
 #include <ctime>
@@ -51,16 +51,22 @@ double plainLoopNs()
     return best;
 }
 
-// A maze carved by a depth-first walk over a 500 x 500 lattice: corridors and walls one cell wide.
-void carveMaze(Layer& layer)
+// A maze carved by a depth-first walk: corridors `corridor` cells wide between walls one cell
+// wide (with corridor 1, a 500 x 500 lattice of one-cell corridors).
+void carveMaze(Layer& layer, int corridor = 1)
 {
     for (TileInfo& c : layer.matrix.array) c.tile = 9;
-    const int cells = side / 2;
+    const int pitch = corridor + 1;
+    const int cells = side / pitch;
+    auto open = [&](int x0, int y0, int w, int h) {
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) layer.matrix.at(x, y).tile = 0;
+    };
     std::vector<bool> seen(size_t(cells) * cells, false);
     std::vector<std::pair<int, int>> stack{{0, 0}};
     std::mt19937 rng(7);
     seen[0] = true;
-    layer.matrix.at(0, 0).tile = 0;
+    open(0, 0, corridor, corridor);
     while (!stack.empty()) {
         const auto [cx, cy] = stack.back();
         std::pair<int, int> next[4];
@@ -76,8 +82,10 @@ void carveMaze(Layer& layer)
         }
         const auto [nx, ny] = next[rng() % n];
         seen[size_t(nx + ny * cells)] = true;
-        layer.matrix.at(cx + nx, cy + ny).tile = 0;  // the wall between the two cells
-        layer.matrix.at(2 * nx, 2 * ny).tile = 0;
+        // The cell, and the wall between it and the one it is reached from.
+        open(nx * pitch, ny * pitch, corridor, corridor);
+        open(std::min(cx, nx) * pitch + (nx != cx ? corridor : 0), std::min(cy, ny) * pitch + (ny != cy ? corridor : 0),
+             nx != cx ? 1 : corridor, ny != cy ? 1 : corridor);
         stack.push_back({nx, ny});
     }
 }
@@ -137,5 +145,14 @@ static void BM_FillAndUndoMaze(benchmark::State& state)
     runFill(state, layer);
 }
 BENCHMARK(BM_FillAndUndoMaze)->Unit(benchmark::kMillisecond);
+
+// Corridors four cells wide, closer to the passages of a game level.
+static void BM_FillAndUndoWideMaze(benchmark::State& state)
+{
+    Layer layer(side, side);
+    carveMaze(layer, 4);
+    runFill(state, layer);
+}
+BENCHMARK(BM_FillAndUndoWideMaze)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 #include "editor/EditorActionFloodFill.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -39,7 +40,7 @@ void fillRegion(MapMatrix<TileInfo>& grid, int32_t sx, int32_t sy, const TileInf
             const TileInfo* row = cells + y * w;
             m[-1] = closed;
             m[w] = closed;
-            for (int64_t x = 0; x < w; ++x) m[x] = matches(row[x]) ? open : closed;
+            for (int64_t x = 0; x < w; ++x) m[x] = static_cast<uint8_t>(matches(row[x]));  // 1 is open
         }
         return m;
     };
@@ -84,11 +85,22 @@ void fillRegion(MapMatrix<TileInfo>& grid, int32_t sx, int32_t sy, const TileInf
         }
     }
 
+    // Cells are written by selecting between the old and the new bytes, not by a branch per
+    // cell, which a ragged region would mispredict half of the time.
+    static_assert(sizeof(TileInfo) == 16, "a cell is two words");
+    uint64_t v[2];
+    std::memcpy(v, &value, sizeof v);
     for (int64_t y = 0; y < h; ++y) {
         const uint8_t* m = mask.get() + y * stride + 1;
         TileInfo* row = cells + y * w;
-        for (int64_t x = rowLeft[y]; x <= rowRight[y]; ++x)
-            if (m[x] == inRegion) row[x] = value;
+        for (int64_t x = rowLeft[y]; x <= rowRight[y]; ++x) {
+            const uint64_t select = uint64_t(0) - uint64_t(m[x] == inRegion);
+            uint64_t c[2];
+            std::memcpy(c, &row[x], sizeof c);
+            c[0] = (c[0] & ~select) | (v[0] & select);
+            c[1] = (c[1] & ~select) | (v[1] & select);
+            std::memcpy(&row[x], c, sizeof c);
+        }
     }
 }
 
@@ -113,7 +125,8 @@ void EditorActionFloodFill::apply()
     if (!layer) return;
     const TileInfo old = oldCell;
     fillRegion(layer->matrix, x, y, newCell, [&old](const TileInfo& c) {
-        return c.tile == old.tile && c.pattern == old.pattern;
+        // Without short-circuit: one branch less per cell where tiles alternate.
+        return (c.tile == old.tile) & (c.pattern == old.pattern);
     });
 }
 
