@@ -115,6 +115,9 @@ int main(int argc, char** argv)
     ground.addSprite(&coin, 7 * 16, 8 * 16);
 
     doc.layerList.updateBounds();
+    // A fresh file, without the backup a save over the old one would leave.
+    std::remove("examples/example.yarb");
+    std::remove("examples/example.yarb.bak");
     const bool saved = doc.saveTo(L"examples/example.yarb");
     std::printf("%s\n", saved ? "examples/example.yarb written" : "saving failed");
     return saved ? 0 : 1;

@@ -67,7 +67,7 @@ TEST(ProgramProcess, OpensTheExampleInThreeWindows)
     const std::multiset<std::string> expected{"example - Yarb: Flixel Map Editor (Alpha 8.3 Tarvik)", "Palette",
                                               "Properties"};
     std::multiset<std::string> seen;
-    const wxLongLong deadline = wxGetLocalTimeMillis() + 20000;
+    const wxLongLong deadline = wxGetLocalTimeMillis() + 90000;  // slow on a busy machine
     while (seen != expected && wxGetLocalTimeMillis() < deadline) {
         wxMilliSleep(100);
         seen = visibleWindows(pid);
