@@ -1,0 +1,243 @@
+#include "PropertiesTest.h"
+
+using Rows = std::vector<std::wstring>;
+
+class PropertiesLayerOptionsTest : public PropertiesTest {
+protected:
+    static constexpr size_t optionsPage = 3;
+
+    // Cells numbered by position, so crops and moves show which cells stayed.
+    static void number(Layer* layer)
+    {
+        for (uint32_t y = 0; y < layer->matrix.height; ++y)
+            for (uint32_t x = 0; x < layer->matrix.width; ++x) layer->matrix.at(x, y).tile = x + 100 * y;
+    }
+    wxString suggestionTexts()
+    {
+        updateUI();
+        return frame().lyrOptWidthSuggestion->GetLabel() + "|" + frame().lyrOptHeightSuggestion->GetLabel();
+    }
+};
+
+TEST_F(PropertiesLayerOptionsTest, PageShowsTheCurrentLayer)
+{
+    refreshWith(nullptr);
+    showPage(optionsPage);
+    PropertiesFrame& f = frame();
+    for (wxWindow* w : std::initializer_list<wxWindow*>{f.lyrOptTilesetPicker, f.lyrOptFirstCollidableSpin,
+                                                        f.lyrOptFirstVisibleSpin, f.lyrOptWidthSpin,
+                                                        f.lyrOptHeightSpin, f.lyrOptMainCheck})
+        EXPECT_FALSE(w->IsEnabled());
+    for (wxWindow* w : std::initializer_list<wxWindow*>{f.lyrOptNameText, f.lyrOptOffsetXSpin, f.lyrOptScrollYSpin})
+        EXPECT_TRUE(w->IsEnabled());
+
+    const std::wstring tiles = tileset(L"tiles.png");
+    Layer* layer = addLayer(L"walls", 12, 7, tiles);
+    layer->firstCollidable = 3;
+    layer->firstVisible = 2;
+    layer->pxOffsetX = -40;
+    layer->pxOffsetY = 8;
+    layer->scrollFactorX = 50;
+    layer->scrollFactorY = 0;
+    layer->isMain = true;
+    Layer* broken = addLayer(L"broken", 3, 3);
+    broken->tileset.path.set(L"/gone/tiles.png");  // its image failed to load: no tiles
+    state().currentLayer = layer;
+    showPage(0);
+    showPage(optionsPage);
+    EXPECT_TRUE(f.lyrOptTilesetPicker->IsEnabled());
+    EXPECT_EQ(f.lyrOptNameText->GetValue(), "walls");
+    EXPECT_EQ(f.lyrOptTilesetPicker->GetPath(), tiles);
+    EXPECT_EQ(f.lyrOptFirstCollidableSpin->GetValue(), 3);
+    EXPECT_EQ(f.lyrOptFirstVisibleSpin->GetValue(), 2);
+    EXPECT_EQ(f.lyrOptWidthSpin->GetValue(), 12);
+    EXPECT_EQ(f.lyrOptHeightSpin->GetValue(), 7);
+    EXPECT_EQ(f.lyrOptOffsetXSpin->GetValue(), -40);
+    EXPECT_EQ(f.lyrOptOffsetYSpin->GetValue(), 8);
+    EXPECT_EQ(f.lyrOptScrollXSpin->GetValue(), 50);
+    EXPECT_EQ(f.lyrOptScrollYSpin->GetValue(), 0);
+    EXPECT_TRUE(f.lyrOptMainCheck->GetValue());
+
+    state().currentLayer = broken;
+    showPage(0);
+    showPage(optionsPage);
+    EXPECT_EQ(f.lyrOptTilesetPicker->GetPath(), "");
+    EXPECT_FALSE(f.lyrOptMainCheck->GetValue());
+}
+
+TEST_F(PropertiesLayerOptionsTest, ApplyWritesTheLayer)
+{
+    const std::wstring tiles = tileset(L"tiles.png");
+    const std::wstring bigTiles = tileset(L"big.png", 32, 3);
+    Layer* layer = addLayer(L"walls", 10, 5, tiles);
+    refreshWith(layer);
+    showPage(optionsPage);
+    PropertiesFrame& f = frame();
+    f.lyrOptNameText->SetValue("stone  walls");
+    f.lyrOptTilesetPicker->SetPath(bigTiles);
+    f.lyrOptFirstCollidableSpin->SetValue(5);
+    f.lyrOptFirstVisibleSpin->SetValue(4);
+    f.lyrOptWidthSpin->SetValue(12);
+    f.lyrOptHeightSpin->SetValue(6);
+    f.lyrOptOffsetXSpin->SetValue(-64);
+    f.lyrOptOffsetYSpin->SetValue(16);
+    f.lyrOptScrollXSpin->SetValue(50);
+    f.lyrOptScrollYSpin->SetValue(200);
+    click(f.lyrOptApplyButton);
+
+    EXPECT_TRUE(prompter().yesNoQuestions.empty());
+    EXPECT_TRUE(log.records.empty());
+    EXPECT_EQ(layer->name, L"stone  walls");
+    EXPECT_EQ(layer->identifierName, L"StoneWalls");
+    EXPECT_EQ(layer->constantName, L"STONE__WALLS");
+    EXPECT_EQ(layer->tileset.tileSize, 32u);
+    EXPECT_EQ(layer->tileset.tileCount, 3);
+    EXPECT_EQ(layer->firstCollidable, 5u);
+    EXPECT_EQ(layer->firstVisible, 4u);
+    EXPECT_EQ(layer->matrix.width, 12u);
+    EXPECT_EQ(layer->matrix.height, 6u);
+    EXPECT_EQ(layer->pxOffsetX, -64);
+    EXPECT_EQ(layer->pxOffsetY, 16);
+    EXPECT_EQ(layer->scrollFactorX, 50);
+    EXPECT_EQ(layer->scrollFactorY, 200);
+    const LayerList& list = doc().layerList;
+    EXPECT_EQ(list.minPxX, -64);
+    EXPECT_EQ(list.pxWidth, 12 * 32 + 1);
+    EXPECT_EQ(list.pxHeight, 16 + 6 * 32 + 1);
+    EXPECT_EQ(rowNames(), Rows{L"stone  walls"});
+}
+
+// The tileset is loaded again whatever the picker holds; a failure says so and the rest applies.
+TEST_F(PropertiesLayerOptionsTest, ATilesetThatFailsToLoadKeepsTheOldOne)
+{
+    const std::wstring tiles = tileset(L"tiles.png");
+    Layer* layer = addLayer(L"walls", 10, 5, tiles);
+    refreshWith(layer);
+    showPage(optionsPage);
+    frame().lyrOptTilesetPicker->SetPath("/gone/tiles.png");
+    frame().lyrOptFirstVisibleSpin->SetValue(3);
+    click(frame().lyrOptApplyButton);
+    EXPECT_EQ(log.errors(), Rows{L"Error loading tileset at path: /gone/tiles.png"});
+    EXPECT_EQ(layer->tileset.path.path, tiles);
+    EXPECT_EQ(layer->tileset.tileCount, 4);
+    EXPECT_EQ(layer->firstVisible, 3u);
+}
+
+TEST_F(PropertiesLayerOptionsTest, WarningsAreCollectedInOrderAndConfirmed)
+{
+    struct Case {
+        const char* what;
+        int width, height;
+        bool answer;
+        wxString warnings;
+    };
+    const std::vector<Case> cases = {
+        {"crop width, No", 30, 20, false,
+         "* Width of 30 tiles is less than the actual of 40 tiles. This cropping could cause loss of data.\n"},
+        {"crop width, Yes", 30, 20, true,
+         "* Width of 30 tiles is less than the actual of 40 tiles. This cropping could cause loss of data.\n"},
+        {"too wide and lower", 301, 10, true,
+         "* Width of 301 tiles seems too much.\n* Height of 10 tiles is less than the actual of 20 tiles. This "
+         "cropping could cause loss of data.\n"},
+        {"too high and narrower", 1, 400, false, "* Height of 400 tiles seems too much.\n* Width of 1 tiles is less than the "
+                                    "actual of 40 tiles. This cropping could cause loss of data.\n"},
+    };
+    const std::wstring tiles = tileset(L"tiles.png");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        Layer* layer = addLayer(L"walls", 40, 20, tiles);
+        number(layer);
+        refreshWith(layer);
+        showPage(optionsPage);
+        frame().lyrOptNameText->SetValue("renamed");
+        frame().lyrOptWidthSpin->SetValue(c.width);
+        frame().lyrOptHeightSpin->SetValue(c.height);
+        prompter().yesNoAnswers.push_back(c.answer);
+        click(frame().lyrOptApplyButton);
+        ASSERT_EQ(prompter().yesNoQuestions.size(), 1u);
+        EXPECT_EQ(lastQuestion(), c.warnings + "\nAre you sure you want to apply the changes?");
+        EXPECT_EQ(prompter().yesNoQuestions[0].caption, "");
+        EXPECT_FALSE(prompter().yesNoQuestions[0].defaultYes);
+        if (!c.answer) {
+            EXPECT_EQ(layer->name, L"walls");
+            EXPECT_EQ(layer->matrix.width, 40u);
+            EXPECT_EQ(layer->matrix.height, 20u);
+            continue;
+        }
+        EXPECT_EQ(layer->name, L"renamed");
+        EXPECT_EQ(layer->matrix.width, static_cast<uint32_t>(c.width));
+        EXPECT_EQ(layer->matrix.height, static_cast<uint32_t>(c.height));
+        // The top-left corner stays; the right and the bottom are cropped or extended.
+        EXPECT_EQ(layer->matrix.at(29, 9).tile, 29u + 900u);
+        EXPECT_EQ(layer->matrix.at(0, 0).tile, 0u);
+    }
+}
+
+TEST_F(PropertiesLayerOptionsTest, NoLayerOrNoName)
+{
+    refreshWith(nullptr);
+    showPage(optionsPage);
+    frame().lyrOptNameText->SetValue("name");
+    click(frame().lyrOptApplyButton);
+    EXPECT_EQ(log.warnings(), Rows{L"No layer selected!"});
+
+    log.clear();
+    Layer* layer = addLayer(L"walls", 40, 20);
+    refreshWith(layer);
+    showPage(optionsPage);
+    frame().lyrOptNameText->SetValue("");
+    frame().lyrOptWidthSpin->SetValue(5);  // would ask, but the name comes first
+    click(frame().lyrOptApplyButton);
+    EXPECT_EQ(log.warnings(), Rows{L"Layer name can not be empty.\n"});
+    EXPECT_TRUE(prompter().yesNoQuestions.empty());
+    EXPECT_EQ(layer->matrix.width, 40u);
+}
+
+TEST_F(PropertiesLayerOptionsTest, MainLayerRule)
+{
+    const std::wstring tiles = tileset(L"tiles.png");
+    Layer* a = addLayer(L"a", 4, 4, tiles);
+    Layer* b = addLayer(L"b", 4, 4, tiles);
+    a->isMain = true;
+    refreshWith(b);
+    showPage(optionsPage);
+    EXPECT_FALSE(frame().lyrOptMainCheck->GetValue());
+    frame().lyrOptMainCheck->SetValue(true);
+    click(frame().lyrOptApplyButton);
+    EXPECT_FALSE(a->isMain);
+    EXPECT_TRUE(b->isMain);
+    EXPECT_EQ(rowAttributes(), (Rows{L"--", L"M-"}));
+
+    frame().lyrOptMainCheck->SetValue(false);  // unchecking never takes the flag away
+    click(frame().lyrOptApplyButton);
+    EXPECT_TRUE(b->isMain);
+    EXPECT_FALSE(a->isMain);
+}
+
+TEST_F(PropertiesLayerOptionsTest, ParallaxSizeSuggestion)
+{
+    const std::wstring tiles = tileset(L"tiles.png");
+    Layer* main = addLayer(L"main", 100, 15, tiles);
+    Layer* far = addLayer(L"far", 10, 10, tiles);
+    showPage(optionsPage);
+
+    refreshWith(far);
+    EXPECT_EQ(suggestionTexts(), "|");  // no main layer
+
+    main->isMain = true;
+    far->scrollFactorX = 50;
+    far->scrollFactorY = 100;
+    EXPECT_EQ(suggestionTexts(), "(Sug. 60 for Plx.)|(Sug. 22 for Plx.)");
+
+    far->scrollFactorX = 0;  // stays with the screen: the screen size in tiles, rounded up
+    setSpin(frame().screenWidthSpin, 330);
+    EXPECT_EQ(suggestionTexts(), "(Sug. 21 for Plx.)|(Sug. 22 for Plx.)");
+
+    refreshWith(main);
+    EXPECT_EQ(suggestionTexts(), "|");  // the main layer itself
+
+    far->tileset = TileSet();  // a tileset without tiles
+    refreshWith(far);
+    EXPECT_EQ(suggestionTexts(), "|");
+}

@@ -1,0 +1,193 @@
+#include "PropertiesTest.h"
+
+#include "editor/EditorActionPaint.h"
+#include "editor/EditorFrame.h"
+
+using Rows = std::vector<std::wstring>;
+using Longs = std::vector<long>;
+
+class PropertiesLayersTest : public PropertiesTest {
+protected:
+    void SetUp() override
+    {
+        PropertiesTest::SetUp();
+        tiles = tileset(L"tiles.png");
+        a = addLayer(L"front", 4, 3, tiles);
+        b = addLayer(L"middle", 4, 3, tiles);
+        c = addLayer(L"back", 4, 3, tiles);
+        showPage(2);
+    }
+    // One action in the history, on layer `l`.
+    void paintOn(Layer* l)
+    {
+        TileInfo cell;
+        cell.tile = 2;
+        state().history->addAction(std::make_unique<EditorActionPaint>(l, 0, 0, cell));
+    }
+
+    std::wstring tiles;
+    Layer* a = nullptr;
+    Layer* b = nullptr;
+    Layer* c = nullptr;
+};
+
+TEST_F(PropertiesLayersTest, RowsShowNamesAttributesAndTheCurrentLayer)
+{
+    a->isMain = true;
+    a->hidden = true;
+    c->hidden = true;
+    int selectionEvents = 0;
+    frame().layerList->Bind(wxEVT_LIST_ITEM_SELECTED, [&](wxListEvent& e) {
+        ++selectionEvents;
+        e.Skip();
+    });
+    refreshWith(b);
+    EXPECT_EQ(selectionEvents, 0);  // filling selects the current row without a selection event
+    EXPECT_EQ(rowNames(), (Rows{L"front", L"middle", L"back"}));
+    EXPECT_EQ(rowAttributes(), (Rows{L"MH", L"--", L"-H"}));
+    EXPECT_EQ(boldRows(), Longs{1});
+    EXPECT_EQ(selectedRows(), Longs{1});
+    EXPECT_EQ(frame().layerList->GetItemFont(0).GetPointSize(), 8);
+    EXPECT_EQ(frame().layerList->GetItemData(2), reinterpret_cast<wxUIntPtr>(c));
+    EXPECT_EQ(frame().layerList->GetColumnCount(), 2);
+}
+
+TEST_F(PropertiesLayersTest, SelectingARowMakesItsLayerCurrent)
+{
+    c->hidden = true;
+    refreshWith(a);
+    EXPECT_FALSE(frame().lyrHideToggle->GetValue());
+    selectRow(2);
+    EXPECT_EQ(state().currentLayer, c);
+    EXPECT_TRUE(frame().lyrHideToggle->GetValue());
+    EXPECT_EQ(boldRows(), Longs{2});
+    updateUI();
+    EXPECT_EQ(editor().layerName->GetLabel(), "back");
+
+    // The layer options page then shows that layer.
+    showPage(3);
+    EXPECT_EQ(frame().lyrOptNameText->GetValue(), "back");
+}
+
+TEST_F(PropertiesLayersTest, HideAndHideRest)
+{
+    refreshWith(b);
+    toggle(frame().lyrHideToggle, true);
+    EXPECT_TRUE(b->hidden);
+    EXPECT_EQ(rowAttributes(), (Rows{L"--", L"-H", L"--"}));
+    toggle(frame().lyrHideToggle, false);
+    EXPECT_FALSE(b->hidden);
+
+    b->hidden = true;
+    click(frame().lyrHideRestButton);
+    EXPECT_EQ(rowAttributes(), (Rows{L"-H", L"--", L"-H"}));
+    EXPECT_TRUE(a->hidden);
+    EXPECT_FALSE(b->hidden);
+    EXPECT_TRUE(log.records.empty());
+}
+
+TEST_F(PropertiesLayersTest, AddNeedsABaseTilesetAndAppendsACurrentLayer)
+{
+    refreshWith(a);
+    click(frame().lyrAddButton);
+    EXPECT_EQ(log.warnings(),
+              Rows{L"You need to set the base tileset path on\nthe Map tab before trying to add a layer, sorry!"});
+    EXPECT_EQ(doc().layerList.size(), 3u);
+
+    log.clear();
+    showPage(1);
+    frame().mapBaseTilesetPicker->SetPath(tiles);
+    frame().mapBaseWidthSpin->SetValue(7);
+    frame().mapBaseHeightSpin->SetValue(6);
+    click(frame().mapApplyButton);
+    showPage(2);
+    click(frame().lyrAddButton);
+    EXPECT_TRUE(log.records.empty());
+    ASSERT_EQ(doc().layerList.size(), 4u);
+    Layer* added = doc().layerList.layers.back().get();
+    EXPECT_EQ(state().currentLayer, added);
+    EXPECT_EQ(added->matrix.width, 7u);
+    EXPECT_EQ(added->matrix.height, 6u);
+    EXPECT_EQ(added->tileset.tileCount, 4);
+    EXPECT_EQ(rowNames(), (Rows{L"front", L"middle", L"back", L"New layer"}));
+    EXPECT_EQ(boldRows(), Longs{3});
+    EXPECT_EQ(selectedRows(), Longs{3});
+}
+
+TEST_F(PropertiesLayersTest, UpAndDown)
+{
+    refreshWith(a);
+    click(frame().lyrUpButton);  // already on top: nothing moves, the list is filled again
+    EXPECT_EQ(rowNames(), (Rows{L"front", L"middle", L"back"}));
+    click(frame().lyrDownButton);
+    EXPECT_EQ(rowNames(), (Rows{L"middle", L"front", L"back"}));
+    EXPECT_EQ(boldRows(), Longs{1});
+    EXPECT_EQ(selectedRows(), Longs{1});
+    click(frame().lyrDownButton);
+    click(frame().lyrDownButton);  // already at the bottom
+    EXPECT_EQ(rowNames(), (Rows{L"middle", L"back", L"front"}));
+    click(frame().lyrUpButton);
+    EXPECT_EQ(rowNames(), (Rows{L"middle", L"front", L"back"}));
+    EXPECT_EQ(state().currentLayer, a);
+    EXPECT_TRUE(log.records.empty());
+}
+
+TEST_F(PropertiesLayersTest, RemoveAsksAndClearsTheHistory)
+{
+    refreshWith(b);
+    paintOn(b);
+    prompter().answerNo();
+    click(frame().lyrRemoveButton);
+    ASSERT_EQ(prompter().yesNoQuestions.size(), 1u);
+    const auto& q = prompter().yesNoQuestions[0];
+    EXPECT_EQ(q.parent, nullptr);
+    EXPECT_EQ(q.caption, "Confirm layer removal");
+    EXPECT_EQ(q.message, "You're about to remove a whole layer. This is not undoable\nAll sprites in this layer will "
+                         "be removed as well.\nConfirm removal?");
+    EXPECT_TRUE(q.defaultYes);
+    EXPECT_EQ(doc().layerList.size(), 3u);
+    EXPECT_TRUE(state().history->canUndo());
+    EXPECT_EQ(state().currentLayer, b);
+
+    prompter().answerYes();
+    click(frame().lyrRemoveButton);
+    EXPECT_EQ(rowNames(), (Rows{L"front", L"back"}));
+    EXPECT_EQ(state().currentLayer, c);  // the next layer
+    EXPECT_FALSE(state().history->canUndo());
+    EXPECT_EQ(boldRows(), Longs{1});
+
+    prompter().answerYes();
+    click(frame().lyrRemoveButton);  // the last layer: the one above becomes current
+    EXPECT_EQ(state().currentLayer, a);
+    prompter().answerYes();
+    click(frame().lyrRemoveButton);
+    EXPECT_EQ(state().currentLayer, nullptr);
+    EXPECT_TRUE(rowNames().empty());
+}
+
+TEST_F(PropertiesLayersTest, CommandsNeedACurrentLayer)
+{
+    refreshWith(nullptr);
+    updateUI();
+    for (wxWindow* w : std::initializer_list<wxWindow*>{frame().lyrHideToggle, frame().lyrHideRestButton,
+                                                        frame().lyrRemoveButton, frame().lyrUpButton,
+                                                        frame().lyrDownButton})
+        EXPECT_FALSE(w->IsEnabled()) << w->GetLabel();
+    EXPECT_TRUE(frame().lyrAddButton->IsEnabled());
+
+    // Commands that reach the window anyway only warn.
+    toggle(frame().lyrHideToggle, true);
+    for (wxButton* button : {frame().lyrHideRestButton, frame().lyrRemoveButton, frame().lyrUpButton,
+                             frame().lyrDownButton})
+        click(button);
+    EXPECT_EQ(log.warnings(), Rows(5, L"No layer selected!"));
+    EXPECT_FALSE(a->hidden || b->hidden || c->hidden);
+    EXPECT_EQ(doc().layerList.size(), 3u);
+
+    selectRow(0);
+    updateUI();
+    for (wxWindow* w : std::initializer_list<wxWindow*>{frame().lyrHideToggle, frame().lyrHideRestButton,
+                                                        frame().lyrRemoveButton, frame().lyrUpButton,
+                                                        frame().lyrDownButton})
+        EXPECT_TRUE(w->IsEnabled()) << w->GetLabel();
+}
