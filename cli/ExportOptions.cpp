@@ -1,0 +1,79 @@
+#include "cli/ExportOptions.h"
+
+#include <wx/intl.h>
+#include <wx/string.h>
+
+bool ExportOptions::parse(const std::vector<std::wstring>& args, std::wstring& error)
+{
+    bool optionsEnded = false;
+    bool haveMap = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::wstring& a = args[i];
+        if (!optionsEnded && a.size() > 1 && a[0] == L'-') {
+            if (a == L"--") {
+                optionsEnded = true;
+                continue;
+            }
+            if (a == L"--help") {
+                help = true;
+                continue;
+            }
+            if (a == L"--csv-only") {
+                csvOnly = true;
+                continue;
+            }
+            std::optional<std::wstring>* target = nullptr;
+            if (a == L"--csv-dir") target = &csvDir;
+            else if (a == L"--as3-dir") target = &as3Dir;
+            else if (a == L"--state-code") target = &stateCode;
+            else if (a == L"--save-as") target = &saveAs;
+            else if (a == L"--flixel-package") target = &flixelPackage;
+            if (!target) {
+                error = wxString::Format(_("unknown option %s"), a).ToStdWstring();
+                return false;
+            }
+            if (i + 1 >= args.size()) {
+                error = wxString::Format(_("option %s needs a value"), a).ToStdWstring();
+                return false;
+            }
+            *target = args[++i];
+            continue;
+        }
+        if (haveMap) {
+            error = wxString::Format(_("only one map file can be given (%s and %s)"), mapPath, a).ToStdWstring();
+            return false;
+        }
+        mapPath = a;
+        haveMap = true;
+    }
+    if (!haveMap && !help) {
+        error = _("no map file given").ToStdWstring();
+        return false;
+    }
+    return true;
+}
+
+std::wstring exportUsage()
+{
+    return _("Usage: yarb-export MAP.yarb [--csv-dir DIR] [--as3-dir DIR] [--csv-only] [--state-code FILE|-]\n"
+             "                   [--save-as OUT.yarb] [--flixel-package NAME]\n"
+             "\n"
+             "Loads a Yarb map and then, in this order, exports it for the game, writes the\n"
+             "FlxState code and saves it, with the same checks and messages as the editor.\n"
+             "\n"
+             "  --csv-dir DIR          folder of the layer CSV files for this run instead of the map's\n"
+             "  --as3-dir DIR          folder of the ActionScript classes for this run instead of the map's\n"
+             "  --csv-only             export only the layer CSV files (\"Export all, but only CSVs\")\n"
+             "  --state-code FILE|-    write the FlxState code to FILE, or to standard output with -\n"
+             "  --save-as OUT.yarb     save the map as OUT.yarb, its paths relative to OUT's folder\n"
+             "  --flixel-package NAME  Flixel package of the generated code; by default org.flixel when a\n"
+             "                         file named org_flixel is in the working directory, otherwise\n"
+             "                         com.adamatomic.flixel\n"
+             "  --help                 show this text\n"
+             "\n"
+             "Without --state-code or --save-as the map is exported (\"Export all\"); --csv-dir,\n"
+             "--as3-dir or --csv-only export it as well. Relative paths are taken from the working\n"
+             "directory. Messages go to standard error.\n"
+             "Exit status: 0 all done, 1 an error or warning was reported, 2 usage error.\n")
+        .ToStdWstring();
+}

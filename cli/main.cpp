@@ -1,0 +1,111 @@
+// yarb-export: loads a map and runs the editor's export operations from a build pipeline.
+#include <cstdio>
+#include <vector>
+
+#include <wx/filename.h>
+#include <wx/init.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+
+#include "cli/ExportOptions.h"
+#include "cli/StderrLog.h"
+#include "export/ExportAll.h"
+#include "export/GeneratedText.h"
+#include "model/EditingState.h"
+
+namespace {
+
+enum ExitStatus { exitDone = 0, exitProblems = 1, exitUsage = 2 };
+
+// An argument path taken relative to the working directory.
+std::wstring absolutePath(const std::wstring& path)
+{
+    if (path.empty()) return path;
+    wxFileName fn(path);
+    fn.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE, wxFileName::GetCwd());
+    return fn.GetFullPath().ToStdWstring();
+}
+
+bool loadMap(const ExportOptions& opt)
+{
+    EditingState& st = editingState();
+    st.baseDirectory = directoryOf(absolutePath(opt.mapPath));
+    if (!st.document->loadFrom(opt.mapPath)) {
+        st.resetBaseDirectory();
+        return false;
+    }
+    st.currentMapPath = absolutePath(opt.mapPath);
+    st.currentLayer = st.document->layerList.front();
+    return true;
+}
+
+void exportMap(const ExportOptions& opt)
+{
+    YarbMap& doc = *editingState().document;
+    // The folders given for this run are not kept in the document.
+    const ImportExport stored = doc.importExport;
+    if (opt.csvDir) doc.importExport.csvDirPath.path = absolutePath(*opt.csvDir);
+    if (opt.as3Dir) doc.importExport.as3DirPath.path = absolutePath(*opt.as3Dir);
+    exportAll(doc, opt.csvOnly);
+    doc.importExport.csvDirPath = stored.csvDirPath;
+    doc.importExport.as3DirPath = stored.as3DirPath;
+}
+
+void writeStateCode(const std::wstring& target)
+{
+    const std::wstring code = editingState().document->generateLayerCode();
+    if (code.empty()) return;  // no layers: already reported
+    if (target == L"-") writeGeneratedText(stdout, _("standard output").ToStdWstring(), code);
+    else writeGeneratedFile(target, code, _("Error opening path %s to write the state code to."));
+}
+
+void saveMapAs(const std::wstring& target)
+{
+    EditingState& st = editingState();
+    const std::wstring path = absolutePath(target);
+    st.baseDirectory = directoryOf(path);  // every path is written relative to the new folder
+    if (st.document->saveTo(path)) st.currentMapPath = path;
+    else st.resetBaseDirectory();
+}
+
+std::vector<std::wstring> arguments(int argc, char** argv)
+{
+    std::vector<std::wstring> args;
+    for (int i = 1; i < argc; ++i) args.push_back(wxString(argv[i]).ToStdWstring());
+    return args;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    initTextLocale();
+    wxInitializer wx;  // no GUI start-up: runs without a display
+    if (!wx.IsOk()) {
+        std::fputs("error: the wxWidgets library could not be started\n", stderr);
+        return exitProblems;
+    }
+    initTextLocale();
+    StderrLog log;
+
+    ExportOptions opt;
+    std::wstring usageError;
+    if (!opt.parse(arguments(argc, argv), usageError)) {
+        wxLogError("%s", usageError);
+        std::fputs(wxString(exportUsage()).utf8_str(), stderr);
+        return exitUsage;
+    }
+    if (opt.help) {
+        std::fputs(wxString(exportUsage()).utf8_str(), stdout);
+        return exitDone;
+    }
+
+    resetEditingState();
+    editingState().flixelPackage = opt.flixelPackage ? *opt.flixelPackage : flixelPackageFor(workingDirectory());
+
+    if (!loadMap(opt)) return exitProblems;  // nothing is written for a map that did not load
+    if (opt.runExport()) exportMap(opt);
+    if (opt.stateCode) writeStateCode(*opt.stateCode);
+    if (opt.saveAs) saveMapAs(*opt.saveAs);
+    return log.problems() > 0 ? exitProblems : exitDone;
+}

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <wx/dir.h>
+
+#include "RunExport.h"
+#include "export/GeneratedText.h"
+#include "support/StateFixture.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+std::vector<std::wstring> filesIn(const std::wstring& folder)
+{
+    wxArrayString names;
+    wxDir::GetAllFiles(folder, &names, wxEmptyString, wxDIR_FILES);
+    std::vector<std::wstring> out;
+    for (const wxString& n : names) out.push_back(wxFileName(n).GetFullName().ToStdWstring());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::string utf8(const std::wstring& s)
+{
+    return wxString(s).utf8_string();
+}
+
+const std::vector<std::wstring> classAndCsvFiles{L"MapBase.as", L"MapCSV_LevelOne_Back.txt",
+                                                 L"MapCSV_LevelOne_Front.txt", L"MapLevelOne.as"};
+
+// A project folder: maps/level.yarb, gfx/tiles.png, empty out/csv and out/as3 folders. The map
+// stores its export folders relative to itself.
+class ExportCliTest : public StateTest {
+protected:
+    TempDir root;
+    std::wstring mapFile() const { return root.file(L"maps/level.yarb"); }
+
+    void SetUp() override
+    {
+        StateTest::SetUp();
+        for (const wchar_t* d : {L"maps", L"gfx", L"out/csv", L"out/as3"})
+            wxFileName::Mkdir(root.file(d), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        writeStripPng(root.file(L"gfx/tiles.png"), 64, 16);
+        YarbMap& d = doc();
+        d.map.name = L"level one";
+        d.map.updateNames();
+        d.map.baseTileset.set(root.file(L"gfx/tiles.png"));
+        d.importExport.csvDirPath.set(root.file(L"out/csv"));
+        d.importExport.as3DirPath.set(root.file(L"out/as3"));
+        SpriteType* enemy = d.spriteTypeList.addType();
+        enemy->name = L"Enemy";
+        enemy->createCode = L"%OBJ% = new Enemy(%X%, %Y%);";
+        Layer* back = d.layerList.addLayer();
+        back->rename(L"back");
+        back->matrix.at(3, 2).tile = 2;
+        back->addSprite(enemy, 16, 32)->properties[L"health"] = L"3";
+        d.layerList.addLayer()->rename(L"front");
+        save();
+    }
+
+    void save(const std::wstring& path = L"")
+    {
+        const std::wstring target = path.empty() ? mapFile() : path;
+        editingState().baseDirectory = directoryOf(target);
+        ASSERT_TRUE(doc().saveTo(target));
+        ASSERT_TRUE(log.records.empty());
+    }
+
+    // The document as a fresh load of `path` sees it.
+    std::unique_ptr<YarbMap> load(const std::wstring& path)
+    {
+        auto m = std::make_unique<YarbMap>();
+        editingState().baseDirectory = directoryOf(path);
+        EXPECT_TRUE(m->loadFrom(path));
+        return m;
+    }
+
+    ExportRun run(const std::vector<std::string>& args) { return runExport(args, root.path()); }
+};
+
+TEST_F(ExportCliTest, ExportsWithTheFoldersOfTheMap)
+{
+    const ExportRun r = run({"maps/level.yarb"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(filesIn(root.file(L"out/as3")), (std::vector<std::wstring>{L"MapBase.as", L"MapLevelOne.as"}));
+    EXPECT_EQ(filesIn(root.file(L"out/csv")),
+              (std::vector<std::wstring>{L"MapCSV_LevelOne_Back.txt", L"MapCSV_LevelOne_Front.txt"}));
+    EXPECT_EQ(readFileBytes(root.file(L"out/csv/MapCSV_LevelOne_Back.txt")).substr(0, 44),
+              "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\r\n0,0,0");
+
+    // The same bytes as the editor's export of the same document.
+    TempDir editor;
+    editingState().baseDirectory = directoryOf(mapFile());
+    ASSERT_TRUE(doc().exportAS3To(editor.file(L"MapLevelOne.as")));
+    std::string expected = readFileBytes(editor.file(L"MapLevelOne.as"));
+    EXPECT_EQ(readFileBytes(root.file(L"out/as3/MapLevelOne.as")), expected);
+    EXPECT_NE(expected.find("\timport com.adamatomic.flixel.*;\r\n"), std::string::npos);
+    EXPECT_NE(expected.find("[Embed(source=\"../csv/MapCSV_LevelOne_Back.txt\""), std::string::npos);
+}
+
+TEST_F(ExportCliTest, FolderOptionsAreRelativeToTheWorkingDirectoryAndNotStored)
+{
+    wxFileName::Mkdir(root.file(L"build/csv"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    const ExportRun r = run({"maps/level.yarb", "--csv-dir", "build/csv", "--as3-dir", "build", "--save-as",
+                             "maps/copy.yarb"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(filesIn(root.file(L"build")), (std::vector<std::wstring>{L"MapBase.as", L"MapLevelOne.as"}));
+    EXPECT_EQ(filesIn(root.file(L"build/csv")).size(), 2u);
+    EXPECT_TRUE(filesIn(root.file(L"out/as3")).empty());
+    EXPECT_NE(readFileBytes(root.file(L"build/MapLevelOne.as")).find("[Embed(source=\"csv/MapCSV_LevelOne_Back.txt\""),
+              std::string::npos);
+
+    auto copy = load(root.file(L"maps/copy.yarb"));
+    EXPECT_EQ(copy->importExport.csvDirPath.path, doc().importExport.csvDirPath.path);
+    EXPECT_EQ(copy->importExport.as3DirPath.path, doc().importExport.as3DirPath.path);
+}
+
+TEST_F(ExportCliTest, CsvOnly)
+{
+    const ExportRun r = run({"maps/level.yarb", "--csv-only"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(filesIn(root.file(L"out/as3")).empty());
+    EXPECT_EQ(filesIn(root.file(L"out/csv")).size(), 2u);
+}
+
+TEST_F(ExportCliTest, InvalidFoldersWarnAndExitOne)
+{
+    const ExportRun r = run({"maps/level.yarb", "--csv-dir", "nowhere", "--as3-dir", ""});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "warning: You must select a VALID output directory to generate the CSV tilemaps and code.\n\"" +
+                         utf8(root.file(L"nowhere")) +
+                         "\" is not valid\n"
+                         "warning: You must select a VALID output directory to generate the AS3 code.\n\"\" is not "
+                         "valid\n");
+    EXPECT_TRUE(filesIn(root.file(L"out/as3")).empty());
+    EXPECT_TRUE(filesIn(root.file(L"out/csv")).empty());
+}
+
+TEST_F(ExportCliTest, StateCodeToStandardOutputOrFile)
+{
+    std::string expected;
+    encodeGeneratedText(doc().generateLayerCode(), expected);
+
+    ExportRun r = run({"maps/level.yarb", "--state-code", "-"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.err, "");
+    // Only the state code was asked for: nothing is exported.
+    EXPECT_TRUE(filesIn(root.file(L"out/as3")).empty());
+
+    r = run({"maps/level.yarb", "--state-code", "state.txt", "--csv-only"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFileBytes(root.file(L"state.txt")), expected);
+    EXPECT_EQ(filesIn(root.file(L"out/csv")).size(), 2u);
+
+    r = run({"maps/level.yarb", "--state-code", "no/such/folder/state.txt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "error: Error opening path no/such/folder/state.txt to write the state code to.\n");
+}
+
+TEST_F(ExportCliTest, MapWithoutLayers)
+{
+    doc().layerList.clear();
+    save(root.file(L"maps/empty.yarb"));
+    const ExportRun r = run({"maps/empty.yarb", "--state-code", "state.txt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "warning: There are no layers to generate code from.\n");
+    EXPECT_FALSE(wxFileName::FileExists(root.file(L"state.txt")));
+
+    const ExportRun e = run({"maps/empty.yarb"});
+    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.err, "warning: There are no layers to export.\nwarning: There are no layers to export.\n");
+}
+
+TEST_F(ExportCliTest, FlixelPackageFromMarkerFileOrOption)
+{
+    const std::wstring mapClass = root.file(L"out/as3/MapLevelOne.as");
+    wxFileName::Mkdir(root.file(L"org_flixel"));  // a directory does not count
+    EXPECT_EQ(run({"maps/level.yarb"}).status, 0);
+    EXPECT_NE(readFileBytes(mapClass).find("\timport com.adamatomic.flixel.*;\r\n"), std::string::npos);
+
+    wxFileName::Rmdir(root.file(L"org_flixel"));
+    writeFileBytes(root.file(L"org_flixel"), "");
+    EXPECT_EQ(run({"maps/level.yarb"}).status, 0);
+    EXPECT_NE(readFileBytes(mapClass).find("\timport org.flixel.*;\r\n"), std::string::npos);
+    EXPECT_NE(readFileBytes(root.file(L"out/as3/MapBase.as")).find("\timport org.flixel.FlxTilemap;\r\n"),
+              std::string::npos);
+
+    EXPECT_EQ(run({"maps/level.yarb", "--flixel-package", "my.flixel"}).status, 0);
+    EXPECT_NE(readFileBytes(mapClass).find("\timport my.flixel.*;\r\n"), std::string::npos);
+}
+
+TEST_F(ExportCliTest, MissingTilesetReportsButStillExports)
+{
+    wxRemoveFile(root.file(L"gfx/tiles.png"));
+    const ExportRun r = run({"maps/level.yarb"});
+    EXPECT_EQ(r.status, 1);
+    const std::string missing = "error: Error loading tileset at path: " + utf8(root.file(L"gfx/tiles.png")) + "\n";
+    EXPECT_EQ(r.err, missing + missing);
+    EXPECT_EQ(filesIn(root.file(L"out/as3")), (std::vector<std::wstring>{L"MapBase.as", L"MapLevelOne.as"}));
+}
+
+TEST_F(ExportCliTest, FailedLoadWritesNothing)
+{
+    for (const char* map : {"maps/missing.yarb", "gfx/tiles.png"}) {
+        const ExportRun r = run({map, "--state-code", "state.txt", "--save-as", "saved.yarb", "--csv-only"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err.rfind("error: There's been an error loading but don't panic!\n", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(std::string("from path: ") + map), std::string::npos) << r.err;
+        EXPECT_FALSE(wxFileName::FileExists(root.file(L"state.txt")));
+        EXPECT_FALSE(wxFileName::FileExists(root.file(L"saved.yarb")));
+        EXPECT_TRUE(filesIn(root.file(L"out/csv")).empty());
+    }
+}
+
+TEST_F(ExportCliTest, UsageErrorsAndHelp)
+{
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {}, {"maps/level.yarb", "--bogus"}, {"maps/level.yarb", "--save-as"}, {"a.yarb", "b.yarb"}}) {
+        const ExportRun r = run(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.rfind("error: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("\nUsage: yarb-export MAP.yarb [--csv-dir DIR]"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(run({"--bogus"}).err.rfind("error: unknown option --bogus\n", 0), 0u);
+
+    const ExportRun help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(help.out.rfind("Usage: yarb-export MAP.yarb", 0), 0u);
+    EXPECT_TRUE(filesIn(root.file(L"out/as3")).empty());
+}
+
+TEST_F(ExportCliTest, SaveAsMovesTheMapAndKeepsABackup)
+{
+    wxFileName::Mkdir(root.file(L"elsewhere/deeper"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    ExportRun r = run({"maps/level.yarb", "--save-as", "elsewhere/deeper/moved.yarb"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(filesIn(root.file(L"out/as3")).empty());
+    const std::string saved = readFileBytes(root.file(L"elsewhere/deeper/moved.yarb"));
+    EXPECT_NE(saved.find("<path>../../gfx/tiles.png</path>"), std::string::npos);
+    EXPECT_NE(saved.find("<path>../../out/csv</path>"), std::string::npos);
+
+    auto moved = load(root.file(L"elsewhere/deeper/moved.yarb"));
+    EXPECT_EQ(moved->layerList.size(), 2u);
+    EXPECT_EQ(moved->layerList.front()->matrix.at(3, 2).tile, 2u);
+    EXPECT_EQ(moved->layerList.front()->tileset.path.path, root.file(L"gfx/tiles.png"));
+
+    // Saving over it again keeps the first version as the backup.
+    r = run({"maps/level.yarb", "--save-as", "elsewhere/deeper/moved.yarb"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFileBytes(root.file(L"elsewhere/deeper/moved.yarb.bak")), saved);
+}
+
+}  // namespace
