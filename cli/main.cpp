@@ -86,6 +86,7 @@ int main(int argc, char** argv)
         return exitProblems;
     }
     initTextLocale();
+    wxLog::DontCreateOnDemand();  // records raised after the log below is gone (at exit) are dropped
     StderrLog log;
 
     ExportOptions opt;

@@ -22,6 +22,7 @@ cd "$work"
 # The folder option makes the export run together with the state code.
 "$yarb_export" levelone.yarb --as3-dir src/levels --state-code levelone.state
 touch org_flixel  # the second map is generated for org.flixel, as the marker file asks
+"$yarb_export" castle.yarb
 "$yarb_export" castle.yarb --state-code castle.state
 rm org_flixel
 

@@ -8,6 +8,7 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 #include "model/EditingState.h"
 
@@ -140,6 +141,7 @@ int main(int argc, char** argv)
         std::fputs("usage: make_test_maps ROOT\n", stderr);
         return 2;
     }
+    wxLog::SetLogLevel(wxLOG_Message);  // errors and warnings show, debug records do not
     wxInitAllImageHandlers();
     resetEditingState();
     root = wxFileName::DirName(wxString::FromUTF8(argv[1])).GetFullPath().ToStdWstring();

@@ -49,6 +49,7 @@ protected:
         SpriteType* enemy = d.spriteTypeList.addType();
         enemy->name = L"Enemy";
         enemy->createCode = L"%OBJ% = new Enemy(%X%, %Y%);";
+        ASSERT_TRUE(enemy->loadFrom(0, root.file(L"gfx/tiles.png")));
         Layer* back = d.layerList.addLayer();
         back->rename(L"back");
         back->matrix.at(3, 2).tile = 2;
@@ -86,8 +87,9 @@ TEST_F(ExportCliTest, ExportsWithTheFoldersOfTheMap)
     EXPECT_EQ(filesIn(root.file(L"out/as3")), (std::vector<std::wstring>{L"MapBase.as", L"MapLevelOne.as"}));
     EXPECT_EQ(filesIn(root.file(L"out/csv")),
               (std::vector<std::wstring>{L"MapCSV_LevelOne_Back.txt", L"MapCSV_LevelOne_Front.txt"}));
-    EXPECT_EQ(readFileBytes(root.file(L"out/csv/MapCSV_LevelOne_Back.txt")).substr(0, 44),
-              "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\r\n0,0,0");
+    const std::string csv = readFileBytes(root.file(L"out/csv/MapCSV_LevelOne_Back.txt"));
+    EXPECT_EQ(csv.substr(0, 41), "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\r\n");
+    EXPECT_EQ(csv.size(), 41u * 10);
 
     // The same bytes as the editor's export of the same document.
     TempDir editor;
@@ -197,7 +199,7 @@ TEST_F(ExportCliTest, MissingTilesetReportsButStillExports)
     const ExportRun r = run({"maps/level.yarb"});
     EXPECT_EQ(r.status, 1);
     const std::string missing = "error: Error loading tileset at path: " + utf8(root.file(L"gfx/tiles.png")) + "\n";
-    EXPECT_EQ(r.err, missing + missing);
+    EXPECT_EQ(r.err, missing + missing + missing);  // the sprite type's image and both tilesets
     EXPECT_EQ(filesIn(root.file(L"out/as3")), (std::vector<std::wstring>{L"MapBase.as", L"MapLevelOne.as"}));
 }
 
@@ -251,6 +253,49 @@ TEST_F(ExportCliTest, SaveAsMovesTheMapAndKeepsABackup)
     r = run({"maps/level.yarb", "--save-as", "elsewhere/deeper/moved.yarb"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(readFileBytes(root.file(L"elsewhere/deeper/moved.yarb.bak")), saved);
+}
+
+}  // namespace
+
+namespace {
+
+// A map written by an older version (its document and layer classes at versions 2 and 1, the
+// layer as bare tile numbers) is saved in the current format with every path rebased.
+TEST_F(ExportCliTest, SaveAsUpgradesAnOldMap)
+{
+    for (const wchar_t* d : {L"old/gfx", L"old/game/csv", L"new"})
+        wxFileName::Mkdir(root.file(d), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    writeFileBytes(root.file(L"old/level.yarb"), readFileBytes(wxString(TEST_DATA_DIR "/cli/old-level.yarb").ToStdWstring()));
+    writeStripPng(root.file(L"old/gfx/tiles.png"), 64, 16);
+    writeStripPng(root.file(L"old/gfx/enemy.png"), 32, 16);
+
+    ExportRun r = run({"old/level.yarb", "--save-as", "new/level.yarb"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string saved = readFileBytes(root.file(L"new/level.yarb"));
+    for (const char* part : {"<YarbMap class_id=\"0\" tracking_level=\"0\" version=\"3\">",
+                             "<path>../old/gfx/tiles.png</path>", "<path>../old/gfx/enemy.png</path>",
+                             "<path>../old/game/csv</path>", "<path>../old/game</path>",
+                             "<second>&quot;Old Times&quot;</second>", "<uidCounter>0</uidCounter>",
+                             "<scrollFactorX>50</scrollFactorX>"})
+        EXPECT_NE(saved.find(part), std::string::npos) << part;
+
+    auto upgraded = load(root.file(L"new/level.yarb"));
+    ASSERT_EQ(upgraded->layerList.size(), 1u);
+    const Layer& ground = *upgraded->layerList.front();
+    EXPECT_EQ(ground.matrix.width, 3u);
+    std::vector<TileInfo> cells;
+    for (uint32_t t : {0, 1, 2, 3, 2, 1}) cells.push_back({t, -1, 0, false});
+    EXPECT_EQ(ground.matrix.array, cells);
+    EXPECT_EQ(ground.tileset.path.path, root.file(L"old/gfx/tiles.png"));
+    EXPECT_EQ(upgraded->spriteTypeList.types.front().tileIndex, 1);
+    EXPECT_EQ(upgraded->importExport.as3DirPath.path, root.file(L"old/game"));
+
+    // The moved map exports to the folders the old one named.
+    r = run({"new/level.yarb"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(filesIn(root.file(L"old/game")), (std::vector<std::wstring>{L"MapBase.as", L"MapOldLevel.as"}));
+    EXPECT_EQ(readFileBytes(root.file(L"old/game/csv/MapCSV_OldLevel_Ground.txt")), "0,1,2\r\n3,2,1\r\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "cli/ExportOptions.h"
 #include "cli/StderrLog.h"
+#include "model/AutoPath.h"
 #include "support/TestFiles.h"
 
 namespace {
