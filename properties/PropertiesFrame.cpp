@@ -100,6 +100,10 @@ void PropertiesFrame::refreshAll()
 {
     for (int pageId : {ID_PAGE_SCREEN, ID_PAGE_MAP, ID_PAGE_LAYERS, ID_PAGE_LAYER_OPTIONS, ID_PAGE_IMPORT_EXPORT})
         refreshPage(pageId);
+    // The document may have been replaced: the type list and the custom values must not show
+    // (nor write back) what belonged to the previous one.
+    rebuildSpriteTypeList();
+    fillCustomPage();
     refreshCurrentLayer();
     refreshLayers();
 }
@@ -201,16 +205,6 @@ void PropertiesFrame::fillImportExportPage()
     as3DirPicker->SetPath(io.as3DirPath.path);
     useBaseClassCheck->SetValue(io.useBaseClass);
     packageText->ChangeValue(io.package);
-}
-
-void PropertiesFrame::fillSpritesPage()
-{
-    // Filled by the sprites tab's own code.
-}
-
-void PropertiesFrame::fillCustomPage()
-{
-    // Filled by the custom values tab's own code.
 }
 
 // ---- helpers ----

@@ -3,6 +3,8 @@
 
 #include "properties/PropertiesFrameGui.h"
 
+class wxClipboard;
+
 // The properties window: a notebook of tabs that show and edit the document.
 class PropertiesFrame : public PropertiesFrameGui {
 public:
@@ -22,6 +24,12 @@ public:
     // layer against the main layer; none without both, when they are the same layer, or when
     // either tileset has no tiles.
     static std::optional<int> parallaxSuggestion(bool horizontal);
+
+    // The sprite type list of the "Sprites" page from the document, the selected sprite type
+    // selected without a selection event.
+    void rebuildSpriteTypeList();
+    // Tests put a clipboard that refuses to open here; null means the system clipboard.
+    void setClipboard(wxClipboard* clipboard) { clipboard_ = clipboard; }
 
 protected:
     void OnClose(wxCloseEvent& event) override;
@@ -49,6 +57,34 @@ protected:
     void OnLyrModApplyChanges(wxCommandEvent& event) override;
     void OnLyrVisibilityRadio(wxCommandEvent& event) override;
 
+    // PropertiesFrameExport.cpp
+    void OnExportDirChanged(wxFileDirPickerEvent& event) override;
+    void OnPackageChanged(wxCommandEvent& event) override;
+    void OnUseBaseClass(wxCommandEvent& event) override;
+    void OnMapExportAll(wxCommandEvent& event) override;
+    void OnMapExportCSV(wxCommandEvent& event) override;
+    void OnGenerateLayerCode(wxCommandEvent& event) override;
+    void OnImportCSV(wxCommandEvent& event) override;
+    void OnImportCSVAsNew(wxCommandEvent& event) override;
+    void OnExportCSV(wxCommandEvent& event) override;
+    void OnCurrentLayerCsvUpdateUI(wxUpdateUIEvent& event) override;
+
+    // PropertiesFrameSprites.cpp
+    void OnSpriteTypeSelected(wxListEvent& event) override;
+    void OnSpriteTypeAdd(wxCommandEvent& event) override;
+    void OnSpriteTypeModify(wxCommandEvent& event) override;
+    void OnSpriteTypeRemove(wxCommandEvent& event) override;
+    void OnSpritePropChanged(wxGridEvent& event) override;
+    void OnSpritePropClearValues(wxCommandEvent& event) override;
+    void OnSpritePropClearAll(wxCommandEvent& event) override;
+    void OnSpriteTypesExport(wxCommandEvent& event) override;
+    void OnSpriteTypesImport(wxCommandEvent& event) override;
+
+    // PropertiesFrameCustom.cpp
+    void OnCustomValueChanged(wxGridEvent& event) override;
+    void OnCustomValuesKillFocus(wxFocusEvent& event) override;
+    void OnCustomCodeKillFocus(wxFocusEvent& event) override;
+
 private:
     void fillScreenPage();
     void fillMapPage();
@@ -62,4 +98,8 @@ private:
     // Shows the collected warnings and asks whether to go on (No is the default).
     bool confirmWarnings(const wxString& warnings);
     static void repaintEditor();
+    void storeCustomCode();
+    wxClipboard& clipboard();
+
+    wxClipboard* clipboard_ = nullptr;
 };

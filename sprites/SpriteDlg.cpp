@@ -13,7 +13,8 @@ SpriteDlg::SpriteDlg(const SpriteType* source, wxWindow* parent) : SpriteDlgGui(
     previewTileset->SetPath(source->imgPath.path);
     singleSprite->SetValue(source->tileIndex < 0);
     tileIndex->SetValue(source->tileIndex < 0 ? 0 : source->tileIndex);
-    updatePreview();
+    // A type without an image has nothing to load (and nothing went wrong).
+    if (!source->imgPath.empty()) updatePreview();
 }
 
 void SpriteDlg::updatePreview()

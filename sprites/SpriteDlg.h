@@ -6,7 +6,8 @@
 // the caller reads the copy after the dialog ended with OK.
 class SpriteDlg : public SpriteDlgGui {
 public:
-    // With a source type the controls show it and its image is loaded into the working copy.
+    // With a source type the controls show it and its image, if it has one, is loaded into the
+    // working copy.
     explicit SpriteDlg(const SpriteType* source, wxWindow* parent);
 
     // The working copy: name and creation code as confirmed, image path, index and image of

@@ -1,0 +1,155 @@
+// The "Import/Export" page of the properties window.
+#include <wx/clipbrd.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include "app/MyApplication.h"
+#include "export/ExportAll.h"
+#include "model/EditingState.h"
+#include "properties/PropertiesFrame.h"
+
+namespace {
+
+wxString csvWildcard()
+{
+    return _("CSV Text Files (*.txt, *.csv)|*.txt;*.csv|All files (*.*)|*.*");
+}
+
+}  // namespace
+
+wxClipboard& PropertiesFrame::clipboard()
+{
+    return clipboard_ ? *clipboard_ : *wxTheClipboard;
+}
+
+void PropertiesFrame::OnExportDirChanged(wxFileDirPickerEvent& event)
+{
+    // Both pickers are read, so a path typed into the other one is kept as well.
+    ImportExport& ie = editingState().document->importExport;
+    ie.csvDirPath.set(csvDirPicker->GetPath().ToStdWstring());
+    ie.as3DirPath.set(as3DirPicker->GetPath().ToStdWstring());
+    event.Skip();
+}
+
+void PropertiesFrame::OnPackageChanged(wxCommandEvent& event)
+{
+    editingState().document->importExport.package = packageText->GetValue().ToStdWstring();
+    event.Skip();
+}
+
+void PropertiesFrame::OnUseBaseClass(wxCommandEvent& event)
+{
+    editingState().document->importExport.useBaseClass = useBaseClassCheck->GetValue();
+    event.Skip();
+}
+
+void PropertiesFrame::OnMapExportAll(wxCommandEvent& event)
+{
+    // The exporters report their own failures.
+    exportAll(*editingState().document, false);
+    event.Skip();
+}
+
+void PropertiesFrame::OnMapExportCSV(wxCommandEvent& event)
+{
+    exportAll(*editingState().document, true);
+    event.Skip();
+}
+
+void PropertiesFrame::OnGenerateLayerCode(wxCommandEvent& event)
+{
+    event.Skip();
+    YarbMap& doc = *editingState().document;
+    const std::wstring& as3Dir = doc.importExport.as3DirPath.path;
+    if (!isValidExportFolder(as3Dir)) {
+        wxLogWarning(_("You must select a VALID & EXISTING AS3 directory path to make all paths relative to it "
+                       "when generating the code.\n\"%s\" is not valid"),
+                     as3Dir);
+        return;
+    }
+    const std::wstring& csvDir = doc.importExport.csvDirPath.path;
+    if (!isValidExportFolder(csvDir)) {
+        wxLogWarning(_("You must select a VALID & EXISTING CSV directory path to generate the code with correct "
+                       "paths.\n\"%s\" is not valid"),
+                     csvDir);
+        return;
+    }
+
+    wxClipboard& board = clipboard();
+    if (!board.Open()) {
+        wxLogError(_("Error trying to save data to the clipboard"));
+        return;
+    }
+    wxString text = doc.generateLayerCode();
+    if (!text.empty()) {
+        text.Replace("\n", "\r\n");
+        board.SetData(new wxTextDataObject(text));
+        // Without a clipboard manager the text would go with the program.
+        board.Flush();
+    }
+    board.Close();
+}
+
+void PropertiesFrame::OnImportCSV(wxCommandEvent& event)
+{
+    event.Skip();
+    EditingState& st = editingState();
+    if (!st.currentLayer) {
+        wxLogWarning(_("No layer selected!"));
+        return;
+    }
+    const wxString path = wxGetApp().prompter().chooseOpenFile(this, _("Select import file"), csvWildcard());
+    if (path.empty()) return;
+    if (st.currentLayer->importCSVFrom(path.ToStdWstring())) wxLogMessage(_("Importing has been successful!"));
+    // The grid may have a new size: the canvas scrolls over the new bounds.
+    st.document->layerList.updateBounds();
+    refreshCurrentLayer();
+}
+
+void PropertiesFrame::OnImportCSVAsNew(wxCommandEvent& event)
+{
+    event.Skip();
+    EditingState& st = editingState();
+    YarbMap& doc = *st.document;
+    if (doc.map.baseTileset.empty()) {
+        wxLogWarning(_("You need to set the base tileset path on\nthe Map tab before trying to import a layer, "
+                       "sorry!"));
+        return;
+    }
+    const wxString path = wxGetApp().prompter().chooseOpenFile(this, _("Select import file"), csvWildcard());
+    if (path.empty()) {
+        refreshLayers();
+        return;
+    }
+    Layer* layer = doc.layerList.addLayer();
+    if (layer->importCSVFrom(path.ToStdWstring())) {
+        wxLogMessage(_("Importing has been successful!"));
+        layer->rename(wxFileName(path).GetName().ToStdWstring());
+        st.currentLayer = layer;
+    } else {
+        // The list and the current layer stay as they were.
+        Layer* const current = st.currentLayer;
+        doc.layerList.removeLayer(layer);
+        st.currentLayer = current;
+    }
+    refreshCurrentLayer();
+    refreshLayers();
+}
+
+void PropertiesFrame::OnExportCSV(wxCommandEvent& event)
+{
+    event.Skip();
+    Layer* layer = editingState().currentLayer;
+    if (!layer) {
+        wxLogWarning(_("No layer selected!"));
+        return;
+    }
+    const wxString path = wxGetApp().prompter().chooseSaveFile(this, _("Select export file"), csvWildcard());
+    if (path.empty()) return;
+    layer->exportCSVTo(path.ToStdWstring());
+}
+
+void PropertiesFrame::OnCurrentLayerCsvUpdateUI(wxUpdateUIEvent& event)
+{
+    event.Enable(editingState().currentLayer != nullptr);
+}

@@ -1,0 +1,355 @@
+// The "Import/Export" page: export settings, exports, CSV layers and the state code.
+#include <wx/clipbrd.h>
+#include <wx/dir.h>
+
+#include "PropertiesTest.h"
+#include "SendEvents.h"
+
+namespace {
+
+constexpr size_t importExportPage = 6;
+const wxString csvWildcard = "CSV Text Files (*.txt, *.csv)|*.txt;*.csv|All files (*.*)|*.*";
+
+// A clipboard that cannot be opened, as when another program holds it.
+class BusyClipboard : public wxClipboard {
+public:
+    bool Open() override { return false; }
+};
+
+class ImportExportTabTest : public PropertiesTest {
+protected:
+    void SetUp() override
+    {
+        PropertiesTest::SetUp();
+        showPage(importExportPage);
+    }
+    std::wstring folder(const std::wstring& name)
+    {
+        const std::wstring path = dir.file(name);
+        wxFileName::Mkdir(path, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        return path;
+    }
+    static std::vector<wxString> filesIn(const std::wstring& path)
+    {
+        wxArrayString names;
+        if (wxDirExists(path)) wxDir::GetAllFiles(path, &names, wxEmptyString, wxDIR_FILES);
+        for (auto& n : names) n = wxFileName(n).GetFullName();
+        names.Sort();
+        return std::vector<wxString>(names.begin(), names.end());
+    }
+    // A map "level one" with the layers back and front.
+    void levelOne()
+    {
+        doc().map.name = L"level one";
+        doc().map.updateNames();
+        addLayer(L"back", 3, 2);
+        addLayer(L"front", 3, 2);
+    }
+    void setFolders(const std::wstring& csv, const std::wstring& as3)
+    {
+        doc().importExport.csvDirPath.set(csv);
+        doc().importExport.as3DirPath.set(as3);
+    }
+    static wxString clipboardText()
+    {
+        wxString text;
+        if (wxTheClipboard->Open()) {
+            wxTextDataObject data;
+            if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(data)) text = data.GetText();
+            wxTheClipboard->Close();
+        }
+        return text;
+    }
+    static void setClipboardText(const wxString& text)
+    {
+        ASSERT_TRUE(wxTheClipboard->Open());
+        wxTheClipboard->SetData(new wxTextDataObject(text));
+        wxTheClipboard->Close();
+    }
+    std::wstring csvFile(const std::wstring& name, const std::string& bytes)
+    {
+        const std::wstring path = dir.file(name);
+        writeFileBytes(path, bytes);
+        return path;
+    }
+};
+
+}  // namespace
+
+TEST_F(ImportExportTabTest, PageShowsTheSettingsAndStoresEveryChange)
+{
+    const std::wstring csv = folder(L"csv"), as3 = folder(L"as3"), later = dir.file(L"not yet");
+    setFolders(csv, later);
+    doc().importExport.package = L"game.maps";
+    doc().importExport.useBaseClass = false;
+    showPage(0);
+    showPage(importExportPage);
+    EXPECT_EQ(frame().csvDirPicker->GetPath(), csv);
+    EXPECT_EQ(frame().as3DirPicker->GetPath(), later);  // a folder to be made later is shown and kept
+    EXPECT_EQ(frame().packageText->GetValue(), "game.maps");
+    EXPECT_FALSE(frame().useBaseClassCheck->GetValue());
+    EXPECT_EQ(frame().baseClassNameText->GetValue(), "MapBase");
+
+    // Choosing the AS3 folder stores the CSV folder shown as well.
+    doc().importExport.csvDirPath.set(dir.file(L"elsewhere"));
+    send::type(frame().as3DirPicker->GetTextCtrl(), as3);
+    EXPECT_EQ(doc().importExport.as3DirPath.path, as3);
+    EXPECT_EQ(doc().importExport.csvDirPath.path, csv);
+    send::type(frame().csvDirPicker->GetTextCtrl(), dir.file(L"typed"));
+    EXPECT_EQ(doc().importExport.csvDirPath.path, dir.file(L"typed"));
+    send::type(frame().csvDirPicker->GetTextCtrl(), csv);
+    EXPECT_EQ(doc().importExport.csvDirPath.path, csv);
+    EXPECT_EQ(doc().importExport.as3DirPath.path, as3);
+
+    send::type(frame().packageText, "com.game");
+    EXPECT_EQ(doc().importExport.package, L"com.game");
+    check(frame().useBaseClassCheck, true);
+    EXPECT_TRUE(doc().importExport.useBaseClass);
+    EXPECT_TRUE(log.records.empty());
+}
+
+TEST_F(ImportExportTabTest, ExportAllChecksBothFoldersBeforeWritingAnything)
+{
+    levelOne();
+    const std::wstring as3 = folder(L"as3"), missing = dir.file(L"missing");
+    const std::wstring csvWarning = L"You must select a VALID output directory to generate the CSV tilemaps and code.\n\"";
+    const std::wstring as3Warning = L"You must select a VALID output directory to generate the AS3 code.\n\"";
+    click(frame().exportAllButton);
+    EXPECT_EQ(log.warnings(), (std::vector<std::wstring>{csvWarning + L"\" is not valid", as3Warning + L"\" is not valid"}));
+
+    log.clear();
+    setFolders(missing, as3);
+    click(frame().exportAllButton);
+    EXPECT_EQ(log.warnings(), std::vector<std::wstring>{csvWarning + missing + L"\" is not valid"});
+    EXPECT_TRUE(filesIn(as3).empty());
+}
+
+TEST_F(ImportExportTabTest, ExportAllWritesTheClassesAndTheCsvFilesUnderFixedNames)
+{
+    levelOne();
+    const std::wstring csv = folder(L"csv"), as3 = folder(L"as3");
+    setFolders(csv, as3);
+    frame().csvFilenameFormatText->ChangeValue("Other_%LAYER%");  // never read
+    check(frame().useBaseClassCheck, false);
+    click(frame().exportAllButton);
+    EXPECT_EQ(filesIn(as3), std::vector<wxString>{"MapLevelOne.as"});
+    EXPECT_EQ(filesIn(csv), (std::vector<wxString>{"MapCSV_LevelOne_Back.txt", "MapCSV_LevelOne_Front.txt"}));
+
+    check(frame().useBaseClassCheck, true);
+    click(frame().exportAllButton);
+    EXPECT_EQ(filesIn(as3), (std::vector<wxString>{"MapBase.as", "MapLevelOne.as"}));
+    EXPECT_TRUE(log.records.empty());
+}
+
+TEST_F(ImportExportTabTest, ExportAllWithoutLayersWarnsOncePerClass)
+{
+    setFolders(folder(L"csv"), folder(L"as3"));
+    for (const bool base : {false, true}) {
+        SCOPED_TRACE(base);
+        log.clear();
+        check(frame().useBaseClassCheck, base);
+        click(frame().exportAllButton);
+        EXPECT_EQ(log.warnings(), std::vector<std::wstring>(base ? 2 : 1, L"There are no layers to export."));
+        EXPECT_TRUE(filesIn(dir.file(L"csv")).empty());
+    }
+}
+
+TEST_F(ImportExportTabTest, ExportOfTheCsvFilesOnly)
+{
+    levelOne();
+    const std::wstring csv = dir.file(L"csv");
+    setFolders(csv, std::wstring());
+    click(frame().exportCsvButton);
+    EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"You must select a VALID output directory to generate the "
+                                                        L"CSV tilemaps/code.\n\"" + csv + L"\" is not valid"});
+    log.clear();
+    folder(L"csv");
+    click(frame().exportCsvButton);
+    EXPECT_EQ(filesIn(csv), (std::vector<wxString>{"MapCSV_LevelOne_Back.txt", "MapCSV_LevelOne_Front.txt"}));
+    EXPECT_EQ(readFileBytes(csv + L"/MapCSV_LevelOne_Back.txt"), "0,0,0\r\n0,0,0\r\n");
+    EXPECT_TRUE(log.records.empty());
+
+    // No layers: nothing written, nothing said.
+    resetEditingState();
+    restart();
+    const std::wstring empty = folder(L"empty");
+    setFolders(empty, std::wstring());
+    click(frame().exportCsvButton);
+    EXPECT_TRUE(filesIn(empty).empty());
+    EXPECT_TRUE(log.records.empty());
+}
+
+TEST_F(ImportExportTabTest, ImportAsANewLayerNamesItAfterTheFile)
+{
+    const std::wstring tiles = csvFile(L"tiles.csv", "1,2,3\r\n4,5,6\r\n");
+    click(frame().importCsvAsNewButton);
+    EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"You need to set the base tileset path on\nthe Map tab before "
+                                                        L"trying to import a layer, sorry!"});
+    EXPECT_TRUE(prompter().fileQuestions.empty());
+
+    log.clear();
+    doc().map.baseTileset.set(tileset(L"base.png"));
+    Layer* top = addLayer(L"top");
+    refreshWith(top);
+    prompter().cancelFile();
+    click(frame().importCsvAsNewButton);
+    EXPECT_EQ(doc().layerList.size(), 1u);
+
+    prompter().answerFile(tiles);
+    click(frame().importCsvAsNewButton);
+    ASSERT_EQ(prompter().fileQuestions.size(), 2u);
+    const Prompter::FileRequest& request = prompter().fileQuestions.back().request;
+    EXPECT_EQ(request.message, "Select import file");
+    EXPECT_EQ(request.wildcard, csvWildcard);
+    EXPECT_FALSE(request.save);
+    EXPECT_TRUE(request.defaultDir.empty() && request.defaultFile.empty());
+    EXPECT_EQ(prompter().fileQuestions.back().parent, &frame());
+
+    ASSERT_EQ(doc().layerList.size(), 2u);
+    Layer* added = doc().layerList.layers.back().get();
+    EXPECT_EQ(added->name, L"tiles");
+    EXPECT_EQ(added->identifierName, L"Tiles");
+    EXPECT_EQ(added->constantName, L"TILES");
+    EXPECT_EQ(added->matrix.width, 3u);
+    EXPECT_EQ(added->matrix.at(2, 1).tile, 6u);
+    EXPECT_EQ(added->tileset.tileCount, 4);
+    EXPECT_EQ(state().currentLayer, added);
+    EXPECT_EQ(log.messages(), std::vector<std::wstring>{L"Importing has been successful!"});
+    EXPECT_EQ(rowNames(), (std::vector<std::wstring>{L"top", L"tiles"}));
+    EXPECT_EQ(doc().layerList.pxWidth, 3 * 16 + 1);  // the bounds include the new layer
+    EXPECT_EQ(doc().layerList.pxHeight, 2 * 16 + 1);
+
+    // An empty file adds nothing and keeps the current layer.
+    log.clear();
+    prompter().answerFile(csvFile(L"empty.csv", ""));
+    click(frame().importCsvAsNewButton);
+    EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"Empty file " + dir.file(L"empty.csv")});
+    EXPECT_TRUE(log.messages().empty());
+    EXPECT_EQ(doc().layerList.size(), 2u);
+    EXPECT_EQ(state().currentLayer, added);
+    EXPECT_EQ(rowNames(), (std::vector<std::wstring>{L"top", L"tiles"}));
+}
+
+TEST_F(ImportExportTabTest, ImportIntoTheCurrentLayerReplacesItsGrid)
+{
+    click(frame().importCsvButton);
+    EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"No layer selected!"});
+
+    log.clear();
+    Layer* layer = addLayer(L"ground", 2, 2, tileset(L"t.png"));
+    refreshWith(layer);
+    prompter().cancelFile();
+    click(frame().importCsvButton);
+    EXPECT_EQ(layer->matrix.width, 2u);
+
+    prompter().answerFile(csvFile(L"wide.csv", "1,2,3,4,5\n6,7,8,9,10\n1,1,1,1,1\n"));
+    click(frame().importCsvButton);
+    EXPECT_EQ(prompter().fileQuestions.back().request.message, "Select import file");
+    EXPECT_FALSE(prompter().fileQuestions.back().request.save);
+    EXPECT_EQ(log.messages(), std::vector<std::wstring>{L"Importing has been successful!"});
+    EXPECT_EQ(layer->matrix.width, 5u);
+    EXPECT_EQ(layer->matrix.height, 3u);
+    EXPECT_EQ(layer->name, L"ground");
+    // The canvas can scroll over the whole new grid.
+    EXPECT_EQ(doc().layerList.pxWidth, 5 * 16 + 1);
+    EXPECT_EQ(doc().layerList.pxHeight, 3 * 16 + 1);
+
+    // A failed import leaves the grid alone.
+    prompter().answerFile(dir.file(L"none.csv"));
+    click(frame().importCsvButton);
+    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error opening path " + dir.file(L"none.csv") + L" to read CSV from."});
+    EXPECT_EQ(layer->matrix.width, 5u);
+}
+
+TEST_F(ImportExportTabTest, ExportOfTheCurrentLayer)
+{
+    click(frame().exportCsvLayerButton);
+    EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"No layer selected!"});
+
+    log.clear();
+    Layer* layer = addLayer(L"ground", 3, 1);
+    layer->matrix.at(1, 0).tile = 7;
+    refreshWith(layer);
+    const std::wstring out = dir.file(L"out.txt");
+    prompter().cancelFile();
+    click(frame().exportCsvLayerButton);
+    EXPECT_FALSE(wxFileName::FileExists(out));
+
+    prompter().answerFile(out);
+    click(frame().exportCsvLayerButton);
+    const Prompter::FileRequest& request = prompter().fileQuestions.back().request;
+    EXPECT_EQ(request.message, "Select export file");
+    EXPECT_EQ(request.wildcard, csvWildcard);
+    EXPECT_TRUE(request.save);
+    EXPECT_EQ(readFileBytes(out), "0,7,0\r\n");
+    EXPECT_TRUE(log.records.empty());
+}
+
+TEST_F(ImportExportTabTest, LayerCommandsNeedACurrentLayer)
+{
+    updateUI();
+    EXPECT_FALSE(frame().importCsvButton->IsEnabled());
+    EXPECT_FALSE(frame().exportCsvLayerButton->IsEnabled());
+    EXPECT_TRUE(frame().importCsvAsNewButton->IsEnabled());
+    refreshWith(addLayer(L"ground"));
+    updateUI();
+    EXPECT_TRUE(frame().importCsvButton->IsEnabled());
+    EXPECT_TRUE(frame().exportCsvLayerButton->IsEnabled());
+}
+
+TEST_F(ImportExportTabTest, StateCodeGoesToTheClipboardWithCrLf)
+{
+    levelOne();
+    doc().spriteTypeList.addType()->name = L"Enemy";
+    const std::wstring csv = folder(L"csv"), as3 = folder(L"as3");
+    setClipboardText("before");
+
+    // The AS3 folder is checked first; the CSV folder only when it is valid.
+    setFolders(dir.file(L"missing csv"), dir.file(L"missing as3"));
+    click(frame().generateCodeButton);
+    setFolders(dir.file(L"missing csv"), as3);
+    click(frame().generateCodeButton);
+    EXPECT_EQ(log.warnings(),
+              (std::vector<std::wstring>{
+                  L"You must select a VALID & EXISTING AS3 directory path to make all paths relative to it when "
+                  L"generating the code.\n\"" + dir.file(L"missing as3") + L"\" is not valid",
+                  L"You must select a VALID & EXISTING CSV directory path to generate the code with correct paths.\n\"" +
+                      dir.file(L"missing csv") + L"\" is not valid"}));
+    EXPECT_EQ(clipboardText(), "before");
+
+    log.clear();
+    setFolders(csv, as3);
+    click(frame().generateCodeButton);
+    EXPECT_FALSE(wxTheClipboard->IsOpened());
+    EXPECT_TRUE(log.records.empty());
+    wxString expected = doc().generateLayerCode();
+    expected.Replace("\n", "\r\n");
+    const wxString text = clipboardText();
+    EXPECT_EQ(text, expected);
+    EXPECT_TRUE(text.StartsWith("\t\t//PUT THE FOLLOWING INSIDE YOUR DERIVED FlxState CLASS"));
+    EXPECT_TRUE(text.Contains("\r\n\t\t\tif(obj is Enemy) {\r\n\t\t\t}\r\n"));
+    EXPECT_EQ(text.Freq('\n'), text.Freq('\r'));
+}
+
+TEST_F(ImportExportTabTest, StateCodeWithoutLayersLeavesTheClipboardAlone)
+{
+    setFolders(folder(L"csv"), folder(L"as3"));
+    setClipboardText("before");
+    click(frame().generateCodeButton);
+    EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"There are no layers to generate code from."});
+    EXPECT_FALSE(wxTheClipboard->IsOpened());
+    EXPECT_EQ(clipboardText(), "before");
+}
+
+TEST_F(ImportExportTabTest, AClipboardThatCannotBeOpenedIsReported)
+{
+    levelOne();
+    setFolders(folder(L"csv"), folder(L"as3"));
+    setClipboardText("before");
+    BusyClipboard busy;
+    frame().setClipboard(&busy);
+    click(frame().generateCodeButton);
+    frame().setClipboard(nullptr);
+    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error trying to save data to the clipboard"});
+    EXPECT_EQ(clipboardText(), "before");
+}
