@@ -464,8 +464,13 @@ void PropertiesFrame::OnLyrOptApplyChanges(wxCommandEvent& event)
 
 void PropertiesFrame::OnLyrOptSuggestionUpdateUI(wxUpdateUIEvent& event)
 {
-    const std::optional<int> value = suggestion(event.GetEventObject() == lyrOptWidthSuggestion);
-    event.SetText(value ? wxString::Format(_("(Sug. %d for Plx.)"), *value) : wxString());
+    auto* text = static_cast<wxStaticText*>(event.GetEventObject());
+    const std::optional<int> value = suggestion(text == lyrOptWidthSuggestion);
+    const wxString label = value ? wxString::Format(_("(Sug. %d for Plx.)"), *value) : wxString();
+    if (text->GetLabel() == label) return;
+    // The page is laid out again so that a longer text gets its room.
+    text->SetLabel(label);
+    pageLayerOptions->Layout();
 }
 
 // ---- "Layer modifications" ----

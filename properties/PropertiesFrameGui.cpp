@@ -242,32 +242,29 @@ void PropertiesFrameGui::buildLayerOptionsPage()
 
     auto* specificBox = new wxStaticBoxSizer(wxVERTICAL, p, _("Specific"));
     wxWindow* sb = specificBox->GetStaticBox();
-    auto* form = new wxFlexGridSizer(3, 4, 6);
-    form->AddGrowableCol(1);
-    auto row = [&](const wxString& caption, wxWindow* control, wxWindow* extra) {
-        form->Add(label(sb, caption), 0, wxALIGN_CENTER_VERTICAL);
-        form->Add(control, 0, wxEXPAND);
-        if (extra)
-            form->Add(extra, 0, wxALIGN_CENTER_VERTICAL);
-        else
-            form->AddSpacer(0);
+    auto* form = formSizer();
+    // Each size suggestion sits under its spin control.
+    auto sized = [&](const wxString& caption, wxSpinCtrl* control, wxStaticText* suggestion) {
+        addRow(form, sb, caption, control);
+        form->AddSpacer(0);
+        form->Add(suggestion, 0, wxALIGN_CENTER_VERTICAL);
     };
     lyrOptNameText = new wxTextCtrl(sb, wxID_ANY, wxEmptyString);
-    row(_("Name"), lyrOptNameText, nullptr);
+    addRow(form, sb, _("Name"), lyrOptNameText);
     lyrOptTilesetPicker = new wxFilePickerCtrl(sb, wxID_ANY, wxEmptyString, _("Select an image"), imageWildcard(),
                                                wxDefaultPosition, wxDefaultSize,
                                                wxFLP_OPEN | wxFLP_FILE_MUST_EXIST | wxFLP_USE_TEXTCTRL);
-    row(_("Tileset"), lyrOptTilesetPicker, nullptr);
+    addRow(form, sb, _("Tileset"), lyrOptTilesetPicker);
     lyrOptFirstCollidableSpin = spin(sb, 0, 1000, 1);
-    row(_("First collidable tile index"), lyrOptFirstCollidableSpin, nullptr);
+    addRow(form, sb, _("First collidable tile index"), lyrOptFirstCollidableSpin);
     lyrOptFirstVisibleSpin = spin(sb, 0, 1000, 0);
-    row(_("First visible tile index"), lyrOptFirstVisibleSpin, nullptr);
+    addRow(form, sb, _("First visible tile index"), lyrOptFirstVisibleSpin);
     lyrOptWidthSpin = spin(sb, 1, 10000, 40);
     lyrOptWidthSuggestion = label(sb, _("(Sug. __ for parallaxing)"));
-    row(_("Width"), lyrOptWidthSpin, lyrOptWidthSuggestion);
+    sized(_("Width"), lyrOptWidthSpin, lyrOptWidthSuggestion);
     lyrOptHeightSpin = spin(sb, 1, 10000, 20);
     lyrOptHeightSuggestion = label(sb, _("(Sug. __ for parallaxing)"));
-    row(_("Height"), lyrOptHeightSpin, lyrOptHeightSuggestion);
+    sized(_("Height"), lyrOptHeightSpin, lyrOptHeightSuggestion);
     specificBox->Add(form, 0, wxEXPAND | wxALL, 5);
     lyrOptMainCheck = new wxCheckBox(sb, wxID_ANY, _("Main layer"));
     specificBox->Add(lyrOptMainCheck, 0, wxALL, 5);
