@@ -528,6 +528,9 @@ void PropertiesFrame::OnLyrModApplyChanges(wxCommandEvent& event)
         if (from != to) replace(*current);
     }
 
+    // Undo actions name cells by position: after a move they would write over other tiles.
+    if (dx != 0 || dy != 0) editingState().history->clear();
+
     for (wxSpinCtrl* s : {lyrModMoveXSpin, lyrModMoveYSpin, lyrModReplaceSpin, lyrModReplaceWithSpin}) s->SetValue(0);
     refreshPage(ID_PAGE_LAYERS);
     list.updateBounds();

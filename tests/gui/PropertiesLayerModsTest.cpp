@@ -1,5 +1,7 @@
 #include "PropertiesTest.h"
 
+#include "editor/EditorActionPaint.h"
+
 using Rows = std::vector<std::wstring>;
 
 namespace {
@@ -56,11 +58,13 @@ protected:
 TEST_F(PropertiesLayerModsTest, MovingWarnsAndMovesTheCurrentLayer)
 {
     refreshWith(b);
+    state().history->addAction(std::make_unique<EditorActionPaint>(b, 0, 0, TileInfo{}));
     prompter().answerNo();
     apply(60, 0, 0, 0, false);
     EXPECT_EQ(lastQuestion(), moving + "* X moving of 60 tiles seems too much.\n" + question);
     EXPECT_EQ(b->matrix.at(60, 0).tile, 60u);  // No: nothing moved
     EXPECT_EQ(spins(), (std::vector<int>{60, 0, 0, 0}));
+    EXPECT_TRUE(state().history->canUndo());
 
     prompter().answerNo();
     apply(50, -51, 0, 0, false);
@@ -72,6 +76,8 @@ TEST_F(PropertiesLayerModsTest, MovingWarnsAndMovesTheCurrentLayer)
     EXPECT_EQ(b->matrix.at(5, 1).tile, 0u);
     EXPECT_EQ(b->matrix.at(99, 1).tile, 94u);
     EXPECT_EQ(a->matrix.at(0, 0).tile, 0u);  // other layers stay
+    // The painted cell has moved: undoing the paint would overwrite another tile.
+    EXPECT_FALSE(state().history->canUndo());
     EXPECT_EQ(spins(), (std::vector<int>{0, 0, 0, 0}));
     EXPECT_TRUE(log.records.empty());
 }
