@@ -101,3 +101,9 @@ SpriteDlgGui::SpriteDlgGui(wxWindow* parent, wxWindowID id, const wxString& titl
     previewTileset->Bind(wxEVT_FILEPICKER_CHANGED, &SpriteDlgGui::OnPreviewFileChanged, this);
     okButton->Bind(wxEVT_BUTTON, &SpriteDlgGui::OnOK, this);
 }
+
+SpriteDlgGui::~SpriteDlgGui()
+{
+    // The class text may lose the focus while the dialog is being taken apart.
+    spriteClass->Unbind(wxEVT_KILL_FOCUS, &SpriteDlgGui::OnSpriteClassKillFocus, this);
+}

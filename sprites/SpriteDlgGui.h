@@ -16,6 +16,7 @@ public:
     SpriteDlgGui(wxWindow* parent, wxWindowID id = wxID_ANY, const wxString& title = _("Edit Sprite/Entity"),
                  const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(406, 441),
                  long style = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+    ~SpriteDlgGui() override;
 
     wxTextCtrl* spriteClass;
     wxTextCtrl* createCode;

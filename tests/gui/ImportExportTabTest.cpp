@@ -297,14 +297,23 @@ TEST_F(ImportExportTabTest, LayerCommandsNeedACurrentLayer)
     EXPECT_TRUE(frame().exportCsvLayerButton->IsEnabled());
 }
 
+// One test for everything the clipboard sees: the test programs run in parallel on one display.
 TEST_F(ImportExportTabTest, StateCodeGoesToTheClipboardWithCrLf)
 {
-    levelOne();
-    doc().spriteTypeList.addType()->name = L"Enemy";
     const std::wstring csv = folder(L"csv"), as3 = folder(L"as3");
+
+    // Without layers the clipboard keeps its text and is left closed.
+    setFolders(csv, as3);
     setClipboardText("before");
+    click(frame().generateCodeButton);
+    EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"There are no layers to generate code from."});
+    EXPECT_FALSE(wxTheClipboard->IsOpened());
+    EXPECT_EQ(clipboardText(), "before");
 
     // The AS3 folder is checked first; the CSV folder only when it is valid.
+    log.clear();
+    levelOne();
+    doc().spriteTypeList.addType()->name = L"Enemy";
     setFolders(dir.file(L"missing csv"), dir.file(L"missing as3"));
     click(frame().generateCodeButton);
     setFolders(dir.file(L"missing csv"), as3);
@@ -317,8 +326,17 @@ TEST_F(ImportExportTabTest, StateCodeGoesToTheClipboardWithCrLf)
                       dir.file(L"missing csv") + L"\" is not valid"}));
     EXPECT_EQ(clipboardText(), "before");
 
+    // A clipboard that cannot be opened.
     log.clear();
     setFolders(csv, as3);
+    BusyClipboard busy;
+    frame().setClipboard(&busy);
+    click(frame().generateCodeButton);
+    frame().setClipboard(nullptr);
+    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error trying to save data to the clipboard"});
+    EXPECT_EQ(clipboardText(), "before");
+
+    log.clear();
     click(frame().generateCodeButton);
     EXPECT_FALSE(wxTheClipboard->IsOpened());
     EXPECT_TRUE(log.records.empty());
@@ -329,27 +347,4 @@ TEST_F(ImportExportTabTest, StateCodeGoesToTheClipboardWithCrLf)
     EXPECT_TRUE(text.StartsWith("\t\t//PUT THE FOLLOWING INSIDE YOUR DERIVED FlxState CLASS"));
     EXPECT_TRUE(text.Contains("\r\n\t\t\tif(obj is Enemy) {\r\n\t\t\t}\r\n"));
     EXPECT_EQ(text.Freq('\n'), text.Freq('\r'));
-}
-
-TEST_F(ImportExportTabTest, StateCodeWithoutLayersLeavesTheClipboardAlone)
-{
-    setFolders(folder(L"csv"), folder(L"as3"));
-    setClipboardText("before");
-    click(frame().generateCodeButton);
-    EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"There are no layers to generate code from."});
-    EXPECT_FALSE(wxTheClipboard->IsOpened());
-    EXPECT_EQ(clipboardText(), "before");
-}
-
-TEST_F(ImportExportTabTest, AClipboardThatCannotBeOpenedIsReported)
-{
-    levelOne();
-    setFolders(folder(L"csv"), folder(L"as3"));
-    setClipboardText("before");
-    BusyClipboard busy;
-    frame().setClipboard(&busy);
-    click(frame().generateCodeButton);
-    frame().setClipboard(nullptr);
-    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error trying to save data to the clipboard"});
-    EXPECT_EQ(clipboardText(), "before");
 }
