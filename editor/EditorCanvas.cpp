@@ -1,8 +1,19 @@
 #include "editor/EditorCanvas.h"
 
-#include <wx/dcbuffer.h>
+#include <algorithm>
+#include <cmath>
 
+#include <wx/dcbuffer.h>
+#include <wx/log.h>
+#include <wx/stattext.h>
+
+#include "app/MyApplication.h"
+#include "editor/EditorActionFloodFill.h"
+#include "editor/EditorActionPaint.h"
+#include "editor/EditorFrame.h"
 #include "model/EditingState.h"
+#include "model/LayerList.h"
+#include "model/SpriteType.h"
 
 wxBEGIN_EVENT_TABLE(EditorCanvas, wxScrolledWindow)
     EVT_PAINT(EditorCanvas::OnPaint)
@@ -13,6 +24,35 @@ wxBEGIN_EVENT_TABLE(EditorCanvas, wxScrolledWindow)
     EVT_RIGHT_DOWN(EditorCanvas::OnRightDown)
 wxEND_EVENT_TABLE()
 
+namespace {
+
+// Truncation toward zero of a value that may lie far outside the int range.
+int trunc32(double v)
+{
+    if (!(v > -2147483648.0)) return INT32_MIN;
+    if (!(v < 2147483647.0)) return INT32_MAX;
+    return static_cast<int>(v);
+}
+
+// Width and height of a sprite type's image, 1 where there is none.
+wxSize spriteImageSize(const SpriteType* type)
+{
+    int w = 1, h = 1;
+    if (type && type->image.IsOk()) {
+        w = std::max(1, type->image.GetWidth());
+        h = std::max(1, type->image.GetHeight());
+    }
+    return {w, h};
+}
+
+// Signed 32-bit arithmetic the way the game screen's numbers are combined (wrapping, not trapping).
+int32_t mul32(int64_t a, int64_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b)));
+}
+
+}  // namespace
+
 EditorCanvas::EditorCanvas(wxWindow* parent, wxWindowID id)
     : wxScrolledWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL | wxSUNKEN_BORDER,
                        "panel")
@@ -20,6 +60,27 @@ EditorCanvas::EditorCanvas(wxWindow* parent, wxWindowID id)
     // Every paint fills its whole update area, so the window system need not erase first.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetScrollRate(5, 5);
+}
+
+CanvasMapping EditorCanvas::mapping() const
+{
+    const EditingState& st = editingState();
+    CanvasMapping m;
+    m.zoom = st.editorZoom;
+    const wxPoint view = CalcUnscrolledPosition(wxPoint(0, 0));
+    m.scrollX = view.x;
+    m.scrollY = view.y;
+    if (st.document) {
+        m.minPxX = st.document->layerList.minPxX;
+        m.minPxY = st.document->layerList.minPxY;
+    }
+    return m;
+}
+
+void EditorCanvas::Refresh(bool eraseBackground, const wxRect* rect)
+{
+    if (refreshRecord) refreshRecord->push_back(rect ? *rect : wxRect(GetClientSize()));
+    wxScrolledWindow::Refresh(eraseBackground, rect);
 }
 
 void EditorCanvas::OnPaint(wxPaintEvent&)
@@ -31,8 +92,147 @@ void EditorCanvas::OnPaint(wxPaintEvent&)
     render(dc, update);
 }
 
-void EditorCanvas::render(wxDC&, const wxRect&)
+void EditorCanvas::render(wxDC& dc, const wxRect& update)
 {
+    const EditingState& st = editingState();
+    const CanvasSettings settings = settingsSource ? settingsSource() : currentCanvasSettings();
+    const int ux = update.x, uy = update.y, uw = update.width, uh = update.height;
+    if (uw <= 0 || uh <= 0) return;
+
+    cache_.beginFrame();
+    buffer_.begin(update, backgroundBrush.GetColour());
+    if (!st.document || !(st.editorZoom > 0)) {
+        buffer_.flushTo(dc);
+        return;
+    }
+    const YarbMap& doc = *st.document;
+    const LayerList& layers = doc.layerList;
+    const double zoom = st.editorZoom;
+    const CanvasMapping m = mapping();
+    const CanvasMapping::Point o = m.origin();
+    const double ox = static_cast<double>(o.x), oy = static_cast<double>(o.y);
+    const Layer* current = st.currentLayer;
+
+    // Parallax base: how far the camera has moved the screen, at the canvas zoom.
+    double parX = 0, parY = 0;
+    if (settings.parallaxTest) {
+        const int32_t halfW = static_cast<int32_t>(doc.map.screenPxWidth / 2);
+        const int32_t halfH = static_cast<int32_t>(doc.map.screenPxHeight / 2);
+        parX = zoom * (halfW - mul32(int64_t(settings.cameraX) + layers.minPxX, int64_t(layers.pxWidth) - halfW) / 100.0);
+        parY = zoom * (halfH - mul32(int64_t(settings.cameraY) + layers.minPxY, int64_t(layers.pxHeight) - halfH) / 100.0);
+    }
+
+    const bool allAbove = settings.hideLayers == 0, allExcept = settings.hideLayers == 1;
+    for (auto it = layers.layers.rbegin(); it != layers.layers.rend(); ++it) {
+        const Layer& layer = **it;
+        if (layer.hidden) continue;
+        if (allExcept && &layer != current) continue;
+        const TileSet& tileset = layer.tileset;
+        if (tileset.tileCount <= 0 || tileset.tileSize == 0) continue;
+
+        const uint32_t ts = tileset.tileSize;
+        const double step = ts * zoom;
+        const int zts = trunc32(step);
+        const double lx = (layer.scrollFactorX / 100.0 - 1) * parX + layer.pxOffsetX * zoom + ox;
+        const double ly = (layer.scrollFactorY / 100.0 - 1) * parY + layer.pxOffsetY * zoom + oy;
+        const double lxT = std::trunc(lx), lyT = std::trunc(ly);
+        const bool hideBelowCollidable =
+            settings.hideNonCollidable == 2 || (settings.hideNonCollidable == 1 && &layer == current);
+        const uint32_t lowest = hideBelowCollidable ? layer.firstCollidable : layer.firstVisible;
+        const uint32_t count = static_cast<uint32_t>(tileset.tileCount);
+        const uint32_t gw = layer.matrix.width, gh = layer.matrix.height;
+
+        // The first row and column that can reach the update rectangle; the exact rule below
+        // decides from there.
+        auto firstIndex = [&](double start, int u) -> uint32_t {
+            const double k = std::floor((u - zts - start) / step) - 1;
+            return k <= 0 ? 0u : k >= 4294967295.0 ? 4294967295u : static_cast<uint32_t>(k);
+        };
+        if (zts >= 0 && step > 0) {
+            std::vector<const ScaledImage*> tiles(count, nullptr);
+            std::vector<bool> looked(count, false);
+            for (uint32_t row = firstIndex(lyT, uy); row < gh; ++row) {
+                const int y = trunc32(static_cast<uint32_t>(row * ts) * zoom + lyT);
+                if (int64_t(y) + zts < uy) continue;
+                if (y > uy + uh - 1) break;
+                const TileInfo* cells = layer.matrix.array.data() + static_cast<size_t>(row) * gw;
+                for (uint32_t col = firstIndex(lxT, ux); col < gw; ++col) {
+                    const int x = trunc32(static_cast<uint32_t>(col * ts) * zoom + lxT);
+                    if (int64_t(x) + zts < ux) continue;
+                    if (x > ux + uw - 1) break;
+                    const uint32_t t = cells[col].tile;
+                    if (t < lowest || t >= count) continue;
+                    if (!looked[t]) {
+                        tiles[t] = cache_.tile(tileset.image, ts, t, zts);
+                        looked[t] = true;
+                    }
+                    if (tiles[t]) {
+                        buffer_.copy(*tiles[t], x, y);
+                    } else if (zts > 0) {
+                        // A tile too big to keep scaled (larger than the window): scale while copying.
+                        const ScaledImage one = ScaledImage::fromImage(
+                            tileset.image, wxRect(int(t * ts), 0, int(ts), int(ts)), int(ts), int(ts));
+                        buffer_.copyScaled(one, x, y, zts, zts);
+                    }
+                }
+            }
+        }
+
+        // Sprites lie in map pixels: no layer offset, no parallax shift.
+        for (const Sprite& sprite : layer.spriteList.sprites) {
+            const wxSize is = spriteImageSize(sprite.type);
+            const int x = trunc32(sprite.pxX * zoom + ox), y = trunc32(sprite.pxY * zoom + oy);
+            const int w = trunc32(is.x * zoom), h = trunc32(is.y * zoom);
+            if (int64_t(x) + w < ux || int64_t(y) + h < uy || x > ux + uw - 1 || y > uy + uh - 1) continue;
+            if (sprite.type && !sprite.type->imgPath.empty()) {
+                const wxImage& img = sprite.type->image;
+                if (const ScaledImage* scaled = cache_.scaled(img, w, h)) {
+                    buffer_.copy(*scaled, x, y);
+                } else if (img.IsOk() && w > 0 && h > 0) {
+                    const ScaledImage whole =
+                        ScaledImage::fromImage(img, wxRect(img.GetSize()), img.GetWidth(), img.GetHeight());
+                    buffer_.copyScaled(whole, x, y, w, h);
+                }
+            } else {
+                // The cross is pen drawing: what lies below goes to the context first.
+                buffer_.flushTo(dc);
+                dc.SetPen(missingImagePen);
+                dc.DrawLine(x, y, x + w, y + h);
+                dc.DrawLine(x + w, y, x, y + h);
+            }
+            buffer_.outline(x, y, w, h, spriteBoxPen.GetColour());
+        }
+
+        if (&layer == current && (allAbove || allExcept)) break;
+    }
+    buffer_.flushTo(dc);
+
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    if (current) {
+        const double ts = current->tileset.tileSize;
+        dc.SetPen(layerOutlinePen);
+        dc.DrawRectangle(trunc32(current->pxOffsetX * zoom + ox - 1), trunc32(current->pxOffsetY * zoom + oy - 1),
+                         trunc32(current->matrix.width * zoom * ts + 2), trunc32(current->matrix.height * zoom * ts + 2));
+
+        const bool cursorAllowed = st.tool != EditingState::toolSprite || settings.alignToGrid;
+        if (!settings.parallaxTest && cursorAllowed &&
+            CanvasMapping::cellOnGrid(*current, tileCursorX, tileCursorY)) {
+            const int cx = trunc32(current->pxOffsetX * zoom + ox), cy = trunc32(current->pxOffsetY * zoom + oy);
+            const int side = trunc32(ts * zoom);
+            dc.SetPen(cursorPen);
+            dc.DrawRectangle(trunc32(tileCursorX * ts * zoom + cx), trunc32(tileCursorY * ts * zoom + cy), side, side);
+        }
+    }
+
+    if (settings.parallaxTest) {
+        const int32_t rx = static_cast<int32_t>(
+            mul32(int64_t(settings.cameraX) + layers.minPxX, int64_t(layers.pxWidth) - doc.map.screenPxWidth) / 100.0);
+        const int32_t ry = static_cast<int32_t>(
+            mul32(int64_t(settings.cameraY) + layers.minPxY, int64_t(layers.pxHeight) - doc.map.screenPxHeight) / 100.0);
+        dc.SetPen(*wxBLUE_PEN);
+        dc.DrawRectangle(trunc32(rx * zoom + ox), trunc32(ry * zoom + oy), trunc32(doc.map.screenPxWidth * zoom),
+                         trunc32(doc.map.screenPxHeight * zoom));
+    }
 }
 
 void EditorCanvas::OnUpdateUI(wxUpdateUIEvent& event)
@@ -42,8 +242,8 @@ void EditorCanvas::OnUpdateUI(wxUpdateUIEvent& event)
         if (st.document) {
             const YarbMap& doc = *st.document;
             backgroundBrush.SetColour(wxColour(doc.map.bgColor.r, doc.map.bgColor.g, doc.map.bgColor.b));
-            const wxSize wanted(static_cast<int>(doc.layerList.pxWidth * st.editorZoom),
-                                static_cast<int>(doc.layerList.pxHeight * st.editorZoom));
+            const wxSize wanted(trunc32(doc.layerList.pxWidth * double(st.editorZoom)),
+                                trunc32(doc.layerList.pxHeight * double(st.editorZoom)));
             if (mapVirtualSize_ != wanted) {
                 mapVirtualSize_ = wanted;
                 SetVirtualSize(wanted);
@@ -57,17 +257,137 @@ void EditorCanvas::OnEraseBackground(wxEraseEvent&)
 {
 }
 
+void EditorCanvas::refreshCell(const CanvasMapping& m, const Layer& layer, int64_t column, int64_t row)
+{
+    int x, y, side;
+    // Cells off the grid show no cursor: nothing to repaint there.
+    if (!m.cellSquare(layer, column, row, x, y, side)) return;
+    // One pixel more on each side covers the rounding of the drawn square at fractional zooms.
+    RefreshRect(wxRect(x - 1, y - 1, side + 2, side + 2), false);
+}
+
 void EditorCanvas::OnMouseMotion(wxMouseEvent& event)
 {
     event.Skip();
+    EditingState& st = editingState();
+    Layer* layer = st.currentLayer;
+    if (!layer || layer->tileset.tileCount <= 0 || layer->tileset.tileSize == 0 || layer->hidden) return;
+
+    const CanvasSettings settings = settingsSource ? settingsSource() : currentCanvasSettings();
+    const CanvasMapping m = mapping();
+    const wxPoint pos = event.GetPosition();
+    const CanvasMapping::Point lp = m.deviceToLayer(*layer, pos.x, pos.y);
+    const int64_t mapX = lp.x + layer->pxOffsetX, mapY = lp.y + layer->pxOffsetY;
+    const CanvasMapping::Point cell = CanvasMapping::layerPixelToCell(lp.x, lp.y, layer->tileset.tileSize);
+    const bool onGrid = CanvasMapping::cellOnGrid(*layer, cell.x, cell.y);
+
+    wxString status = wxString::Format(_("Map Px[%3d;%3d] | Layer Px[%3d;%3d]"), int(mapX), int(mapY), int(lp.x),
+                                       int(lp.y));
+    if (onGrid) status += wxString::Format(_(" Tile[%2d;%2d] "), int(cell.x), int(cell.y));
+    if (EditorFrame* frame = wxTheApp ? wxGetApp().editorFrame : nullptr)
+        if (frame->statusLabel->GetLabel() != status) frame->statusLabel->SetLabel(status);
+
+    const bool leftHeld = event.LeftIsDown() || event.LeftDown();
+    const bool rightHeld = event.RightIsDown() || event.RightDown();
+    const bool tileTool = st.tool == EditingState::toolPencil || st.tool == EditingState::toolBucket;
+    if (onGrid && tileTool) {
+        const uint32_t c = static_cast<uint32_t>(cell.x), r = static_cast<uint32_t>(cell.y);
+        if (rightHeld) {
+            if (settings.parallaxTest)
+                wxLogWarning(_("You can't pipette while testing parallaxing. Disable it at the Screen tab in the "
+                               "Properties window."));
+            else
+                layer->selectedTile = layer->matrix.at(c, r);
+        } else if (leftHeld) {
+            if (settings.parallaxTest) {
+                wxLogWarning(_("You can't paint while testing parallaxing. Disable it at the Screen tab in the "
+                               "Properties window."));
+            } else if (!layer->matrix.at(c, r).equals(layer->selectedTile,
+                                                      TileInfo::compareTile | TileInfo::comparePattern)) {
+                if (st.tool == EditingState::toolPencil) {
+                    st.history->addAction(
+                        std::make_unique<EditorActionPaint>(layer, int32_t(c), int32_t(r), layer->selectedTile));
+                } else {
+                    st.history->addAction(
+                        std::make_unique<EditorActionFloodFill>(layer, int32_t(c), int32_t(r), layer->selectedTile));
+                    Refresh(false);
+                    return;
+                }
+            }
+        }
+    }
+
+    // The cursor squares: the cell left and the cell entered, nothing else.
+    if (cell.x == tileCursorX && cell.y == tileCursorY) {
+        if (leftHeld) refreshCell(m, *layer, cell.x, cell.y);
+    } else {
+        const int64_t pc = tileCursorX, pr = tileCursorY;
+        tileCursorX = static_cast<int32_t>(cell.x);
+        tileCursorY = static_cast<int32_t>(cell.y);
+        refreshCell(m, *layer, pc, pr);
+        refreshCell(m, *layer, cell.x, cell.y);
+    }
 }
 
 void EditorCanvas::OnLeftDown(wxMouseEvent& event)
 {
+    EditingState& st = editingState();
+    if (st.tool == EditingState::toolPencil || st.tool == EditingState::toolBucket) {
+        OnMouseMotion(event);
+        return;
+    }
     event.Skip();
+    if (st.tool != EditingState::toolSprite) return;
+
+    Layer* layer = st.currentLayer;
+    if (!st.selectedSpriteType) {
+        wxLogWarning(_("No Selected Sprite"));
+        return;
+    }
+    if (!layer) {
+        wxLogWarning(_("No Selected Layer"));
+        return;
+    }
+    if (layer->hidden) {
+        wxLogWarning(_("Can't add sprites to a hidden layer"));
+        return;
+    }
+    const CanvasSettings settings = settingsSource ? settingsSource() : currentCanvasSettings();
+    const CanvasMapping::Point mp = mapping().deviceToMap(event.GetX(), event.GetY());
+    const wxSize is = spriteImageSize(st.selectedSpriteType);
+    int64_t x = mp.x - is.x / 2, y = mp.y - is.y / 2;
+    const int64_t ts = layer->tileset.tileSize;
+    // A layer without a tileset has no grid to align to: the sprite is centred on the click.
+    if (settings.alignToGrid && ts > 0) {
+        auto floorDiv = [](int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); };
+        const int64_t c = floorDiv(mp.x - layer->pxOffsetX, ts), r = floorDiv(mp.y - layer->pxOffsetY, ts);
+        x = layer->pxOffsetX + ((2 * c + 1) * ts) / 2 - is.x / 2;
+        y = layer->pxOffsetY + ((2 * r + 1) * ts) / 2 - is.y / 2;
+    }
+    Sprite* sprite = layer->addSprite(st.selectedSpriteType, static_cast<int32_t>(x), static_cast<int32_t>(y));
+    sprite->properties = st.defaultSpriteProperties;
+    Refresh(false);
 }
 
 void EditorCanvas::OnRightDown(wxMouseEvent& event)
 {
+    EditingState& st = editingState();
+    if (st.tool == EditingState::toolPencil || st.tool == EditingState::toolBucket) {
+        OnMouseMotion(event);
+        return;
+    }
     event.Skip();
+    if (st.tool != EditingState::toolSprite) return;
+
+    Layer* layer = st.currentLayer;
+    if (!layer) {
+        wxLogWarning(_("No Selected Layer"));
+        return;
+    }
+    if (layer->hidden) {
+        wxLogWarning(_("Can't remove sprites from a hidden layer"));
+        return;
+    }
+    const CanvasMapping::Point mp = mapping().deviceToMap(event.GetX(), event.GetY());
+    if (layer->removeSpriteAt(static_cast<int32_t>(mp.x), static_cast<int32_t>(mp.y))) Refresh(false);
 }

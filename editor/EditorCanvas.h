@@ -1,7 +1,16 @@
 #pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include <wx/brush.h>
 #include <wx/pen.h>
 #include <wx/scrolwin.h>
+
+#include "editor/CanvasBuffer.h"
+#include "editor/CanvasMapping.h"
+#include "editor/ScaledBitmapCache.h"
+#include "properties/CanvasSettings.h"
 
 // The scrolled surface of the editor window on which the map is drawn and edited.
 class EditorCanvas : public wxScrolledWindow {
@@ -14,13 +23,25 @@ public:
     int32_t tileCursorX = -1;  // cell under the mouse, as last seen
     int32_t tileCursorY = -1;
 
+    // Where the settings of the properties window come from (tests put their own here).
+    std::function<CanvasSettings()> settingsSource = currentCanvasSettings;
+    // When set, every refreshed rectangle is recorded here (the whole window as its client rect).
+    std::vector<wxRect>* refreshRecord = nullptr;
+
     explicit EditorCanvas(wxWindow* parent, wxWindowID id = wxID_ANY);
 
     // Draws the update rectangle (client coordinates) into any device context.
     void render(wxDC& dc, const wxRect& update);
 
+    // The device-to-map mapping at the current zoom, scroll position and bounds.
+    CanvasMapping mapping() const;
+
     // The virtual size last set from the map bounds and the zoom.
     wxSize mapVirtualSize() const { return mapVirtualSize_; }
+
+    ScaledBitmapCache& bitmapCache() { return cache_; }
+
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
 
 private:
     void OnPaint(wxPaintEvent& event);
@@ -30,7 +51,11 @@ private:
     void OnLeftDown(wxMouseEvent& event);
     void OnRightDown(wxMouseEvent& event);
 
+    void refreshCell(const CanvasMapping& m, const Layer& layer, int64_t column, int64_t row);
+
     wxSize mapVirtualSize_{-1, -1};
+    ScaledBitmapCache cache_;
+    CanvasBuffer buffer_;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -2,16 +2,55 @@
 
 #include "app/MyApplication.h"
 #include "editor/EditorFrame.h"
+#include "model/EditingState.h"
+#include "palette/PaletteCanvas.h"
 #include "resources/Resources.h"
 
 PaletteFrame::PaletteFrame(wxWindow* parent) : PaletteFrameGui(parent)
 {
     SetIcons(appIcons());
+
+    canvas = new PaletteCanvas(canvasPanel);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(canvas, 1, wxEXPAND, 0);
+    canvasPanel->SetSizer(sizer);
+
+    struct Tool {
+        int id;
+        ToolBitmap bitmap;
+        wxString tip;
+    };
+    const Tool tools[] = {
+        {ID_TOOL_PENCIL, ToolBitmap::pencil, _("Tile pencil tool")},
+        {ID_TOOL_BUCKET, ToolBitmap::bucket, _("Tile bucket tool")},
+        {ID_TOOL_SELECTION, ToolBitmap::selectRect, _("Tile selection tool")},
+        {ID_TOOL_SPRITE, ToolBitmap::sprite, _("Sprite add tool")},
+    };
+    for (size_t i = 0; i < WXSIZEOF(tools); ++i) {
+        auto* button = new wxBitmapToggleButton(bottomPanel, tools[i].id, toolBitmap(tools[i].bitmap));
+        button->SetToolTip(tools[i].tip);
+        button->Bind(wxEVT_TOGGLEBUTTON, &PaletteFrame::OnToolButton, this);
+        toolSizer->Add(button, 0, wxALL, 1);
+        toolButtons[i] = button;
+    }
+    toolButtons[0]->SetValue(true);
+    bottomPanel->Layout();
+    Layout();
 }
 
 PaletteFrame::~PaletteFrame()
 {
     if (wxTheApp && wxGetApp().paletteFrame == this) wxGetApp().paletteFrame = nullptr;
+}
+
+int PaletteFrame::toolForButton(int id)
+{
+    switch (id) {
+    case ID_TOOL_BUCKET: return EditingState::toolBucket;
+    case ID_TOOL_SELECTION: return EditingState::toolSelection;
+    case ID_TOOL_SPRITE: return EditingState::toolSprite;
+    default: return EditingState::toolPencil;
+    }
 }
 
 void PaletteFrame::updateAndRepaint()
@@ -30,4 +69,23 @@ void PaletteFrame::OnClose(wxCloseEvent& event)
     event.Veto();
     Hide();
     if (EditorFrame* editor = wxGetApp().editorFrame) editor->menuItemPalette->Check(false);
+}
+
+void PaletteFrame::OnZoomChoice(wxCommandEvent& event)
+{
+    unsigned long n = 0;
+    if (zoomChoice->GetStringSelection().ToULong(&n, 10)) {
+        editingState().paletteZoom = static_cast<float>(n) / 100.0f;
+        Refresh();
+    }
+    event.Skip();
+}
+
+void PaletteFrame::OnToolButton(wxCommandEvent& event)
+{
+    for (wxBitmapToggleButton* button : toolButtons) button->SetValue(false);
+    if (auto* clicked = wxDynamicCast(event.GetEventObject(), wxBitmapToggleButton)) clicked->SetValue(true);
+    editingState().tool = toolForButton(event.GetId());
+    Refresh();
+    event.Skip();
 }

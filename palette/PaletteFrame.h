@@ -1,15 +1,29 @@
 #pragma once
+#include <wx/tglbtn.h>
+
 #include "palette/PaletteFrameGui.h"
+
+class PaletteCanvas;
 
 // The palette: the tools and the tiles of the current layer's tileset.
 class PaletteFrame : public PaletteFrameGui {
 public:
+    enum { ID_TOOL_PENCIL = 2000, ID_TOOL_SELECTION = 2001, ID_TOOL_BUCKET = 2002, ID_TOOL_SPRITE = 2003 };
+
+    PaletteCanvas* canvas;
+    // The tool row, in its order: pencil, bucket, selection, sprite.
+    wxBitmapToggleButton* toolButtons[4];
+
     explicit PaletteFrame(wxWindow* parent);
     ~PaletteFrame() override;
 
     // Runs the update-UI pass over the window and repaints it.
     void updateAndRepaint();
+    // The tool a button id stands for (any id but those of bucket, selection and sprite: pencil).
+    static int toolForButton(int id);
 
 protected:
     void OnClose(wxCloseEvent& event) override;
+    void OnZoomChoice(wxCommandEvent& event) override;
+    void OnToolButton(wxCommandEvent& event);
 };

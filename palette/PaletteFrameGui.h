@@ -1,5 +1,10 @@
 #pragma once
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
 
 // Layout of the palette window: builds the controls and connects every event to a virtual
 // handler whose base version lets the event go on.
@@ -10,6 +15,17 @@ public:
                     long style = wxDEFAULT_FRAME_STYLE | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT |
                                  wxTAB_TRAVERSAL);
 
+    wxStaticText* zoomLabel;
+    wxChoice* zoomChoice;
+    wxStaticText* tileModeLabel;
+    wxChoice* tileModeChoice;
+    wxPanel* canvasPanel;   // holds the palette canvas
+    wxPanel* bottomPanel;
+    wxBoxSizer* toolSizer;  // the row of tool buttons
+    wxCheckBox* affectComplexCheck;
+
 protected:
     virtual void OnClose(wxCloseEvent& event) { event.Skip(); }
+    virtual void OnZoomChoice(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnTileModeChoice(wxCommandEvent& event) { event.Skip(); }
 };

@@ -1,0 +1,135 @@
+// Full repaints of the editor canvas: a 1920 x 1080 window over a 500 x 500 map of four layers
+// of 16-pixel tiles with 1,000 sprites, at zoom 25, 100 and 400 %, next to the floor: one copy
+// of a full 1920 x 1080 bitmap into the same kind of device context. Needs a display
+// (xvfb-run -a build/bench/bench_gui_canvas).
+#include <chrono>
+#include <cstdio>
+#include <random>
+
+#include <benchmark/benchmark.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+
+#include "app/MyApplication.h"
+#include "editor/EditorCanvas.h"
+#include "model/EditingState.h"
+#include "model/LayerList.h"
+#include "model/SpriteType.h"
+
+namespace {
+
+constexpr int W = 1920, H = 1080;
+constexpr int mapCells = 500, tileSize = 16, tileCount = 16;
+
+// A strip of 16 tiles with a little pixel art each; with `holes`, a masked colour leaves gaps.
+wxImage makeStrip(bool holes, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    wxImage img(tileSize * tileCount, tileSize);
+    for (int x = 0; x < img.GetWidth(); ++x)
+        for (int y = 0; y < tileSize; ++y) {
+            const bool hole = holes && ((x / 4 + y / 4) % 3 == 0);
+            if (hole)
+                img.SetRGB(x, y, 255, 0, 255);
+            else
+                img.SetRGB(x, y, rng() & 0xff, rng() & 0xff, rng() & 0xff);
+        }
+    if (holes) img.SetMaskColour(255, 0, 255);
+    return img;
+}
+
+void buildMap()
+{
+    resetEditingState();
+    YarbMap& doc = *editingState().document;
+    std::mt19937 rng(42);
+    for (int l = 0; l < 4; ++l) {
+        doc.layerList.layers.push_back(std::make_unique<Layer>(mapCells, mapCells));
+        Layer& layer = *doc.layerList.layers.back();
+        layer.tileset.image = makeStrip(l < 3, 7 + l);  // the bottom layer (last) is opaque
+        layer.tileset.tileSize = tileSize;
+        layer.tileset.tileCount = tileCount;
+        for (TileInfo& cell : layer.matrix.array) {
+            // The bottom layer is full; the others leave about half their cells empty (tile 0).
+            const unsigned r = rng() % tileCount;
+            cell.tile = (l == 3 || rng() % 2) ? std::max(1u, r) : 0;
+        }
+    }
+    doc.layerList.updateBounds();
+    SpriteType* types[3];
+    for (int i = 0; i < 3; ++i) {
+        types[i] = doc.spriteTypeList.addType();
+        types[i]->image = makeStrip(true, 100 + i).GetSubImage(wxRect(0, 0, 16 + 8 * i, 16));
+        types[i]->imgPath.set(L"/sprites/type.png");
+    }
+    auto layerIt = doc.layerList.layers.begin();
+    for (int s = 0; s < 1000; ++s) {
+        Layer& layer = **std::next(layerIt, s % 4);
+        layer.addSprite(types[s % 3], int(rng() % (mapCells * tileSize)), int(rng() % (mapCells * tileSize)));
+    }
+    editingState().currentLayer = doc.layerList.layers.front().get();
+}
+
+wxFrame* frame = nullptr;
+EditorCanvas* canvas = nullptr;
+
+void BM_FullBitmapBlit(benchmark::State& state)
+{
+    wxBitmap target(W, H, 24), source(W, H, 24);
+    {
+        wxMemoryDC dc(source);
+        dc.SetBackground(*wxBLUE_BRUSH);
+        dc.Clear();
+    }
+    wxMemoryDC dc(target);
+    dc.DrawBitmap(source, 0, 0, false);
+    for (auto _ : state) dc.DrawBitmap(source, 0, 0, false);
+}
+BENCHMARK(BM_FullBitmapBlit)->Unit(benchmark::kMillisecond);
+
+void BM_CanvasFullRepaint(benchmark::State& state)
+{
+    editingState().editorZoom = static_cast<float>(state.range(0)) / 100.0f;
+    wxBitmap target(W, H, 24);
+    wxMemoryDC dc(target);
+    canvas->render(dc, wxRect(0, 0, W, H));  // the scaled tiles of this zoom are made once
+    for (auto _ : state) canvas->render(dc, wxRect(0, 0, W, H));
+    state.SetLabel("zoom " + std::to_string(state.range(0)) + " %");
+}
+BENCHMARK(BM_CanvasFullRepaint)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+
+// The first paint at a new zoom, which scales the tiles and sprite images it shows.
+void BM_CanvasFirstRepaintAtNewZoom(benchmark::State& state)
+{
+    editingState().editorZoom = 1.0f;
+    wxBitmap target(W, H, 24);
+    wxMemoryDC dc(target);
+    for (auto _ : state) {
+        canvas->bitmapCache().clear();
+        canvas->render(dc, wxRect(0, 0, W, H));
+    }
+}
+BENCHMARK(BM_CanvasFirstRepaintAtNewZoom)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    initTextLocale();
+    ::benchmark::Initialize(&argc, argv);
+    wxApp::SetInstance(new MyApplication);
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "This benchmark needs a display (run it under xvfb-run).\n");
+        return 1;
+    }
+    initTextLocale();
+    buildMap();
+    frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(W, H));
+    canvas = new EditorCanvas(frame);
+    ::benchmark::RunSpecifiedBenchmarks();
+    frame->Destroy();
+    resetEditingState();
+    wxEntryCleanup();
+    return 0;
+}

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <wx/colour.h>
+#include <wx/gdicmn.h>
+
+class wxDC;
+struct ScaledImage;
+
+// Off-screen pixels of one update rectangle. Tiles and sprite images are copied in here (a
+// canvas shows tens of thousands of tiles; one toolkit call per tile is far too slow), and the
+// result goes to the device context in one copy. Pen drawing that must lie between two copied
+// images goes through flushTo first.
+class CanvasBuffer {
+public:
+    // Takes the rectangle (device pixels) and fills it with an opaque colour.
+    void begin(const wxRect& area, const wxColour& background);
+
+    const wxRect& area() const { return area_; }
+
+    // Copies an image unscaled with its top-left corner at device (x, y), honouring its coverage.
+    void copy(const ScaledImage& image, int x, int y);
+    // Copies `image` scaled to w x h by nearest neighbour, for images too big to keep scaled.
+    void copyScaled(const ScaledImage& image, int x, int y, int w, int h);
+    // The outline of the rectangle (x, y, w, h) one pixel wide, as a 1-pixel pen draws it.
+    void outline(int x, int y, int w, int h, const wxColour& colour);
+
+    // Draws what the buffer holds onto the device context and starts over with clear pixels,
+    // so that what comes next lies on top of whatever is drawn on the context meanwhile.
+    void flushTo(wxDC& dc);
+
+    // ARGB (premultiplied) pixel of device (x, y), for tests.
+    uint32_t pixel(int x, int y) const;
+
+private:
+    wxRect area_;
+    std::vector<uint32_t> pixels_;
+    bool opaque_ = true;  // nothing flushed yet: the buffer replaces what the context holds
+};

@@ -1,0 +1,131 @@
+#include "palette/PaletteCanvas.h"
+
+#include <wx/dcbuffer.h>
+
+#include "model/EditingState.h"
+
+wxBEGIN_EVENT_TABLE(PaletteCanvas, wxScrolledWindow)
+    EVT_PAINT(PaletteCanvas::OnPaint)
+    EVT_UPDATE_UI(wxID_ANY, PaletteCanvas::OnUpdateUI)
+    EVT_ERASE_BACKGROUND(PaletteCanvas::OnEraseBackground)
+    EVT_LEFT_DOWN(PaletteCanvas::OnLeftDown)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+bool showsTiles(const EditingState& st)
+{
+    return st.tool == EditingState::toolPencil || st.tool == EditingState::toolBucket;
+}
+
+bool usableTileset(const Layer& layer)
+{
+    return layer.tileset.tileCount > 0 && layer.tileset.tileSize > 0 && layer.tileset.image.IsOk();
+}
+
+}  // namespace
+
+PaletteCanvas::PaletteCanvas(wxWindow* parent, wxWindowID id)
+    : wxScrolledWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL | wxSUNKEN_BORDER,
+                       "panel")
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetBackgroundColour(*wxWHITE);
+    SetScrollRate(5, 5);
+    wxFont font = GetFont();
+    font.SetPointSize(12);
+    font.SetWeight(wxFONTWEIGHT_BOLD);
+    SetFont(font);
+}
+
+void PaletteCanvas::OnPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    if (!IsShown()) return;
+    wxRect update = GetUpdateRegion().GetBox();
+    update.Intersect(wxRect(GetClientSize()));
+    render(dc, update);
+}
+
+void PaletteCanvas::render(wxDC& dc, const wxRect& update)
+{
+    if (update.IsEmpty()) return;
+    const EditingState& st = editingState();
+    cache_.beginFrame();
+    buffer_.begin(update, *wxWHITE);
+
+    const Layer* layer = st.currentLayer;
+    if (!layer) {
+        buffer_.flushTo(dc);
+        dc.SetFont(GetFont());
+        dc.SetTextForeground(*wxBLACK);
+        dc.DrawText(_("No layer selected"), 2, 2);
+        return;
+    }
+    if (!usableTileset(*layer)) {
+        buffer_.flushTo(dc);
+        dc.SetFont(GetFont());
+        dc.SetTextForeground(*wxBLACK);
+        dc.DrawText(_("Invalid layer tileset. Check the image."), 2, 2);
+        return;
+    }
+    if (!showsTiles(st)) {
+        buffer_.flushTo(dc);
+        return;
+    }
+
+    const double zoom = st.paletteZoom;
+    const wxPoint origin = CalcScrolledPosition(wxPoint(0, 0));
+    const wxImage& image = layer->tileset.image;
+    const int w = static_cast<int>(image.GetWidth() * zoom), h = static_cast<int>(image.GetHeight() * zoom);
+    if (const ScaledImage* scaled = cache_.scaled(image, w, h)) {
+        buffer_.copy(*scaled, origin.x, origin.y);
+    } else if (w > 0 && h > 0) {
+        const ScaledImage whole = ScaledImage::fromImage(image, wxRect(image.GetSize()), image.GetWidth(), image.GetHeight());
+        buffer_.copyScaled(whole, origin.x, origin.y, w, h);
+    }
+    buffer_.flushTo(dc);
+
+    const double ts = layer->tileset.tileSize;
+    dc.SetPen(highlightPen);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    const int side = static_cast<int>(ts * zoom);
+    dc.DrawRectangle(static_cast<int>(ts * zoom * layer->selectedTile.tile + origin.x), origin.y, side, side);
+}
+
+void PaletteCanvas::OnUpdateUI(wxUpdateUIEvent& event)
+{
+    const EditingState& st = editingState();
+    const Layer* layer = st.currentLayer;
+    if (!layer) return;
+    if (event.GetEventObject() == this && showsTiles(st) && usableTileset(*layer)) {
+        const wxSize wanted(static_cast<int>(layer->tileset.image.GetWidth() * st.paletteZoom),
+                            static_cast<int>(layer->tileset.image.GetHeight() * st.paletteZoom));
+        if (virtualSize_ != wanted) {
+            virtualSize_ = wanted;
+            SetVirtualSize(wanted);
+        }
+    }
+    Update();
+}
+
+void PaletteCanvas::OnEraseBackground(wxEraseEvent&)
+{
+}
+
+void PaletteCanvas::OnLeftDown(wxMouseEvent& event)
+{
+    event.Skip();
+    const EditingState& st = editingState();
+    Layer* layer = st.currentLayer;
+    if (!layer || !showsTiles(st) || !usableTileset(*layer) || !(st.paletteZoom > 0)) return;
+    const wxPoint origin = CalcScrolledPosition(wxPoint(0, 0));
+    const int px = static_cast<int>((event.GetX() - origin.x) / st.paletteZoom);
+    const int py = static_cast<int>((event.GetY() - origin.y) / st.paletteZoom);
+    const wxImage& image = layer->tileset.image;
+    if (px < 0 || px >= image.GetWidth() || py < 0 || py >= image.GetHeight()) return;
+    TileInfo brush;
+    brush.tile = static_cast<uint32_t>(px) / layer->tileset.tileSize;
+    layer->selectedTile = brush;
+    Refresh(false);
+}

@@ -1,0 +1,136 @@
+// The palette window: tool buttons, zoom, tile picking and its canvas.
+#include <wx/tglbtn.h>
+
+#include "CanvasTestSupport.h"
+#include "editor/EditorFrame.h"
+#include "palette/PaletteCanvas.h"
+#include "palette/PaletteFrame.h"
+
+namespace {
+
+void click(wxBitmapToggleButton& button)
+{
+    button.SetValue(!button.GetValue());
+    wxCommandEvent event(wxEVT_TOGGLEBUTTON, button.GetId());
+    event.SetEventObject(&button);
+    event.SetInt(button.GetValue());
+    button.GetEventHandler()->ProcessEvent(event);
+}
+
+void choose(wxChoice& choice, const wxString& item)
+{
+    choice.SetStringSelection(item);
+    wxCommandEvent event(wxEVT_CHOICE, choice.GetId());
+    event.SetEventObject(&choice);
+    event.SetInt(choice.GetSelection());
+    event.SetString(item);
+    choice.GetEventHandler()->ProcessEvent(event);
+}
+
+}  // namespace
+
+class PaletteTest : public GuiTest {
+protected:
+    PaletteCanvas& canvas() { return *palette().canvas; }
+    wxImage render(int w, int h)
+    {
+        return renderToImage(w, h, [&](wxDC& dc) { canvas().render(dc, wxRect(0, 0, w, h)); });
+    }
+};
+
+TEST_F(PaletteTest, TheToolRowHasFourButtonsMappedByTheirIds)
+{
+    PaletteFrame& p = palette();
+    const int ids[] = {2000, 2002, 2001, 2003};
+    const wxString tips[] = {"Tile pencil tool", "Tile bucket tool", "Tile selection tool", "Sprite add tool"};
+    const int tools[] = {0, 1, 2, 3};
+    EXPECT_TRUE(p.toolButtons[0]->GetValue());
+    EXPECT_EQ(state().tool, 0);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(p.toolButtons[i]->GetId(), ids[i]);
+        EXPECT_EQ(p.toolButtons[i]->GetToolTipText(), tips[i]);
+        EXPECT_EQ(p.toolButtons[i]->GetLabel(), "");
+    }
+    for (int i : {2, 1, 3, 0}) {
+        click(*p.toolButtons[i]);
+        EXPECT_EQ(state().tool, tools[i]);
+        for (int j = 0; j < 4; ++j) EXPECT_EQ(p.toolButtons[j]->GetValue(), i == j) << i << " " << j;
+    }
+    // Clicking the pressed button keeps it pressed.
+    click(*p.toolButtons[0]);
+    EXPECT_TRUE(p.toolButtons[0]->GetValue());
+    EXPECT_EQ(PaletteFrame::toolForButton(1999), 0);
+
+    // The tile mode and "Affect Complex" are there but do nothing yet.
+    EXPECT_FALSE(p.tileModeChoice->IsEnabled());
+    EXPECT_EQ(p.tileModeChoice->GetStringSelection(), "Simple (1x1)");
+    EXPECT_EQ(p.tileModeChoice->GetCount(), 4u);
+    EXPECT_TRUE(p.affectComplexCheck->GetValue());
+    EXPECT_FALSE(p.affectComplexCheck->IsEnabled());
+    EXPECT_EQ(p.zoomChoice->GetStringSelection(), "100");
+    EXPECT_EQ(p.zoomChoice->GetCount(), 8u);
+}
+
+TEST_F(PaletteTest, ZoomAndClickPickTheTileUnderTheMouse)
+{
+    Layer& layer = appendLayer(doc(), 4, 4, 16);
+    state().currentLayer = &layer;
+    choose(*palette().zoomChoice, "200");
+    EXPECT_FLOAT_EQ(state().paletteZoom, 2.0f);
+    sendMouse(canvas(), wxEVT_LEFT_DOWN, 70, 10, true);
+    EXPECT_EQ(layer.selectedTile, (TileInfo{2, -1, 0, false}));
+    sendMouse(canvas(), wxEVT_LEFT_DOWN, 10, 40, true);  // below the strip
+    EXPECT_EQ(layer.selectedTile.tile, 2u);
+    sendMouse(canvas(), wxEVT_LEFT_DOWN, 8 * 32 + 1, 10, true);  // right of it
+    EXPECT_EQ(layer.selectedTile.tile, 2u);
+
+    // The idle update sizes the canvas for the zoomed strip.
+    choose(*palette().zoomChoice, "800");
+    updateUI();
+    EXPECT_EQ(canvas().GetVirtualSize(), wxSize(1024, std::max(128, canvas().GetClientSize().y)));
+    choose(*palette().zoomChoice, "200");
+
+    // The sprite tool ignores clicks.
+    state().tool = EditingState::toolSprite;
+    sendMouse(canvas(), wxEVT_LEFT_DOWN, 5, 5, true);
+    EXPECT_EQ(layer.selectedTile.tile, 2u);
+}
+
+TEST_F(PaletteTest, TheCanvasShowsTheStripWithTheBrushHighlighted)
+{
+    Layer& first = appendLayer(doc(), 4, 4, 16);
+    Layer& second = appendLayer(doc(), 4, 4, 16);
+    first.selectedTile.tile = 1;
+    second.selectedTile.tile = 5;
+    state().currentLayer = &first;
+    state().paletteZoom = 2.0f;
+    const wxColour red(255, 0, 0), white(255, 255, 255);
+
+    wxImage img = render(300, 40);
+    EXPECT_TRUE(solidRect(img, wxRect(4, 4, 24, 24), stripTileColour(0)));
+    EXPECT_TRUE(solidRect(img, wxRect(32 * 3 + 2, 2, 28, 28), stripTileColour(3)));
+    EXPECT_EQ(pixelAt(img, 32, 16), red);  // the highlight round tile 1
+    EXPECT_EQ(pixelAt(img, 63, 16), red);
+    EXPECT_EQ(pixelAt(img, 16, 33), white);  // below the strip
+
+    state().currentLayer = &second;  // each layer keeps its brush
+    img = render(300, 40);
+    EXPECT_NE(pixelAt(img, 32, 16), red);
+    EXPECT_EQ(pixelAt(img, 160, 16), red);
+
+    // The selection tool leaves the canvas blank; the pencil shows the strip again.
+    click(*palette().toolButtons[2]);
+    EXPECT_TRUE(solidRect(render(300, 40), wxRect(0, 0, 300, 40), white));
+    click(*palette().toolButtons[0]);
+    EXPECT_EQ(pixelAt(render(300, 40), 160, 16), red);
+}
+
+TEST_F(PaletteTest, TheCloseBoxHidesThePaletteAndUnchecksItsViewItem)
+{
+    ASSERT_TRUE(palette().IsShown());
+    EXPECT_FALSE(palette().Close());
+    EXPECT_FALSE(palette().IsShown());
+    EXPECT_FALSE(editor().menuItemPalette->IsChecked());
+    sendMenu(editor(), editor().menuItemPalette->GetId());
+    EXPECT_TRUE(palette().IsShown());
+}
