@@ -30,7 +30,45 @@ inline uint32_t argb(const wxColour& c)
     return 0xff000000u | (uint32_t(c.Red()) << 16) | (uint32_t(c.Green()) << 8) | c.Blue();
 }
 
+// Rows of N pixels: a width known when compiling lets the copies unroll and vectorise.
+template <int N>
+void copyRows(const ScaledImage& image, uint32_t* dst, size_t stride)
+{
+    const uint32_t* src = image.pixels.data();
+    for (int row = 0; row < image.height; ++row, src += N, dst += stride) {
+        switch (image.coverage) {
+        case ScaledImage::opaque:
+            std::memcpy(dst, src, N * 4);
+            break;
+        case ScaledImage::masked:
+            for (int i = 0; i < N; ++i) {
+                const uint32_t keep = static_cast<uint32_t>(static_cast<int32_t>(src[i]) >> 31);
+                dst[i] = (src[i] & keep) | (dst[i] & ~keep);
+            }
+            break;
+        case ScaledImage::blended:
+            for (int i = 0; i < N; ++i) dst[i] = over(src[i], dst[i]);
+            break;
+        }
+    }
+}
+
 }  // namespace
+
+void CanvasBuffer::copyInside(const ScaledImage& image, int x, int y)
+{
+    clearIfFlushed();
+    uint32_t* dst = pixels_.data() + static_cast<size_t>(y - area_.y) * area_.width + (x - area_.x);
+    const size_t stride = static_cast<size_t>(area_.width);
+    switch (image.width) {
+    case 4: copyRows<4>(image, dst, stride); return;
+    case 8: copyRows<8>(image, dst, stride); return;
+    case 16: copyRows<16>(image, dst, stride); return;
+    case 32: copyRows<32>(image, dst, stride); return;
+    case 64: copyRows<64>(image, dst, stride); return;
+    default: copy(image, x, y); return;
+    }
+}
 
 void CanvasBuffer::begin(const wxRect& area, const wxColour& background)
 {
@@ -39,10 +77,12 @@ void CanvasBuffer::begin(const wxRect& area, const wxColour& background)
     area_.height = std::max(0, area_.height);
     pixels_.assign(static_cast<size_t>(area_.width) * area_.height, argb(background));
     opaque_ = true;
+    pendingClear_ = false;
 }
 
 void CanvasBuffer::copy(const ScaledImage& image, int x, int y)
 {
+    clearIfFlushed();
     const int x0 = std::max(x, area_.x), x1 = std::min(x + image.width, area_.GetRight() + 1);
     const int y0 = std::max(y, area_.y), y1 = std::min(y + image.height, area_.GetBottom() + 1);
     if (x0 >= x1 || y0 >= y1) return;
@@ -55,8 +95,11 @@ void CanvasBuffer::copy(const ScaledImage& image, int x, int y)
             std::memcpy(dst, src, static_cast<size_t>(n) * 4);
             break;
         case ScaledImage::masked:
-            for (int i = 0; i < n; ++i)
-                if (src[i]) dst[i] = src[i];
+            // Every pixel is fully opaque (top bit set) or fully clear: a branchless select.
+            for (int i = 0; i < n; ++i) {
+                const uint32_t keep = static_cast<uint32_t>(static_cast<int32_t>(src[i]) >> 31);
+                dst[i] = (src[i] & keep) | (dst[i] & ~keep);
+            }
             break;
         case ScaledImage::blended:
             for (int i = 0; i < n; ++i) dst[i] = over(src[i], dst[i]);
@@ -67,6 +110,7 @@ void CanvasBuffer::copy(const ScaledImage& image, int x, int y)
 
 void CanvasBuffer::copyScaled(const ScaledImage& image, int x, int y, int w, int h)
 {
+    clearIfFlushed();
     if (w <= 0 || h <= 0 || image.width <= 0 || image.height <= 0) return;
     const int x0 = std::max(x, area_.x), x1 = std::min<int64_t>(int64_t(x) + w, area_.GetRight() + 1);
     const int y0 = std::max(y, area_.y), y1 = std::min<int64_t>(int64_t(y) + h, area_.GetBottom() + 1);
@@ -83,6 +127,7 @@ void CanvasBuffer::copyScaled(const ScaledImage& image, int x, int y, int w, int
 
 void CanvasBuffer::outline(int x, int y, int w, int h, const wxColour& colour)
 {
+    clearIfFlushed();
     if (w <= 0 || h <= 0) return;
     const uint32_t c = argb(colour);
     const int64_t right = int64_t(x) + w - 1, bottom = int64_t(y) + h - 1;
@@ -143,6 +188,13 @@ void CanvasBuffer::flushTo(wxDC& dc)
         }
         dc.DrawBitmap(wxBitmap(img), area_.x, area_.y, true);
     }
-    std::fill(pixels_.begin(), pixels_.end(), 0u);
     opaque_ = false;
+    pendingClear_ = true;
+}
+
+void CanvasBuffer::clearIfFlushed()
+{
+    if (!pendingClear_) return;
+    std::fill(pixels_.begin(), pixels_.end(), 0u);
+    pendingClear_ = false;
 }

@@ -21,6 +21,12 @@ public:
 
     // Copies an image unscaled with its top-left corner at device (x, y), honouring its coverage.
     void copy(const ScaledImage& image, int x, int y);
+    // The same for an image known to lie wholly inside the area (the common case of tiles).
+    void copyInside(const ScaledImage& image, int x, int y);
+    bool inside(int x, int y, int w, int h) const
+    {
+        return x >= area_.x && y >= area_.y && x + w <= area_.x + area_.width && y + h <= area_.y + area_.height;
+    }
     // Copies `image` scaled to w x h by nearest neighbour, for images too big to keep scaled.
     void copyScaled(const ScaledImage& image, int x, int y, int w, int h);
     // The outline of the rectangle (x, y, w, h) one pixel wide, as a 1-pixel pen draws it.
@@ -36,5 +42,8 @@ public:
 private:
     wxRect area_;
     std::vector<uint32_t> pixels_;
-    bool opaque_ = true;  // nothing flushed yet: the buffer replaces what the context holds
+    bool opaque_ = true;
+    bool pendingClear_ = false;  // flushed: clear before drawing on
+
+    void clearIfFlushed();  // nothing flushed yet: the buffer replaces what the context holds
 };

@@ -96,12 +96,11 @@ void EditorCanvas::render(wxDC& dc, const wxRect& update)
 {
     const EditingState& st = editingState();
     const CanvasSettings settings = settingsSource ? settingsSource() : currentCanvasSettings();
-    const int ux = update.x, uy = update.y, uw = update.width, uh = update.height;
-    if (uw <= 0 || uh <= 0) return;
+    if (update.width <= 0 || update.height <= 0) return;
 
     cache_.beginFrame();
-    buffer_.begin(update, backgroundBrush.GetColour());
     if (!st.document || !(st.editorZoom > 0)) {
+        buffer_.begin(update, backgroundBrush.GetColour());
         buffer_.flushTo(dc);
         return;
     }
@@ -122,90 +121,137 @@ void EditorCanvas::render(wxDC& dc, const wxRect& update)
         parY = zoom * (halfH - mul32(int64_t(settings.cameraY) + layers.minPxY, int64_t(layers.pxHeight) - halfH) / 100.0);
     }
 
-    const bool allAbove = settings.hideLayers == 0, allExcept = settings.hideLayers == 1;
-    for (auto it = layers.layers.rbegin(); it != layers.layers.rend(); ++it) {
-        const Layer& layer = **it;
-        if (layer.hidden) continue;
-        if (allExcept && &layer != current) continue;
-        const TileSet& tileset = layer.tileset;
-        if (tileset.tileCount <= 0 || tileset.tileSize == 0) continue;
+    // The sprites of every layer within the update rectangle, in map pixels: no layer offset,
+    // no parallax shift.
+    layerSprites_.resize(layers.layers.size());
+    {
+        size_t li = 0;
+        for (auto it = layers.layers.rbegin(); it != layers.layers.rend(); ++it, ++li) {
+            std::vector<SpriteDraw>& draws = layerSprites_[li];
+            draws.clear();
+            for (const Sprite& sprite : (*it)->spriteList.sprites) {
+                const wxSize is = spriteImageSize(sprite.type);
+                SpriteDraw d;
+                d.type = sprite.type;
+                d.x = trunc32(sprite.pxX * zoom + ox);
+                d.y = trunc32(sprite.pxY * zoom + oy);
+                d.w = trunc32(is.x * zoom);
+                d.h = trunc32(is.y * zoom);
+                if (int64_t(d.x) + d.w < update.x || int64_t(d.y) + d.h < update.y || d.x > update.GetRight() ||
+                    d.y > update.GetBottom())
+                    continue;
+                d.hasImage = sprite.type && !sprite.type->imgPath.empty();
+                if (d.hasImage) d.scaled = cache_.scaled(sprite.type->image, d.w, d.h);
+                draws.push_back(d);
+            }
+        }
+    }
 
-        const uint32_t ts = tileset.tileSize;
-        const double step = ts * zoom;
-        const int zts = trunc32(step);
-        const double lx = (layer.scrollFactorX / 100.0 - 1) * parX + layer.pxOffsetX * zoom + ox;
-        const double ly = (layer.scrollFactorY / 100.0 - 1) * parY + layer.pxOffsetY * zoom + oy;
-        const double lxT = std::trunc(lx), lyT = std::trunc(ly);
-        const bool hideBelowCollidable =
-            settings.hideNonCollidable == 2 || (settings.hideNonCollidable == 1 && &layer == current);
-        const uint32_t lowest = hideBelowCollidable ? layer.firstCollidable : layer.firstVisible;
-        const uint32_t count = static_cast<uint32_t>(tileset.tileCount);
-        const uint32_t gw = layer.matrix.width, gh = layer.matrix.height;
+    // Bands a few rows high keep the pixels being composed in the processor's cache; each band
+    // goes through every layer in order, so the picture is the same as in one pass.
+    const int bandHeight = 32;
+    for (int bandTop = update.y; bandTop <= update.GetBottom(); bandTop += bandHeight) {
+        const wxRect band(update.x, bandTop, update.width, std::min(bandHeight, update.GetBottom() + 1 - bandTop));
+        const int ux = band.x, uy = band.y, uw = band.width, uh = band.height;
+        buffer_.begin(band, backgroundBrush.GetColour());
+        const bool allAbove = settings.hideLayers == 0, allExcept = settings.hideLayers == 1;
+        size_t layerIndex = 0;
+        for (auto it = layers.layers.rbegin(); it != layers.layers.rend(); ++it, ++layerIndex) {
+            const Layer& layer = **it;
+            if (layer.hidden) continue;
+            if (allExcept && &layer != current) continue;
+            const TileSet& tileset = layer.tileset;
+            if (tileset.tileCount <= 0 || tileset.tileSize == 0) continue;
 
-        // The first row and column that can reach the update rectangle; the exact rule below
-        // decides from there.
-        auto firstIndex = [&](double start, int u) -> uint32_t {
-            const double k = std::floor((u - zts - start) / step) - 1;
-            return k <= 0 ? 0u : k >= 4294967295.0 ? 4294967295u : static_cast<uint32_t>(k);
-        };
-        if (zts >= 0 && step > 0) {
-            std::vector<const ScaledImage*> tiles(count, nullptr);
-            std::vector<bool> looked(count, false);
-            for (uint32_t row = firstIndex(lyT, uy); row < gh; ++row) {
-                const int y = trunc32(static_cast<uint32_t>(row * ts) * zoom + lyT);
-                if (int64_t(y) + zts < uy) continue;
-                if (y > uy + uh - 1) break;
-                const TileInfo* cells = layer.matrix.array.data() + static_cast<size_t>(row) * gw;
-                for (uint32_t col = firstIndex(lxT, ux); col < gw; ++col) {
+            const uint32_t ts = tileset.tileSize;
+            const double step = ts * zoom;
+            const int zts = trunc32(step);
+            const double lx = (layer.scrollFactorX / 100.0 - 1) * parX + layer.pxOffsetX * zoom + ox;
+            const double ly = (layer.scrollFactorY / 100.0 - 1) * parY + layer.pxOffsetY * zoom + oy;
+            const double lxT = std::trunc(lx), lyT = std::trunc(ly);
+            const bool hideBelowCollidable =
+                settings.hideNonCollidable == 2 || (settings.hideNonCollidable == 1 && &layer == current);
+            const uint32_t lowest = hideBelowCollidable ? layer.firstCollidable : layer.firstVisible;
+            const uint32_t count = static_cast<uint32_t>(tileset.tileCount);
+            const uint32_t gw = layer.matrix.width, gh = layer.matrix.height;
+
+            // The first row and column that can reach the update rectangle; the exact rule below
+            // decides from there.
+            auto firstIndex = [&](double start, int u) -> uint32_t {
+                const double k = std::floor((u - zts - start) / step) - 1;
+                return k <= 0 ? 0u : k >= 4294967295.0 ? 4294967295u : static_cast<uint32_t>(k);
+            };
+            if (zts >= 0 && step > 0) {
+                // Columns have the same place in every row: find the visible ones once.
+                std::vector<int>& xs = columnX_;
+                xs.clear();
+                const uint32_t c0 = firstIndex(lxT, ux);
+                for (uint32_t col = c0; col < gw; ++col) {
                     const int x = trunc32(static_cast<uint32_t>(col * ts) * zoom + lxT);
-                    if (int64_t(x) + zts < ux) continue;
-                    if (x > ux + uw - 1) break;
-                    const uint32_t t = cells[col].tile;
-                    if (t < lowest || t >= count) continue;
-                    if (!looked[t]) {
-                        tiles[t] = cache_.tile(tileset.image, ts, t, zts);
-                        looked[t] = true;
+                    if (int64_t(x) + zts < ux) {
+                        xs.push_back(INT32_MIN);  // left of the update rectangle
+                        continue;
                     }
-                    if (tiles[t]) {
-                        buffer_.copy(*tiles[t], x, y);
-                    } else if (zts > 0) {
-                        // A tile too big to keep scaled (larger than the window): scale while copying.
-                        const ScaledImage one = ScaledImage::fromImage(
-                            tileset.image, wxRect(int(t * ts), 0, int(ts), int(ts)), int(ts), int(ts));
-                        buffer_.copyScaled(one, x, y, zts, zts);
+                    if (x > ux + uw - 1) break;
+                    xs.push_back(x);
+                }
+                xInside_.resize(xs.size());
+                for (size_t i = 0; i < xs.size(); ++i) xInside_[i] = xs[i] >= ux && int64_t(xs[i]) + zts <= ux + uw;
+                const ScaledImage* const notLooked = reinterpret_cast<const ScaledImage*>(&tiles_);
+                tiles_.assign(count, notLooked);
+                for (uint32_t row = firstIndex(lyT, uy); row < gh; ++row) {
+                    const int y = trunc32(static_cast<uint32_t>(row * ts) * zoom + lyT);
+                    if (int64_t(y) + zts < uy) continue;
+                    if (y > uy + uh - 1) break;
+                    const TileInfo* cells = layer.matrix.array.data() + static_cast<size_t>(row) * gw + c0;
+                    const bool rowInside = y >= uy && int64_t(y) + zts <= uy + uh;
+                    for (size_t i = 0; i < xs.size(); ++i) {
+                        const uint32_t t = cells[i].tile;
+                        if (t < lowest || t >= count || xs[i] == INT32_MIN) continue;
+                        const ScaledImage*& tile = tiles_[t];
+                        if (tile == notLooked) tile = cache_.tile(tileset.image, ts, t, zts);
+                        if (tile) {
+                            if (rowInside && xInside_[i])
+                                buffer_.copyInside(*tile, xs[i], y);
+                            else
+                                buffer_.copy(*tile, xs[i], y);
+                        } else if (zts > 0) {
+                            // A tile too big to keep scaled (larger than the window): scale while copying.
+                            const ScaledImage one = ScaledImage::fromImage(
+                                tileset.image, wxRect(int(t * ts), 0, int(ts), int(ts)), int(ts), int(ts));
+                            buffer_.copyScaled(one, xs[i], y, zts, zts);
+                        }
                     }
                 }
             }
-        }
 
-        // Sprites lie in map pixels: no layer offset, no parallax shift.
-        for (const Sprite& sprite : layer.spriteList.sprites) {
-            const wxSize is = spriteImageSize(sprite.type);
-            const int x = trunc32(sprite.pxX * zoom + ox), y = trunc32(sprite.pxY * zoom + oy);
-            const int w = trunc32(is.x * zoom), h = trunc32(is.y * zoom);
-            if (int64_t(x) + w < ux || int64_t(y) + h < uy || x > ux + uw - 1 || y > uy + uh - 1) continue;
-            if (sprite.type && !sprite.type->imgPath.empty()) {
-                const wxImage& img = sprite.type->image;
-                if (const ScaledImage* scaled = cache_.scaled(img, w, h)) {
-                    buffer_.copy(*scaled, x, y);
-                } else if (img.IsOk() && w > 0 && h > 0) {
+            for (const SpriteDraw& d : layerSprites_[layerIndex]) {
+                // Within the update rectangle, culled against the band (a cross's thick pen
+                // reaches two pixels past its box).
+                const int reach = d.hasImage ? 0 : 2;
+                if (int64_t(d.y) + d.h + reach < uy || d.y - reach > uy + uh - 1) continue;
+                if (d.scaled) {
+                    buffer_.copy(*d.scaled, d.x, d.y);
+                } else if (d.hasImage && d.type->image.IsOk() && d.w > 0 && d.h > 0) {
+                    const wxImage& img = d.type->image;
                     const ScaledImage whole =
                         ScaledImage::fromImage(img, wxRect(img.GetSize()), img.GetWidth(), img.GetHeight());
-                    buffer_.copyScaled(whole, x, y, w, h);
+                    buffer_.copyScaled(whole, d.x, d.y, d.w, d.h);
+                } else if (!d.hasImage) {
+                    // The cross is pen drawing: what lies below goes to the context first.
+                    buffer_.flushTo(dc);
+                    wxDCClipper clip(dc, band);
+                    dc.SetPen(missingImagePen);
+                    dc.DrawLine(d.x, d.y, d.x + d.w, d.y + d.h);
+                    dc.DrawLine(d.x + d.w, d.y, d.x, d.y + d.h);
                 }
-            } else {
-                // The cross is pen drawing: what lies below goes to the context first.
-                buffer_.flushTo(dc);
-                dc.SetPen(missingImagePen);
-                dc.DrawLine(x, y, x + w, y + h);
-                dc.DrawLine(x + w, y, x, y + h);
+                buffer_.outline(d.x, d.y, d.w, d.h, spriteBoxPen.GetColour());
             }
-            buffer_.outline(x, y, w, h, spriteBoxPen.GetColour());
-        }
 
-        if (&layer == current && (allAbove || allExcept)) break;
+            if (&layer == current && (allAbove || allExcept)) break;
+        }
+        buffer_.flushTo(dc);
     }
-    buffer_.flushTo(dc);
 
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     if (current) {

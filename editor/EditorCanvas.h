@@ -12,6 +12,8 @@
 #include "editor/ScaledBitmapCache.h"
 #include "properties/CanvasSettings.h"
 
+struct SpriteType;
+
 // The scrolled surface of the editor window on which the map is drawn and edited.
 class EditorCanvas : public wxScrolledWindow {
 public:
@@ -53,9 +55,20 @@ private:
 
     void refreshCell(const CanvasMapping& m, const Layer& layer, int64_t column, int64_t row);
 
+    struct SpriteDraw {
+        const SpriteType* type = nullptr;
+        int x = 0, y = 0, w = 0, h = 0;
+        bool hasImage = false;
+        const ScaledImage* scaled = nullptr;
+    };
+
     wxSize mapVirtualSize_{-1, -1};
+    std::vector<std::vector<SpriteDraw>> layerSprites_;  // per layer, bottom first, for one paint
     ScaledBitmapCache cache_;
     CanvasBuffer buffer_;
+    std::vector<int> columnX_;                 // device x of the visible columns of a layer
+    std::vector<char> xInside_;                // whether those columns lie wholly inside
+    std::vector<const ScaledImage*> tiles_;  // scaled tiles of a layer, looked up once per paint
 
     wxDECLARE_EVENT_TABLE();
 };
