@@ -2,6 +2,7 @@
 #include "CanvasTestSupport.h"
 #include "editor/EditorCanvas.h"
 #include "editor/EditorFrame.h"
+#include "properties/PropertiesFrame.h"
 
 class CanvasMouseTest : public GuiTest {
 protected:
@@ -219,4 +220,25 @@ TEST_F(CanvasMouseTest, MovingRefreshesOnlyTheSquaresOfTheCellsLeftAndEntered)
     EXPECT_EQ(refreshed, (std::vector<wxRect>{wxRect(231, 263, 34, 34)}));
     EXPECT_FALSE(layer->matrix.contains(canvas().tileCursorX, canvas().tileCursorY));
     canvas().refreshRecord = nullptr;
+}
+
+TEST_F(CanvasMouseTest, TheSettingsComeFromThePropertiesWindowControls)
+{
+    canvas().settingsSource = currentCanvasSettings;
+    properties().parallaxEnableRadio->SetValue(true);
+    leftClick(5, 5);
+    EXPECT_EQ(actions(), 0u);
+    EXPECT_EQ(log.warnings().size(), 1u);
+    properties().parallaxDisableRadio->SetValue(true);
+    leftClick(5, 5);
+    EXPECT_EQ(actions(), 1u);
+
+    SpriteType& type = *doc().spriteTypeList.addType();
+    type.image = wxImage(10, 10);
+    state().selectedSpriteType = &type;
+    state().tool = EditingState::toolSprite;
+    properties().alignToGridCheck->SetValue(true);
+    leftClick(17, 30);
+    ASSERT_EQ(layer->spriteList.sprites.size(), 1u);
+    EXPECT_EQ(layer->spriteList.sprites.front().pxX, 19);
 }
