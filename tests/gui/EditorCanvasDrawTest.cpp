@@ -265,3 +265,20 @@ TEST_F(CanvasDrawTest, TheIdleUpdateTakesTheMapColourAndSize)
     const wxImage img = render(40, 40, 2.0f);
     EXPECT_EQ(pixelAt(img, 10, 10), wxColour(12, 34, 56));
 }
+
+TEST_F(CanvasDrawTest, ScrollingMovesTheDrawingAndTheMouseMappingAlike)
+{
+    Layer& layer = appendLayer(doc(), 200, 4, 16, 1);
+    layer.matrix.at(5, 0).tile = 3;
+    state().currentLayer = &layer;
+    updateUI();  // the virtual size: 3201 pixels wide
+    canvas().Scroll(10, 0);  // 5 pixels per unit
+    ASSERT_EQ(canvas().CalcUnscrolledPosition(wxPoint(0, 0)), wxPoint(50, 0));
+    const wxImage img = render(100, 40);
+    EXPECT_TRUE(solidRect(img, wxRect(80 - 50, 0, 16, 16), tileColour(3)));
+    EXPECT_EQ(pixelAt(img, 80 - 51, 5), tileColour(1));
+
+    sendMouse(canvas(), wxEVT_MOTION, 31, 5);
+    EXPECT_EQ(canvas().tileCursorX, 5);
+    EXPECT_EQ(editor().statusLabel->GetLabel(), "Map Px[ 81;  5] | Layer Px[ 81;  5] Tile[ 5; 0] ");
+}
