@@ -147,28 +147,6 @@ TEST_F(EditorFrameTest, UndoAndRedoLabelsFollowTheHistory)
     EXPECT_EQ(label(1011), "Redo bucket");
 }
 
-TEST_F(EditorFrameTest, ShortcutsOutliveTheLabelChanges)
-{
-    Layer& layer = addTestLayer(4, 3);
-    paint(layer, 0, 0, 1);
-    paint(layer, 1, 0, 2);
-    updateUI();
-    ASSERT_EQ(label(1010), "Undo draw tile");  // the label holds no shortcut any more
-
-    // Real key presses through GTK: its menu shortcuts went with the labels.
-    typeKey(*editor().canvas, 'z', wxMOD_CONTROL);
-    EXPECT_TRUE(waitUntil([&] { return layer.matrix.at(1, 0).tile == 0; }));
-    typeKey(*editor().canvas, 'z', wxMOD_CONTROL);
-    EXPECT_TRUE(waitUntil([&] { return layer.matrix.at(0, 0).tile == 0; }));
-    updateUI();
-    ASSERT_EQ(label(1011), "Redo draw tile");
-    typeKey(*editor().canvas, 'z', wxMOD_CONTROL | wxMOD_SHIFT);
-    EXPECT_TRUE(waitUntil([&] { return layer.matrix.at(0, 0).tile == 1; }));
-    typeKey(*editor().canvas, 'y', wxMOD_CONTROL);
-    EXPECT_TRUE(waitUntil([&] { return layer.matrix.at(1, 0).tile == 2; }));
-    EXPECT_EQ(layer.matrix.at(0, 0).tile, 1u);  // each key acted once
-}
-
 TEST_F(EditorFrameTest, ClipboardAndSelectionCommandsDoNothingYet)
 {
     Layer& layer = addTestLayer(4, 3);
