@@ -15,7 +15,9 @@
 // a ScriptedPrompter; restart(path) runs it again as if the program was started on a map.
 // TearDown destroys the windows and checks that every scripted answer was used. Without a
 // window manager no window gets the keyboard focus by itself: typeKey() points at the target
-// window and focuses it; otherwise send focus events to controls yourself.
+// window and focuses it; otherwise send focus events to controls yourself. Tests that type real
+// keys, move the real pointer or start the program as a process go in tests/gui/isolated/
+// (program test_gui_isolated): each of them runs on an X display of its own.
 // Canvases: call their render(dc, rect) on a wxMemoryDC and read the bitmap's pixels.
 #include <functional>
 #include <memory>
