@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -16,16 +15,15 @@
 
 namespace {
 
-// A display server on a busy machine can be slow to take connections: wait for it a little.
-bool waitForDisplay()
+// A display server on a busy machine now and then refuses a connection: the toolkit is started
+// again a few times before the tests give up.
+bool startToolkit(int& argc, char** argv)
 {
     if (!std::getenv("DISPLAY")) return false;
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        if (Display* display = XOpenDisplay(nullptr)) {
-            XCloseDisplay(display);
-            return true;
-        }
-        usleep(200 * 1000);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        wxApp::SetInstance(new MyApplication);
+        if (wxEntryStart(argc, argv)) return true;
+        usleep(250 * 1000);
     }
     return false;
 }
@@ -40,8 +38,7 @@ int main(int argc, char** argv)
 
     // Stray messages go to stderr, never into a message box that would wait for a click.
     delete wxLog::SetActiveTarget(new wxLogStderr);
-    wxApp::SetInstance(new MyApplication);
-    if (!waitForDisplay() || !wxEntryStart(argc, argv)) {
+    if (!startToolkit(argc, argv)) {
         std::fprintf(stderr, "The GUI tests need a display (run them under xvfb-run).\n");
         return 1;
     }
