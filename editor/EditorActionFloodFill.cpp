@@ -93,6 +93,12 @@ void fillRegion(MapMatrix<TileInfo>& grid, int32_t sx, int32_t sy, const TileInf
     for (int64_t y = 0; y < h; ++y) {
         const uint8_t* m = mask.get() + y * stride + 1;
         TileInfo* row = cells + y * w;
+        if (rowLeft[y] > rowRight[y]) continue;
+        // A row whose whole extent is in the region (the common case of open areas) is a plain fill.
+        if (std::count(m + rowLeft[y], m + rowRight[y] + 1, inRegion) == rowRight[y] - rowLeft[y] + 1) {
+            std::fill(row + rowLeft[y], row + rowRight[y] + 1, value);
+            continue;
+        }
         for (int64_t x = rowLeft[y]; x <= rowRight[y]; ++x) {
             const uint64_t select = uint64_t(0) - uint64_t(m[x] == inRegion);
             uint64_t c[2];

@@ -61,14 +61,14 @@ int main(int argc, char** argv)
     // key: index = tile number ( 1 grass, 2 dirt, 3 stone, 4 brick, 5 water, 6 plank, 7 ladder )
     const char* groundKey = " gdsbwpl";
     paintRows(ground, 5, {
-        "......................................s.",
-        "......................................s.",
+        ".....................................s..",
+        ".....................................s..",
         "..............pppppp.................s..",
         "..................l..................s..",
         "......bbb.........l.........pppp.....s..",
         "......bbb.........l..................s..",
         "gggggggggggggggggggggggwwwwwwggggggggggg",
-        "ddddddddddddddddddddddddddddddddddddddd",
+        "dddddddddddddddddddddddddddddddddddddddd",
         "ddddddddsssdddddddddddddddddddddddssdddd",
         "dddddddddddddddddddddddddddddddddddddddd",
     }, groundKey);
