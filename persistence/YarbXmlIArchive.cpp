@@ -26,9 +26,12 @@ std::string narrow(const std::wstring& w)
 }  // namespace
 
 YarbXmlIArchive::YarbXmlIArchive(std::wistream& is, size_t sizeHint)
-    : Base(is, boost::archive::no_header | boost::archive::no_codecvt),
+    // The archive's own end-tag check reads past the expected name when the file's name is longer;
+    // load_end checks the names instead.
+    : Base(is, boost::archive::no_header | boost::archive::no_codecvt | boost::archive::no_xml_tag_checking),
       sizeHint_(sizeHint),
-      expectedPointer_(typeid(void))
+      expectedPointer_(typeid(void)),
+      lastNoted_(typeid(void))
 {
     init();
 }
@@ -68,6 +71,8 @@ size_t YarbXmlIArchive::reserveLimit(size_t count) const
 
 void YarbXmlIArchive::noteClass(std::type_index type)
 {
+    if (type == lastNoted_) return;  // every cell of a grid in a row
+    lastNoted_ = type;
     if (std::find(classes_.begin(), classes_.end(), type) == classes_.end()) classes_.push_back(type);
 }
 
@@ -82,13 +87,33 @@ void YarbXmlIArchive::load_override(boost::archive::class_id_type& t)
         throw ArchiveFormatError("a reference names an object of the wrong kind (class id " + std::to_string(cid) + ")");
 }
 
+namespace {
+
+bool sameName(const std::wstring& found, const char* name)
+{
+    return found.size() == std::char_traits<char>::length(name) && std::equal(found.begin(), found.end(), name);
+}
+
+}  // namespace
+
 void YarbXmlIArchive::load_start(const char* name)
 {
     Base::load_start(name);
     if (!name) return;
-    const std::wstring& found = gimpl->rv.object_name;
-    if (found.size() != std::char_traits<char>::length(name) || !std::equal(found.begin(), found.end(), name))
-        throw ArchiveFormatError(std::string("expected element <") + name + "> but found <" + narrow(found) + ">");
+    ++depth_;
+    if (!sameName(gimpl->rv.object_name, name))
+        throw ArchiveFormatError(std::string("expected element <") + name + "> but found <" +
+                                 narrow(gimpl->rv.object_name) + ">");
+}
+
+void YarbXmlIArchive::load_end(const char* name)
+{
+    Base::load_end(name);
+    if (!name) return;
+    // The end of the root element is not checked, as the archive never did.
+    if (--depth_ > 0 && !sameName(gimpl->rv.object_name, name))
+        throw boost::archive::xml_archive_exception(boost::archive::xml_archive_exception::xml_archive_tag_mismatch,
+                                                    name);
 }
 
 void YarbXmlIArchive::createdLayer(Layer* layer)

@@ -73,13 +73,16 @@ protected:
     }
     void load_override(boost::archive::class_id_type& t);
     void load_start(const char* name);
+    void load_end(const char* name);
 
 private:
     void noteClass(std::type_index type);
 
     size_t sizeHint_;
+    unsigned depth_ = 0;
     std::vector<std::type_index> classes_;  // in the order the archive registers them
     std::type_index expectedPointer_;
+    std::type_index lastNoted_;
     std::unordered_set<Layer*> createdLayers_;
     std::unordered_set<const SpriteType*> listedTypes_;
     std::vector<SpriteType*> strayTypes_;
