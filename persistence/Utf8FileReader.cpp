@@ -68,6 +68,11 @@ bool Utf8FileReader::fill()
         size_t i = byteBegin_;
         while (i < byteEnd_) {
             const unsigned c0 = b[i];
+            if (c0 < 0x80 && c0 != '\r' && !holding_) {
+                chars_.push_back(static_cast<wchar_t>(c0));
+                ++i;
+                continue;
+            }
             if (c0 < 0x80) {
                 emit(c0);
                 ++i;
