@@ -77,8 +77,8 @@ protected:
     void OnSpritePropChanged(wxGridEvent& event) override;
     void OnSpritePropClearValues(wxCommandEvent& event) override;
     void OnSpritePropClearAll(wxCommandEvent& event) override;
-    void OnSpriteTypesExport(wxCommandEvent& event) override;
-    void OnSpriteTypesImport(wxCommandEvent& event) override;
+    void OnExportSpriteTypesList(wxCommandEvent& event) override;
+    void OnImportSpriteTypesList(wxCommandEvent& event) override;
 
     // PropertiesFrameCustom.cpp
     void OnCustomValueChanged(wxGridEvent& event) override;

@@ -583,8 +583,8 @@ void PropertiesFrameGui::connectEvents()
     spritePropGrid->Bind(wxEVT_GRID_CELL_CHANGED, &PropertiesFrameGui::OnSpritePropChanged, this);
     spritePropClearValuesButton->Bind(wxEVT_BUTTON, &PropertiesFrameGui::OnSpritePropClearValues, this);
     spritePropClearAllButton->Bind(wxEVT_BUTTON, &PropertiesFrameGui::OnSpritePropClearAll, this);
-    exportSpriteTypesButton->Bind(wxEVT_BUTTON, &PropertiesFrameGui::OnSpriteTypesExport, this);
-    importSpriteTypesButton->Bind(wxEVT_BUTTON, &PropertiesFrameGui::OnSpriteTypesImport, this);
+    exportSpriteTypesButton->Bind(wxEVT_BUTTON, &PropertiesFrameGui::OnExportSpriteTypesList, this);
+    importSpriteTypesButton->Bind(wxEVT_BUTTON, &PropertiesFrameGui::OnImportSpriteTypesList, this);
 
     // "Custom stuff": the grid's cells live in its grid window, which is what takes the focus.
     customValuesGrid->Bind(wxEVT_GRID_CELL_CHANGED, &PropertiesFrameGui::OnCustomValueChanged, this);

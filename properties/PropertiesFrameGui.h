@@ -201,8 +201,8 @@ protected:
     virtual void OnSpritePropChanged(wxGridEvent& event) { event.Skip(); }
     virtual void OnSpritePropClearValues(wxCommandEvent& event) { event.Skip(); }
     virtual void OnSpritePropClearAll(wxCommandEvent& event) { event.Skip(); }
-    virtual void OnSpriteTypesExport(wxCommandEvent& event) { event.Skip(); }
-    virtual void OnSpriteTypesImport(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnExportSpriteTypesList(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnImportSpriteTypesList(wxCommandEvent& event) { event.Skip(); }
 
     // "Custom stuff"
     virtual void OnCustomValueChanged(wxGridEvent& event) { event.Skip(); }

@@ -130,7 +130,7 @@ void PropertiesFrame::OnSpritePropClearAll(wxCommandEvent& event)
     event.Skip();
 }
 
-void PropertiesFrame::OnSpriteTypesExport(wxCommandEvent& event)
+void PropertiesFrame::OnExportSpriteTypesList(wxCommandEvent& event)
 {
     event.Skip();
     const wxString path =
@@ -145,7 +145,7 @@ void PropertiesFrame::OnSpriteTypesExport(wxCommandEvent& event)
     }
 }
 
-void PropertiesFrame::OnSpriteTypesImport(wxCommandEvent& event)
+void PropertiesFrame::OnImportSpriteTypesList(wxCommandEvent& event)
 {
     event.Skip();
     Prompter& prompter = wxGetApp().prompter();
