@@ -125,7 +125,9 @@ TEST_F(GuiTest, StartsOnTheMapOfTheCommandLine)
     addTestLayer(4, 2).name = L"First";
     addTestLayer(4, 2).name = L"Second";
     const std::wstring path = tempDir().file(L"start.yarb");
+    state().baseDirectory = tempDir().path();  // paths are written relative to the map's folder, as Save As does
     ASSERT_TRUE(doc().saveTo(path));
+    state().baseDirectory = workingDirectory();
     restart(path);
     EXPECT_TRUE(log.errors().empty());
     EXPECT_EQ(state().currentMapPath, path);
