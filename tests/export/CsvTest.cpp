@@ -173,8 +173,8 @@ TEST_F(CsvTest, NegativeValueExportsAsLargestTile)
 // The level of a real Flixel game: import, export and import again keep every tile.
 TEST_F(CsvTest, RealGameLevelRoundTrip)
 {
-    const std::wstring level = wxString(SHARED_FIXTURES_DIR "/flixel-mode/map.txt").ToStdWstring();
-    const std::wstring tileset = wxString(SHARED_FIXTURES_DIR "/flixel-mode/tiles_all.png").ToStdWstring();
+    const std::wstring level = wxString(TEST_DATA_DIR "/flixel-mode/map.txt").ToStdWstring();
+    const std::wstring tileset = wxString(TEST_DATA_DIR "/flixel-mode/tiles_all.png").ToStdWstring();
     Layer l;
     ASSERT_TRUE(l.tileset.loadFrom(tileset));
     EXPECT_EQ(l.tileset.tileCount, 15);

@@ -122,7 +122,7 @@ TEST_F(ImageLoader, SpriteMissingFile)
 TEST_F(ImageLoader, RealGameTileset)
 {
     TileSet ts;
-    ASSERT_TRUE(ts.loadFrom(SHARED_FIXTURES_DIR L"/flixel-mode/tiles_all.png"));
+    ASSERT_TRUE(ts.loadFrom(TEST_DATA_DIR L"/flixel-mode/tiles_all.png"));
     EXPECT_EQ(ts.tileSize, 8u);
     EXPECT_EQ(ts.tileCount, 15);
 }
