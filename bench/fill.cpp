@@ -8,7 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "editor/EditorActionFloodFill.h"
+#include "history/EditorActionFloodFill.h"
 #include "model/Layer.h"
 
 namespace {

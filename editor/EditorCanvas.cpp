@@ -8,8 +8,8 @@
 #include <wx/stattext.h>
 
 #include "app/MyApplication.h"
-#include "editor/EditorActionFloodFill.h"
-#include "editor/EditorActionPaint.h"
+#include "history/EditorActionFloodFill.h"
+#include "history/EditorActionPaint.h"
 #include "editor/EditorFrame.h"
 #include "model/EditingState.h"
 #include "model/LayerList.h"

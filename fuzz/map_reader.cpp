@@ -11,7 +11,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include "app/DebugSink.h"
+#include "diagnostics/DebugSink.h"
 #include "model/EditingState.h"
 #include "model/YarbMap.h"
 #include "persistence/XmlArchive.h"

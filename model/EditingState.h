@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "editor/EditorActionQueue.h"
+#include "history/EditorActionQueue.h"
 #include "model/YarbMap.h"
 
 // The process-wide editing state shared by every window.

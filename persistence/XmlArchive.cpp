@@ -12,7 +12,7 @@
 #include <boost/archive/archive_exception.hpp>
 #include <boost/serialization/nvp.hpp>
 
-#include "app/DebugOut.h"
+#include "diagnostics/DebugOut.h"
 #include "model/EditingState.h"
 #include "persistence/ArchiveFormatError.h"
 #include "persistence/AtomicFile.h"

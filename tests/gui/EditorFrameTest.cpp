@@ -3,8 +3,8 @@
 #include <wx/menu.h>
 #include <wx/settings.h>
 
-#include "editor/EditorActionFloodFill.h"
-#include "editor/EditorActionPaint.h"
+#include "history/EditorActionFloodFill.h"
+#include "history/EditorActionPaint.h"
 #include "editor/EditorCanvas.h"
 #include "editor/EditorFrame.h"
 #include "harness/GuiTest.h"

@@ -3,7 +3,7 @@
 
 #include <wx/filename.h>
 
-#include "editor/EditorActionPaint.h"
+#include "history/EditorActionPaint.h"
 #include "editor/EditorFrame.h"
 #include "harness/GuiTest.h"
 

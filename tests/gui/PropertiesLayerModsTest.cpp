@@ -1,6 +1,6 @@
 #include "PropertiesTest.h"
 
-#include "editor/EditorActionPaint.h"
+#include "history/EditorActionPaint.h"
 
 using Rows = std::vector<std::wstring>;
 

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/DebugOut.h"
+#include "diagnostics/DebugOut.h"
 #include "persistence/MapFileFixture.h"
 #include "persistence/XmlArchive.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/DebugSink.h"
+#include "diagnostics/DebugSink.h"
 #include "model/AutoPath.h"
 #include "model/EditingState.h"
 #include "model/YarbMap.h"

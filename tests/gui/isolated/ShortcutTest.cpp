@@ -3,7 +3,7 @@
 
 #include <wx/menu.h>
 
-#include "editor/EditorActionPaint.h"
+#include "history/EditorActionPaint.h"
 #include "editor/EditorCanvas.h"
 #include "editor/EditorFrame.h"
 #include "harness/GuiTest.h"

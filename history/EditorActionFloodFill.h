@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "editor/EditorAction.h"
+#include "history/EditorAction.h"
 #include "model/TileInfo.h"
 
 class Layer;

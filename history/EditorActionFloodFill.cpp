@@ -1,4 +1,4 @@
-#include "editor/EditorActionFloodFill.h"
+#include "history/EditorActionFloodFill.h"
 
 #include <algorithm>
 #include <cstring>

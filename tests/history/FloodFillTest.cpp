@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/EditorActionFloodFill.h"
-#include "editor/EditorActionPaint.h"
-#include "editor/EditorActionQueue.h"
+#include "history/EditorActionFloodFill.h"
+#include "history/EditorActionPaint.h"
+#include "history/EditorActionQueue.h"
 #include "model/EditingState.h"
 #include "model/Layer.h"
 

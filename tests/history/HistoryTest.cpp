@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/EditorActionFloodFill.h"
-#include "editor/EditorActionPaint.h"
-#include "editor/EditorActionQueue.h"
+#include "history/EditorActionFloodFill.h"
+#include "history/EditorActionPaint.h"
+#include "history/EditorActionQueue.h"
 #include "model/Layer.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "app/DebugOut.h"
+#include "diagnostics/DebugOut.h"
 
-#include "app/DebugSink.h"
+#include "diagnostics/DebugSink.h"
 
 namespace cd {
 

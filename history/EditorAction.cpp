@@ -1,4 +1,4 @@
-#include "editor/EditorAction.h"
+#include "history/EditorAction.h"
 
 void EditorAction::redo()
 {

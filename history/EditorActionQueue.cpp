@@ -1,4 +1,4 @@
-#include "editor/EditorActionQueue.h"
+#include "history/EditorActionQueue.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "editor/EditorActionPaint.h"
+#include "history/EditorActionPaint.h"
 
 #include <wx/intl.h>
 

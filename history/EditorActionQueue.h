@@ -6,7 +6,7 @@
 
 #include <wx/string.h>
 
-#include "editor/EditorAction.h"
+#include "history/EditorAction.h"
 
 // The undo history: the last maxActions actions, oldest first, and the position of the
 // last applied one. Every action up to the position is done, every action after it undone.

@@ -1,4 +1,4 @@
-#include "app/DebugSink.h"
+#include "diagnostics/DebugSink.h"
 
 #include <memory>
 
