@@ -76,9 +76,11 @@ EditorFrameGui::EditorFrameGui(wxWindow* parent, wxWindowID id, const wxString& 
     // Messages, the mouse position (fixed-width digits, so it does not jitter), the zoom.
     statusBar = CreateStatusBar(3);
     statusBar->SetFont(faceOrFamilyFont(8, "Courier New", wxFONTFAMILY_TELETYPE));
+    // Room for the fields' margins, and in the last one for the size grip.
+    const int margin = 4 * statusBar->GetBorderX() + 8, grip = statusBar->GetSize().y + margin;
     const int positionWidth = statusBar->GetTextExtent("Map Px[-999;-999] | Layer Px[-999;-999] Tile[99;99] ").x;
-    const int zoomWidth = statusBar->GetTextExtent("1600% ").x;
-    const int widths[] = {-1, positionWidth + 8, zoomWidth + 8};
+    const int zoomWidth = statusBar->GetTextExtent("1600%").x;
+    const int widths[] = {-1, positionWidth + margin, zoomWidth + grip};
     statusBar->SetStatusWidths(WXSIZEOF(widths), widths);
     statusBar->SetStatusText(_("Welcome to Yarb!"), STATUS_MESSAGE);
     Layout();
