@@ -277,7 +277,7 @@ TEST_F(ExportCliTest, SaveAsUpgradesAnOldMap)
 
     ExportRun r = run({"old/level.yarb", "--save-as", "new/level.yarb"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, "info: Saved " + utf8(root.file(L"new/level.yarb")) + "\n");
     const std::string saved = readFileBytes(root.file(L"new/level.yarb"));
     for (const char* part : {"<YarbMap class_id=\"0\" tracking_level=\"0\" version=\"3\">",
                              "<path>../old/gfx/tiles.png</path>", "<path>../old/gfx/enemy.png</path>",
