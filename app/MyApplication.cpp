@@ -128,7 +128,8 @@ void MyApplication::onDocumentChange(const DocumentChange& change)
 {
     // The canvas repaints at once, and only what changed.
     if (editorFrame) {
-        const unsigned onlyCells = DocumentChange::cells | DocumentChange::history;
+        // The history and the brush are not drawn on the canvas.
+        const unsigned onlyCells = DocumentChange::cells | DocumentChange::history | DocumentChange::brush;
         if (change.kinds & ~onlyCells)
             editorFrame->canvas->Refresh(false);
         else if (change.has(DocumentChange::cells))
@@ -156,10 +157,10 @@ void MyApplication::refreshForPendingChanges()
             if (change.has(C::custom)) propertiesFrame->refreshPage(PropertiesFrame::ID_PAGE_CUSTOM);
             if (change.has(C::layerList | C::layerSettings | C::sprites | C::mapSettings))
                 propertiesFrame->refreshLayers();
-            if (change.has(C::layerList | C::layerSettings | C::currentLayer))
+            if (change.has(C::layerList | C::layerSettings | C::currentLayer)) {
                 propertiesFrame->refreshPage(PropertiesFrame::ID_PAGE_LAYER_OPTIONS);
-            if (change.has(C::layerList | C::layerSettings | C::currentLayer | C::brush))
                 propertiesFrame->refreshCurrentLayer();
+            }
         }
     }
     // The palette shows the current layer's tileset and brush. Every change to them or to the

@@ -74,7 +74,9 @@ TEST_F(CanvasMouseTest, APencilStrokeIsOneStepPaintedAsTheMouseMoves)
     EXPECT_TRUE(canvas().HasCapture());
     for (int x = 6; x < 80; x += 4) {
         move(x, 5, true);  // through cells 0 to 4
-        if (x == 22) EXPECT_EQ(layer->matrix.at(1, 0).tile, 3u);  // painted before the button goes up
+        if (x == 22) {
+            EXPECT_EQ(layer->matrix.at(1, 0).tile, 3u);  // painted before the button goes up
+        }
     }
     leftUp(80, 5);
     EXPECT_FALSE(canvas().HasCapture());
@@ -174,8 +176,13 @@ TEST_F(CanvasMouseTest, ThePipetteCopiesTheWholeCellAndThePencilPaintsIt)
 {
     TileInfo& source = layer->matrix.at(1, 2);
     source = TileInfo{6, 4, 77, true};
+    std::vector<wxRect> refreshed;
+    canvas().refreshRecord = &refreshed;
     rightClick(16 + 3, 32 + 3);
+    canvas().refreshRecord = nullptr;
     EXPECT_EQ(layer->selectedTile, (TileInfo{6, 4, 77, true}));
+    // The brush is not drawn on the canvas: only the cursor's square is repainted.
+    EXPECT_EQ(refreshed, std::vector<wxRect>{wxRect(15, 31, 18, 18)});
     EXPECT_EQ(actions(), 0u);
     leftClick(3, 3);
     EXPECT_EQ(layer->matrix.at(0, 0), (TileInfo{6, 4, 77, true}));
