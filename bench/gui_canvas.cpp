@@ -4,7 +4,9 @@
 // (xvfb-run -a build/bench/bench_gui_canvas).
 // Measured on the 2-core build machine (medians of 5, CPU time): floor 0.33 ms; zoom 25 % 7.4 ms,
 // 100 % 3.2 ms (about 10 times the floor), 400 % 1.7 ms; a first paint at a new zoom 3.5 ms.
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <random>
 
@@ -18,6 +20,7 @@
 #include "model/EditingState.h"
 #include "model/LayerList.h"
 #include "model/SpriteType.h"
+#include "model/TileBlock.h"
 
 namespace {
 
@@ -100,6 +103,46 @@ void BM_CanvasFullRepaint(benchmark::State& state)
     state.SetLabel("zoom " + std::to_string(state.range(0)) + " %");
 }
 BENCHMARK(BM_CanvasFullRepaint)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+
+// The same repaint with a block of the current layer as large as the map floating over it at half
+// opacity, as a paste shows it before it is dropped. ratio = this repaint / the one without,
+// timed in the same run.
+void BM_CanvasFullRepaintFloatingPaste(benchmark::State& state)
+{
+    editingState().editorZoom = static_cast<float>(state.range(0)) / 100.0f;
+    wxBitmap target(W, H, 24);
+    wxMemoryDC dc(target);
+    const Layer& current = *editingState().currentLayer;
+    auto cpuNs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
+    };
+    auto best = [&](int runs) {
+        double b = 1e300;
+        for (int i = 0; i < runs; ++i) {
+            const double start = cpuNs();
+            canvas->render(dc, wxRect(0, 0, W, H));
+            b = std::min(b, cpuNs() - start);
+        }
+        return b;
+    };
+    canvas->render(dc, wxRect(0, 0, W, H));
+    const double without = best(10);
+    canvas->selectionTool().floatBlock(
+        TileBlock::copyOf(current, CellRect{0, 0, int32_t(current.matrix.width), int32_t(current.matrix.height)}), 0, 0);
+    canvas->render(dc, wxRect(0, 0, W, H));
+    double total = 0;
+    for (auto _ : state) {
+        const double start = cpuNs();
+        canvas->render(dc, wxRect(0, 0, W, H));
+        total += cpuNs() - start;
+    }
+    canvas->selectionTool().cancelFloating();
+    state.counters["ratio"] = total / double(state.iterations()) / without;
+    state.SetLabel("zoom " + std::to_string(state.range(0)) + " %");
+}
+BENCHMARK(BM_CanvasFullRepaintFloatingPaste)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
 // The first paint at a new zoom, which scales the tiles and sprite images it shows.
 void BM_CanvasFirstRepaintAtNewZoom(benchmark::State& state)

@@ -148,6 +148,62 @@ void CanvasBuffer::outline(int x, int y, int w, int h, const wxColour& colour)
     vline(right);
 }
 
+void CanvasBuffer::dashedOutline(int x, int y, int w, int h, const wxColour& first, const wxColour& second, int dash)
+{
+    clearIfFlushed();
+    if (w <= 0 || h <= 0 || dash <= 0) return;
+    const uint32_t colours[2] = {argb(first), argb(second)};
+    const int64_t right = int64_t(x) + w - 1, bottom = int64_t(y) + h - 1;
+    // The dash a pixel falls in depends on its place on the screen, so the edges meet in step.
+    auto colourAt = [&](int64_t px, int64_t py) { return colours[((px + py) / dash) & 1]; };
+    auto hline = [&](int64_t yy) {
+        if (yy < area_.y || yy > area_.GetBottom()) return;
+        const int64_t a = std::max<int64_t>(x, area_.x), b = std::min<int64_t>(right, area_.GetRight());
+        uint32_t* row = pixels_.data() + static_cast<size_t>(yy - area_.y) * area_.width - area_.x;
+        for (int64_t i = a; i <= b; ++i) row[i] = colourAt(i + (1 << 20), yy + (1 << 20));
+    };
+    auto vline = [&](int64_t xx) {
+        if (xx < area_.x || xx > area_.GetRight()) return;
+        const int64_t a = std::max<int64_t>(y, area_.y), b = std::min<int64_t>(bottom, area_.GetBottom());
+        for (int64_t i = a; i <= b; ++i)
+            pixels_[static_cast<size_t>(i - area_.y) * area_.width + (xx - area_.x)] =
+                colourAt(xx + (1 << 20), i + (1 << 20));
+    };
+    hline(y);
+    hline(bottom);
+    vline(x);
+    vline(right);
+}
+
+void CanvasBuffer::blendHalf(const ScaledImage& image, int x, int y)
+{
+    clearIfFlushed();
+    const int x0 = std::max(x, area_.x), x1 = std::min(x + image.width, area_.GetRight() + 1);
+    const int y0 = std::max(y, area_.y), y1 = std::min(y + image.height, area_.GetBottom() + 1);
+    if (x0 >= x1 || y0 >= y1) return;
+    const int n = x1 - x0;
+    for (int row = y0; row < y1; ++row) {
+        const uint32_t* src = image.pixels.data() + static_cast<size_t>(row - y) * image.width + (x0 - x);
+        uint32_t* dst = pixels_.data() + static_cast<size_t>(row - area_.y) * area_.width + (x0 - area_.x);
+        if (image.coverage == ScaledImage::blended) {
+            for (int i = 0; i < n; ++i) {
+                // Premultiplied: half of every channel, alpha included, then "over".
+                const uint32_t half = (src[i] >> 1) & 0x7f7f7f7fu;
+                dst[i] = over(half, dst[i]);
+            }
+            continue;
+        }
+        // The exact average of each byte, without carries between them: (a & b) + ((a ^ b) >> 1).
+        // Masked pixels (clear) keep what lies below.
+        for (int i = 0; i < n; ++i) {
+            const uint32_t s = src[i], d = dst[i];
+            const uint32_t avg = (s & d) + (((s ^ d) >> 1) & 0x7f7f7f7fu);
+            const uint32_t keep = static_cast<uint32_t>(static_cast<int32_t>(s) >> 31);
+            dst[i] = (avg & keep) | (d & ~keep);
+        }
+    }
+}
+
 uint32_t CanvasBuffer::pixel(int x, int y) const
 {
     if (!area_.Contains(x, y)) return 0;

@@ -96,7 +96,9 @@ void EditorFrame::OnUpdateUI(wxUpdateUIEvent& event)
     } else if (event.GetEventObject() == this) {
         const wxString title = titleFor(st.currentMapPath, st.isModified());
         if (GetTitle() != title) SetTitle(title);
-        const wxString zoom = zoomText(st.editorZoom);
+        // While the selection is dragged, its origin and size take the zoom's place.
+        const wxString selection = canvas->selectionTool().statusText();
+        const wxString zoom = selection.empty() ? zoomText(st.editorZoom) : selection;
         if (statusBar->GetStatusText(STATUS_ZOOM) != zoom) statusBar->SetStatusText(zoom, STATUS_ZOOM);
     } else if (event.GetEventObject() == layerName) {
         const wxString text = st.currentLayer ? wxString(st.currentLayer->name) : _("(none)");
@@ -195,11 +197,69 @@ void EditorFrame::OnMenuSaveMapAs(wxCommandEvent& event)
 void EditorFrame::OnMenuUndoRedo(wxCommandEvent& event)
 {
     EditorActionQueue* history = editingState().history.get();
+    // A block floating over the map is not in the document yet: Undo only drops it.
+    SelectionTool& selection = canvas->selectionTool();
+    if (selection.busy()) {
+        selection.cancelFloating();
+        event.Skip();
+        return;
+    }
     if (history) {
         if (event.GetId() == ID_UNDO)
             history->undo();
         else
             history->redo();  // the windows repaint what changed through the change callback
+    }
+    event.Skip();
+}
+
+void EditorFrame::OnMenuSelect(wxCommandEvent& event)
+{
+    if (event.GetId() == ID_SELECT_ALL)
+        canvas->selectionTool().selectAll();
+    else
+        canvas->selectionTool().deselect();
+    event.Skip();
+}
+
+void EditorFrame::OnMenuClipboard(wxCommandEvent& event)
+{
+    SelectionTool& tool = canvas->selectionTool();
+    switch (event.GetId()) {
+    case ID_COPY: tool.copy(); break;
+    case ID_CUT: tool.cut(); break;
+    case ID_PASTE: tool.paste(); break;
+    case ID_USE_AS_STAMP:
+        if (tool.useSelectionAsStamp()) {
+            // The stamp is for the pencil: the complex mode, unless the pattern mode repeats it.
+            EditingState& st = editingState();
+            if (st.tileMode != EditingState::tilesPattern) st.tileMode = EditingState::tilesComplex;
+            if (PaletteFrame* palette = wxGetApp().paletteFrame) {
+                palette->showTileMode();
+                palette->selectTool(EditingState::toolPencil);
+            } else {
+                st.tool = EditingState::toolPencil;
+            }
+        }
+        break;
+    }
+    event.Skip();
+}
+
+void EditorFrame::OnCharHook(wxKeyEvent& event)
+{
+    if (event.GetModifiers() == wxMOD_NONE) {
+        switch (event.GetKeyCode()) {
+        case WXK_ESCAPE:
+            canvas->selectionTool().escape();
+            return;
+        case WXK_DELETE:
+        case WXK_NUMPAD_DELETE:
+            canvas->selectionTool().deleteSelection();
+            return;
+        default:
+            break;
+        }
     }
     event.Skip();
 }

@@ -31,6 +31,9 @@ protected:
     void OnMenuSaveMap(wxCommandEvent& event) override;
     void OnMenuSaveMapAs(wxCommandEvent& event) override;
     void OnMenuUndoRedo(wxCommandEvent& event) override;
+    void OnMenuSelect(wxCommandEvent& event) override;
+    void OnMenuClipboard(wxCommandEvent& event) override;
+    void OnCharHook(wxKeyEvent& event) override;
     void OnMenuView(wxCommandEvent& event) override;
     void OnMenuToolsSelection(wxCommandEvent& event) override;
     void OnMenuFeedback(wxCommandEvent& event) override;
