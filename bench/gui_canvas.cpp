@@ -78,6 +78,7 @@ void buildMap()
 
 wxFrame* frame = nullptr;
 EditorCanvas* canvas = nullptr;
+EditorCanvas* floating = nullptr;  // the same map with a paste floating over it
 
 void BM_FullBitmapBlit(benchmark::State& state)
 {
@@ -105,8 +106,8 @@ void BM_CanvasFullRepaint(benchmark::State& state)
 BENCHMARK(BM_CanvasFullRepaint)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
 // The same repaint with a block of the current layer as large as the map floating over it at half
-// opacity, as a paste shows it before it is dropped. ratio = this repaint / the one without,
-// timed in the same run.
+// opacity, as a paste shows it before it is dropped. A second canvas without it repaints in turn
+// with this one, so both meet the same load: ratio = with / without.
 void BM_CanvasFullRepaintFloatingPaste(benchmark::State& state)
 {
     editingState().editorZoom = static_cast<float>(state.range(0)) / 100.0f;
@@ -118,28 +119,23 @@ void BM_CanvasFullRepaintFloatingPaste(benchmark::State& state)
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
         return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
     };
-    auto best = [&](int runs) {
-        double b = 1e300;
-        for (int i = 0; i < runs; ++i) {
-            const double start = cpuNs();
-            canvas->render(dc, wxRect(0, 0, W, H));
-            b = std::min(b, cpuNs() - start);
-        }
-        return b;
-    };
-    canvas->render(dc, wxRect(0, 0, W, H));
-    const double without = best(10);
-    canvas->selectionTool().floatBlock(
+    floating->selectionTool().floatBlock(
         TileBlock::copyOf(current, CellRect{0, 0, int32_t(current.matrix.width), int32_t(current.matrix.height)}), 0, 0);
     canvas->render(dc, wxRect(0, 0, W, H));
-    double total = 0;
+    floating->render(dc, wxRect(0, 0, W, H));
+    double with = 0, without = 0;
     for (auto _ : state) {
         const double start = cpuNs();
+        floating->render(dc, wxRect(0, 0, W, H));
+        const double middle = cpuNs();
         canvas->render(dc, wxRect(0, 0, W, H));
-        total += cpuNs() - start;
+        with += middle - start;
+        without += cpuNs() - middle;
     }
-    canvas->selectionTool().cancelFloating();
-    state.counters["ratio"] = total / double(state.iterations()) / without;
+    floating->selectionTool().cancelFloating();
+    state.counters["with_ms"] = with / double(state.iterations()) / 1e6;
+    state.counters["without_ms"] = without / double(state.iterations()) / 1e6;
+    state.counters["ratio"] = with / without;
     state.SetLabel("zoom " + std::to_string(state.range(0)) + " %");
 }
 BENCHMARK(BM_CanvasFullRepaintFloatingPaste)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
@@ -172,6 +168,7 @@ int main(int argc, char** argv)
     buildMap();
     frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(W, H));
     canvas = new EditorCanvas(frame);
+    floating = new EditorCanvas(frame);
     ::benchmark::RunSpecifiedBenchmarks();
     frame->Destroy();
     resetEditingState();

@@ -35,7 +35,7 @@ public:
     // shows on tiles of any colour.
     void dashedOutline(int x, int y, int w, int h, const wxColour& first, const wxColour& second, int dash = 4);
     // Copies an image unscaled at half opacity: each covered pixel becomes the average of the
-    // image's and the one below.
+    // image's and the one below (rounded up).
     void blendHalf(const ScaledImage& image, int x, int y);
 
     // Draws what the buffer holds onto the device context and starts over with clear pixels,

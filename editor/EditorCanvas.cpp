@@ -161,6 +161,7 @@ void EditorCanvas::render(wxDC& dc, const wxRect& update)
     if (update.width <= 0 || update.height <= 0) return;
 
     cache_.beginFrame();
+    selection_.beginPaint();
     if (!st.document || !(st.editorZoom > 0)) {
         buffer_.begin(update, backgroundBrush.GetColour());
         buffer_.flushTo(dc);

@@ -691,10 +691,19 @@ void SelectionTool::drawOverlay(CanvasBuffer& buffer, const View& v)
         const uint32_t count = uint32_t(layer->tileset.tileCount);
         const uint32_t lowest = layer->firstVisible;
         // Only the rows and columns of the block that reach the band.
-        const int64_t r0 = std::max<int64_t>(0, int64_t(std::floor((band.y - v.layerY) / step)) - floatY_ - 1);
-        const int64_t r1 = std::min<int64_t>(block_.height, int64_t(std::floor((band.GetBottom() + 1 - v.layerY) / step)) - floatY_ + 1);
-        const int64_t c0 = std::max<int64_t>(0, int64_t(std::floor((band.x - v.layerX) / step)) - floatX_ - 1);
-        const int64_t c1 = std::min<int64_t>(block_.width, int64_t(std::floor((band.GetRight() + 1 - v.layerX) / step)) - floatX_ + 1);
+        auto first = [&](int edge, double origin, int64_t at) {
+            return std::max<int64_t>(0, int64_t(std::floor((edge - origin) / step)) - at - 1);
+        };
+        auto last = [&](int edge, double origin, int64_t at, uint32_t size) {
+            return std::min<int64_t>(size, int64_t(std::floor((edge - origin) / step)) - at + 2);
+        };
+        const int64_t r0 = first(band.y, v.layerY, floatY_), r1 = last(band.GetBottom(), v.layerY, floatY_, block_.height);
+        const int64_t c0 = first(band.x, v.layerX, floatX_), c1 = last(band.GetRight(), v.layerX, floatX_, block_.width);
+        columnX_.clear();
+        for (int64_t c = c0; c < c1; ++c) columnX_.push_back(cellX(floatX_ + c));
+        // Each tile is looked up once per paint.
+        const ScaledImage* const notLooked = reinterpret_cast<const ScaledImage*>(&tileLookup_);
+        if (tileLookup_.size() != count) tileLookup_.assign(count, notLooked);
         ScaledBitmapCache& cache = canvas_.bitmapCache();
         for (int64_t r = r0; r < r1; ++r) {
             const int y = cellY(floatY_ + r);
@@ -703,9 +712,9 @@ void SelectionTool::drawOverlay(CanvasBuffer& buffer, const View& v)
             for (int64_t c = c0; c < c1; ++c) {
                 const uint32_t t = row[c].tile;
                 if (t < lowest || t >= count) continue;
-                const int x = cellX(floatX_ + c);
-                if (const ScaledImage* tile = cache.tile(layer->tileset.image, layer->tileset.tileSize, t, zts))
-                    buffer.blendHalf(*tile, x, y);
+                const ScaledImage*& tile = tileLookup_[t];
+                if (tile == notLooked) tile = cache.tile(layer->tileset.image, layer->tileset.tileSize, t, zts);
+                if (tile) buffer.blendHalf(*tile, columnX_[size_t(c - c0)], y);
             }
         }
         const CellRect f = floatingRect();

@@ -14,6 +14,7 @@ class EditorCanvas;
 class Layer;
 class wxClipboard;
 class wxMouseEvent;
+struct ScaledImage;
 struct Sprite;
 
 // The selection tool of the editor canvas: a rectangle of cells of the current layer or some of
@@ -65,6 +66,8 @@ public:
         double layerX = 0, layerY = 0;
     };
     void drawOverlay(CanvasBuffer& buffer, const View& view);
+    // A paint begins: the scaled tiles are looked up afresh.
+    void beginPaint() { tileLookup_.clear(); }
 
     // The selection's or the floating block's origin and size while the mouse drags or carries it.
     wxString statusText() const;
@@ -123,6 +126,9 @@ private:
     bool floatingIsMove_ = false;
     TileBlock block_;
     int64_t floatX_ = 0, floatY_ = 0;  // top-left cell of the floating block
+
+    std::vector<const ScaledImage*> tileLookup_;  // scaled tiles of the floating block, per paint
+    std::vector<int> columnX_;                            // device x of its columns that reach a band
 
     Layer* spriteLayer_ = nullptr;
     std::vector<Sprite*> sprites_;

@@ -1,30 +1,53 @@
 #include "history/EditorActionBlock.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 #include "model/Layer.h"
 #include "model/TileBlock.h"
 
+namespace {
+
+// Whether two rows of cells differ in any field (the padding after `empty` is not looked at).
+bool rowsDiffer(const TileInfo* a, const TileInfo* b, size_t n)
+{
+    static_assert(sizeof(TileInfo) == 16 && offsetof(TileInfo, empty) == 12, "a cell is two words");
+    uint64_t diff = 0;
+    for (size_t i = 0; i < n; ++i) {
+        uint64_t x[2], y[2];
+        std::memcpy(x, a + i, 16);
+        std::memcpy(y, b + i, 16);
+        diff |= (x[0] ^ y[0]) | ((x[1] ^ y[1]) & 0x000000ffffffffffull);
+    }
+    return diff != 0;
+}
+
+}  // namespace
+
 EditorActionBlock::EditorActionBlock(Layer* layer, const CellRect& rect, std::vector<TileInfo> cells,
-                                     const wxString& label)
-    : layer_(layer), new_(std::move(cells)), label_(label)
+                                     const wxString& label, bool clearUids)
+    : layer_(layer), cells_(std::move(cells)), label_(label)
 {
     if (!layer_) return;
     const MapMatrix<TileInfo>& grid = layer_->matrix;
     rect_ = clipToGrid(rect, grid.width, grid.height);
-    if (rect_.empty() || !(rect_ == rect) || new_.size() != size_t(rect_.width) * rect_.height ||
+    if (rect_.empty() || !(rect_ == rect) || cells_.size() != size_t(rect_.width) * rect_.height ||
         grid.array.size() < size_t(grid.width) * grid.height) {
         rect_ = CellRect();
-        new_.clear();
+        cells_.clear();
         return;
     }
-    old_.resize(new_.size());
+    // One pass, row by row while the row is in the cache: whether anything changes.
     const size_t w = size_t(rect_.width);
     for (int32_t y = 0; y < rect_.height; ++y) {
-        const TileInfo* src = grid.array.data() + size_t(rect_.y + y) * grid.width + size_t(rect_.x);
-        TileInfo* dst = old_.data() + size_t(y) * w;
-        std::copy(src, src + w, dst);
-        if (!changes_) changes_ = !std::equal(dst, dst + w, new_.data() + size_t(y) * w);
+        TileInfo* row = cells_.data() + size_t(y) * w;
+        if (clearUids)
+            for (size_t i = 0; i < w; ++i) row[i].uid = 0;
+        if (!changes_)
+            changes_ = rowsDiffer(grid.array.data() + size_t(rect_.y + y) * grid.width + size_t(rect_.x), row, w);
+        else if (!clearUids)
+            break;
     }
 }
 
@@ -62,8 +85,7 @@ std::unique_ptr<EditorActionBlock> EditorActionBlock::place(Layer* layer, int64_
         return place(layer, x, y, static_cast<const TileBlock&>(block), label);
     std::vector<TileInfo> cells = std::move(block.cells);
     block = TileBlock();
-    for (TileInfo& c : cells) c.uid = 0;
-    return std::make_unique<EditorActionBlock>(layer, whole, std::move(cells), label);
+    return std::make_unique<EditorActionBlock>(layer, whole, std::move(cells), label, true);
 }
 
 std::unique_ptr<EditorActionBlock> EditorActionBlock::fill(Layer* layer, const CellRect& rect, const TileInfo& value,
@@ -81,7 +103,7 @@ void EditorActionBlock::restoresCounter(uint32_t* counter, uint32_t before, uint
     counterAfter_ = after;
 }
 
-void EditorActionBlock::write(const std::vector<TileInfo>& cells)
+void EditorActionBlock::swapWithLayer()
 {
     if (!layer_ || rect_.empty()) return;
     MapMatrix<TileInfo>& grid = layer_->matrix;
@@ -90,8 +112,8 @@ void EditorActionBlock::write(const std::vector<TileInfo>& cells)
     if (r.empty() || grid.array.size() < size_t(grid.width) * grid.height) return;
     const size_t w = size_t(rect_.width);
     for (int32_t y = 0; y < r.height; ++y) {
-        const TileInfo* src = cells.data() + size_t(y) * w;
-        std::copy(src, src + r.width, grid.array.data() + size_t(r.y + y) * grid.width + size_t(r.x));
+        TileInfo* mine = cells_.data() + size_t(y) * w;
+        std::swap_ranges(mine, mine + r.width, grid.array.data() + size_t(r.y + y) * grid.width + size_t(r.x));
     }
     notifyCellsChanged(*layer_, r);
 }
@@ -99,16 +121,16 @@ void EditorActionBlock::write(const std::vector<TileInfo>& cells)
 void EditorActionBlock::apply()
 {
     if (counter_) *counter_ = counterAfter_;
-    write(new_);
+    swapWithLayer();
 }
 
 void EditorActionBlock::revert()
 {
     if (counter_) *counter_ = counterBefore_;
-    write(old_);
+    swapWithLayer();
 }
 
 size_t EditorActionBlock::memorySize() const
 {
-    return sizeof(*this) + (old_.capacity() + new_.capacity()) * sizeof(TileInfo);
+    return sizeof(*this) + cells_.capacity() * sizeof(TileInfo);
 }

@@ -12,11 +12,14 @@ struct TileBlock;
 
 // Writes a rectangle of cells into a layer and keeps what it overwrote: a paste, a cut, a
 // deletion, a stamp, a fill with random or pattern tiles, each half of a moved selection. The
-// cells it writes are stored, so Redo writes exactly them again.
+// cells it writes are stored, so Redo writes exactly them again. One buffer serves both ways:
+// applying swaps the new cells into the layer and the old ones out, reverting swaps them back.
 class EditorActionBlock : public EditorAction {
 public:
-    // Writes `cells` (row-major, rect.width x rect.height) into `rect`, which lies on the grid.
-    EditorActionBlock(Layer* layer, const CellRect& rect, std::vector<TileInfo> cells, const wxString& label);
+    // Writes `cells` (row-major, rect.width x rect.height) into `rect`, which lies on the grid;
+    // with `clearUids` their uids become 0 first.
+    EditorActionBlock(Layer* layer, const CellRect& rect, std::vector<TileInfo> cells, const wxString& label,
+                      bool clearUids = false);
 
     // The block with its top-left cell at (x, y); cells off the grid are dropped. Written cells
     // get uid 0: they belong to no fill, so undoing an older fill never takes them back.
@@ -43,12 +46,11 @@ public:
     const CellRect& rect() const { return rect_; }
 
 private:
-    void write(const std::vector<TileInfo>& cells);
+    void swapWithLayer();
 
     Layer* layer_;
     CellRect rect_;
-    std::vector<TileInfo> old_;
-    std::vector<TileInfo> new_;
+    std::vector<TileInfo> cells_;  // the cells not in the layer: the new ones until applied, then the old ones
     wxString label_;
     bool changes_ = false;
     uint32_t* counter_ = nullptr;

@@ -21,11 +21,12 @@ TileBlock TileBlock::copyOf(const Layer& layer, const CellRect& rect)
     if (r.empty() || layer.matrix.array.size() < size_t(layer.matrix.width) * layer.matrix.height) return block;
     block.width = uint32_t(r.width);
     block.height = uint32_t(r.height);
-    block.cells.resize(size_t(r.width) * r.height);
+    // Appended row by row: the cells are written once, not made default first.
+    block.cells.reserve(size_t(r.width) * r.height);
     const size_t stride = layer.matrix.width;
     for (int32_t y = 0; y < r.height; ++y) {
         const TileInfo* src = layer.matrix.array.data() + size_t(r.y + y) * stride + size_t(r.x);
-        std::copy(src, src + r.width, block.cells.begin() + ptrdiff_t(size_t(y) * size_t(r.width)));
+        block.cells.insert(block.cells.end(), src, src + r.width);
     }
     return block;
 }
