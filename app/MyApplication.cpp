@@ -46,8 +46,7 @@ void MyApplication::setPrompter(std::unique_ptr<Prompter> prompter)
 bool MyApplication::OnInit()
 {
     initTextLocale();  // GTK's start-up may have set the locale from the environment
-    // The first argument, if any, is a map to open; the others are ignored.
-    return startUp(argc > 1 ? argv[1] : wxString());
+    return startUp(startMap);
 }
 
 bool MyApplication::startUp(const wxString& mapPath)

@@ -18,6 +18,8 @@ public:
     EditorFrame* editorFrame = nullptr;
     PaletteFrame* paletteFrame = nullptr;
     PropertiesFrame* propertiesFrame = nullptr;
+    // The map of the command line, opened at start-up when it is not empty.
+    std::wstring startMap;
 
     MyApplication();
     ~MyApplication() override;

@@ -18,6 +18,10 @@ bool ExportOptions::parse(const std::vector<std::wstring>& args, std::wstring& e
                 help = true;
                 continue;
             }
+            if (a == L"--version") {
+                version = true;
+                continue;
+            }
             if (a == L"--csv-only") {
                 csvOnly = true;
                 continue;
@@ -46,7 +50,7 @@ bool ExportOptions::parse(const std::vector<std::wstring>& args, std::wstring& e
         mapPath = a;
         haveMap = true;
     }
-    if (!haveMap && !help) {
+    if (!haveMap && !help && !version) {
         error = _("no map file given").ToStdWstring();
         return false;
     }
@@ -70,6 +74,8 @@ std::wstring exportUsage()
              "                         file named org_flixel is in the working directory, otherwise\n"
              "                         com.adamatomic.flixel\n"
              "  --help                 show this text\n"
+             "  --version              show the program's version\n"
+             "  --                     end of the options: the next argument is the map\n"
              "\n"
              "Without --state-code or --save-as the map is exported (\"Export all\"); --csv-dir,\n"
              "--as3-dir or --csv-only export it as well. Relative paths are taken from the working\n"

@@ -13,6 +13,7 @@ struct ExportOptions {
     std::optional<std::wstring> flixelPackage;
     bool csvOnly = false;
     bool help = false;
+    bool version = false;
 
     // Export runs unless only other actions were asked for; a folder or --csv-only asks for it too.
     bool runExport() const { return (!stateCode && !saveAs) || csvOnly || csvDir || as3Dir; }
@@ -21,5 +22,5 @@ struct ExportOptions {
     bool parse(const std::vector<std::wstring>& args, std::wstring& error);
 };
 
-// The usage text printed by --help and after a usage error.
+// The text printed by --help.
 std::wstring exportUsage();

@@ -12,6 +12,7 @@
 #include "export/ExportAll.h"
 #include "export/GeneratedText.h"
 #include "model/EditingState.h"
+#include "packaging/Version.h"
 
 namespace {
 
@@ -84,6 +85,23 @@ std::vector<std::wstring> arguments(int argc, char** argv)
 int main(int argc, char** argv)
 {
     initTextLocale();
+    // The command line is read before the library starts: --help and --version need nothing else.
+    ExportOptions opt;
+    std::wstring usageError;
+    if (!opt.parse(arguments(argc, argv), usageError)) {
+        const wxString line = _("error: %s\nTry 'yarb-export --help'.\n");
+        std::fputs(wxString::Format(line, usageError).utf8_str(), stderr);
+        return exitUsage;
+    }
+    if (opt.help) {
+        std::fputs(wxString(exportUsage()).utf8_str(), stdout);
+        return exitDone;
+    }
+    if (opt.version) {
+        std::fputs("yarb-export " YARB_VERSION "\n", stdout);
+        return exitDone;
+    }
+
     wxInitializer wx;  // no GUI start-up: runs without a display
     if (!wx.IsOk()) {
         std::fputs("error: the wxWidgets library could not be started\n", stderr);
@@ -92,18 +110,6 @@ int main(int argc, char** argv)
     initTextLocale();
     wxLog::DontCreateOnDemand();  // records raised after the log below is gone (at exit) are dropped
     StderrLog log;
-
-    ExportOptions opt;
-    std::wstring usageError;
-    if (!opt.parse(arguments(argc, argv), usageError)) {
-        wxLogError("%s", usageError);
-        std::fputs(wxString(exportUsage()).utf8_str(), stderr);
-        return exitUsage;
-    }
-    if (opt.help) {
-        std::fputs(wxString(exportUsage()).utf8_str(), stdout);
-        return exitDone;
-    }
 
     resetEditingState();
     editingState().flixelPackage = opt.flixelPackage ? *opt.flixelPackage : flixelPackageFor(workingDirectory());

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <wx/aboutdlg.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
@@ -10,8 +11,11 @@
 #include "app/FileAssociation.h"
 #include "app/MyApplication.h"
 #include "app/Prompter.h"
+#include "app/UserGuide.h"
 #include "editor/EditorCanvas.h"
 #include "model/EditingState.h"
+#include "packaging/DesktopFiles.h"
+#include "packaging/Version.h"
 #include "palette/PaletteFrame.h"
 #include "properties/PropertiesFrame.h"
 #include "resources/Resources.h"
@@ -222,9 +226,44 @@ void EditorFrame::OnMenuToolsSelection(wxCommandEvent& event)
     event.Skip();
 }
 
+void EditorFrame::openInBrowser(const wxString& url, const wxString& whereMessage)
+{
+    Prompter& prompter = wxGetApp().prompter();
+    if (!prompter.openUrl(url))
+        prompter.showAddress(this, _("The web browser could not be started.") + "\n" + whereMessage, url);
+}
+
+void EditorFrame::OnMenuUserGuide(wxCommandEvent& event)
+{
+    const wxString exe = wxStandardPaths::Get().GetExecutablePath();
+    const wxString guide = UserGuide::locate(exe);
+    if (guide.empty()) {
+        const wxArrayString places = UserGuide::candidates(exe);
+        wxLogError(_("The user guide was not found at \"%s\" nor at \"%s\"."), places[0], places[1]);
+    } else {
+        openInBrowser(wxFileName::FileNameToURL(wxFileName(guide)), _("The user guide is at this address:"));
+    }
+    event.Skip();
+}
+
+void EditorFrame::OnMenuAbout(wxCommandEvent& event)
+{
+    wxAboutDialogInfo info;
+    info.SetName("Yarb");
+    info.SetVersion(YARB_VERSION);
+    info.SetDescription(_("Tile-map editor for games written with the Flixel library for ActionScript 3."));
+    info.SetCopyright("Copyright (c) The Yarb developers");
+    info.SetLicence(wxString::FromUTF8(packaging::licence));
+    wxIcon icon;
+    icon.CopyFromBitmap(wxBitmap(appIcon(128)));
+    info.SetIcon(icon);
+    wxGetApp().prompter().showAbout(this, info);
+    event.Skip();
+}
+
 void EditorFrame::OnMenuFeedback(wxCommandEvent& event)
 {
-    wxGetApp().prompter().openUrl(feedbackUrl);
+    openInBrowser(feedbackUrl, _("The page is at this address:"));
     event.Skip();
 }
 

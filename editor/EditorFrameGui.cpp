@@ -42,6 +42,11 @@ EditorFrameGui::EditorFrameGui(wxWindow* parent, wxWindowID id, const wxString& 
     menuTools->Append(ID_ASSOCIATE, _("Associate .yarb files to this program."));
     menuBar->Append(menuTools, _("&Tools"));
 
+    menuHelp = new wxMenu();
+    menuItemUserGuide = menuHelp->Append(wxID_ANY, _("User guide") + "\tF1");
+    menuItemAbout = menuHelp->Append(wxID_ANY, _("About Yarb"));
+    menuBar->Append(menuHelp, _("&Help"));
+
     menuFeedback = new wxMenu();
     menuItemFeedback = menuFeedback->Append(wxID_ANY, _("Please post any bugs on the forums or drop me a line. Thanks!"));
     menuBar->Append(menuFeedback, _("Feedback/&Bugs"));
@@ -101,6 +106,8 @@ EditorFrameGui::EditorFrameGui(wxWindow* parent, wxWindowID id, const wxString& 
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuView, this, menuItemPalette->GetId());
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuView, this, menuItemProperties->GetId());
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuToolsSelection, this, ID_ASSOCIATE);
+    Bind(wxEVT_MENU, &EditorFrameGui::OnMenuUserGuide, this, menuItemUserGuide->GetId());
+    Bind(wxEVT_MENU, &EditorFrameGui::OnMenuAbout, this, menuItemAbout->GetId());
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuFeedback, this, menuItemFeedback->GetId());
     zoomChoice->Bind(wxEVT_CHOICE, &EditorFrameGui::OnZoomChoice, this);
 }

@@ -34,6 +34,7 @@ public:
     wxMenu* menuSelect;
     wxMenu* menuView;
     wxMenu* menuTools;
+    wxMenu* menuHelp;
     wxMenu* menuFeedback;
     wxMenuItem* menuItemNewMap;
     wxMenuItem* menuItemLoadMap;
@@ -41,6 +42,8 @@ public:
     wxMenuItem* menuItemSaveMapAs;
     wxMenuItem* menuItemPalette;
     wxMenuItem* menuItemProperties;
+    wxMenuItem* menuItemUserGuide;
+    wxMenuItem* menuItemAbout;
     wxMenuItem* menuItemFeedback;
 
     wxPanel* mainPanel;
@@ -63,6 +66,8 @@ protected:
     virtual void OnMenuSelect(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuView(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuToolsSelection(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuUserGuide(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuAbout(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuFeedback(wxCommandEvent& event) { event.Skip(); }
     virtual void OnZoomChoice(wxCommandEvent& event) { event.Skip(); }
 };

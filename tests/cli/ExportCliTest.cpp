@@ -6,6 +6,7 @@
 
 #include "RunExport.h"
 #include "export/GeneratedText.h"
+#include "packaging/Version.h"
 #include "support/StateFixture.h"
 #include "support/TestFiles.h"
 
@@ -248,21 +249,37 @@ TEST_F(ExportCliTest, FailedSaveNamesTheReason)
                          "\nNo such file or directory\n");
 }
 
-TEST_F(ExportCliTest, UsageErrorsAndHelp)
+TEST_F(ExportCliTest, UsageErrorsHelpAndVersion)
 {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {}, {"maps/level.yarb", "--bogus"}, {"maps/level.yarb", "--save-as"}, {"a.yarb", "b.yarb"}}) {
-        const ExportRun r = run(args);
+    const struct {
+        std::vector<std::string> args;
+        const char* problem;
+    } cases[] = {
+        {{}, "no map file given"},
+        {{"maps/level.yarb", "--bogus"}, "unknown option --bogus"},
+        {{"maps/level.yarb", "--save-as"}, "option --save-as needs a value"},
+        {{"a.yarb", "b.yarb"}, "only one map file can be given (a.yarb and b.yarb)"},
+    };
+    for (const auto& c : cases) {
+        const ExportRun r = run(c.args);
         EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.err.rfind("error: ", 0), 0u) << r.err;
-        EXPECT_NE(r.err.find("\nUsage: yarb-export MAP.yarb [--csv-dir DIR]"), std::string::npos) << r.err;
+        // One line naming the problem and where to look, not the whole help.
+        EXPECT_EQ(r.err, std::string("error: ") + c.problem + "\nTry 'yarb-export --help'.\n");
+        EXPECT_EQ(r.out, "");
     }
-    EXPECT_EQ(run({"--bogus"}).err.rfind("error: unknown option --bogus\n", 0), 0u);
 
     const ExportRun help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(help.out.rfind("Usage: yarb-export MAP.yarb", 0), 0u);
+    for (const char* option : {"--csv-dir", "--as3-dir", "--csv-only", "--state-code", "--save-as",
+                               "--flixel-package", "--help", "--version"})
+        EXPECT_NE(help.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
+
+    const ExportRun version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "yarb-export " YARB_VERSION "\n");
+    EXPECT_EQ(version.err, "");
     EXPECT_TRUE(filesIn(root.file(L"out/as3")).empty());
 }
 
