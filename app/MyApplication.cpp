@@ -1,12 +1,14 @@
 #include "app/MyApplication.h"
 
 #include <set>
+#include <utility>
 
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
 
 #include "app/WxPrompter.h"
+#include "editor/EditorCanvas.h"
 #include "editor/EditorFrame.h"
 #include "model/EditingState.h"
 #include "palette/PaletteFrame.h"
@@ -57,6 +59,7 @@ bool MyApplication::startUp(const wxString& mapPath)
     editorFrame = new EditorFrame(nullptr);
     paletteFrame = new PaletteFrame(editorFrame);
     propertiesFrame = new PropertiesFrame(editorFrame);
+    setDocumentChangeCallback([this](const DocumentChange& change) { onDocumentChange(change); });
     propertiesFrame->refreshAll();
 
     editorFrame->SetSize(20, 50, 700, 560);
@@ -88,6 +91,7 @@ bool MyApplication::openMap(const std::wstring& path)
     if (doc.loadFrom(path)) {
         // The document was replaced: nothing may point into the old one.
         st.history->clear();
+        st.markSaved();
         st.selectedSpriteType = nullptr;
         st.currentMapPath = path;
         st.currentLayer = doc.layerList.front();
@@ -108,6 +112,7 @@ void MyApplication::newMap()
 {
     EditingState& st = editingState();
     st.history->clear();
+    st.markSaved();
     st.selectedSpriteType = nullptr;
     st.currentLayer = nullptr;
     st.document = std::make_unique<YarbMap>();
@@ -116,8 +121,54 @@ void MyApplication::newMap()
     if (propertiesFrame) propertiesFrame->refreshAll();
 }
 
+void MyApplication::onDocumentChange(const DocumentChange& change)
+{
+    // The canvas repaints at once, and only what changed.
+    if (editorFrame) {
+        const unsigned onlyCells = DocumentChange::cells | DocumentChange::history;
+        if (change.kinds & ~onlyCells)
+            editorFrame->canvas->Refresh(false);
+        else if (change.has(DocumentChange::cells))
+            editorFrame->canvas->refreshCells(change.layer, change.cellRect);
+    }
+    const bool first = pendingChange_.kinds == 0;
+    pendingChange_.merge(change);
+    if (first) CallAfter([this] { refreshForPendingChanges(); });
+}
+
+void MyApplication::refreshForPendingChanges()
+{
+    const DocumentChange change = std::exchange(pendingChange_, DocumentChange());
+    using C = DocumentChange;
+    if (propertiesFrame) {
+        if (change.has(C::document)) {
+            propertiesFrame->refreshAll();  // every page, the palette and the editor window
+            return;
+        }
+        if (change.has(C::mapSettings)) {
+            for (int page : {PropertiesFrame::ID_PAGE_SCREEN, PropertiesFrame::ID_PAGE_MAP,
+                             PropertiesFrame::ID_PAGE_IMPORT_EXPORT})
+                propertiesFrame->refreshPage(page);
+        }
+        if (change.has(C::spriteTypes | C::selectedSpriteType)) propertiesFrame->rebuildSpriteTypeList();
+        if (change.has(C::custom)) propertiesFrame->refreshPage(PropertiesFrame::ID_PAGE_CUSTOM);
+        if (change.has(C::layerList | C::layerSettings | C::sprites | C::mapSettings))
+            propertiesFrame->refreshLayers();
+        if (change.has(C::layerList | C::layerSettings | C::currentLayer))
+            propertiesFrame->refreshPage(PropertiesFrame::ID_PAGE_LAYER_OPTIONS);
+        if (change.has(C::layerList | C::layerSettings | C::currentLayer | C::brush)) {
+            propertiesFrame->refreshCurrentLayer();  // the palette and the editor window too
+            return;
+        }
+    }
+    if (paletteFrame && change.has(C::brush)) paletteFrame->updateAndRepaint();
+    if (editorFrame) editorFrame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+}
+
 void MyApplication::destroyWindows()
 {
+    setDocumentChangeCallback(nullptr);
+    pendingChange_ = DocumentChange();
     // The palette and properties windows are children of the editor window and go with it.
     if (editorFrame) {
         editorFrame->Hide();
@@ -130,6 +181,7 @@ void MyApplication::destroyWindows()
 
 int MyApplication::OnExit()
 {
+    setDocumentChangeCallback(nullptr);
     EditingState& st = editingState();
     st.currentLayer = nullptr;
     st.selectedSpriteType = nullptr;

@@ -5,6 +5,7 @@
 #include <wx/app.h>
 
 #include "app/Prompter.h"
+#include "model/DocumentChange.h"
 
 class EditorFrame;
 class PaletteFrame;
@@ -34,12 +35,19 @@ public:
     // Destroys the three windows at once, without asking (tests start afresh with startUp).
     void destroyWindows();
 
+    // Where every change the core announces reaches the windows (undo, redo, the history).
+    void onDocumentChange(const DocumentChange& change);
+    // Rebuilds the palette and the properties pages for the changes announced since the last
+    // time: once per event, however many changes it made.
+    void refreshForPendingChanges();
+
     Prompter& prompter() { return *prompter_; }
     // Installs another prompter (tests answer the questions themselves).
     void setPrompter(std::unique_ptr<Prompter> prompter);
 
 private:
     std::unique_ptr<Prompter> prompter_;
+    DocumentChange pendingChange_;
 };
 
 wxDECLARE_APP(MyApplication);

@@ -11,6 +11,7 @@
 #include "history/EditorActionFloodFill.h"
 #include "history/EditorActionPaint.h"
 #include "editor/EditorFrame.h"
+#include "model/DocumentChange.h"
 #include "model/EditingState.h"
 #include "model/LayerList.h"
 #include "model/SpriteType.h"
@@ -81,6 +82,32 @@ void EditorCanvas::Refresh(bool eraseBackground, const wxRect* rect)
 {
     if (refreshRecord) refreshRecord->push_back(rect ? *rect : wxRect(GetClientSize()));
     wxScrolledWindow::Refresh(eraseBackground, rect);
+}
+
+void EditorCanvas::refreshCells(const Layer* layer, const CellRect& rect)
+{
+    const CanvasSettings settings = settingsSource ? settingsSource() : currentCanvasSettings();
+    // Parallax testing shifts layers away from their cells: everything then.
+    if (!layer || settings.parallaxTest || layer->tileset.tileSize == 0) {
+        Refresh(false);
+        return;
+    }
+    CellRect cells = rect;
+    if (cells.empty()) cells = CellRect{0, 0, int32_t(layer->matrix.width), int32_t(layer->matrix.height)};
+    const CanvasMapping m = mapping();
+    const double ts = layer->tileset.tileSize;
+    const double left = m.zoom * (ts * cells.x - m.minPxX + layer->pxOffsetX) - m.scrollX;
+    const double top = m.zoom * (ts * cells.y - m.minPxY + layer->pxOffsetY) - m.scrollY;
+    const double right = left + m.zoom * ts * cells.width, bottom = top + m.zoom * ts * cells.height;
+    // Only what is on the screen; one pixel more on each side covers rounding at fractional zooms.
+    const wxRect client(GetClientSize());
+    const double l = std::max<double>(left - 1, client.x), t = std::max<double>(top - 1, client.y);
+    const double r = std::min<double>(right + 1, client.GetRight() + 1);
+    const double b = std::min<double>(bottom + 1, client.GetBottom() + 1);
+    if (r <= l || b <= t) return;
+    const wxRect area(int(std::floor(l)), int(std::floor(t)), int(std::ceil(r) - std::floor(l)),
+                      int(std::ceil(b) - std::floor(t)));
+    RefreshRect(area, false);
 }
 
 void EditorCanvas::OnPaint(wxPaintEvent&)

@@ -12,6 +12,8 @@
 #include "editor/ScaledBitmapCache.h"
 #include "properties/CanvasSettings.h"
 
+struct CellRect;
+class Layer;
 struct SpriteType;
 
 // The scrolled surface of the editor window on which the map is drawn and edited.
@@ -44,6 +46,9 @@ public:
     ScaledBitmapCache& bitmapCache() { return cache_; }
 
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
+    // Repaints the cells of `rect` on `layer` (its whole area when the rectangle is empty), or
+    // everything when there is no layer.
+    void refreshCells(const Layer* layer, const CellRect& rect);
 
 private:
     void OnPaint(wxPaintEvent& event);

@@ -143,9 +143,9 @@ void EditorFrame::OnMenuLoadMap(wxCommandEvent& event)
 void EditorFrame::OnMenuSaveMap(wxCommandEvent& event)
 {
     EditingState& st = editingState();
-    if (!st.currentMapPath.empty())
-        st.document->saveTo(st.currentMapPath);
-    else
+    if (!st.currentMapPath.empty()) {
+        if (st.document->saveTo(st.currentMapPath)) st.markSaved();
+    } else
         OnMenuSaveMapAs(event);
     event.Skip();
 }
@@ -158,9 +158,10 @@ void EditorFrame::OnMenuSaveMapAs(wxCommandEvent& event)
         const std::wstring chosen = path.ToStdWstring();
         st.baseDirectory = directoryOf(chosen);
         if (st.baseDirectory.empty()) st.baseDirectory = workingDirectory();
-        if (st.document->saveTo(chosen))
+        if (st.document->saveTo(chosen)) {
             st.currentMapPath = chosen;
-        else
+            st.markSaved();
+        } else
             st.resetBaseDirectory();
     }
     event.Skip();
@@ -173,9 +174,8 @@ void EditorFrame::OnMenuUndoRedo(wxCommandEvent& event)
         if (event.GetId() == ID_UNDO)
             history->undo();
         else
-            history->redo();
+            history->redo();  // the windows repaint what changed through the change callback
     }
-    canvasPanel->Refresh();
     event.Skip();
 }
 

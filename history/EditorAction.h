@@ -1,20 +1,23 @@
 #pragma once
-#include <cstdint>
+#include <cstddef>
 
 #include <wx/string.h>
 
-// One undoable tile edit. The history applies it with redo() and reverts it with undo().
+// One undoable change. The history applies it with redo() and reverts it with undo().
 class EditorAction {
 public:
-    bool done = false;  // true while the change is in the layer
+    bool done = false;  // true while the change is in the document
 
     virtual ~EditorAction() = default;
     virtual void apply() = 0;
     virtual void revert() = 0;
-    // Bytes the history accounts for this action.
-    virtual uint32_t memorySize() const = 0;
+    // Bytes the history accounts for this action; measured again after every apply and revert,
+    // since an action may hold a copy of what it replaced only while it is applied.
+    virtual size_t memorySize() const = 0;
     // Display name for the Undo and Redo labels.
     virtual wxString name() const { return wxString(); }
+    // False for an action that turned out to change nothing: the history does not keep it.
+    virtual bool changesSomething() const { return true; }
     virtual void redo();
     virtual void undo();
 };

@@ -8,6 +8,7 @@
 
 #include <wx/intl.h>
 
+#include "model/DocumentChange.h"
 #include "model/EditingState.h"
 #include "model/Layer.h"
 
@@ -134,6 +135,7 @@ void EditorActionFloodFill::apply()
         // Without short-circuit: one branch less per cell where tiles alternate.
         return (c.tile == old.tile) & (c.pattern == old.pattern);
     });
+    notifyCellsChanged(*layer, CellRect());
 }
 
 void EditorActionFloodFill::revert()
@@ -141,6 +143,7 @@ void EditorActionFloodFill::revert()
     if (!layer) return;
     const uint32_t uid = newCell.uid;
     fillRegion(layer->matrix, x, y, oldCell, [uid](const TileInfo& c) { return c.uid == uid; });
+    notifyCellsChanged(*layer, CellRect());
 }
 
 wxString EditorActionFloodFill::name() const

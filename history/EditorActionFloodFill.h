@@ -24,6 +24,6 @@ public:
 
     void apply() override;
     void revert() override;
-    uint32_t memorySize() const override { return 52; }
+    size_t memorySize() const override { return 52; }
     wxString name() const override;
 };

@@ -2,6 +2,7 @@
 
 #include <wx/intl.h>
 
+#include "model/DocumentChange.h"
 #include "model/Layer.h"
 
 EditorActionPaint::EditorActionPaint(Layer* layer, int32_t x, int32_t y, const TileInfo& newCell)
@@ -12,7 +13,9 @@ EditorActionPaint::EditorActionPaint(Layer* layer, int32_t x, int32_t y, const T
 
 void EditorActionPaint::write(const TileInfo& value)
 {
-    if (layer && layer->matrix.contains(x, y)) layer->matrix.at(x, y) = value;
+    if (!layer || !layer->matrix.contains(x, y)) return;
+    layer->matrix.at(x, y) = value;
+    notifyCellsChanged(*layer, CellRect{x, y, 1, 1});
 }
 
 void EditorActionPaint::apply()

@@ -20,7 +20,7 @@ public:
 
     void apply() override;
     void revert() override;
-    uint32_t memorySize() const override { return 52; }
+    size_t memorySize() const override { return 52; }
     wxString name() const override;
 
 private:

@@ -5,45 +5,127 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include "history/EditorActionGroup.h"
+#include "model/DocumentChange.h"
+
+EditorActionQueue::EditorActionQueue() = default;
+
 EditorActionQueue::~EditorActionQueue()
 {
     // Developer trace, shown when WXTRACE contains "history".
-    wxLogTrace("history", "Peak memory used by EditorActionQueue %du", peakMemory);
-    clear();
+    wxLogTrace("history", "Peak memory used by EditorActionQueue %zu", peakMemory);
+    // Steps may own detached layers or types: they go without being applied again.
+    group_.reset();
+    actions.clear();
+}
+
+void EditorActionQueue::announce()
+{
+    notifyDocumentChange(DocumentChange::history);
 }
 
 void EditorActionQueue::removeAt(size_t index)
 {
-    memoryUsed -= actions[index]->memorySize();
+    memoryUsed -= sizes_[index];
     actions.erase(actions.begin() + static_cast<std::ptrdiff_t>(index));
+    sizes_.erase(sizes_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void EditorActionQueue::remeasure(size_t index)
+{
+    const size_t size = actions[index]->memorySize();
+    memoryUsed = memoryUsed - sizes_[index] + size;
+    sizes_[index] = size;
+    peakMemory = std::max(peakMemory, memoryUsed);
+}
+
+void EditorActionQueue::push(std::unique_ptr<EditorAction> step)
+{
+    const size_t keep = position == none ? 0 : position + 1;
+    // The saved state in the dropped redo tail can never come back.
+    if (cleanKnown_ && cleanPosition_ != none && cleanPosition_ >= keep) cleanKnown_ = false;
+    while (actions.size() > keep) removeAt(actions.size() - 1);
+    const size_t size = step->memorySize();
+    actions.push_back(std::move(step));
+    sizes_.push_back(size);
+    memoryUsed += size;
+    position = actions.size() - 1;
+    // The newest step always stays, even alone past the memory limit.
+    while (actions.size() > 1 && (actions.size() > maxActions || memoryUsed > memoryLimit)) {
+        removeAt(0);
+        if (cleanKnown_) {
+            if (cleanPosition_ == none) cleanKnown_ = false;  // the state before the oldest step is gone
+            else cleanPosition_ = cleanPosition_ == 0 ? none : cleanPosition_ - 1;
+        }
+        --position;
+    }
+    peakMemory = std::max(peakMemory, memoryUsed);
 }
 
 void EditorActionQueue::addAction(std::unique_ptr<EditorAction> action)
 {
     if (!action) return;
-    const size_t keep = position == none ? 0 : position + 1;
-    while (actions.size() > keep) removeAt(actions.size() - 1);
-    while (!actions.empty() && actions.size() >= maxActions) removeAt(0);
+    DocumentChangeBatch batch;  // the step's changes and the history's, announced once
     action->redo();
-    const uint32_t size = action->memorySize();
-    actions.push_back(std::move(action));
-    position = actions.size() - 1;
-    memoryUsed += size;
-    peakMemory = std::max(peakMemory, memoryUsed);
+    if (group_) {
+        group_->addApplied(std::move(action));
+        return;
+    }
+    if (action->changesSomething()) push(std::move(action));
+    announce();
+}
+
+void EditorActionQueue::beginGroup(const wxString& label)
+{
+    if (groupDepth_++ == 0) group_ = std::make_unique<EditorActionGroup>(label);
+}
+
+void EditorActionQueue::endGroup()
+{
+    if (groupDepth_ == 0 || --groupDepth_ > 0) return;
+    DocumentChangeBatch batch;
+    std::unique_ptr<EditorActionGroup> group = std::move(group_);
+    group->done = true;
+    if (group->changesSomething()) push(std::move(group));
+    announce();
+}
+
+void EditorActionQueue::cancelGroup()
+{
+    if (groupDepth_ == 0) return;
+    DocumentChangeBatch batch;
+    groupDepth_ = 0;
+    std::unique_ptr<EditorActionGroup> group = std::move(group_);
+    group->undo();
+    announce();
 }
 
 void EditorActionQueue::undo()
 {
+    DocumentChangeBatch batch;
+    if (inGroup()) {
+        groupDepth_ = 1;
+        endGroup();
+    }
     if (!canUndo()) return;
     actions[position]->undo();
+    remeasure(position);
     position = position == 0 ? none : position - 1;
+    announce();
 }
 
 void EditorActionQueue::redo()
 {
+    DocumentChangeBatch batch;
+    if (inGroup()) {
+        groupDepth_ = 1;
+        endGroup();
+    }
     if (!canRedo()) return;
     position = position == none ? 0 : position + 1;
     actions[position]->redo();
+    remeasure(position);
+    announce();
 }
 
 bool EditorActionQueue::canUndo() const
@@ -71,7 +153,29 @@ wxString EditorActionQueue::redoLabel() const
 
 void EditorActionQueue::clear()
 {
+    DocumentChangeBatch batch;
+    group_.reset();
+    groupDepth_ = 0;
     actions.clear();
+    sizes_.clear();
     position = none;
     memoryUsed = 0;
+    cleanKnown_ = false;
+    announce();
+}
+
+void EditorActionQueue::markClean()
+{
+    cleanKnown_ = true;
+    cleanPosition_ = position;
+}
+
+void EditorActionQueue::forgetClean()
+{
+    cleanKnown_ = false;
+}
+
+bool EditorActionQueue::isClean() const
+{
+    return cleanKnown_ && !group_ && cleanPosition_ == position;
 }

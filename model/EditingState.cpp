@@ -21,6 +21,21 @@ void EditingState::resetBaseDirectory()
     baseDirectory = dir.empty() ? workingDirectory() : dir;
 }
 
+bool EditingState::isModified() const
+{
+    return !history || !history->isClean();
+}
+
+void EditingState::markModified()
+{
+    if (history) history->forgetClean();
+}
+
+void EditingState::markSaved()
+{
+    if (history) history->markClean();
+}
+
 void resetEditingState()
 {
     EditingState& st = editingState();

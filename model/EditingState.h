@@ -24,6 +24,14 @@ struct EditingState {
 
     // Base directory back from the current map path (its folder, or the working directory).
     void resetBaseDirectory();
+
+    // Whether the document differs from what was last loaded, created or saved. Undo and redo
+    // back to the saved step make it unchanged again.
+    bool isModified() const;
+    // A change made outside the history: the document stays changed until it is saved.
+    void markModified();
+    // The document as it is now was just loaded, created or saved.
+    void markSaved();
 };
 
 EditingState& editingState();

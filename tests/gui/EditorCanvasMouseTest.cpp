@@ -222,6 +222,21 @@ TEST_F(CanvasMouseTest, MovingRefreshesOnlyTheSquaresOfTheCellsLeftAndEntered)
     canvas().refreshRecord = nullptr;
 }
 
+TEST_F(CanvasMouseTest, UndoAndRedoRepaintOnlyTheCellsTheyChange)
+{
+    state().editorZoom = 2.0f;
+    leftClick(40, 70);  // cell (1, 2)
+    std::vector<wxRect> refreshed;
+    canvas().refreshRecord = &refreshed;
+    for (int id : {EditorFrameGui::ID_UNDO, EditorFrameGui::ID_REDO}) {
+        refreshed.clear();
+        sendMenu(editor(), id);
+        EXPECT_EQ(refreshed, (std::vector<wxRect>{wxRect(31, 63, 34, 34)}));
+    }
+    EXPECT_EQ(layer->matrix.at(1, 2).tile, 3u);
+    canvas().refreshRecord = nullptr;
+}
+
 TEST_F(CanvasMouseTest, TheSettingsComeFromThePropertiesWindowControls)
 {
     canvas().settingsSource = currentCanvasSettings;

@@ -7,6 +7,7 @@
 #include "history/EditorActionFloodFill.h"
 #include "history/EditorActionPaint.h"
 #include "history/EditorActionQueue.h"
+#include "model/DocumentChange.h"
 #include "model/Layer.h"
 
 namespace {
@@ -19,7 +20,8 @@ TileInfo tileCell(uint32_t tile)
 }
 
 // A history on a one-row layer; step letters: p<n> paints tile n into the next cell,
-// f<n> fills the row from cell 0 with tile n, u undoes, r redoes.
+// f<n> fills the row from cell 0 with tile n, u undoes, r redoes, ( opens a group named
+// "draw tiles", ) ends it, c cancels it, s marks the document saved, x clears the history.
 struct Session {
     Layer layer{8, 1};
     EditorActionQueue history;
@@ -39,6 +41,11 @@ struct Session {
                 break;
             case 'u': history.undo(); break;
             case 'r': history.redo(); break;
+            case '(': history.beginGroup("draw tiles"); break;
+            case ')': history.endGroup(); break;
+            case 'c': history.cancelGroup(); break;
+            case 's': history.markClean(); break;
+            case 'x': history.clear(); break;
             }
         }
     }
@@ -153,4 +160,126 @@ TEST(EditorActionQueue, ActionsOutsideAResizedGridChangeNothing)
     outside.redo();
     outside.undo();
     EXPECT_EQ(layer.matrix.array, before);
+}
+
+TEST(EditorActionQueue, AGroupIsOneStep)
+{
+    struct GroupCase {
+        const char* steps;
+        const char* tiles;
+        size_t steps_;
+        const char* undoLabel;
+        const char* redoLabel;
+    };
+    const GroupCase cases[] = {
+        {"(p1p2p3)", "12300000", 1, "Undo draw tiles", "Can't redo"},
+        {"(p1p2p3)u", "00000000", 1, "Can't undo", "Redo draw tiles"},
+        {"(p1p2p3)ur", "12300000", 1, "Undo draw tiles", "Can't redo"},
+        {"p9(p1p2)u", "90000000", 2, "Undo draw tile", "Redo draw tiles"},
+        // Nested groups join the outer one.
+        {"(p1(p2)p3)u", "00000000", 1, "Can't undo", "Redo draw tiles"},
+        // A group that changed nothing is no step.
+        {"p9()", "90000000", 1, "Undo draw tile", "Can't redo"},
+        // Cancelling reverts what the group applied and keeps the steps before it.
+        {"p9(p1p2c", "90000000", 1, "Undo draw tile", "Can't redo"},
+        // Undo during a group ends the group first, then undoes it whole.
+        {"p9(p1p2u", "90000000", 2, "Undo draw tile", "Redo draw tiles"},
+        // The same cell painted twice in one stroke comes back to what it was before the stroke.
+        {"(p1p1p1p1p1p1p1p1p2)u", "00000000", 1, "Can't undo", "Redo draw tiles"},
+    };
+    for (const GroupCase& c : cases) {
+        SCOPED_TRACE(c.steps);
+        Session s;
+        s.run(c.steps);
+        EXPECT_EQ(s.tiles(), c.tiles);
+        EXPECT_EQ(s.history.actions.size(), c.steps_);
+        EXPECT_EQ(s.history.undoLabel(), c.undoLabel);
+        EXPECT_EQ(s.history.redoLabel(), c.redoLabel);
+        EXPECT_FALSE(s.history.inGroup());
+    }
+}
+
+TEST(EditorActionQueue, TheSavedStepDecidesWhetherTheDocumentChanged)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"", true},           // a new history: nothing changed yet
+        {"p1", false},
+        {"p1s", true},
+        {"p1su", false},
+        {"p1sur", true},
+        {"p1p2sus", true},    // saved again after an undo
+        {"p1p2suu", false},
+        {"p1p2suur", false},
+        {"p1p2suurr", true},
+        {"p1sup2", false},    // the saved step was in the dropped redo tail: never again
+        {"p1sup2u", false},
+        {"p1sup2ur", false},
+        {"p1sx", false},      // cleared: changed until the next save
+        {"p1sxs", true},
+        {"p1s(p2", false},    // an open stroke is a change
+        {"p1s(p2c", true},    // a cancelled one is not
+    };
+    for (const auto& [steps, clean] : cases) {
+        SCOPED_TRACE(steps);
+        Session s;
+        s.run(steps);
+        EXPECT_EQ(s.history.isClean(), clean);
+    }
+}
+
+TEST(EditorActionQueue, OldestStepsGoPastTheMemoryLimitAndTakeTheSavedStateWithThem)
+{
+    // An action whose size is what it holds while undone, the way a removal keeps what it removed.
+    struct Big : EditorAction {
+        size_t heldWhileUndone;
+        explicit Big(size_t bytes) : heldWhileUndone(bytes) {}
+        void apply() override {}
+        void revert() override {}
+        size_t memorySize() const override { return done ? 10 : heldWhileUndone; }
+        wxString name() const override { return "big"; }
+    };
+    EditorActionQueue history;
+    history.memoryLimit = 100;
+    history.addAction(std::make_unique<Big>(1000));
+    history.markClean();
+    history.addAction(std::make_unique<Big>(1000));
+    EXPECT_EQ(history.memoryUsed, 20u);
+    history.undo();  // the undone step now holds 1000 bytes, but is the newest and stays
+    EXPECT_EQ(history.memoryUsed, 1010u);
+    EXPECT_TRUE(history.isClean());
+    history.redo();
+    for (int i = 0; i < 9; ++i) history.addAction(std::make_unique<Big>(1000));
+    EXPECT_EQ(history.actions.size(), 10u);  // 10 bytes each: 100 fit
+    EXPECT_FALSE(history.isClean());
+    history.addAction(std::make_unique<Big>(1000));
+    EXPECT_EQ(history.actions.size(), 10u);
+    EXPECT_EQ(history.memoryUsed, 100u);
+    // The state after the first step is gone with it: undoing everything never gets back there.
+    while (history.canUndo()) history.undo();
+    EXPECT_FALSE(history.isClean());
+}
+
+TEST(EditorActionQueue, ChangesAreAnnouncedOncePerStepWithTheCellsTheyTouched)
+{
+    std::vector<DocumentChange> seen;
+    setDocumentChangeCallback([&](const DocumentChange& c) { seen.push_back(c); });
+    Session s;
+    s.run("p1");
+    ASSERT_EQ(seen.size(), 1u);  // the cell, and the history, in one announcement
+    EXPECT_EQ(seen[0].kinds, unsigned(DocumentChange::cells | DocumentChange::history));
+    EXPECT_EQ(seen[0].layer, &s.layer);
+    EXPECT_EQ(seen[0].cellRect, (CellRect{0, 0, 1, 1}));
+
+    seen.clear();
+    s.run("(p2p3p4)u");
+    ASSERT_FALSE(seen.empty());
+    const DocumentChange undo = seen.back();
+    EXPECT_EQ(undo.cellRect, (CellRect{1, 0, 3, 1}));  // the stroke's cells, united
+    EXPECT_TRUE(undo.has(DocumentChange::history));
+
+    seen.clear();
+    s.run("f5");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].cellRect.empty());  // a fill names its whole layer
+    setDocumentChangeCallback(nullptr);
 }
