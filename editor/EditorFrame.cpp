@@ -9,6 +9,7 @@
 #include "app/MyApplication.h"
 #include "app/Prompter.h"
 #include "editor/EditorCanvas.h"
+#include "interop/TmxWriter.h"
 #include "model/EditingState.h"
 #include "palette/PaletteFrame.h"
 #include "properties/PropertiesFrame.h"
@@ -28,6 +29,15 @@ Prompter::FileRequest mapFileRequest(const wxString& message, bool save)
     Prompter::FileRequest r;
     r.message = message;
     r.wildcard = mapWildcard();
+    r.save = save;
+    return r;
+}
+
+Prompter::FileRequest tiledFileRequest(const wxString& message, bool save)
+{
+    Prompter::FileRequest r;
+    r.message = message;
+    r.wildcard = _("Tiled maps (*.tmx)|*.tmx|All files (*.*)|*.*");
     r.save = save;
     return r;
 }
@@ -164,6 +174,20 @@ void EditorFrame::OnMenuSaveMapAs(wxCommandEvent& event)
         } else
             st.resetBaseDirectory();
     }
+    event.Skip();
+}
+
+void EditorFrame::OnMenuOpenTiledMap(wxCommandEvent& event)
+{
+    const wxString path = wxGetApp().prompter().chooseFile(this, tiledFileRequest(_("Open a Tiled map"), false));
+    if (!path.empty()) wxGetApp().openTiledMap(path.ToStdWstring());
+    event.Skip();
+}
+
+void EditorFrame::OnMenuExportTiledMap(wxCommandEvent& event)
+{
+    const wxString path = wxGetApp().prompter().chooseFile(this, tiledFileRequest(_("Export as Tiled map"), true));
+    if (!path.empty()) writeTmx(*editingState().document, path.ToStdWstring());
     event.Skip();
 }
 
