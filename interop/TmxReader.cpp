@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <set>
 #include <vector>
 
@@ -28,6 +29,10 @@ namespace {
 
 constexpr uint32_t kFlipBits = 0xE0000000u;  // horizontal, vertical and diagonal flips
 constexpr uint32_t kGidMask = 0x0FFFFFFFu;   // the fourth flag bit means nothing here but is cleared too
+// A damaged or hostile file can declare (and a compressed stream can fill) layers of billions of
+// cells; far beyond any map drawn for a game, they would exhaust the memory of the editor and lose
+// the user's open work with it.
+constexpr uint64_t kMaxLayerCells = uint64_t(1) << 24;
 
 struct SpriteIn {
     std::wstring type;
@@ -117,6 +122,13 @@ private:
         return false;
     }
     void warn(const wxString& message) { warnings_.push_back(message); }
+    bool tooLarge(const std::wstring& layer, int64_t w, int64_t h)
+    {
+        return fail(wxString::Format(_("Layer \"%s\" of the Tiled map %s has %lld x %lld cells: Yarb opens layers of "
+                                       "up to %llu cells."),
+                                     layer, path_, static_cast<long long>(w), static_cast<long long>(h),
+                                     static_cast<unsigned long long>(kMaxLayerCells)));
+    }
     wxString layerRef(const std::wstring& name) const
     {
         return wxString::Format(_("Layer \"%s\" of the Tiled map %s"), name, path_);
@@ -293,6 +305,8 @@ bool Reader::run(YarbMap& doc)
     if (!walk(map, LayerAttributes{})) return false;
     if (!pending_.empty()) {
         // Objects but no tile layer: they get an empty layer of the map's size.
+        if (uint64_t(mapWidth_) * uint64_t(mapHeight_) > kMaxLayerCells)
+            return tooLarge(pendingName_, mapWidth_, mapHeight_);
         TileLayerIn layer;
         layer.name = pendingName_;
         layer.width = uint32_t(mapWidth_);
@@ -357,6 +371,7 @@ bool Reader::readTileLayer(const pugi::xml_node& node, const LayerAttributes& ou
     layer.height = uint32_t(h);
     layer.properties = readTmxProperties(node);
     const uint64_t expected = uint64_t(w) * uint64_t(h);
+    if (expected > kMaxLayerCells) return tooLarge(layer.name, w, h);
 
     std::vector<uint32_t> gids;
     std::wstring why;
@@ -721,5 +736,10 @@ bool readTmx(const std::wstring& path, YarbMap& doc)
     wxFileName fn(path);
     fn.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
     Reader reader(fn.GetFullPath().ToStdWstring());
-    return reader.run(doc);
+    try {
+        return reader.run(doc);
+    } catch (const std::bad_alloc&) {
+        wxLogError(_("Not enough memory to read the Tiled map %s."), fn.GetFullPath());
+        return false;
+    }
 }
