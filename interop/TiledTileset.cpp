@@ -183,7 +183,8 @@ wxImage TiledTileset::cutStrip() const
                 std::memcpy(outRgb + 3 * to, rgb + 3 * from, 3);
                 unsigned char a = alpha ? alpha[from] : 255;
                 if (trans_) {
-                    const uint32_t c = uint32_t(rgb[3 * from]) << 16 | uint32_t(rgb[3 * from + 1]) << 8 | rgb[3 * from + 2];
+                    const unsigned char* px = rgb + 3 * from;
+                    const uint32_t c = uint32_t(px[0]) << 16 | uint32_t(px[1]) << 8 | px[2];
                     if (c == *trans_) a = 0;
                 }
                 outAlpha[to] = a;

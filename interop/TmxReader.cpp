@@ -262,7 +262,8 @@ bool Reader::resolveGid(uint32_t gid, const wxString& owner, int& tileset, uint3
 bool Reader::run(YarbMap& doc)
 {
     std::string bytes;
-    if (!readFile(path_, bytes)) return fail(wxString::Format(_("Error opening path %s to read a Tiled map from."), path_));
+    if (!readFile(path_, bytes))
+        return fail(wxString::Format(_("Error opening path %s to read a Tiled map from."), path_));
     pugi::xml_document xml;
     const pugi::xml_parse_result parsed = xml.load_buffer_inplace(bytes.data(), bytes.size());
     if (!parsed)
@@ -406,7 +407,8 @@ bool Reader::readTileLayer(const pugi::xml_node& node, const LayerAttributes& ou
                                      layer.width, layer.height, static_cast<unsigned long long>(expected)));
     if (gids.size() < expected)
         return fail(wxString::Format(_("%s holds only %zu tiles where %u x %u = %llu are expected."), owner,
-                                     gids.size(), layer.width, layer.height, static_cast<unsigned long long>(expected)));
+                                     gids.size(), layer.width, layer.height,
+                                     static_cast<unsigned long long>(expected)));
 
     bool flipped = false;
     uint32_t lastFirst = 1, lastEnd = 0;  // the gid range of lastTileset, for the common case

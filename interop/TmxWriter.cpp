@@ -203,8 +203,10 @@ bool writeTmx(const YarbMap& doc, const std::wstring& target)
         if (l->hidden) node.append_attribute("visible").set_value(0);
         if (l->pxOffsetX) node.append_attribute("offsetx").set_value(l->pxOffsetX);
         if (l->pxOffsetY) node.append_attribute("offsety").set_value(l->pxOffsetY);
-        if (l->scrollFactorX != 100) node.append_attribute("parallaxx").set_value(parallaxFactor(l->scrollFactorX).c_str());
-        if (l->scrollFactorY != 100) node.append_attribute("parallaxy").set_value(parallaxFactor(l->scrollFactorY).c_str());
+        if (l->scrollFactorX != 100)
+            node.append_attribute("parallaxx").set_value(parallaxFactor(l->scrollFactorX).c_str());
+        if (l->scrollFactorY != 100)
+            node.append_attribute("parallaxy").set_value(parallaxFactor(l->scrollFactorY).c_str());
         TmxPropertyWriter lp;
         lp.addInt(tmxprop::firstVisible, l->firstVisible);
         lp.addInt(tmxprop::firstCollidable, l->firstCollidable);
