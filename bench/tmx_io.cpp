@@ -96,6 +96,7 @@ void BM_TiledCsvExport(benchmark::State& state)
     mkdtemp(runtime);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("XDG_RUNTIME_DIR", runtime, 1);
+    setenv("XDG_CONFIG_HOME", runtime, 1);  // Tiled's settings stay out of the user's
     const char* argv[] = {"tiled", "--export-map", "csv", map.c_str(), out.c_str(), nullptr};
     for (auto _ : state) {
         pid_t pid = 0;
@@ -106,7 +107,7 @@ void BM_TiledCsvExport(benchmark::State& state)
             break;
         }
     }
-    rmdir(runtime);
+    wxFileName::Rmdir(wxString::FromUTF8(runtime), wxPATH_RMDIR_RECURSIVE);
 }
 BENCHMARK(BM_TiledCsvExport)->Unit(benchmark::kMillisecond)->UseRealTime();
 

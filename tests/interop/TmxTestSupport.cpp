@@ -6,6 +6,7 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <zlib.h>
 #include <zstd.h>
@@ -17,7 +18,9 @@ TiledRun runTiled(const std::vector<std::string>& args, const std::wstring& cwd)
 {
     char errName[] = "/tmp/yarb-tiled-err-XXXXXX";
     const int errFd = mkstemp(errName);
-    char runtimeDir[] = "/tmp/yarb-tiled-run-XXXXXX";  // Tiled wants a private one
+    // Tiled wants a private runtime folder, and keeps its settings in the folders given here
+    // instead of the user's.
+    char runtimeDir[] = "/tmp/yarb-tiled-run-XXXXXX";
     if (!mkdtemp(runtimeDir)) throw std::runtime_error("mkdtemp failed");
     const std::string dir = toFsPath(cwd);
 
@@ -32,6 +35,10 @@ TiledRun runTiled(const std::vector<std::string>& args, const std::wstring& cwd)
         dup2(errFd, 2);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("XDG_RUNTIME_DIR", runtimeDir, 1);
+        setenv("HOME", runtimeDir, 1);
+        setenv("XDG_CONFIG_HOME", runtimeDir, 1);
+        setenv("XDG_CACHE_HOME", runtimeDir, 1);
+        setenv("XDG_DATA_HOME", runtimeDir, 1);
         execvp("tiled", argv.data());
         _exit(127);
     }
@@ -40,7 +47,7 @@ TiledRun runTiled(const std::vector<std::string>& args, const std::wstring& cwd)
     close(errFd);
     run.err = readFileBytes(wxString(errName).ToStdWstring());
     unlink(errName);
-    rmdir(runtimeDir);
+    wxFileName::Rmdir(wxString::FromUTF8(runtimeDir), wxPATH_RMDIR_RECURSIVE);
     return run;
 }
 
