@@ -44,6 +44,7 @@ TEST_F(TiledMapFilesTest, ExportWritesTheMapAndLeavesTheDocumentAsItWas)
     prompter().answerFile(tmx);
     sendMenu(editor(), fileMenu("Export as Tiled map…"));
     EXPECT_TRUE(log.records.empty());
+    EXPECT_EQ(log.statuses.back(), L"Exported the Tiled map " + tmx);
     ASSERT_EQ(prompter().fileQuestions.size(), 3u);
     const Prompter::FileRequest& asked = prompter().fileQuestions[2].request;
     EXPECT_EQ(asked.message, "Export as Tiled map");
@@ -79,8 +80,12 @@ TEST_F(TiledMapFilesTest, OpenReplacesTheDocumentWithAnUnnamedChangedOne)
     state().history->addAction(std::make_unique<EditorActionPaint>(&old, 0, 0, TileInfo{1, -1, 0, false}));
     state().selectedSpriteType = doc().spriteTypeList.addType();
 
+    // The unsaved work is offered to be saved first.
+    prompter().answerSave(Prompter::SaveChoice::dontSave);
     openTiled(tmx);
     EXPECT_TRUE(log.records.empty()) << wxString(log.records.front().text);
+    ASSERT_EQ(prompter().saveQuestions.size(), 1u);
+    EXPECT_EQ(prompter().saveQuestions[0].message, "Save changes to \"old.yarb\" before opening a Tiled map?");
     const Prompter::FileRequest& asked = prompter().fileQuestions.back().request;
     EXPECT_EQ(asked.message, "Open a Tiled map");
     EXPECT_EQ(asked.wildcard, tiledWildcard);
@@ -120,6 +125,7 @@ TEST_F(TiledMapFilesTest, ARefusedMapChangesNothing)
     const std::wstring baseBefore = state().baseDirectory;
     writeFileBytes(tempDir().file(L"bad.tmx"), "<map orientation=\"hexagonal\" width=\"1\" height=\"1\"/>");
 
+    prompter().answerSave(Prompter::SaveChoice::dontSave);
     openTiled(tempDir().file(L"bad.tmx"));
     EXPECT_EQ(log.errors(), (std::vector<std::wstring>{L"The Tiled map " + tempDir().file(L"bad.tmx") +
                                                        L" is hexagonal: only orthogonal maps can be opened."}));
@@ -129,9 +135,15 @@ TEST_F(TiledMapFilesTest, ARefusedMapChangesNothing)
     EXPECT_EQ(state().baseDirectory, baseBefore);
     EXPECT_TRUE(state().history->canUndo());
 
+    // Cancelling the save question or the file dialog changes nothing either.
+    prompter().answerSave(Prompter::SaveChoice::cancel);
+    sendMenu(editor(), fileMenu("Open Tiled map…"));
+    EXPECT_EQ(prompter().fileQuestions.size(), 2u);
+    prompter().answerSave(Prompter::SaveChoice::dontSave);
     prompter().cancelFile();
     sendMenu(editor(), fileMenu("Open Tiled map…"));
     EXPECT_EQ(&doc(), before);
+    EXPECT_TRUE(state().history->canUndo());
 }
 
 TEST_F(GuiTest, StartsOnATiledMapOfTheCommandLine)
