@@ -123,6 +123,7 @@ int main(int argc, char** argv)
     if (opt.runExport()) exportMap(opt);
     if (opt.stateCode) writeStateCode(*opt.stateCode);
     if (opt.saveAs) saveMapAs(*opt.saveAs);
-    if (opt.tmx) writeTmx(*editingState().document, absolutePath(*opt.tmx));
+    if (opt.tmx && writeTmx(*editingState().document, absolutePath(*opt.tmx)))
+        wxLogStatus(_("Exported the Tiled map %s"), absolutePath(*opt.tmx));
     return log.problems() > 0 ? exitProblems : exitDone;
 }

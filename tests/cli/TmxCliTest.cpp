@@ -63,7 +63,7 @@ TEST_F(TmxCliTest, TmxOptionWritesATiledMapAndNothingElse)
 {
     const ExportRun r = run({"maps/level.yarb", "--tmx", "tiled/../maps/level.tmx"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, "info: Exported the Tiled map " + toFsPath(root.file(L"maps/level.tmx")) + "\n");
     EXPECT_TRUE(filesIn(root.file(L"out/csv")).empty());
     EXPECT_TRUE(filesIn(root.file(L"out/as3")).empty());
 
@@ -86,6 +86,8 @@ TEST_F(TmxCliTest, TiledMapAsInputIsExportedAndSaved)
     wxFileName::Mkdir(root.file(L"build"), wxS_DIR_DEFAULT, 0);
     const ExportRun r = run({"maps/Level.TMX", "--csv-dir", "build", "--save-as", "maps/from-tiled.yarb"});
     EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("error"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
     EXPECT_EQ(filesIn(root.file(L"build")),
               (std::vector<std::wstring>{L"MapCSV_LevelOne_Back.txt", L"MapCSV_LevelOne_Front.txt"}));
     EXPECT_EQ(readFileBytes(root.file(L"build/MapCSV_LevelOne_Back.txt")).substr(41 * 2, 41),
