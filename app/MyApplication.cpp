@@ -10,6 +10,7 @@
 #include "app/WxPrompter.h"
 #include "editor/EditorCanvas.h"
 #include "editor/EditorFrame.h"
+#include "interop/TmxReader.h"
 #include "model/EditingState.h"
 #include "palette/PaletteFrame.h"
 #include "properties/PropertiesFrame.h"
@@ -65,7 +66,10 @@ bool MyApplication::startUp(const wxString& mapPath)
     paletteFrame->SetSize(720, 50, 400, 120);
     propertiesFrame->SetSize(720, 170, 400, 440);
 
-    if (!mapPath.empty()) openMap(mapPath.ToStdWstring());
+    if (!mapPath.empty()) {
+        if (wxFileName(mapPath).GetExt().Lower() == "tmx") openTiledMap(mapPath.ToStdWstring());
+        else openMap(mapPath.ToStdWstring());
+    }
 
     editorFrame->Show();
     paletteFrame->Show();
@@ -107,6 +111,27 @@ bool MyApplication::openMap(const std::wstring& path)
     }
     if (spriteTypesOf(doc) != typesBefore) st.selectedSpriteType = nullptr;
     return false;
+}
+
+bool MyApplication::openTiledMap(const std::wstring& path)
+{
+    auto doc = std::make_unique<YarbMap>();
+    if (!readTmx(path, *doc)) return false;  // the open document stays as it was
+
+    EditingState& st = editingState();
+    st.history->clear();  // before the layers its steps point to go
+    st.selectedSpriteType = nullptr;
+    st.currentLayer = nullptr;
+    st.document = std::move(doc);
+    // No map file yet, so a save never writes Yarb's format over the Tiled map.
+    st.currentMapPath.clear();
+    st.baseDirectory = directoryOf(path);
+    if (st.baseDirectory.empty()) st.baseDirectory = workingDirectory();
+    st.markModified();
+    st.currentLayer = st.document->layerList.front();
+    if (propertiesFrame) propertiesFrame->refreshAll();
+    notifyDocumentChange(DocumentChange::document);
+    return true;
 }
 
 void MyApplication::newMap()

@@ -1,6 +1,7 @@
 // yarb-export: loads a map and runs the editor's export operations from a build pipeline.
 #include <cstdio>
 #include <vector>
+#include <memory>
 
 #include <wx/filename.h>
 #include <wx/init.h>
@@ -11,6 +12,8 @@
 #include "cli/StderrLog.h"
 #include "export/ExportAll.h"
 #include "export/GeneratedText.h"
+#include "interop/TmxReader.h"
+#include "interop/TmxWriter.h"
 #include "model/EditingState.h"
 #include "packaging/Version.h"
 
@@ -31,6 +34,14 @@ bool loadMap(const ExportOptions& opt)
 {
     EditingState& st = editingState();
     st.baseDirectory = directoryOf(absolutePath(opt.mapPath));
+    if (wxFileName(opt.mapPath).GetExt().Lower() == "tmx") {
+        // A Tiled map comes in as a new, unnamed document.
+        auto doc = std::make_unique<YarbMap>();
+        if (!readTmx(absolutePath(opt.mapPath), *doc)) return false;
+        st.document = std::move(doc);
+        st.currentLayer = st.document->layerList.front();
+        return true;
+    }
     if (!st.document->loadFrom(opt.mapPath)) {
         st.resetBaseDirectory();
         return false;
@@ -118,5 +129,7 @@ int main(int argc, char** argv)
     if (opt.runExport()) exportMap(opt);
     if (opt.stateCode) writeStateCode(*opt.stateCode);
     if (opt.saveAs) saveMapAs(*opt.saveAs);
+    if (opt.tmx && writeTmx(*editingState().document, absolutePath(*opt.tmx)))
+        wxLogStatus(_("Exported the Tiled map %s"), absolutePath(*opt.tmx));
     return log.problems() > 0 ? exitProblems : exitDone;
 }

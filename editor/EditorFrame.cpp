@@ -13,6 +13,7 @@
 #include "app/Prompter.h"
 #include "app/UserGuide.h"
 #include "editor/EditorCanvas.h"
+#include "interop/TmxWriter.h"
 #include "model/EditingState.h"
 #include "packaging/DesktopFiles.h"
 #include "packaging/Version.h"
@@ -34,6 +35,15 @@ Prompter::FileRequest mapFileRequest(const wxString& message, bool save)
     Prompter::FileRequest r;
     r.message = message;
     r.wildcard = mapWildcard();
+    r.save = save;
+    return r;
+}
+
+Prompter::FileRequest tiledFileRequest(const wxString& message, bool save)
+{
+    Prompter::FileRequest r;
+    r.message = message;
+    r.wildcard = _("Tiled maps (*.tmx)|*.tmx|All files (*.*)|*.*");
     r.save = save;
     return r;
 }
@@ -194,6 +204,23 @@ void EditorFrame::OnMenuSaveMapAs(wxCommandEvent& event)
 {
     saveMapAs();
     event.Skip();
+}
+
+void EditorFrame::OnMenuOpenTiledMap(wxCommandEvent& event)
+{
+    event.Skip();
+    if (!settleUnsavedChanges(_("Save changes to \"%s\" before opening a Tiled map?"))) return;
+    const wxString path = wxGetApp().prompter().chooseFile(this, tiledFileRequest(_("Open a Tiled map"), false));
+    // A refused map leaves everything as it was.
+    if (!path.empty()) wxGetApp().openTiledMap(path.ToStdWstring());
+}
+
+void EditorFrame::OnMenuExportTiledMap(wxCommandEvent& event)
+{
+    event.Skip();
+    const wxString path = wxGetApp().prompter().chooseFile(this, tiledFileRequest(_("Export as Tiled map"), true));
+    if (!path.empty() && writeTmx(*editingState().document, path.ToStdWstring()))
+        wxLogStatus(_("Exported the Tiled map %s"), path);
 }
 
 void EditorFrame::OnMenuUndoRedo(wxCommandEvent& event)

@@ -30,6 +30,8 @@ protected:
     void OnMenuLoadMap(wxCommandEvent& event) override;
     void OnMenuSaveMap(wxCommandEvent& event) override;
     void OnMenuSaveMapAs(wxCommandEvent& event) override;
+    void OnMenuOpenTiledMap(wxCommandEvent& event) override;
+    void OnMenuExportTiledMap(wxCommandEvent& event) override;
     void OnMenuUndoRedo(wxCommandEvent& event) override;
     void OnMenuView(wxCommandEvent& event) override;
     void OnMenuToolsSelection(wxCommandEvent& event) override;

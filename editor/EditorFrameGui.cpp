@@ -15,6 +15,9 @@ EditorFrameGui::EditorFrameGui(wxWindow* parent, wxWindowID id, const wxString& 
     menuItemLoadMap = menuFile->Append(wxID_ANY, _("Load Map") + "\tCtrl+L");
     menuItemSaveMap = menuFile->Append(wxID_ANY, _("Save Map") + "\tCtrl+S");
     menuItemSaveMapAs = menuFile->Append(wxID_ANY, _("Save Map as..."));
+    menuFile->AppendSeparator();
+    menuItemOpenTiledMap = menuFile->Append(wxID_ANY, _("Open Tiled map…"));
+    menuItemExportTiledMap = menuFile->Append(wxID_ANY, _("Export as Tiled map…"));
     menuBar->Append(menuFile, _("&File"));
 
     menuEdit = new wxMenu();
@@ -98,6 +101,8 @@ EditorFrameGui::EditorFrameGui(wxWindow* parent, wxWindowID id, const wxString& 
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuLoadMap, this, menuItemLoadMap->GetId());
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuSaveMap, this, menuItemSaveMap->GetId());
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuSaveMapAs, this, menuItemSaveMapAs->GetId());
+    Bind(wxEVT_MENU, &EditorFrameGui::OnMenuOpenTiledMap, this, menuItemOpenTiledMap->GetId());
+    Bind(wxEVT_MENU, &EditorFrameGui::OnMenuExportTiledMap, this, menuItemExportTiledMap->GetId());
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuUndoRedo, this, ID_UNDO);
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuUndoRedo, this, ID_REDO);
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuUndoRedo, this, ID_REDO_BIS);

@@ -40,6 +40,8 @@ public:
     wxMenuItem* menuItemLoadMap;
     wxMenuItem* menuItemSaveMap;
     wxMenuItem* menuItemSaveMapAs;
+    wxMenuItem* menuItemOpenTiledMap;
+    wxMenuItem* menuItemExportTiledMap;
     wxMenuItem* menuItemPalette;
     wxMenuItem* menuItemProperties;
     wxMenuItem* menuItemUserGuide;
@@ -62,6 +64,8 @@ protected:
     virtual void OnMenuLoadMap(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuSaveMap(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuSaveMapAs(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuOpenTiledMap(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuExportTiledMap(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuUndoRedo(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuSelect(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuView(wxCommandEvent& event) { event.Skip(); }

@@ -54,6 +54,8 @@ TEST_F(EditorFrameTest, MenusCarryTheirLabelsShortcutsAndIds)
         {"File", "Load Map\tCtrl+L", 0},
         {"File", "Save Map\tCtrl+S", 0},
         {"File", "Save Map as...", 0},
+        {"File", "Open Tiled map…", 0},
+        {"File", "Export as Tiled map…", 0},
         {"Edit", "Copy\tCtrl+C", 1007},
         {"Edit", "Cut\tCtrl+X", 1008},
         {"Edit", "Paste\tCtrl+V", 1009},
