@@ -5,8 +5,8 @@
 #include <wx/wupdlock.h>
 
 #include "app/MyApplication.h"
+#include "history/DocumentEdits.h"
 #include "model/EditingState.h"
-#include "persistence/SpriteTypeFile.h"
 #include "persistence/XmlArchive.h"
 #include "properties/NameValueGrid.h"
 #include "properties/PropertiesFrame.h"
@@ -62,13 +62,7 @@ void PropertiesFrame::OnSpriteTypeAdd(wxCommandEvent& event)
     event.Skip();
     SpriteDlg dialog(nullptr, this);
     if (wxGetApp().prompter().showModal(dialog) != wxID_OK) return;
-    const SpriteType& result = dialog.spriteType();
-    SpriteType* type = editingState().document->spriteTypeList.addType();
-    type->name = result.name;
-    type->createCode = result.createCode;
-    type->imgPath = result.imgPath;
-    type->tileIndex = result.tileIndex;
-    type->image = result.image;
+    documentEdits::addSpriteType(editingState(), dialog.spriteType());
     rebuildSpriteTypeList();
 }
 
@@ -83,7 +77,7 @@ void PropertiesFrame::OnSpriteTypeModify(wxCommandEvent& event)
     SpriteDlg dialog(selected, this);
     if (wxGetApp().prompter().showModal(dialog) != wxID_OK) return;
     // The sprites keep pointing to the same type and show the change.
-    *selected = dialog.spriteType();
+    documentEdits::modifySpriteType(editingState(), selected, dialog.spriteType());
     rebuildSpriteTypeList();
     repaintEditor();
 }
@@ -102,10 +96,7 @@ void PropertiesFrame::OnSpriteTypeRemove(wxCommandEvent& event)
                            "continue?"),
                          selected->name);
     if (!wxGetApp().prompter().askYesNo(this, question, _("Confirm sprite type removal"), false)) return;
-    // Sprites first: they point to the type.
-    st.document->layerList.removeSpritesOfType(selected);
-    st.document->spriteTypeList.removeType(selected);
-    st.selectedSpriteType = nullptr;
+    documentEdits::removeSpriteType(st, selected);  // with its sprites; no type is selected then
     rebuildSpriteTypeList();
     repaintEditor();
 }
@@ -151,8 +142,8 @@ void PropertiesFrame::OnImportSpriteTypesList(wxCommandEvent& event)
     Prompter& prompter = wxGetApp().prompter();
     if (!prompter.askYesNo(this,
                            _("Importing could lead to loss of sprites if no matches could be found for their "
-                             "type.\nIt's recommended to save the work before trying this as it's not "
-                             "undoable.\nDo you agree to continue with this action?"),
+                             "type.\nIt's recommended to save the work before trying this.\nDo you agree to "
+                             "continue with this action?"),
                            _("Confirm"), false))
         return;
     const wxString path = prompter.chooseFile(this, spriteTypeFileRequest(_("Select import file"), false));
@@ -169,8 +160,7 @@ void PropertiesFrame::OnImportSpriteTypesList(wxCommandEvent& event)
         wxLogError(_("Exception loading Yarb Sprite Types from path: %s -- %s"), path, wxString::FromUTF8(e.what()));
         return;
     }
-    YarbMap& doc = *editingState().document;
-    replaceSpriteTypes(doc, imported);  // clears the selected sprite type
+    documentEdits::importSpriteTypes(editingState(), imported);  // clears the selected sprite type
     rebuildSpriteTypeList();
     refreshLayers();  // the layers page, the bounds and the editor window
 }
