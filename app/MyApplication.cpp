@@ -132,7 +132,7 @@ void MyApplication::onDocumentChange(const DocumentChange& change)
 {
     // The canvas repaints at once, and only what changed.
     if (editorFrame) {
-        const unsigned onlyCells = DocumentChange::cells | DocumentChange::history;
+        const unsigned onlyCells = DocumentChange::cells | DocumentChange::history | DocumentChange::undoRedo;
         if (change.kinds & ~onlyCells)
             editorFrame->canvas->Refresh(false);
         else if (change.has(DocumentChange::cells))
