@@ -12,12 +12,14 @@ EditorActionAddRemoveLayer::EditorActionAddRemoveLayer(LayerList& list, std::uni
                                                        const wxString& label)
     : list_(&list), layer_(layer.get()), detached_(std::move(layer)), index_(index), adding_(true), label_(label)
 {
+    restoresChoices = true;
     currentLayerAfter = layer_;
 }
 
 EditorActionAddRemoveLayer::EditorActionAddRemoveLayer(LayerList& list, Layer* layer)
     : list_(&list), adding_(false), label_(_("remove layer"))
 {
+    restoresChoices = true;
     const size_t index = list.indexOf(layer);
     if (index >= list.size()) return;  // not in the list: nothing to remove
     layer_ = layer;

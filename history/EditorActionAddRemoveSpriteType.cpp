@@ -21,6 +21,7 @@ std::list<SpriteType>::iterator at(std::list<SpriteType>& types, size_t index)
 EditorActionAddRemoveSpriteType::EditorActionAddRemoveSpriteType(YarbMap& doc, const SpriteType& type)
     : doc_(&doc), index_(doc.spriteTypeList.types.size()), adding_(true)
 {
+    restoresChoices = true;
     detached_.push_back(type);
     type_ = &detached_.front();
 }
@@ -28,6 +29,7 @@ EditorActionAddRemoveSpriteType::EditorActionAddRemoveSpriteType(YarbMap& doc, c
 EditorActionAddRemoveSpriteType::EditorActionAddRemoveSpriteType(YarbMap& doc, SpriteType* type)
     : doc_(&doc), adding_(false)
 {
+    restoresChoices = true;
     size_t index = 0;
     for (SpriteType& t : doc.spriteTypeList.types) {
         if (&t == type) {

@@ -26,6 +26,7 @@ EditorActionReplaceSpriteTypes::EditorActionReplaceSpriteTypes(YarbMap& doc, Spr
                                                                const wxString& label)
     : doc_(&doc), stripWidth_(imported.stripWidth), stripHeight_(imported.stripHeight), label_(label)
 {
+    restoresChoices = true;
     types_.swap(imported.types);
     imported.updateStripSize();
     selectedTypeAfter = nullptr;

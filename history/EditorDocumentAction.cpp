@@ -10,8 +10,11 @@ EditorDocumentAction::EditorDocumentAction()
     selectedTypeBefore = selectedTypeAfter = st.selectedSpriteType;
 }
 
-void EditorDocumentAction::select(Layer* layer, SpriteType* type)
+void EditorDocumentAction::select(Layer* layer, SpriteType* type) const
 {
+    // Other steps leave the user's choices alone.
+    if (!restoresChoices && currentLayerBefore == currentLayerAfter && selectedTypeBefore == selectedTypeAfter)
+        return;
     EditingState& st = editingState();
     if (st.currentLayer != layer) {
         st.currentLayer = layer;

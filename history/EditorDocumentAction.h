@@ -4,10 +4,11 @@
 class Layer;
 struct SpriteType;
 
-// A step on the document that also puts back what the editing state points into it: the
-// current layer and the selected sprite type are those of before the step after an undo, and
-// those of after it after a redo. Steps are undone and redone strictly in order, so what they
-// point to is in the document whenever they are applied or reverted.
+// A step on the document that also puts back what the editing state points into it: after an
+// undo the current layer and the selected sprite type are those of before the step, after a
+// redo those of after it, when the step changed them or when it adds or removes what they may
+// point to. Steps are undone and redone strictly in order, so what they point to is in the
+// document whenever they are applied or reverted.
 class EditorDocumentAction : public EditorAction {
 public:
     void redo() override;
@@ -21,7 +22,10 @@ protected:
     Layer* currentLayerAfter = nullptr;
     SpriteType* selectedTypeBefore = nullptr;
     SpriteType* selectedTypeAfter = nullptr;
+    // Set by steps that add or remove layers or sprite types: a choice made since could point
+    // to what they take away, so the choices are always put back.
+    bool restoresChoices = false;
 
 private:
-    static void select(Layer* layer, SpriteType* type);
+    void select(Layer* layer, SpriteType* type) const;
 };

@@ -131,7 +131,6 @@ TEST_F(PropertiesLayerOptionsTest, UndoGivesBackTheLayerThePageAndTheSavedMap)
     ASSERT_EQ(layer->matrix.width, 7u);
     const std::string after = savedMap();
 
-    state().currentLayer = main;  // another layer chosen meanwhile
     undo();
     EXPECT_EQ(savedMap(), before);
     EXPECT_EQ(layer->matrix.at(9, 4).tile, 409u);  // the cropped cells are back

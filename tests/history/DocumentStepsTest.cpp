@@ -352,6 +352,31 @@ TEST_F(DocumentSteps, RemovedLayerComesBackForTheStepsBeforeIt)
     EXPECT_FALSE(st().history->canUndo());
 }
 
+TEST_F(DocumentSteps, ChoicesPointOnlyIntoTheDocument)
+{
+    // A step that adds or removes nothing leaves the choices made since alone.
+    edits::setCustom(st(), {}, L"");
+    st().currentLayer = back;
+    st().selectedSpriteType = enemy;
+    st().history->undo();
+    EXPECT_EQ(st().currentLayer, back);
+    EXPECT_EQ(st().selectedSpriteType, enemy);
+
+    // Removing a layer that is not current, then choosing it after the undo: the redo takes it
+    // away again and the choices are those the removal left.
+    edits::removeLayer(st(), front);
+    edits::removeSpriteType(st(), enemy);
+    st().history->undo();
+    st().history->undo();
+    st().currentLayer = front;
+    st().selectedSpriteType = enemy;
+    st().history->redo();
+    st().history->redo();
+    EXPECT_EQ(st().currentLayer, back);
+    EXPECT_EQ(st().selectedSpriteType, nullptr);
+    EXPECT_EQ(doc().layerList.indexOf(front), doc().layerList.size());
+}
+
 TEST_F(DocumentSteps, ScreenSizeStepsInARowAreOneUnlessTheMapWasSavedBetween)
 {
     const std::string before = saved();
