@@ -18,6 +18,7 @@
 #include "history/EditorActionReplaceGrid.h"
 #include "history/EditorActionReplaceSpriteTypes.h"
 #include "history/EditorActionReplaceTiles.h"
+#include "model/DocumentChange.h"
 #include "model/EditingState.h"
 
 namespace documentEdits {
@@ -240,6 +241,17 @@ bool removeSpriteType(EditingState& st, SpriteType* type)
 
 bool importSpriteTypes(EditingState& st, SpriteTypeList& imported)
 {
+    std::list<SpriteType>& types = st.document->spriteTypeList.types;
+    if (EditorActionReplaceSpriteTypes::savesSameTypes(types, imported.types)) {
+        // The same types: every sprite keeps its type object, which only takes the image read
+        // again (its file may have changed). Nothing saved changes, so no step.
+        auto from = imported.types.begin();
+        for (SpriteType& t : types) t.image = (from++)->image;
+        imported.types.clear();
+        imported.updateStripSize();
+        notifyDocumentChange(DocumentChange::spriteTypes | DocumentChange::sprites);
+        return false;
+    }
     return commit(st, std::make_unique<EditorActionReplaceSpriteTypes>(*st.document, imported, _("import sprite types")));
 }
 

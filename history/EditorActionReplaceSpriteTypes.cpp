@@ -8,9 +8,7 @@
 #include "model/DocumentChange.h"
 #include "model/YarbMap.h"
 
-namespace {
-
-bool sameSaved(const std::list<SpriteType>& a, const std::list<SpriteType>& b)
+bool EditorActionReplaceSpriteTypes::savesSameTypes(const std::list<SpriteType>& a, const std::list<SpriteType>& b)
 {
     if (a.size() != b.size()) return false;
     for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
@@ -19,8 +17,6 @@ bool sameSaved(const std::list<SpriteType>& a, const std::list<SpriteType>& b)
             return false;
     return true;
 }
-
-}  // namespace
 
 EditorActionReplaceSpriteTypes::EditorActionReplaceSpriteTypes(YarbMap& doc, SpriteTypeList& imported,
                                                                const wxString& label)
@@ -50,7 +46,7 @@ EditorActionReplaceSpriteTypes::EditorActionReplaceSpriteTypes(YarbMap& doc, Spr
     }
     // The same types by name and fields with every sprite kept would save the same map, but
     // the sprites would point to new objects: then nothing is replaced at all.
-    changes_ = !spritesKept || !sameSaved(types_, doc.spriteTypeList.types);
+    changes_ = !spritesKept || !savesSameTypes(types_, doc.spriteTypeList.types);
 }
 
 void EditorActionReplaceSpriteTypes::swap()

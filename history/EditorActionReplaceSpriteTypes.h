@@ -25,6 +25,9 @@ public:
     wxString name() const override { return label_; }
     bool changesSomething() const override { return changes_; }
 
+    // Whether a map file would hold the same for both lists (names, code, image paths, frames).
+    static bool savesSameTypes(const std::list<SpriteType>& a, const std::list<SpriteType>& b);
+
 private:
     void swap();
 

@@ -11,8 +11,8 @@
 #include "app/Prompter.h"
 #include "editor/EditorFrame.h"
 #include "history/DocumentEdits.h"
+#include "model/DocumentChange.h"
 #include "model/EditingState.h"
-#include "palette/PaletteFrame.h"
 #include "resources/Resources.h"
 
 namespace {
@@ -119,7 +119,7 @@ void PropertiesFrame::refreshLayers()
 void PropertiesFrame::refreshCurrentLayer()
 {
     presentCurrentLayer();
-    if (PaletteFrame* palette = wxGetApp().paletteFrame) palette->updateAndRepaint();
+    // The palette follows through the application's refresh of announced changes.
     if (EditorFrame* editor = wxGetApp().editorFrame) editor->updateAndRepaint();
 }
 
@@ -321,6 +321,7 @@ void PropertiesFrame::OnLyrSelected(wxListEvent& event)
     editingState().currentLayer = layer;
     lyrHideToggle->SetValue(layer->hidden);
     refreshCurrentLayer();
+    notifyDocumentChange(DocumentChange::currentLayer, layer);
 }
 
 void PropertiesFrame::OnLyrToggleHide(wxCommandEvent& event)
@@ -357,7 +358,6 @@ void PropertiesFrame::OnLyrAdd(wxCommandEvent& event)
     }
     documentEdits::addLayer(editingState());  // it becomes the current layer
     refreshLayers();
-    // The palette shows the tileset of the new current layer.
     refreshCurrentLayer();
 }
 
@@ -377,7 +377,6 @@ void PropertiesFrame::OnLyrRemove(wxCommandEvent& event)
     // The step keeps the layer, so Undo puts it back and the steps before it still find it.
     documentEdits::removeLayer(st, st.currentLayer);
     refreshLayers();
-    // The palette shows the tileset of the layer that became current.
     refreshCurrentLayer();
 }
 

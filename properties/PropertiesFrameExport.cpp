@@ -97,6 +97,7 @@ void PropertiesFrame::OnGenerateLayerCode(wxCommandEvent& event)
         board.Flush();
     }
     board.Close();
+    if (!text.empty()) wxLogStatus(_("State code copied to the clipboard"));
 }
 
 void PropertiesFrame::OnImportCSV(wxCommandEvent& event)

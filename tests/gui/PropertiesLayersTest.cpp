@@ -180,7 +180,8 @@ TEST_F(PropertiesLayersTest, UndoOfARemovalGivesBackTheSavedMapAndTheWindows)
     prompter().answerYes();
     click(frame().lyrRemoveButton);
     const std::string after = savedMap();
-    EXPECT_TRUE(state().isModified());
+    updateUI();
+    EXPECT_TRUE(editor().GetTitle().StartsWith("*"));
 
     undo();
     EXPECT_EQ(savedMap(), before);
@@ -191,7 +192,9 @@ TEST_F(PropertiesLayersTest, UndoOfARemovalGivesBackTheSavedMapAndTheWindows)
     EXPECT_EQ(boldRows(), Longs{1});
     updateUI();
     EXPECT_EQ(editor().layerName->GetLabel(), "middle");
-    EXPECT_EQ(editor().GetMenuBar()->FindItem(EditorFrame::ID_REDO)->GetItemLabel(), "Redo remove layer");
+    EXPECT_EQ(editor().GetMenuBar()->FindItem(EditorFrame::ID_REDO)->GetItemLabel().BeforeFirst('\t'),
+              "Redo remove layer");
+    EXPECT_FALSE(editor().GetTitle().StartsWith("*"));
 
     redo();
     EXPECT_EQ(savedMap(), after);

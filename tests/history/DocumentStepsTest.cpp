@@ -318,11 +318,14 @@ TEST_F(DocumentSteps, ChangesThatSaveTheSameMapMakeNoStep)
     o.width = 6;
     o.height = 4;
     EXPECT_FALSE(edits::applyLayerOptions(st(), middle, o));
-    // The same types again, every sprite kept: nothing is replaced, the sprites keep theirs.
+    // The same types again: nothing is replaced, the sprites keep theirs, which only take the
+    // images read again (their files may have changed).
     SpriteTypeList again;
     again.types = doc().spriteTypeList.types;
+    again.types.front().image = wxImage(3, 2);
     EXPECT_FALSE(edits::importSpriteTypes(st(), again));
     EXPECT_EQ(middle->spriteList.sprites.front().type, enemy);
+    EXPECT_EQ(enemy->image.GetSize(), wxSize(3, 2));
 
     EXPECT_FALSE(st().history->canUndo());
     EXPECT_FALSE(st().isModified());
