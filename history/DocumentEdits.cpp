@@ -247,6 +247,7 @@ bool importSpriteTypes(EditingState& st, SpriteTypeList& imported)
         // again (its file may have changed). Nothing saved changes, so no step.
         auto from = imported.types.begin();
         for (SpriteType& t : types) t.image = (from++)->image;
+        st.document->spriteTypeList.updateStripSize();
         imported.types.clear();
         imported.updateStripSize();
         notifyDocumentChange(DocumentChange::spriteTypes | DocumentChange::sprites);
