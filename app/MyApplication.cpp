@@ -7,6 +7,7 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include "app/UndoShortcuts.h"
 #include "app/WxPrompter.h"
 #include "editor/EditorCanvas.h"
 #include "editor/EditorFrame.h"
@@ -59,6 +60,8 @@ bool MyApplication::startUp(const wxString& mapPath)
     editorFrame = new EditorFrame(nullptr);
     paletteFrame = new PaletteFrame(editorFrame);
     propertiesFrame = new PropertiesFrame(editorFrame);
+    forwardUndoShortcuts(*paletteFrame);
+    forwardUndoShortcuts(*propertiesFrame);
     setDocumentChangeCallback([this](const DocumentChange& change) { onDocumentChange(change); });
     propertiesFrame->refreshAll();
 
@@ -109,7 +112,11 @@ bool MyApplication::openMap(const std::wstring& path)
         st.currentLayer = nullptr;
         notifyDocumentChange(DocumentChange::document);
     }
-    if (spriteTypesOf(doc) != typesBefore) st.selectedSpriteType = nullptr;
+    if (spriteTypesOf(doc) != typesBefore) {
+        // Steps may point to the types that went.
+        st.history->clear();
+        st.selectedSpriteType = nullptr;
+    }
     return false;
 }
 
@@ -153,7 +160,8 @@ void MyApplication::onDocumentChange(const DocumentChange& change)
     // The canvas repaints at once, and only what changed.
     if (editorFrame) {
         // The history and the brush are not drawn on the canvas.
-        const unsigned onlyCells = DocumentChange::cells | DocumentChange::history | DocumentChange::brush;
+        const unsigned onlyCells =
+            DocumentChange::cells | DocumentChange::history | DocumentChange::undoRedo | DocumentChange::brush;
         if (change.kinds & ~onlyCells)
             editorFrame->canvas->Refresh(false);
         else if (change.has(DocumentChange::cells))
@@ -172,13 +180,16 @@ void MyApplication::refreshForPendingChanges()
         if (change.has(C::document)) {
             propertiesFrame->refreshAll();  // every page and the editor window
         } else {
-            if (change.has(C::mapSettings)) {
+            // Pages edited field by field show the window's own changes already; refilling them
+            // then would move the caret or rewrite a path being typed. Undo and Redo refill them.
+            if (change.has(C::mapSettings) && change.has(C::undoRedo)) {
                 for (int page : {PropertiesFrame::ID_PAGE_SCREEN, PropertiesFrame::ID_PAGE_MAP,
                                  PropertiesFrame::ID_PAGE_IMPORT_EXPORT})
                     propertiesFrame->refreshPage(page);
             }
             if (change.has(C::spriteTypes | C::selectedSpriteType)) propertiesFrame->rebuildSpriteTypeList();
-            if (change.has(C::custom)) propertiesFrame->refreshPage(PropertiesFrame::ID_PAGE_CUSTOM);
+            if (change.has(C::custom) && change.has(C::undoRedo))
+                propertiesFrame->refreshPage(PropertiesFrame::ID_PAGE_CUSTOM);
             if (change.has(C::layerList | C::layerSettings | C::sprites | C::mapSettings))
                 propertiesFrame->refreshLayers();
             if (change.has(C::layerList | C::layerSettings | C::currentLayer)) {
