@@ -19,6 +19,9 @@ public:
 
     // Runs the update-UI pass over the window and repaints it.
     void updateAndRepaint();
+    // Makes the canvas at least one row of the current layer's tiles high at 100 % (32 pixels
+    // without a layer), its horizontal scroll bar included.
+    void fitTileRow();
     // The tool a button id stands for (any id but those of bucket, selection and sprite: pencil).
     static int toolForButton(int id);
 
