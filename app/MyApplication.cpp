@@ -7,6 +7,8 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include "app/Settings.h"
+#include "app/WindowPlacer.h"
 #include "app/WxPrompter.h"
 #include "editor/EditorCanvas.h"
 #include "editor/EditorFrame.h"
@@ -62,15 +64,21 @@ bool MyApplication::startUp(const wxString& mapPath)
     setDocumentChangeCallback([this](const DocumentChange& change) { onDocumentChange(change); });
     propertiesFrame->refreshAll();
 
-    editorFrame->SetSize(20, 50, 700, 560);
-    paletteFrame->SetSize(720, 50, 400, 120);
-    propertiesFrame->SetSize(720, 170, 400, 440);
-
     if (!mapPath.empty()) openMap(mapPath.ToStdWstring());
 
+    // The windows' places: from the settings file, or else the default arrangement.
+    paletteFrame->fitTileRow();
+    propertiesFrame->fitPages();
+    windowPlacer_ = std::make_unique<WindowPlacer>(*editorFrame, *paletteFrame, *propertiesFrame);
+    windowPlacer_->placeBeforeShowing();
+    const bool paletteShown = windowPlacer_->shownAtStart(WindowPlacer::palette);
+    const bool propertiesShown = windowPlacer_->shownAtStart(WindowPlacer::properties);
+    editorFrame->menuItemPalette->Check(paletteShown);
+    editorFrame->menuItemProperties->Check(propertiesShown);
+
     editorFrame->Show();
-    paletteFrame->Show();
-    propertiesFrame->Show();
+    paletteFrame->Show(paletteShown);
+    propertiesFrame->Show(propertiesShown);
     SetTopWindow(editorFrame);
 
     // Only a file of that name switches the package; a folder does not.
@@ -169,6 +177,7 @@ void MyApplication::destroyWindows()
 {
     setDocumentChangeCallback(nullptr);
     pendingChange_ = DocumentChange();
+    if (windowPlacer_) windowPlacer_->save();
     // The palette and properties windows are children of the editor window and go with it.
     if (editorFrame) {
         editorFrame->Hide();
@@ -177,6 +186,7 @@ void MyApplication::destroyWindows()
     editorFrame = nullptr;
     paletteFrame = nullptr;
     propertiesFrame = nullptr;
+    windowPlacer_.reset();
 }
 
 int MyApplication::OnExit()
@@ -187,5 +197,7 @@ int MyApplication::OnExit()
     st.selectedSpriteType = nullptr;
     st.document.reset();
     st.history.reset();
+    windowPlacer_.reset();
+    closeSettings();
     return wxApp::OnExit();
 }

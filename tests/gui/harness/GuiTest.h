@@ -11,8 +11,10 @@
 //       EXPECT_EQ(log.warnings(), ...);               // user messages are captured, not shown
 //   }
 //
-// SetUp runs the program's own start-up (MyApplication::startUp) with a fresh editing state and
-// a ScriptedPrompter; restart(path) runs it again as if the program was started on a map.
+// SetUp runs the program's own start-up (MyApplication::startUp) with a fresh editing state, a
+// ScriptedPrompter and no settings file; restart(path) runs it again as if the program was
+// started on a map, after the settings were written and closed as at the end of the program.
+// The test main gives the run a temporary HOME and XDG_CONFIG_HOME.
 // TearDown destroys the windows and checks that every scripted answer was used. Without a
 // window manager no window gets the keyboard focus by itself: typeKey() points at the target
 // window and focuses it; otherwise send focus events to controls yourself. Tests that type real
@@ -42,7 +44,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Destroys the windows and starts the program again, on `mapPath` when it is not empty.
+    // Destroys the windows and starts the program again, on `mapPath` when it is not empty; the
+    // settings file written meanwhile is read again.
     void restart(const wxString& mapPath = wxString());
 
     MyApplication& app() { return wxGetApp(); }
