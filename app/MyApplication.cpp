@@ -104,6 +104,7 @@ bool MyApplication::openMap(const std::wstring& path)
         st.currentMapPath = path;
         st.currentLayer = doc.layerList.front();
         if (propertiesFrame) propertiesFrame->refreshAll();
+        notifyDocumentChange(DocumentChange::document);
         return true;
     }
     st.resetBaseDirectory();
@@ -111,6 +112,7 @@ bool MyApplication::openMap(const std::wstring& path)
     if (layersOf(doc) != layersBefore) {
         st.history->clear();
         st.currentLayer = nullptr;
+        notifyDocumentChange(DocumentChange::document);
     }
     if (spriteTypesOf(doc) != typesBefore) st.selectedSpriteType = nullptr;
     return false;
@@ -127,13 +129,15 @@ void MyApplication::newMap()
     st.currentMapPath.clear();
     st.resetBaseDirectory();
     if (propertiesFrame) propertiesFrame->refreshAll();
+    notifyDocumentChange(DocumentChange::document);
 }
 
 void MyApplication::onDocumentChange(const DocumentChange& change)
 {
     // The canvas repaints at once, and only what changed.
     if (editorFrame) {
-        const unsigned onlyCells = DocumentChange::cells | DocumentChange::history;
+        // The history and the brush are not drawn on the canvas.
+        const unsigned onlyCells = DocumentChange::cells | DocumentChange::history | DocumentChange::brush;
         if (change.kinds & ~onlyCells)
             editorFrame->canvas->Refresh(false);
         else if (change.has(DocumentChange::cells))
@@ -150,26 +154,29 @@ void MyApplication::refreshForPendingChanges()
     using C = DocumentChange;
     if (propertiesFrame) {
         if (change.has(C::document)) {
-            propertiesFrame->refreshAll();  // every page, the palette and the editor window
-            return;
-        }
-        if (change.has(C::mapSettings)) {
-            for (int page : {PropertiesFrame::ID_PAGE_SCREEN, PropertiesFrame::ID_PAGE_MAP,
-                             PropertiesFrame::ID_PAGE_IMPORT_EXPORT})
-                propertiesFrame->refreshPage(page);
-        }
-        if (change.has(C::spriteTypes | C::selectedSpriteType)) propertiesFrame->rebuildSpriteTypeList();
-        if (change.has(C::custom)) propertiesFrame->refreshPage(PropertiesFrame::ID_PAGE_CUSTOM);
-        if (change.has(C::layerList | C::layerSettings | C::sprites | C::mapSettings))
-            propertiesFrame->refreshLayers();
-        if (change.has(C::layerList | C::layerSettings | C::currentLayer))
-            propertiesFrame->refreshPage(PropertiesFrame::ID_PAGE_LAYER_OPTIONS);
-        if (change.has(C::layerList | C::layerSettings | C::currentLayer | C::brush)) {
-            propertiesFrame->refreshCurrentLayer();  // the palette and the editor window too
-            return;
+            propertiesFrame->refreshAll();  // every page and the editor window
+        } else {
+            if (change.has(C::mapSettings)) {
+                for (int page : {PropertiesFrame::ID_PAGE_SCREEN, PropertiesFrame::ID_PAGE_MAP,
+                                 PropertiesFrame::ID_PAGE_IMPORT_EXPORT})
+                    propertiesFrame->refreshPage(page);
+            }
+            if (change.has(C::spriteTypes | C::selectedSpriteType)) propertiesFrame->rebuildSpriteTypeList();
+            if (change.has(C::custom)) propertiesFrame->refreshPage(PropertiesFrame::ID_PAGE_CUSTOM);
+            if (change.has(C::layerList | C::layerSettings | C::sprites | C::mapSettings))
+                propertiesFrame->refreshLayers();
+            if (change.has(C::layerList | C::layerSettings | C::currentLayer)) {
+                propertiesFrame->refreshPage(PropertiesFrame::ID_PAGE_LAYER_OPTIONS);
+                propertiesFrame->refreshCurrentLayer();
+            }
         }
     }
-    if (paletteFrame && change.has(C::brush)) paletteFrame->updateAndRepaint();
+    // The palette shows the current layer's tileset and brush. Every change to them or to the
+    // document reaches it here and nowhere else: the core's changes (undo, redo, history steps)
+    // and the windows' own (the pipette, the layer chosen in the properties window, the canvas's
+    // tools, new map, load) are all announced with notifyDocumentChange. Only painted cells leave
+    // it alone.
+    if (paletteFrame && (change.kinds & ~C::cells)) paletteFrame->refreshTiles();
     if (editorFrame) editorFrame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
 }
 

@@ -11,6 +11,17 @@ bool WxPrompter::askYesNo(wxWindow* parent, const wxString& message, const wxStr
     return wxMessageBox(message, caption, style, parent) == wxYES;
 }
 
+Prompter::SaveChoice WxPrompter::askSaveChanges(wxWindow* parent, const wxString& message, const wxString& caption)
+{
+    wxMessageDialog dialog(parent, message, caption, wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxICON_WARNING);
+    dialog.SetYesNoCancelLabels(_("Save"), _("Don't Save"), _("Cancel"));
+    switch (dialog.ShowModal()) {
+    case wxID_YES: return SaveChoice::save;
+    case wxID_NO: return SaveChoice::dontSave;
+    default: return SaveChoice::cancel;
+    }
+}
+
 wxString WxPrompter::chooseFile(wxWindow* parent, const FileRequest& request)
 {
     const long style = request.save ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : (wxFD_OPEN | wxFD_FILE_MUST_EXIST);

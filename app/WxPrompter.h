@@ -5,6 +5,7 @@
 class WxPrompter : public Prompter {
 public:
     bool askYesNo(wxWindow* parent, const wxString& message, const wxString& caption, bool defaultYes) override;
+    SaveChoice askSaveChanges(wxWindow* parent, const wxString& message, const wxString& caption) override;
     wxString chooseFile(wxWindow* parent, const FileRequest& request) override;
     wxString chooseDir(wxWindow* parent, const wxString& message, const wxString& defaultPath) override;
     int showModal(wxDialog& dialog) override;

@@ -64,8 +64,12 @@ void saveMapAs(const std::wstring& target)
     EditingState& st = editingState();
     const std::wstring path = absolutePath(target);
     st.baseDirectory = directoryOf(path);  // every path is written relative to the new folder
-    if (st.document->saveTo(path)) st.currentMapPath = path;
-    else st.resetBaseDirectory();
+    if (st.document->saveTo(path)) {
+        st.currentMapPath = path;
+        wxLogStatus(_("Saved %s"), path);
+    } else {
+        st.resetBaseDirectory();
+    }
 }
 
 std::vector<std::wstring> arguments(int argc, char** argv)

@@ -4,6 +4,7 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
+#include <wx/statusbr.h>
 
 // Layout of the editor window: builds the controls and connects every event to a virtual
 // handler whose base version lets the event go on.
@@ -20,6 +21,8 @@ public:
         ID_SELECT_ALL = 1014,
         ID_ASSOCIATE = 1015,
     };
+    // The fields of the status bar.
+    enum { STATUS_MESSAGE = 0, STATUS_POSITION = 1, STATUS_ZOOM = 2 };
 
     EditorFrameGui(wxWindow* parent, wxWindowID id = wxID_ANY, const wxString& title = wxEmptyString,
                    const wxPoint& pos = wxPoint(50, 50), const wxSize& size = wxSize(700, 500),
@@ -46,7 +49,7 @@ public:
     wxStaticText* layerCaption;
     wxStaticText* layerName;
     wxPanel* canvasPanel;
-    wxStaticText* statusLabel;
+    wxStatusBar* statusBar;
 
 protected:
     virtual void OnClose(wxCloseEvent& event) { event.Skip(); }

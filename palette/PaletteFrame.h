@@ -19,6 +19,8 @@ public:
 
     // Runs the update-UI pass over the window and repaints it.
     void updateAndRepaint();
+    // Shows the current layer's tileset and brush as they are now (the strip's size included).
+    void refreshTiles();
     // Makes the canvas at least one row of the current layer's tiles high at 100 % (32 pixels
     // without a layer), its horizontal scroll bar included.
     void fitTileRow();

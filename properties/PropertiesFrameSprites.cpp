@@ -5,6 +5,7 @@
 #include <wx/wupdlock.h>
 
 #include "app/MyApplication.h"
+#include "model/DocumentChange.h"
 #include "model/EditingState.h"
 #include "persistence/SpriteTypeFile.h"
 #include "persistence/XmlArchive.h"
@@ -136,9 +137,11 @@ void PropertiesFrame::OnExportSpriteTypesList(wxCommandEvent& event)
     const wxString path =
         wxGetApp().prompter().chooseFile(this, spriteTypeFileRequest(_("Select export file"), true));
     if (path.empty()) return;
+    const SpriteTypeList& types = editingState().document->spriteTypeList;
     try {
-        if (!vx::serialization::saveXML(spriteTypesRoot, path.ToStdWstring(),
-                                        editingState().document->spriteTypeList))
+        if (vx::serialization::saveXML(spriteTypesRoot, path.ToStdWstring(), types))
+            wxLogStatus(_("Exported %d sprite types to %s"), static_cast<int>(types.types.size()), path);
+        else
             wxLogError(_("Error saving Yarb Sprite Types at path: %s"), path);
     } catch (const std::exception& e) {
         wxLogError(_("Exception saving Yarb Sprite Types from path: %s -- %s"), path, wxString::FromUTF8(e.what()));
@@ -173,4 +176,5 @@ void PropertiesFrame::OnImportSpriteTypesList(wxCommandEvent& event)
     replaceSpriteTypes(doc, imported);  // clears the selected sprite type
     rebuildSpriteTypeList();
     refreshLayers();  // the layers page, the bounds and the editor window
+    notifyDocumentChange(DocumentChange::spriteTypes | DocumentChange::sprites | DocumentChange::selectedSpriteType);
 }

@@ -82,7 +82,9 @@ TEST_F(ExportCliTest, ExportsWithTheFoldersOfTheMap)
 {
     const ExportRun r = run({"maps/level.yarb"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    // Success is one line of information.
+    EXPECT_EQ(r.err, "info: Exported 2 CSV files and 2 classes to " + utf8(root.file(L"out/csv")) + " and " +
+                         utf8(root.file(L"out/as3")) + "\n");
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(filesIn(root.file(L"out/as3")), (std::vector<std::wstring>{L"MapBase.as", L"MapLevelOne.as"}));
     EXPECT_EQ(filesIn(root.file(L"out/csv")),
@@ -122,6 +124,7 @@ TEST_F(ExportCliTest, CsvOnly)
 {
     const ExportRun r = run({"maps/level.yarb", "--csv-only"});
     EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "info: Exported 2 CSV files and 0 classes to " + utf8(root.file(L"out/csv")) + "\n");
     EXPECT_TRUE(filesIn(root.file(L"out/as3")).empty());
     EXPECT_EQ(filesIn(root.file(L"out/csv")).size(), 2u);
 }
@@ -199,7 +202,9 @@ TEST_F(ExportCliTest, MissingTilesetReportsButStillExports)
     const ExportRun r = run({"maps/level.yarb"});
     EXPECT_EQ(r.status, 1);
     const std::string missing = "error: Error loading tileset at path: " + utf8(root.file(L"gfx/tiles.png")) + "\n";
-    EXPECT_EQ(r.err, missing + missing + missing);  // the sprite type's image and both tilesets
+    // The sprite type's image and both tilesets; the export itself succeeds.
+    EXPECT_EQ(r.err, missing + missing + missing + "info: Exported 2 CSV files and 2 classes to " +
+                         utf8(root.file(L"out/csv")) + " and " + utf8(root.file(L"out/as3")) + "\n");
     EXPECT_EQ(filesIn(root.file(L"out/as3")), (std::vector<std::wstring>{L"MapBase.as", L"MapLevelOne.as"}));
 }
 
@@ -239,6 +244,7 @@ TEST_F(ExportCliTest, SaveAsMovesTheMapAndKeepsABackup)
     wxFileName::Mkdir(root.file(L"elsewhere/deeper"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     ExportRun r = run({"maps/level.yarb", "--save-as", "elsewhere/deeper/moved.yarb"});
     EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "info: Saved " + utf8(root.file(L"elsewhere/deeper/moved.yarb")) + "\n");
     EXPECT_TRUE(filesIn(root.file(L"out/as3")).empty());
     const std::string saved = readFileBytes(root.file(L"elsewhere/deeper/moved.yarb"));
     EXPECT_NE(saved.find("<path>../../gfx/tiles.png</path>"), std::string::npos);
@@ -271,7 +277,7 @@ TEST_F(ExportCliTest, SaveAsUpgradesAnOldMap)
 
     ExportRun r = run({"old/level.yarb", "--save-as", "new/level.yarb"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, "info: Saved " + utf8(root.file(L"new/level.yarb")) + "\n");
     const std::string saved = readFileBytes(root.file(L"new/level.yarb"));
     for (const char* part : {"<YarbMap class_id=\"0\" tracking_level=\"0\" version=\"3\">",
                              "<path>../old/gfx/tiles.png</path>", "<path>../old/gfx/enemy.png</path>",

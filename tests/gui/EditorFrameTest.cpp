@@ -2,6 +2,7 @@
 
 #include <wx/menu.h>
 #include <wx/settings.h>
+#include <wx/statusbr.h>
 
 #include "history/EditorActionFloodFill.h"
 #include "history/EditorActionPaint.h"
@@ -66,6 +67,9 @@ TEST_F(EditorFrameTest, MenusCarryTheirLabelsShortcutsAndIds)
     auto* layout = new EditorFrameGui(nullptr);
     wxMenuBar* bar = layout->GetMenuBar();
     ASSERT_EQ(bar->GetMenuCount(), 6u);
+    // Alt and the underlined letter open each menu.
+    const char* const titles[] = {"&File", "&Edit", "&Select", "&View", "&Tools", "Feedback/&Bugs"};
+    for (size_t i = 0; i < WXSIZEOF(titles); ++i) EXPECT_EQ(bar->GetMenuLabel(i), titles[i]);
     for (const Item& item : items) {
         SCOPED_TRACE(item.label);
         const wxString text = wxString(item.label).BeforeFirst('\t');
@@ -85,9 +89,20 @@ TEST_F(EditorFrameTest, MenusCarryTheirLabelsShortcutsAndIds)
     EXPECT_EQ(editor().zoomChoice->GetStringSelection(), "100");
     EXPECT_EQ(editor().zoomChoice->GetString(8), "1600");
     EXPECT_EQ(editor().layerCaption->GetLabel(), "Editing layer:");
-    EXPECT_EQ(editor().statusLabel->GetLabel(), "Welcome to Yarb!");
-    EXPECT_EQ(editor().statusLabel->GetFont().GetFamily(), wxFONTFAMILY_TELETYPE);
-    EXPECT_TRUE(editor().statusLabel->GetFont().IsFixedWidth());
+    // The status bar: a message, the mouse position in fixed-width digits, the zoom.
+    wxStatusBar* status = editor().GetStatusBar();
+    ASSERT_EQ(status, editor().statusBar);
+    ASSERT_EQ(status->GetFieldsCount(), 3);
+    EXPECT_EQ(status->GetStatusText(0), "Welcome to Yarb!");
+    EXPECT_EQ(status->GetStatusText(1), "");
+    updateUI();
+    EXPECT_EQ(status->GetStatusText(2), "100%");
+    EXPECT_EQ(status->GetFont().GetFamily(), wxFONTFAMILY_TELETYPE);
+    EXPECT_TRUE(status->GetFont().IsFixedWidth());
+    EXPECT_EQ(status->GetStatusWidth(0), -1);
+    // The longest position text fits its field.
+    EXPECT_GE(status->GetStatusWidth(1),
+              status->GetTextExtent("Map Px[-999;-999] | Layer Px[-999;-999] Tile[99;99] ").x);
     EXPECT_EQ(editor().layerName->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
     EXPECT_EQ(editor().layerName->GetFont().GetPointSize(), 8);
 }
@@ -102,9 +117,9 @@ TEST_F(EditorFrameTest, IdleUpdateShowsTitleLayerAndEnablesTheCommands)
     EXPECT_FALSE(enabled(1010));
     EXPECT_FALSE(enabled(1011));
     EXPECT_FALSE(enabled(1012));
-    EXPECT_EQ(label(1010), "Can't undo");
-    EXPECT_EQ(label(1011), "Can't redo");
-    EXPECT_EQ(label(1012), "Can't redo");
+    EXPECT_EQ(label(1010), "Can't undo\tCtrl+Z");
+    EXPECT_EQ(label(1011), "Can't redo\tCtrl+Shift+Z");
+    EXPECT_EQ(label(1012), "Can't redo\tCtrl+Y");
 
     Layer& layer = addTestLayer(4, 3);
     layer.name = L"Back ground";
@@ -120,18 +135,19 @@ TEST_F(EditorFrameTest, UndoAndRedoLabelsFollowTheHistory)
     Layer& layer = addTestLayer(4, 3);
     paint(layer, 1, 1, 2);
     updateUI();
-    EXPECT_EQ(label(1010), "Undo draw tile");
+    // The labels name the step and keep their shortcuts.
+    EXPECT_EQ(label(1010), "Undo draw tile\tCtrl+Z");
     EXPECT_TRUE(enabled(1010));
-    EXPECT_EQ(label(1011), "Can't redo");
+    EXPECT_EQ(label(1011), "Can't redo\tCtrl+Shift+Z");
     EXPECT_FALSE(enabled(1011));
 
     state().history->addAction(std::make_unique<EditorActionFloodFill>(&layer, 0, 0, tileCell(3)));
     sendMenu(editor(), 1010);
     updateUI();
     EXPECT_EQ(layer.matrix.at(0, 0).tile, 0u);
-    EXPECT_EQ(label(1010), "Undo draw tile");
-    EXPECT_EQ(label(1011), "Redo bucket");
-    EXPECT_EQ(label(1012), "Redo bucket");
+    EXPECT_EQ(label(1010), "Undo draw tile\tCtrl+Z");
+    EXPECT_EQ(label(1011), "Redo bucket\tCtrl+Shift+Z");
+    EXPECT_EQ(label(1012), "Redo bucket\tCtrl+Y");
     EXPECT_TRUE(enabled(1011));
     EXPECT_TRUE(enabled(1012));
 
@@ -143,8 +159,8 @@ TEST_F(EditorFrameTest, UndoAndRedoLabelsFollowTheHistory)
     updateUI();
     EXPECT_EQ(layer.matrix.at(1, 1).tile, 2u);
     EXPECT_EQ(layer.matrix.at(0, 0).tile, 0u);
-    EXPECT_EQ(label(1010), "Undo draw tile");
-    EXPECT_EQ(label(1011), "Redo bucket");
+    EXPECT_EQ(label(1010), "Undo draw tile\tCtrl+Z");
+    EXPECT_EQ(label(1011), "Redo bucket\tCtrl+Shift+Z");
 }
 
 TEST_F(EditorFrameTest, ClipboardAndSelectionCommandsDoNothingYet)
@@ -162,22 +178,16 @@ TEST_F(EditorFrameTest, ClipboardAndSelectionCommandsDoNothingYet)
     EXPECT_TRUE(log.records.empty());
 }
 
-TEST_F(EditorFrameTest, NewMapAnsweredNoChangesNothing)
+TEST_F(EditorFrameTest, NewMapWithoutChangesAsksNothing)
 {
-    Layer& layer = addTestLayer(4, 3);
-    YarbMap* before = &doc();
+    addTestLayer(4, 3);
+    state().markSaved();
     state().currentMapPath = L"/maps/old.yarb";
-    prompter().answerNo();
     sendMenu(editor(), fileMenu("New Map"));
-    ASSERT_EQ(prompter().yesNoQuestions.size(), 1u);
-    const auto& q = prompter().yesNoQuestions[0];
-    EXPECT_EQ(q.message, "Are you sure you want to discard the map and start from scratch?");
-    EXPECT_EQ(q.caption, "");
-    EXPECT_EQ(q.parent, &editor());
-    EXPECT_FALSE(q.defaultYes);
-    EXPECT_EQ(&doc(), before);
-    EXPECT_EQ(state().currentLayer, &layer);
-    EXPECT_EQ(state().currentMapPath, L"/maps/old.yarb");
+    EXPECT_TRUE(prompter().saveQuestions.empty());
+    EXPECT_TRUE(prompter().yesNoQuestions.empty());
+    EXPECT_TRUE(doc().layerList.layers.empty());
+    EXPECT_TRUE(state().currentMapPath.empty());
 }
 
 TEST_F(EditorFrameTest, NewMapStartsFromScratch)
@@ -189,9 +199,11 @@ TEST_F(EditorFrameTest, NewMapStartsFromScratch)
     state().currentMapPath = L"/maps/old.yarb";
     state().baseDirectory = L"/maps/";
     updateUI();
-    prompter().answerYes();
+    prompter().answerSave(Prompter::SaveChoice::dontSave);
     sendMenu(editor(), fileMenu("New Map"));
     updateUI();
+    ASSERT_EQ(prompter().saveQuestions.size(), 1u);
+    EXPECT_EQ(prompter().saveQuestions[0].message, "Save changes to \"old.yarb\" before starting a new map?");
     EXPECT_TRUE(doc().layerList.layers.empty());
     EXPECT_EQ(doc().map.name, L"New map");
     EXPECT_EQ(state().currentLayer, nullptr);
@@ -200,10 +212,11 @@ TEST_F(EditorFrameTest, NewMapStartsFromScratch)
     EXPECT_EQ(state().baseDirectory, workingDirectory());
     EXPECT_FALSE(state().history->canUndo());
     EXPECT_FALSE(state().history->canRedo());
+    EXPECT_FALSE(state().isModified());
     EXPECT_EQ(editor().GetTitle(), programTitle);
     EXPECT_EQ(editor().layerName->GetLabel(), "(none)");
     EXPECT_EQ(editor().layerName->GetForegroundColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
-    EXPECT_EQ(label(1010), "Can't undo");
+    EXPECT_EQ(label(1010), "Can't undo\tCtrl+Z");
 }
 
 TEST_F(EditorFrameTest, CancelledFileDialogsChangeNothing)
@@ -315,28 +328,39 @@ TEST_F(EditorFrameTest, FeedbackOpensTheWebPage)
     EXPECT_TRUE(prompter().urls[0].StartsWith("https://"));
 }
 
-TEST_F(EditorFrameTest, CloseAnsweredNoKeepsTheWindows)
+TEST_F(EditorFrameTest, CloseWithoutChangesAsksNothingAndDestroysTheThreeWindows)
 {
-    prompter().answerNo();
+    EXPECT_TRUE(editor().Close());
+    processEvents();
+    EXPECT_TRUE(prompter().saveQuestions.empty());
+    EXPECT_TRUE(prompter().yesNoQuestions.empty());
+    EXPECT_EQ(app().paletteFrame, nullptr);
+    EXPECT_EQ(app().propertiesFrame, nullptr);
+    EXPECT_EQ(app().editorFrame, nullptr);
+    EXPECT_TRUE(wxTopLevelWindows.empty());
+}
+
+TEST_F(EditorFrameTest, CloseWithChangesCancelledKeepsTheWindows)
+{
+    paint(addTestLayer(4, 3), 0, 0, 1);
+    prompter().answerSave(Prompter::SaveChoice::cancel);
     EXPECT_FALSE(editor().Close());
-    ASSERT_EQ(prompter().yesNoQuestions.size(), 1u);
-    const auto& q = prompter().yesNoQuestions[0];
-    EXPECT_EQ(q.message, "Are you sure you want to close?");
-    EXPECT_EQ(q.caption, "");
-    EXPECT_EQ(q.parent, nullptr);
-    EXPECT_FALSE(q.defaultYes);
+    ASSERT_EQ(prompter().saveQuestions.size(), 1u);
+    const auto& q = prompter().saveQuestions[0];
+    EXPECT_EQ(q.message, "Save changes to \"Untitled\" before closing?");
+    EXPECT_EQ(q.caption, "Unsaved changes");
+    EXPECT_EQ(q.parent, &editor());
     EXPECT_NE(app().editorFrame, nullptr);
     EXPECT_TRUE(palette().IsShown());
     EXPECT_TRUE(properties().IsShown());
 }
 
-TEST_F(EditorFrameTest, CloseAnsweredYesDestroysTheThreeWindows)
+TEST_F(EditorFrameTest, CloseWithChangesNotSavedDestroysTheWindows)
 {
-    prompter().answerYes();
+    paint(addTestLayer(4, 3), 0, 0, 1);
+    prompter().answerSave(Prompter::SaveChoice::dontSave);
     EXPECT_TRUE(editor().Close());
     processEvents();
-    EXPECT_EQ(app().paletteFrame, nullptr);
-    EXPECT_EQ(app().propertiesFrame, nullptr);
     EXPECT_EQ(app().editorFrame, nullptr);
     EXPECT_TRUE(wxTopLevelWindows.empty());
 }
