@@ -17,7 +17,7 @@ void GuiTest::SetUp()
 {
     // Every test starts the program as if for the first time: without a settings file.
     closeSettings();
-    wxRemoveFile(settingsFilePath());
+    if (wxFileName::FileExists(settingsFilePath())) wxRemoveFile(settingsFilePath());
     start(wxString());
 }
 

@@ -19,7 +19,8 @@
 // window manager no window gets the keyboard focus by itself: typeKey() points at the target
 // window and focuses it; otherwise send focus events to controls yourself. Tests that type real
 // keys, move the real pointer or start the program as a process go in tests/gui/isolated/
-// (program test_gui_isolated): each of them runs on an X display of its own.
+// (program test_gui_isolated): each of them runs on an X display of its own. Tests that need a
+// window manager start openbox there (harness/WindowManager.h).
 // Canvases: call their render(dc, rect) on a wxMemoryDC and read the bitmap's pixels.
 #include <functional>
 #include <memory>
