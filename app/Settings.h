@@ -9,9 +9,9 @@ class wxConfigBase;
 //
 // Keys in use (add yours here):
 //   /Persistent_Options/Window/<name>/x, y, w, h    a window's outer position and size
-//   /Persistent_Options/Window/<name>/Maximized, Iconized
-//       written and read by the toolkit's persistence support; <name> is "editor", "palette" or
-//       "properties"
+//   /Persistent_Options/Window/<name>/Maximized, Iconized, decor_l, decor_r, decor_t, decor_b
+//       written and read by the toolkit's persistence support (decor_*: the window manager's
+//       frame); <name> is "editor", "palette" or "properties"
 //   /Persistent_Options/Window/<name>/Shown
 //       1 when the palette or the properties window was shown when the program ended, 0 when
 //       it was hidden

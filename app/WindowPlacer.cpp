@@ -52,7 +52,6 @@ WindowPlacer::WindowPlacer(wxTopLevelWindow& editorWindow, wxTopLevelWindow& pal
                    {&propertiesWindow, "properties", wxSize(400, 440)}};
     for (int i = 0; i < 3; ++i) {
         slots_[i].window = windows[i].window;
-        slots_[i].name = windows[i].name;
         slots_[i].designSize = windows[i].size;
         slots_[i].window->SetName(windows[i].name);
     }
@@ -160,7 +159,8 @@ void WindowPlacer::onSize(wxSizeEvent& event)
     const wxSize extra = frameExtra(*slot.window);
     if (extra == slot.frameExtra) return;
     slot.frameExtra = extra;
-    // The first change after the window is shown is its frame; later ones are the user's.
+    // The first change after the window is shown is its frame arriving; later ones (maximizing,
+    // say) are left alone.
     if (slot.frameSeen || !slot.window->IsShown()) return;
     slot.frameSeen = true;
     Slot* changed = &slot;

@@ -38,7 +38,6 @@ public:
 private:
     struct Slot {
         wxTopLevelWindow* window = nullptr;
-        const char* name = "";
         wxSize designSize;
         bool restored = false;    // put back where the settings say
         bool shown = true;        // at start-up
