@@ -12,6 +12,7 @@
 #include "app/WxPrompter.h"
 #include "editor/EditorCanvas.h"
 #include "editor/EditorFrame.h"
+#include "interop/TmxReader.h"
 #include "model/EditingState.h"
 #include "palette/PaletteFrame.h"
 #include "properties/PropertiesFrame.h"
@@ -48,8 +49,7 @@ void MyApplication::setPrompter(std::unique_ptr<Prompter> prompter)
 bool MyApplication::OnInit()
 {
     initTextLocale();  // GTK's start-up may have set the locale from the environment
-    // The first argument, if any, is a map to open; the others are ignored.
-    return startUp(argc > 1 ? argv[1] : wxString());
+    return startUp(startMap);
 }
 
 bool MyApplication::startUp(const wxString& mapPath)
@@ -64,7 +64,10 @@ bool MyApplication::startUp(const wxString& mapPath)
     setDocumentChangeCallback([this](const DocumentChange& change) { onDocumentChange(change); });
     propertiesFrame->refreshAll();
 
-    if (!mapPath.empty()) openMap(mapPath.ToStdWstring());
+    if (!mapPath.empty()) {
+        if (wxFileName(mapPath).GetExt().Lower() == "tmx") openTiledMap(mapPath.ToStdWstring());
+        else openMap(mapPath.ToStdWstring());
+    }
 
     // The windows' places: from the settings file, or else the default arrangement.
     paletteFrame->fitTileRow();
@@ -116,6 +119,27 @@ bool MyApplication::openMap(const std::wstring& path)
     }
     if (spriteTypesOf(doc) != typesBefore) st.selectedSpriteType = nullptr;
     return false;
+}
+
+bool MyApplication::openTiledMap(const std::wstring& path)
+{
+    auto doc = std::make_unique<YarbMap>();
+    if (!readTmx(path, *doc)) return false;  // the open document stays as it was
+
+    EditingState& st = editingState();
+    st.history->clear();  // before the layers its steps point to go
+    st.selectedSpriteType = nullptr;
+    st.currentLayer = nullptr;
+    st.document = std::move(doc);
+    // No map file yet, so a save never writes Yarb's format over the Tiled map.
+    st.currentMapPath.clear();
+    st.baseDirectory = directoryOf(path);
+    if (st.baseDirectory.empty()) st.baseDirectory = workingDirectory();
+    st.markModified();
+    st.currentLayer = st.document->layerList.front();
+    if (propertiesFrame) propertiesFrame->refreshAll();
+    notifyDocumentChange(DocumentChange::document);
+    return true;
 }
 
 void MyApplication::newMap()

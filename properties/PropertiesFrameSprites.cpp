@@ -1,6 +1,4 @@
 // The "Sprites" page of the properties window and the sprite-type files.
-#include <exception>
-
 #include <wx/log.h>
 #include <wx/wupdlock.h>
 
@@ -8,14 +6,11 @@
 #include "model/DocumentChange.h"
 #include "model/EditingState.h"
 #include "persistence/SpriteTypeFile.h"
-#include "persistence/XmlArchive.h"
 #include "properties/NameValueGrid.h"
 #include "properties/PropertiesFrame.h"
 #include "sprites/SpriteDlg.h"
 
 namespace {
-
-const char* const spriteTypesRoot = "YarbSpriteTypes";
 
 Prompter::FileRequest spriteTypeFileRequest(const wxString& message, bool save)
 {
@@ -138,14 +133,8 @@ void PropertiesFrame::OnExportSpriteTypesList(wxCommandEvent& event)
         wxGetApp().prompter().chooseFile(this, spriteTypeFileRequest(_("Select export file"), true));
     if (path.empty()) return;
     const SpriteTypeList& types = editingState().document->spriteTypeList;
-    try {
-        if (vx::serialization::saveXML(spriteTypesRoot, path.ToStdWstring(), types))
-            wxLogStatus(_("Exported %d sprite types to %s"), static_cast<int>(types.types.size()), path);
-        else
-            wxLogError(_("Error saving Yarb Sprite Types at path: %s"), path);
-    } catch (const std::exception& e) {
-        wxLogError(_("Exception saving Yarb Sprite Types from path: %s -- %s"), path, wxString::FromUTF8(e.what()));
-    }
+    if (exportSpriteTypes(path.ToStdWstring(), types))
+        wxLogStatus(_("Exported %d sprite types to %s"), static_cast<int>(types.types.size()), path);
 }
 
 void PropertiesFrame::OnImportSpriteTypesList(wxCommandEvent& event)
@@ -163,15 +152,7 @@ void PropertiesFrame::OnImportSpriteTypesList(wxCommandEvent& event)
 
     // Read into a list of its own: the document changes only when the whole file was read.
     SpriteTypeList imported;
-    try {
-        if (!vx::serialization::loadXML(spriteTypesRoot, path.ToStdWstring(), imported)) {
-            wxLogError(_("Error loading Yarb Sprite Types at path: %s"), path);
-            return;
-        }
-    } catch (const std::exception& e) {
-        wxLogError(_("Exception loading Yarb Sprite Types from path: %s -- %s"), path, wxString::FromUTF8(e.what()));
-        return;
-    }
+    if (!importSpriteTypes(path.ToStdWstring(), imported)) return;
     YarbMap& doc = *editingState().document;
     replaceSpriteTypes(doc, imported);  // clears the selected sprite type
     rebuildSpriteTypeList();

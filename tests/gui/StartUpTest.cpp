@@ -60,9 +60,8 @@ TEST_F(GuiTest, AMissingMapOnTheCommandLineLeavesTheDefaultMap)
     ScopedCwd cwd(tempDir().path());
     const std::wstring missing = tempDir().file(L"maps/missing.yarb");
     restart(missing);
-    ASSERT_EQ(log.errors().size(), 2u);
-    EXPECT_TRUE(wxString(log.errors()[0]).StartsWith("There's been an error loading but don't panic!"));
-    EXPECT_EQ(log.errors()[1], L"Error loading Yarb map from path: " + missing);
+    EXPECT_EQ(log.errors(),
+              std::vector<std::wstring>{L"Error loading Yarb map from path: " + missing + L"\nNo such file or directory"});
     EXPECT_TRUE(state().currentMapPath.empty());
     EXPECT_EQ(state().baseDirectory, tempDir().path());
     EXPECT_EQ(state().currentLayer, nullptr);
