@@ -8,6 +8,8 @@
 #include <wx/log.h>
 
 #include "app/UndoShortcuts.h"
+#include "app/Settings.h"
+#include "app/WindowPlacer.h"
 #include "app/WxPrompter.h"
 #include "editor/EditorCanvas.h"
 #include "editor/EditorFrame.h"
@@ -65,18 +67,24 @@ bool MyApplication::startUp(const wxString& mapPath)
     setDocumentChangeCallback([this](const DocumentChange& change) { onDocumentChange(change); });
     propertiesFrame->refreshAll();
 
-    editorFrame->SetSize(20, 50, 700, 560);
-    paletteFrame->SetSize(720, 50, 400, 120);
-    propertiesFrame->SetSize(720, 170, 400, 440);
-
     if (!mapPath.empty()) {
         if (wxFileName(mapPath).GetExt().Lower() == "tmx") openTiledMap(mapPath.ToStdWstring());
         else openMap(mapPath.ToStdWstring());
     }
 
+    // The windows' places: from the settings file, or else the default arrangement.
+    paletteFrame->fitTileRow();
+    propertiesFrame->fitPages();
+    windowPlacer_ = std::make_unique<WindowPlacer>(*editorFrame, *paletteFrame, *propertiesFrame);
+    windowPlacer_->placeBeforeShowing();
+    const bool paletteShown = windowPlacer_->shownAtStart(WindowPlacer::palette);
+    const bool propertiesShown = windowPlacer_->shownAtStart(WindowPlacer::properties);
+    editorFrame->menuItemPalette->Check(paletteShown);
+    editorFrame->menuItemProperties->Check(propertiesShown);
+
     editorFrame->Show();
-    paletteFrame->Show();
-    propertiesFrame->Show();
+    paletteFrame->Show(paletteShown);
+    propertiesFrame->Show(propertiesShown);
     SetTopWindow(editorFrame);
 
     // Only a file of that name switches the package; a folder does not.
@@ -211,6 +219,7 @@ void MyApplication::destroyWindows()
 {
     setDocumentChangeCallback(nullptr);
     pendingChange_ = DocumentChange();
+    if (windowPlacer_) windowPlacer_->save();
     // The palette and properties windows are children of the editor window and go with it.
     if (editorFrame) {
         editorFrame->Hide();
@@ -219,6 +228,7 @@ void MyApplication::destroyWindows()
     editorFrame = nullptr;
     paletteFrame = nullptr;
     propertiesFrame = nullptr;
+    windowPlacer_.reset();
 }
 
 int MyApplication::OnExit()
@@ -229,5 +239,7 @@ int MyApplication::OnExit()
     st.selectedSpriteType = nullptr;
     st.document.reset();
     st.history.reset();
+    windowPlacer_.reset();
+    closeSettings();
     return wxApp::OnExit();
 }
