@@ -35,13 +35,18 @@ public:
     wxMenu* menuSelect;
     wxMenu* menuView;
     wxMenu* menuTools;
+    wxMenu* menuHelp;
     wxMenu* menuFeedback;
     wxMenuItem* menuItemNewMap;
     wxMenuItem* menuItemLoadMap;
     wxMenuItem* menuItemSaveMap;
     wxMenuItem* menuItemSaveMapAs;
+    wxMenuItem* menuItemOpenTiledMap;
+    wxMenuItem* menuItemExportTiledMap;
     wxMenuItem* menuItemPalette;
     wxMenuItem* menuItemProperties;
+    wxMenuItem* menuItemUserGuide;
+    wxMenuItem* menuItemAbout;
     wxMenuItem* menuItemFeedback;
 
     wxPanel* mainPanel;
@@ -60,12 +65,16 @@ protected:
     virtual void OnMenuLoadMap(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuSaveMap(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuSaveMapAs(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuOpenTiledMap(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuExportTiledMap(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuUndoRedo(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuSelect(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuClipboard(wxCommandEvent& event) { event.Skip(); }
     virtual void OnCharHook(wxKeyEvent& event) { event.Skip(); }
     virtual void OnMenuView(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuToolsSelection(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuUserGuide(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuAbout(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuFeedback(wxCommandEvent& event) { event.Skip(); }
     virtual void OnZoomChoice(wxCommandEvent& event) { event.Skip(); }
 };

@@ -12,11 +12,8 @@
 #include "editor/CanvasBuffer.h"
 #include "editor/EditorCanvas.h"
 #include "export/ClipboardData.h"
+#include "history/DocumentEdits.h"
 #include "history/EditorActionBlock.h"
-#include "history/EditorActionGroup.h"
-#include "history/EditorActionMoveSprites.h"
-#include "history/EditorActionSpriteList.h"
-#include "history/EditorActionSpriteProperties.h"
 #include "model/EditingState.h"
 #include "model/LayerList.h"
 #include "model/SpriteType.h"
@@ -834,9 +831,7 @@ void SelectionTool::pasteSprites(const void* data, size_t size)
         wxLogWarning(_("The sprite type \"%s\" does not exist in this map: its sprites were not pasted."), name);
     if (added.empty()) return;
     const size_t first = layer->spriteList.sprites.size();
-    st.history->beginGroup(_("paste sprites"));
-    for (const Sprite& s : added) st.history->addAction(std::make_unique<EditorActionSpriteList>(layer, s));
-    st.history->endGroup();
+    documentEdits::pasteSprites(st, layer, added);
     // The pasted sprites become the selection, ready to be dragged into place.
     setSelection(nullptr, CellRect());
     spriteLayer_ = layer;
@@ -866,7 +861,7 @@ void SelectionTool::finishSpriteMove()
     spriteStart_.clear();
     if (moves.empty()) return;
     // The sprites are where the mouse left them; the step applies the same positions again.
-    editingState().history->addAction(std::make_unique<EditorActionMoveSprites>(layer, std::move(moves)));
+    documentEdits::moveSprites(editingState(), layer, std::move(moves));
 }
 
 void SelectionTool::removeSelectedSprites(const wxString& label)
@@ -881,12 +876,7 @@ void SelectionTool::removeSelectedSprites(const wxString& label)
     }
     sprites_.clear();
     if (indices.empty()) return;
-    EditorActionQueue& history = *editingState().history;
-    history.beginGroup(label);
-    // From the last, so the indices of the others stay.
-    for (auto it = indices.rbegin(); it != indices.rend(); ++it)
-        history.addAction(std::make_unique<EditorActionSpriteList>(layer, *it));
-    history.endGroup();
+    documentEdits::removeSprites(editingState(), layer, indices, label);
     refreshSprites();
 }
 
@@ -906,6 +896,5 @@ void SelectionTool::editSpriteProperties(Sprite& sprite)
     SpritePropertiesDlg dialog(&canvas_, sprite.properties, sprite.type ? sprite.type->name : std::wstring());
     if (wxGetApp().prompter().showModal(dialog) != wxID_OK) return;
     if (dialog.properties() == sprite.properties) return;
-    editingState().history->addAction(
-        std::make_unique<EditorActionSpriteProperties>(layer, index, sprite.properties, dialog.properties()));
+    documentEdits::setSpriteProperties(editingState(), layer, index, dialog.properties());
 }

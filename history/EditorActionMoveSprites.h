@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "history/EditorAction.h"
+#include "history/EditorDocumentAction.h"
 
 class Layer;
 
 // Moves sprites of a layer ("move sprite"); they are found by their place in the layer's list.
-class EditorActionMoveSprites : public EditorAction {
+class EditorActionMoveSprites : public EditorDocumentAction {
 public:
     struct Move {
         size_t index;

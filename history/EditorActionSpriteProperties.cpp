@@ -4,6 +4,7 @@
 
 #include <wx/intl.h>
 
+#include "history/MemorySize.h"
 #include "model/DocumentChange.h"
 #include "model/Layer.h"
 
@@ -22,10 +23,7 @@ void EditorActionSpriteProperties::set(const PropertyMap& properties)
 
 size_t EditorActionSpriteProperties::memorySize() const
 {
-    size_t size = sizeof(*this);
-    for (const PropertyMap* map : {&before_, &after_})
-        for (const auto& [name, value] : *map) size += 64 + (name.capacity() + value.capacity()) * sizeof(wchar_t);
-    return size;
+    return sizeof(*this) + memorySize::of(before_) + memorySize::of(after_);
 }
 
 wxString EditorActionSpriteProperties::name() const

@@ -1,13 +1,13 @@
 #pragma once
 #include <cstddef>
 
-#include "history/EditorAction.h"
+#include "history/EditorDocumentAction.h"
 #include "model/Sprite.h"
 
 class Layer;
 
 // Gives one sprite of a layer new per-sprite properties ("sprite properties").
-class EditorActionSpriteProperties : public EditorAction {
+class EditorActionSpriteProperties : public EditorDocumentAction {
 public:
     EditorActionSpriteProperties(Layer* layer, size_t index, PropertyMap before, PropertyMap after);
 

@@ -1,19 +1,19 @@
 #pragma once
 #include <cstddef>
 
-#include "history/EditorAction.h"
+#include "history/EditorDocumentAction.h"
 #include "model/Sprite.h"
 
 class Layer;
 
-// Puts one sprite on a layer or takes one off; a sprite taken off is kept by the step and goes
-// back at its place in the layer's list.
-class EditorActionSpriteList : public EditorAction {
+// Places a sprite on a layer ("add sprite") or removes one ("remove sprite"); a removed sprite
+// goes back at its place in the layer's list.
+class EditorActionAddRemoveSprite : public EditorDocumentAction {
 public:
     // Appends `sprite` to the layer's sprites.
-    EditorActionSpriteList(Layer* layer, const Sprite& sprite);
+    EditorActionAddRemoveSprite(Layer* layer, const Sprite& sprite);
     // Removes the sprite at `index` of the layer's sprites.
-    EditorActionSpriteList(Layer* layer, size_t index);
+    EditorActionAddRemoveSprite(Layer* layer, size_t index);
 
     void apply() override;
     void revert() override;
@@ -27,7 +27,7 @@ private:
 
     Layer* layer_;
     size_t index_;
-    Sprite sprite_;
+    Sprite sprite_;  // the sprite while it is not on the layer
     bool adding_;
     bool valid_ = true;
 };
