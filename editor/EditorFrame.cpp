@@ -99,7 +99,8 @@ void EditorFrame::OnUpdateUI(wxUpdateUIEvent& event)
     const EditingState& st = editingState();
     const int id = event.GetId();
     if (id == ID_UNDO) {
-        event.Enable(st.history && st.history->canUndo());
+        // Undo also puts away a block floating over the map, with or without steps to undo.
+        event.Enable((st.history && st.history->canUndo()) || canvas->selectionTool().busy());
         setMenuLabel(id, (st.history ? st.history->undoLabel() : _("Can't undo")) + "\tCtrl+Z");
     } else if (id == ID_REDO || id == ID_REDO_BIS) {
         event.Enable(st.history && st.history->canRedo());

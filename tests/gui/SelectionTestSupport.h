@@ -1,6 +1,7 @@
 #pragma once
 // The selection tool's tests: a layer of known tiles, real mouse and key events for the canvas
 // and the frames, the history as the menus show it.
+#include <wx/listctrl.h>
 #include <wx/tglbtn.h>
 
 #include "CanvasTestSupport.h"
@@ -8,6 +9,7 @@
 #include "editor/EditorFrame.h"
 #include "palette/PaletteCanvas.h"
 #include "palette/PaletteFrame.h"
+#include "properties/PropertiesFrame.h"
 
 class SelectionTest : public GuiTest {
 protected:
@@ -76,6 +78,19 @@ protected:
         }
     }
     void menu(int id) { sendMenu(editor(), id); }
+    // Makes `target` the current layer as a click on its row of the properties window's layer
+    // list does (the list sends its selection event).
+    void pickLayer(const Layer& target)
+    {
+        notifyDocumentChange(DocumentChange::layerList);  // layers appended by the test show up
+        processEvents();
+        wxListCtrl& list = *properties().layerList;
+        for (long row = 0; row < list.GetItemCount(); ++row)
+            if (reinterpret_cast<const Layer*>(list.GetItemData(row)) == &target)
+                list.SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        processEvents();
+        ASSERT_EQ(state().currentLayer, &target);
+    }
 
     wxString statusZoomField() { return editor().statusBar->GetStatusText(EditorFrameGui::STATUS_ZOOM); }
     wxString undoLabel()

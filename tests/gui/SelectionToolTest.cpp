@@ -84,11 +84,9 @@ TEST_F(SelectionTest, SelectAllDeselectEscapeAndAnotherLayer)
     // Choosing another layer clears it, for good.
     Layer& other = appendLayer(doc(), 3, 3, 16);
     menu(EditorFrameGui::ID_SELECT_ALL);
-    state().currentLayer = &other;
-    notifyDocumentChange(DocumentChange::currentLayer, &other);
+    pickLayer(other);
     EXPECT_TRUE(tool().selection().empty());
-    state().currentLayer = layer;
-    notifyDocumentChange(DocumentChange::currentLayer, layer);
+    pickLayer(*layer);
     EXPECT_TRUE(tool().selection().empty());
     EXPECT_EQ(steps(), 0u);
 }

@@ -130,18 +130,20 @@ TEST_F(ClipboardTest, EscapeAnotherToolAnotherLayerOrUndoDropTheFloatingBlock)
     Layer& other = appendLayer(doc(), 4, 4, 16);
 
     menu(EditorFrameGui::ID_PASTE);
+    updateUI();
+    EXPECT_TRUE(editor().GetMenuBar()->IsEnabled(EditorFrameGui::ID_UNDO));  // no steps, yet Undo drops it
     key(WXK_ESCAPE);
     EXPECT_FALSE(tool().floating());
+    updateUI();
+    EXPECT_FALSE(editor().GetMenuBar()->IsEnabled(EditorFrameGui::ID_UNDO));
     menu(EditorFrameGui::ID_PASTE);
     chooseTool(EditingState::toolBucket);
     EXPECT_FALSE(tool().floating());
     chooseTool(EditingState::toolSelection);
     menu(EditorFrameGui::ID_PASTE);
-    state().currentLayer = &other;
-    notifyDocumentChange(DocumentChange::currentLayer, &other);
+    pickLayer(other);
     EXPECT_FALSE(tool().floating());
-    state().currentLayer = layer;
-    notifyDocumentChange(DocumentChange::currentLayer, layer);
+    pickLayer(*layer);
 
     // Undo only drops it: the step before stays.
     drag(at(5, 5), at(5, 5));
@@ -294,6 +296,12 @@ TEST_F(ClipboardTest, RealKeysSelectCopyDeletePasteAndEscape)
     EXPECT_TRUE(waitUntil([&] { return tool().floating(); }));
     typeKey(canvas(), WXK_ESCAPE);
     EXPECT_TRUE(waitUntil([&] { return !tool().floating(); }));
+    // Ctrl+Z puts away a floating block and undoes nothing.
+    typeKey(canvas(), 'v', wxMOD_CONTROL);
+    EXPECT_TRUE(waitUntil([&] { return tool().floating(); }));
+    typeKey(canvas(), 'z', wxMOD_CONTROL);
+    EXPECT_TRUE(waitUntil([&] { return !tool().floating(); }));
+    EXPECT_EQ(layer->matrix.at(9, 7).tile, 0u);
     typeKey(canvas(), 'd', wxMOD_CONTROL);
     settle();
     EXPECT_TRUE(tool().selection().empty());
