@@ -1,5 +1,5 @@
 // Copying a 1000 x 1000 block of a layer, pasting it through the history and undoing the paste,
-// set against a plain loop that writes every cell of the block once, timed in the same run:
+// set against a plain loop that writes every cell of the block once, timed in turn with it:
 // ratio_to_loop = (copy + paste + undo) / loop. The clipboard's round trip through the X server
 // is not part of it.
 #include <algorithm>
@@ -25,24 +25,20 @@ double nowNs()
     return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
 }
 
-// Best of several runs of the plain loop over the block's cells of a layer, in nanoseconds.
-double plainLoopNs(Layer& layer)
+// One plain pass writing every cell of the block, in nanoseconds.
+double plainPassNs(Layer& layer, uint32_t stamp)
 {
     TileInfo value;
     value.tile = 3;
-    double best = 1e300;
-    for (int run = 0; run < 20; ++run) {
-        value.uid = static_cast<uint32_t>(run);
-        const double start = nowNs();
-        for (uint32_t y = 0; y < side; ++y) {
-            TileInfo* row = layer.matrix.array.data() + size_t(y) * layer.matrix.width;
-            for (uint32_t x = 0; x < side; ++x) row[x] = value;
-        }
-        benchmark::DoNotOptimize(layer.matrix.array.data());
-        benchmark::ClobberMemory();
-        best = std::min(best, nowNs() - start);
+    value.uid = stamp;
+    const double start = nowNs();
+    for (uint32_t y = 0; y < side; ++y) {
+        TileInfo* row = layer.matrix.array.data() + size_t(y) * layer.matrix.width;
+        for (uint32_t x = 0; x < side; ++x) row[x] = value;
     }
-    return best;
+    benchmark::DoNotOptimize(layer.matrix.array.data());
+    benchmark::ClobberMemory();
+    return nowNs() - start;
 }
 
 }  // namespace
@@ -51,11 +47,14 @@ double plainLoopNs(Layer& layer)
 static void BM_CopyPasteUndo(benchmark::State& state)
 {
     Layer layer(1200, 1200);
+    Layer scratch(1200, 1200);  // the plain pass writes here, so the pasted layer stays as it is
     for (size_t i = 0; i < layer.matrix.array.size(); ++i) layer.matrix.array[i].tile = uint32_t(i % 13);
-    const double loopNs = plainLoopNs(layer);
     EditorActionQueue history;
-    double totalNs = 0;
+    double totalNs = 0, loopNs = 0;
+    uint32_t stamp = 0;
     for (auto _ : state) {
+        // The plain pass runs in turn with the paste, so both meet the same load of the machine.
+        loopNs += plainPassNs(scratch, ++stamp);
         const double start = nowNs();
         TileBlock block = TileBlock::copyOf(layer, CellRect{0, 0, int32_t(side), int32_t(side)});
         history.addAction(EditorActionBlock::place(&layer, 150, 150, std::move(block), "paste"));
@@ -63,9 +62,8 @@ static void BM_CopyPasteUndo(benchmark::State& state)
         totalNs += nowNs() - start;
         benchmark::DoNotOptimize(layer.matrix.array.data());
     }
-    const double perIteration = totalNs / double(state.iterations());
-    state.counters["loop_ms"] = loopNs / 1e6;
-    state.counters["ratio_to_loop"] = perIteration / loopNs;
+    state.counters["loop_ms"] = loopNs / double(state.iterations()) / 1e6;
+    state.counters["ratio_to_loop"] = totalNs / loopNs;
 }
 BENCHMARK(BM_CopyPasteUndo)->Unit(benchmark::kMillisecond);
 

@@ -9,16 +9,20 @@
 
 namespace {
 
-// Whether two rows of cells differ in any field (the padding after `empty` is not looked at).
-bool rowsDiffer(const TileInfo* a, const TileInfo* b, size_t n)
+// Whether a row of the layer differs in any field from the row of new cells that will replace it,
+// those taking uid 0 when `newUidZero` (the padding after `empty` is not looked at).
+bool rowsDiffer(const TileInfo* layerRow, const TileInfo* newRow, size_t n, bool newUidZero)
 {
-    static_assert(sizeof(TileInfo) == 16 && offsetof(TileInfo, empty) == 12, "a cell is two words");
+    static_assert(sizeof(TileInfo) == 16 && offsetof(TileInfo, uid) == 8 && offsetof(TileInfo, empty) == 12,
+                  "a cell is two words: tile and pattern, then uid and empty");
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the masks take uid as the low half of the word");
+    const uint64_t keepNew = newUidZero ? 0xffffffff00000000ull : ~0ull;
     uint64_t diff = 0;
     for (size_t i = 0; i < n; ++i) {
         uint64_t x[2], y[2];
-        std::memcpy(x, a + i, 16);
-        std::memcpy(y, b + i, 16);
-        diff |= (x[0] ^ y[0]) | ((x[1] ^ y[1]) & 0x000000ffffffffffull);
+        std::memcpy(x, layerRow + i, 16);
+        std::memcpy(y, newRow + i, 16);
+        diff |= (x[0] ^ y[0]) | ((x[1] ^ (y[1] & keepNew)) & 0x000000ffffffffffull);
     }
     return diff != 0;
 }
@@ -27,7 +31,7 @@ bool rowsDiffer(const TileInfo* a, const TileInfo* b, size_t n)
 
 EditorActionBlock::EditorActionBlock(Layer* layer, const CellRect& rect, std::vector<TileInfo> cells,
                                      const wxString& label, bool clearUids)
-    : layer_(layer), cells_(std::move(cells)), label_(label)
+    : layer_(layer), cells_(std::move(cells)), label_(label), clearUids_(clearUids)
 {
     if (!layer_) return;
     const MapMatrix<TileInfo>& grid = layer_->matrix;
@@ -38,17 +42,12 @@ EditorActionBlock::EditorActionBlock(Layer* layer, const CellRect& rect, std::ve
         cells_.clear();
         return;
     }
-    // One pass, row by row while the row is in the cache: whether anything changes.
+    // Whether anything changes: rows are compared until one differs. The uids are cleared when
+    // the cells first go into the layer, while each row is in the cache anyway.
     const size_t w = size_t(rect_.width);
-    for (int32_t y = 0; y < rect_.height; ++y) {
-        TileInfo* row = cells_.data() + size_t(y) * w;
-        if (clearUids)
-            for (size_t i = 0; i < w; ++i) row[i].uid = 0;
-        if (!changes_)
-            changes_ = rowsDiffer(grid.array.data() + size_t(rect_.y + y) * grid.width + size_t(rect_.x), row, w);
-        else if (!clearUids)
-            break;
-    }
+    for (int32_t y = 0; y < rect_.height && !changes_; ++y)
+        changes_ = rowsDiffer(grid.array.data() + size_t(rect_.y + y) * grid.width + size_t(rect_.x),
+                              cells_.data() + size_t(y) * w, w, clearUids_);
 }
 
 std::unique_ptr<EditorActionBlock> EditorActionBlock::place(Layer* layer, int64_t x, int64_t y,
@@ -113,8 +112,13 @@ void EditorActionBlock::swapWithLayer()
     const size_t w = size_t(rect_.width);
     for (int32_t y = 0; y < r.height; ++y) {
         TileInfo* mine = cells_.data() + size_t(y) * w;
-        std::swap_ranges(mine, mine + r.width, grid.array.data() + size_t(r.y + y) * grid.width + size_t(r.x));
+        TileInfo* theirs = grid.array.data() + size_t(r.y + y) * grid.width + size_t(r.x);
+        std::swap_ranges(mine, mine + r.width, theirs);
+        if (clearUids_)
+            for (int32_t i = 0; i < r.width; ++i) theirs[i].uid = 0;
     }
+    // From now on the buffer holds what the layer had, or the new cells with their uids cleared.
+    clearUids_ = false;
     notifyCellsChanged(*layer_, r);
 }
 

@@ -17,7 +17,7 @@ struct TileBlock;
 class EditorActionBlock : public EditorAction {
 public:
     // Writes `cells` (row-major, rect.width x rect.height) into `rect`, which lies on the grid;
-    // with `clearUids` their uids become 0 first.
+    // with `clearUids` they go in with uid 0.
     EditorActionBlock(Layer* layer, const CellRect& rect, std::vector<TileInfo> cells, const wxString& label,
                       bool clearUids = false);
 
@@ -52,6 +52,7 @@ private:
     CellRect rect_;
     std::vector<TileInfo> cells_;  // the cells not in the layer: the new ones until applied, then the old ones
     wxString label_;
+    bool clearUids_;  // the new cells take uid 0 when they first go into the layer
     bool changes_ = false;
     uint32_t* counter_ = nullptr;
     uint32_t counterBefore_ = 0;

@@ -86,6 +86,11 @@ TEST(BlockSteps, PastedCellsKeepTheirFieldsButBelongToNoFill)
     history.redo();
     history.redo();
     EXPECT_EQ(rowsOf(layer), (std::vector<std::string>{"252", "222"}));
+    EXPECT_EQ(layer.matrix.at(1, 0), (TileInfo{5, 3, 0, true}));
+    // The same cell pasted again differs only by the uid it would lose: no step.
+    EXPECT_FALSE(EditorActionBlock::place(&layer, 1, 0, b, "paste")->changesSomething());
+    history.undo();
+    EXPECT_EQ(layer.matrix.at(1, 0).uid, 1u);
 }
 
 TEST(BlockSteps, AFillOfDefaultCellsClearsTheRectangle)
