@@ -4,6 +4,8 @@
 // (xvfb-run -a build/bench/bench_gui_canvas).
 // Measured on the 2-core build machine (medians of 5, CPU time): floor 0.33 ms; zoom 25 % 7.4 ms,
 // 100 % 3.2 ms (about 10 times the floor), 400 % 1.7 ms; a first paint at a new zoom 3.5 ms.
+// A paste as large as the map floating over it: 1.07 to 1.19 times the same repaint, by zoom and
+// by the machine's load.
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -107,7 +109,8 @@ BENCHMARK(BM_CanvasFullRepaint)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kM
 
 // The same repaint with a block of the current layer as large as the map floating over it at half
 // opacity, as a paste shows it before it is dropped. A second canvas without it repaints in turn
-// with this one, so both meet the same load: ratio = with / without.
+// with this one, so both meet the same load: ratio = with / without (totals), ratio_best = the
+// fastest repaint with / the fastest without.
 void BM_CanvasFullRepaintFloatingPaste(benchmark::State& state)
 {
     editingState().editorZoom = static_cast<float>(state.range(0)) / 100.0f;
@@ -123,19 +126,24 @@ void BM_CanvasFullRepaintFloatingPaste(benchmark::State& state)
         TileBlock::copyOf(current, CellRect{0, 0, int32_t(current.matrix.width), int32_t(current.matrix.height)}), 0, 0);
     canvas->render(dc, wxRect(0, 0, W, H));
     floating->render(dc, wxRect(0, 0, W, H));
-    double with = 0, without = 0;
+    double with = 0, without = 0, bestWith = 1e300, bestWithout = 1e300;
     for (auto _ : state) {
         const double start = cpuNs();
         floating->render(dc, wxRect(0, 0, W, H));
         const double middle = cpuNs();
         canvas->render(dc, wxRect(0, 0, W, H));
+        const double end = cpuNs();
         with += middle - start;
-        without += cpuNs() - middle;
+        without += end - middle;
+        bestWith = std::min(bestWith, middle - start);
+        bestWithout = std::min(bestWithout, end - middle);
     }
     floating->selectionTool().cancelFloating();
     state.counters["with_ms"] = with / double(state.iterations()) / 1e6;
     state.counters["without_ms"] = without / double(state.iterations()) / 1e6;
     state.counters["ratio"] = with / without;
+    // The fastest of each: what the work costs when nothing else on the machine gets in the way.
+    state.counters["ratio_best"] = bestWith / bestWithout;
     state.SetLabel("zoom " + std::to_string(state.range(0)) + " %");
 }
 BENCHMARK(BM_CanvasFullRepaintFloatingPaste)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
