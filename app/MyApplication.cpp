@@ -10,6 +10,7 @@
 #include "app/WxPrompter.h"
 #include "editor/EditorCanvas.h"
 #include "editor/EditorFrame.h"
+#include "interop/TmxReader.h"
 #include "model/EditingState.h"
 #include "palette/PaletteFrame.h"
 #include "properties/PropertiesFrame.h"
@@ -46,8 +47,7 @@ void MyApplication::setPrompter(std::unique_ptr<Prompter> prompter)
 bool MyApplication::OnInit()
 {
     initTextLocale();  // GTK's start-up may have set the locale from the environment
-    // The first argument, if any, is a map to open; the others are ignored.
-    return startUp(argc > 1 ? argv[1] : wxString());
+    return startUp(startMap);
 }
 
 bool MyApplication::startUp(const wxString& mapPath)
@@ -66,7 +66,10 @@ bool MyApplication::startUp(const wxString& mapPath)
     paletteFrame->SetSize(720, 50, 400, 120);
     propertiesFrame->SetSize(720, 170, 400, 440);
 
-    if (!mapPath.empty()) openMap(mapPath.ToStdWstring());
+    if (!mapPath.empty()) {
+        if (wxFileName(mapPath).GetExt().Lower() == "tmx") openTiledMap(mapPath.ToStdWstring());
+        else openMap(mapPath.ToStdWstring());
+    }
 
     editorFrame->Show();
     paletteFrame->Show();
@@ -96,6 +99,7 @@ bool MyApplication::openMap(const std::wstring& path)
         st.currentMapPath = path;
         st.currentLayer = doc.layerList.front();
         if (propertiesFrame) propertiesFrame->refreshAll();
+        notifyDocumentChange(DocumentChange::document);
         return true;
     }
     st.resetBaseDirectory();
@@ -103,9 +107,31 @@ bool MyApplication::openMap(const std::wstring& path)
     if (layersOf(doc) != layersBefore) {
         st.history->clear();
         st.currentLayer = nullptr;
+        notifyDocumentChange(DocumentChange::document);
     }
     if (spriteTypesOf(doc) != typesBefore) st.selectedSpriteType = nullptr;
     return false;
+}
+
+bool MyApplication::openTiledMap(const std::wstring& path)
+{
+    auto doc = std::make_unique<YarbMap>();
+    if (!readTmx(path, *doc)) return false;  // the open document stays as it was
+
+    EditingState& st = editingState();
+    st.history->clear();  // before the layers its steps point to go
+    st.selectedSpriteType = nullptr;
+    st.currentLayer = nullptr;
+    st.document = std::move(doc);
+    // No map file yet, so a save never writes Yarb's format over the Tiled map.
+    st.currentMapPath.clear();
+    st.baseDirectory = directoryOf(path);
+    if (st.baseDirectory.empty()) st.baseDirectory = workingDirectory();
+    st.markModified();
+    st.currentLayer = st.document->layerList.front();
+    if (propertiesFrame) propertiesFrame->refreshAll();
+    notifyDocumentChange(DocumentChange::document);
+    return true;
 }
 
 void MyApplication::newMap()
@@ -119,13 +145,15 @@ void MyApplication::newMap()
     st.currentMapPath.clear();
     st.resetBaseDirectory();
     if (propertiesFrame) propertiesFrame->refreshAll();
+    notifyDocumentChange(DocumentChange::document);
 }
 
 void MyApplication::onDocumentChange(const DocumentChange& change)
 {
     // The canvas repaints at once, and only what changed.
     if (editorFrame) {
-        const unsigned onlyCells = DocumentChange::cells | DocumentChange::history;
+        // The history and the brush are not drawn on the canvas.
+        const unsigned onlyCells = DocumentChange::cells | DocumentChange::history | DocumentChange::brush;
         if (change.kinds & ~onlyCells)
             editorFrame->canvas->Refresh(false);
         else if (change.has(DocumentChange::cells))
@@ -142,26 +170,29 @@ void MyApplication::refreshForPendingChanges()
     using C = DocumentChange;
     if (propertiesFrame) {
         if (change.has(C::document)) {
-            propertiesFrame->refreshAll();  // every page, the palette and the editor window
-            return;
-        }
-        if (change.has(C::mapSettings)) {
-            for (int page : {PropertiesFrame::ID_PAGE_SCREEN, PropertiesFrame::ID_PAGE_MAP,
-                             PropertiesFrame::ID_PAGE_IMPORT_EXPORT})
-                propertiesFrame->refreshPage(page);
-        }
-        if (change.has(C::spriteTypes | C::selectedSpriteType)) propertiesFrame->rebuildSpriteTypeList();
-        if (change.has(C::custom)) propertiesFrame->refreshPage(PropertiesFrame::ID_PAGE_CUSTOM);
-        if (change.has(C::layerList | C::layerSettings | C::sprites | C::mapSettings))
-            propertiesFrame->refreshLayers();
-        if (change.has(C::layerList | C::layerSettings | C::currentLayer))
-            propertiesFrame->refreshPage(PropertiesFrame::ID_PAGE_LAYER_OPTIONS);
-        if (change.has(C::layerList | C::layerSettings | C::currentLayer | C::brush)) {
-            propertiesFrame->refreshCurrentLayer();  // the palette and the editor window too
-            return;
+            propertiesFrame->refreshAll();  // every page and the editor window
+        } else {
+            if (change.has(C::mapSettings)) {
+                for (int page : {PropertiesFrame::ID_PAGE_SCREEN, PropertiesFrame::ID_PAGE_MAP,
+                                 PropertiesFrame::ID_PAGE_IMPORT_EXPORT})
+                    propertiesFrame->refreshPage(page);
+            }
+            if (change.has(C::spriteTypes | C::selectedSpriteType)) propertiesFrame->rebuildSpriteTypeList();
+            if (change.has(C::custom)) propertiesFrame->refreshPage(PropertiesFrame::ID_PAGE_CUSTOM);
+            if (change.has(C::layerList | C::layerSettings | C::sprites | C::mapSettings))
+                propertiesFrame->refreshLayers();
+            if (change.has(C::layerList | C::layerSettings | C::currentLayer)) {
+                propertiesFrame->refreshPage(PropertiesFrame::ID_PAGE_LAYER_OPTIONS);
+                propertiesFrame->refreshCurrentLayer();
+            }
         }
     }
-    if (paletteFrame && change.has(C::brush)) paletteFrame->updateAndRepaint();
+    // The palette shows the current layer's tileset and brush. Every change to them or to the
+    // document reaches it here and nowhere else: the core's changes (undo, redo, history steps)
+    // and the windows' own (the pipette, the layer chosen in the properties window, the canvas's
+    // tools, new map, load) are all announced with notifyDocumentChange. Only painted cells leave
+    // it alone.
+    if (paletteFrame && (change.kinds & ~C::cells)) paletteFrame->refreshTiles();
     if (editorFrame) editorFrame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
 }
 

@@ -18,6 +18,8 @@ public:
     EditorFrame* editorFrame = nullptr;
     PaletteFrame* paletteFrame = nullptr;
     PropertiesFrame* propertiesFrame = nullptr;
+    // The map of the command line, opened at start-up when it is not empty.
+    std::wstring startMap;
 
     MyApplication();
     ~MyApplication() override;
@@ -30,6 +32,9 @@ public:
     bool startUp(const wxString& mapPath);
     // Opens a map file into the document; on success it becomes the current map.
     bool openMap(const std::wstring& path);
+    // Reads a Tiled map (TMX) into a new document that replaces the open one: unnamed (Save asks
+    // for a .yarb file), changed, with an empty history. A refused map changes nothing.
+    bool openTiledMap(const std::wstring& path);
     // Replaces the document by a new default one.
     void newMap();
     // Destroys the three windows at once, without asking (tests start afresh with startUp).

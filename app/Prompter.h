@@ -1,6 +1,7 @@
 #pragma once
 #include <wx/string.h>
 
+class wxAboutDialogInfo;
 class wxDialog;
 class wxWindow;
 
@@ -18,17 +19,28 @@ public:
         wxString name = "filedlg";  // window name
     };
 
+    // The answers to the unsaved-changes question.
+    enum class SaveChoice { save, dontSave, cancel };
+
     virtual ~Prompter() = default;
 
     virtual bool askYesNo(wxWindow* parent, const wxString& message, const wxString& caption, bool defaultYes) = 0;
+    // Asks whether to save the changes first: buttons "Save" (the default), "Don't Save" and
+    // "Cancel"; closing the box counts as Cancel.
+    virtual SaveChoice askSaveChanges(wxWindow* parent, const wxString& message, const wxString& caption) = 0;
     // The chosen path, or an empty string when the dialog was cancelled.
     virtual wxString chooseFile(wxWindow* parent, const FileRequest& request) = 0;
     // The chosen folder, or an empty string when cancelled.
     virtual wxString chooseDir(wxWindow* parent, const wxString& message, const wxString& defaultPath) = 0;
     // Shows a modal dialog and returns how it ended (wxID_OK, wxID_CANCEL, ...).
     virtual int showModal(wxDialog& dialog) = 0;
-    // Opens a web page in the default browser, in a new window.
+    // Opens a web page in the default browser, in a new window. Returns false, without a
+    // message, when no browser could be started.
     virtual bool openUrl(const wxString& url) = 0;
+    // Shows an address that could not be opened in a message whose address the user can copy.
+    virtual void showAddress(wxWindow* parent, const wxString& message, const wxString& address) = 0;
+    // Shows the about box.
+    virtual void showAbout(wxWindow* parent, const wxAboutDialogInfo& info) = 0;
 
     // Open dialog for an existing file, no default folder or file name.
     wxString chooseOpenFile(wxWindow* parent, const wxString& message, const wxString& wildcard);

@@ -1,14 +1,29 @@
 #include "app/WxPrompter.h"
 
+#include <wx/aboutdlg.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/log.h>
 #include <wx/utils.h>
+
+#include "app/AddressDialog.h"
 
 bool WxPrompter::askYesNo(wxWindow* parent, const wxString& message, const wxString& caption, bool defaultYes)
 {
     const long style = wxYES_NO | (defaultYes ? wxYES_DEFAULT : wxNO_DEFAULT);
     return wxMessageBox(message, caption, style, parent) == wxYES;
+}
+
+Prompter::SaveChoice WxPrompter::askSaveChanges(wxWindow* parent, const wxString& message, const wxString& caption)
+{
+    wxMessageDialog dialog(parent, message, caption, wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxICON_WARNING);
+    dialog.SetYesNoCancelLabels(_("Save"), _("Don't Save"), _("Cancel"));
+    switch (dialog.ShowModal()) {
+    case wxID_YES: return SaveChoice::save;
+    case wxID_NO: return SaveChoice::dontSave;
+    default: return SaveChoice::cancel;
+    }
 }
 
 wxString WxPrompter::chooseFile(wxWindow* parent, const FileRequest& request)
@@ -34,5 +49,19 @@ int WxPrompter::showModal(wxDialog& dialog)
 
 bool WxPrompter::openUrl(const wxString& url)
 {
+    // The toolkit's own failure message names a system error, not the page: the caller shows
+    // the address instead.
+    wxLogNull quiet;
     return wxLaunchDefaultBrowser(url, wxBROWSER_NEW_WINDOW);
+}
+
+void WxPrompter::showAddress(wxWindow* parent, const wxString& message, const wxString& address)
+{
+    AddressDialog dialog(parent, message, address);
+    dialog.ShowModal();
+}
+
+void WxPrompter::showAbout(wxWindow* parent, const wxAboutDialogInfo& info)
+{
+    wxAboutBox(info, parent);
 }

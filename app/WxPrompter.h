@@ -5,8 +5,11 @@
 class WxPrompter : public Prompter {
 public:
     bool askYesNo(wxWindow* parent, const wxString& message, const wxString& caption, bool defaultYes) override;
+    SaveChoice askSaveChanges(wxWindow* parent, const wxString& message, const wxString& caption) override;
     wxString chooseFile(wxWindow* parent, const FileRequest& request) override;
     wxString chooseDir(wxWindow* parent, const wxString& message, const wxString& defaultPath) override;
     int showModal(wxDialog& dialog) override;
     bool openUrl(const wxString& url) override;
+    void showAddress(wxWindow* parent, const wxString& message, const wxString& address) override;
+    void showAbout(wxWindow* parent, const wxAboutDialogInfo& info) override;
 };

@@ -22,7 +22,9 @@ wxBEGIN_EVENT_TABLE(EditorCanvas, wxScrolledWindow)
     EVT_ERASE_BACKGROUND(EditorCanvas::OnEraseBackground)
     EVT_MOTION(EditorCanvas::OnMouseMotion)
     EVT_LEFT_DOWN(EditorCanvas::OnLeftDown)
+    EVT_LEFT_UP(EditorCanvas::OnLeftUp)
     EVT_RIGHT_DOWN(EditorCanvas::OnRightDown)
+    EVT_MOUSE_CAPTURE_LOST(EditorCanvas::OnCaptureLost)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -61,6 +63,33 @@ EditorCanvas::EditorCanvas(wxWindow* parent, wxWindowID id)
     // Every paint fills its whole update area, so the window system need not erase first.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetScrollRate(5, 5);
+}
+
+EditorCanvas::~EditorCanvas()
+{
+    // The history's open stroke goes with the editing state; only the pointer is given back here.
+    if (HasCapture()) ReleaseMouse();
+}
+
+void EditorCanvas::beginStroke()
+{
+    endStroke();  // a press without its release (lost outside the program) ends the last stroke
+    EditingState& st = editingState();
+    if (!st.history) return;
+    // Every cell of the stroke is painted as the mouse moves; Undo takes the stroke back whole.
+    st.history->beginGroup(_("draw tiles"));
+    stroke_ = Stroke::painting;
+    if (!HasCapture()) CaptureMouse();
+}
+
+void EditorCanvas::endStroke()
+{
+    if (stroke_ == Stroke::none) return;
+    const bool open = stroke_ == Stroke::painting;
+    stroke_ = Stroke::none;
+    if (HasCapture()) ReleaseMouse();
+    EditingState& st = editingState();
+    if (open && st.history && st.history->inGroup()) st.history->endGroup();
 }
 
 CanvasMapping EditorCanvas::mapping() const
@@ -357,24 +386,36 @@ void EditorCanvas::OnMouseMotion(wxMouseEvent& event)
     wxString status = wxString::Format(_("Map Px[%3d;%3d] | Layer Px[%3d;%3d]"), int(mapX), int(mapY), int(lp.x),
                                        int(lp.y));
     if (onGrid) status += wxString::Format(_(" Tile[%2d;%2d] "), int(cell.x), int(cell.y));
-    if (EditorFrame* frame = wxTheApp ? wxGetApp().editorFrame : nullptr)
-        if (frame->statusLabel->GetLabel() != status) frame->statusLabel->SetLabel(status);
+    if (EditorFrame* frame = wxTheApp ? wxGetApp().editorFrame : nullptr) {
+        wxStatusBar* bar = frame->statusBar;
+        if (bar->GetStatusText(EditorFrame::STATUS_POSITION) != status)
+            bar->SetStatusText(status, EditorFrame::STATUS_POSITION);
+    }
 
     const bool leftHeld = event.LeftIsDown() || event.LeftDown();
     const bool rightHeld = event.RightIsDown() || event.RightDown();
     const bool tileTool = st.tool == EditingState::toolPencil || st.tool == EditingState::toolBucket;
+    // A stroke whose release was missed ends at the first motion without the button; one that
+    // Undo ended paints no more until the next press.
+    if (stroke_ != Stroke::none && !leftHeld) endStroke();
+    if (stroke_ == Stroke::painting && !st.history->inGroup()) stroke_ = Stroke::interrupted;
     if (onGrid && tileTool) {
         const uint32_t c = static_cast<uint32_t>(cell.x), r = static_cast<uint32_t>(cell.y);
         if (rightHeld) {
-            if (settings.parallaxTest)
+            if (settings.parallaxTest) {
                 wxLogWarning(_("You can't pipette while testing parallaxing. Disable it at the Screen tab in the "
                                "Properties window."));
-            else
+            } else if (layer->selectedTile != layer->matrix.at(c, r)) {
                 layer->selectedTile = layer->matrix.at(c, r);
+                notifyDocumentChange(DocumentChange::brush, layer);
+            }
         } else if (leftHeld) {
+            if (st.tool == EditingState::toolPencil && stroke_ == Stroke::none) beginStroke();
             if (settings.parallaxTest) {
                 wxLogWarning(_("You can't paint while testing parallaxing. Disable it at the Screen tab in the "
                                "Properties window."));
+            } else if (st.tool == EditingState::toolPencil && stroke_ != Stroke::painting) {
+                // Undo ended this stroke.
             } else if (!layer->matrix.at(c, r).equals(layer->selectedTile,
                                                       TileInfo::compareTile | TileInfo::comparePattern)) {
                 if (st.tool == EditingState::toolPencil) {
@@ -406,6 +447,7 @@ void EditorCanvas::OnLeftDown(wxMouseEvent& event)
 {
     EditingState& st = editingState();
     if (st.tool == EditingState::toolPencil || st.tool == EditingState::toolBucket) {
+        if (st.tool == EditingState::toolPencil) beginStroke();
         OnMouseMotion(event);
         return;
     }
@@ -439,7 +481,19 @@ void EditorCanvas::OnLeftDown(wxMouseEvent& event)
     }
     Sprite* sprite = layer->addSprite(st.selectedSpriteType, static_cast<int32_t>(x), static_cast<int32_t>(y));
     sprite->properties = st.defaultSpriteProperties;
+    notifyDocumentChange(DocumentChange::sprites, layer);
     Refresh(false);
+}
+
+void EditorCanvas::OnLeftUp(wxMouseEvent& event)
+{
+    event.Skip();
+    endStroke();
+}
+
+void EditorCanvas::OnCaptureLost(wxMouseCaptureLostEvent&)
+{
+    endStroke();
 }
 
 void EditorCanvas::OnRightDown(wxMouseEvent& event)
@@ -462,5 +516,8 @@ void EditorCanvas::OnRightDown(wxMouseEvent& event)
         return;
     }
     const CanvasMapping::Point mp = mapping().deviceToMap(event.GetX(), event.GetY());
-    if (layer->removeSpriteAt(static_cast<int32_t>(mp.x), static_cast<int32_t>(mp.y))) Refresh(false);
+    if (layer->removeSpriteAt(static_cast<int32_t>(mp.x), static_cast<int32_t>(mp.y))) {
+        notifyDocumentChange(DocumentChange::sprites, layer);
+        Refresh(false);
+    }
 }

@@ -33,6 +33,7 @@ public:
     std::vector<wxRect>* refreshRecord = nullptr;
 
     explicit EditorCanvas(wxWindow* parent, wxWindowID id = wxID_ANY);
+    ~EditorCanvas() override;
 
     // Draws the update rectangle (client coordinates) into any device context.
     void render(wxDC& dc, const wxRect& update);
@@ -56,7 +57,15 @@ private:
     void OnEraseBackground(wxEraseEvent& event);
     void OnMouseMotion(wxMouseEvent& event);
     void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
     void OnRightDown(wxMouseEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+
+    // A pencil stroke, from button-down to button-up, is one step of the history.
+    enum class Stroke { none, painting, interrupted };
+    void beginStroke();
+    void endStroke();
+    Stroke stroke_ = Stroke::none;
 
     void refreshCell(const CanvasMapping& m, const Layer& layer, int64_t column, int64_t row);
 

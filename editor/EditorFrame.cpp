@@ -1,15 +1,22 @@
 #include "editor/EditorFrame.h"
 
-#include <wx/accel.h>
+#include <cmath>
+
+#include <wx/aboutdlg.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/stdpaths.h>
 
 #include "app/FileAssociation.h"
 #include "app/MyApplication.h"
 #include "app/Prompter.h"
+#include "app/UserGuide.h"
 #include "editor/EditorCanvas.h"
+#include "interop/TmxWriter.h"
 #include "model/EditingState.h"
+#include "packaging/DesktopFiles.h"
+#include "packaging/Version.h"
 #include "palette/PaletteFrame.h"
 #include "properties/PropertiesFrame.h"
 #include "resources/Resources.h"
@@ -32,6 +39,15 @@ Prompter::FileRequest mapFileRequest(const wxString& message, bool save)
     return r;
 }
 
+Prompter::FileRequest tiledFileRequest(const wxString& message, bool save)
+{
+    Prompter::FileRequest r;
+    r.message = message;
+    r.wildcard = _("Tiled maps (*.tmx)|*.tmx|All files (*.*)|*.*");
+    r.save = save;
+    return r;
+}
+
 }  // namespace
 
 EditorFrame::EditorFrame(wxWindow* parent) : EditorFrameGui(parent, wxID_ANY, titleFor(wxString()))
@@ -44,14 +60,9 @@ EditorFrame::EditorFrame(wxWindow* parent) : EditorFrameGui(parent, wxID_ANY, ti
     canvasPanel->SetSizer(sizer);
     canvasPanel->Layout();
 
-    // GTK takes a menu item's shortcut from its label, and the idle update replaces the Undo and
-    // Redo labels without one: the accelerator table keeps the three shortcuts working.
-    wxAcceleratorEntry entries[] = {
-        wxAcceleratorEntry(wxACCEL_CTRL, 'Z', ID_UNDO),
-        wxAcceleratorEntry(wxACCEL_CTRL | wxACCEL_SHIFT, 'Z', ID_REDO),
-        wxAcceleratorEntry(wxACCEL_CTRL, 'Y', ID_REDO_BIS),
-    };
-    SetAcceleratorTable(wxAcceleratorTable(WXSIZEOF(entries), entries));
+    // GTK takes a menu item's shortcut from its label: the Undo and Redo labels keep theirs when
+    // the idle update renames them (see OnUpdateUI). No accelerator table doubles them, so one
+    // key press is one command.
 }
 
 EditorFrame::~EditorFrame()
@@ -59,11 +70,16 @@ EditorFrame::~EditorFrame()
     if (wxTheApp && wxGetApp().editorFrame == this) wxGetApp().editorFrame = nullptr;
 }
 
-wxString EditorFrame::titleFor(const wxString& mapPath)
+wxString EditorFrame::titleFor(const wxString& mapPath, bool modified)
 {
-    wxString title;
-    if (!mapPath.empty()) title = wxFileName(mapPath).GetName() + " - ";
+    wxString title = modified ? "*" : "";
+    if (!mapPath.empty()) title += wxFileName(mapPath).GetName() + " - ";
     return title + _("Yarb: Flixel Map Editor") + " (Alpha 8.3 Tarvik)";
+}
+
+wxString EditorFrame::zoomText(float zoom)
+{
+    return wxString::Format("%d%%", static_cast<int>(std::lround(zoom * 100.0)));
 }
 
 void EditorFrame::updateAndRepaint()
@@ -84,15 +100,18 @@ void EditorFrame::OnUpdateUI(wxUpdateUIEvent& event)
     const int id = event.GetId();
     if (id == ID_UNDO) {
         event.Enable(st.history && st.history->canUndo());
-        setMenuLabel(id, st.history ? st.history->undoLabel() : _("Can't undo"));
+        setMenuLabel(id, (st.history ? st.history->undoLabel() : _("Can't undo")) + "\tCtrl+Z");
     } else if (id == ID_REDO || id == ID_REDO_BIS) {
         event.Enable(st.history && st.history->canRedo());
-        setMenuLabel(id, st.history ? st.history->redoLabel() : _("Can't redo"));
+        setMenuLabel(id, (st.history ? st.history->redoLabel() : _("Can't redo")) +
+                             (id == ID_REDO ? "\tCtrl+Shift+Z" : "\tCtrl+Y"));
     } else if (id == ID_ASSOCIATE) {
         event.Enable(true);
     } else if (event.GetEventObject() == this) {
-        const wxString title = titleFor(st.currentMapPath);
+        const wxString title = titleFor(st.currentMapPath, st.isModified());
         if (GetTitle() != title) SetTitle(title);
+        const wxString zoom = zoomText(st.editorZoom);
+        if (statusBar->GetStatusText(STATUS_ZOOM) != zoom) statusBar->SetStatusText(zoom, STATUS_ZOOM);
     } else if (event.GetEventObject() == layerName) {
         const wxString text = st.currentLayer ? wxString(st.currentLayer->name) : _("(none)");
         const wxColour colour =
@@ -104,13 +123,25 @@ void EditorFrame::OnUpdateUI(wxUpdateUIEvent& event)
     }
 }
 
+bool EditorFrame::settleUnsavedChanges(const wxString& question)
+{
+    const EditingState& st = editingState();
+    if (!st.isModified()) return true;
+    const wxString name = st.currentMapPath.empty() ? _("Untitled") : wxFileName(st.currentMapPath).GetFullName();
+    switch (wxGetApp().prompter().askSaveChanges(this, wxString::Format(question, name), _("Unsaved changes"))) {
+    case Prompter::SaveChoice::save: return saveMap();
+    case Prompter::SaveChoice::dontSave: return true;
+    case Prompter::SaveChoice::cancel: break;
+    }
+    return false;
+}
+
 void EditorFrame::OnClose(wxCloseEvent& event)
 {
-    if (!wxGetApp().prompter().askYesNo(nullptr, _("Are you sure you want to close?"), wxEmptyString, false)) {
-        if (event.CanVeto()) {
-            event.Veto();
-            return;
-        }
+    // A close that may not be refused still offers to save first.
+    if (!settleUnsavedChanges(_("Save changes to \"%s\" before closing?")) && event.CanVeto()) {
+        event.Veto();
+        return;
     }
     MyApplication& app = wxGetApp();
     if (app.paletteFrame) app.paletteFrame->Destroy();
@@ -122,49 +153,74 @@ void EditorFrame::OnClose(wxCloseEvent& event)
 
 void EditorFrame::OnMenuNewMap(wxCommandEvent& event)
 {
-    MyApplication& app = wxGetApp();
-    if (app.prompter().askYesNo(this, _("Are you sure you want to discard the map and start from scratch?"),
-                                wxEmptyString, false)) {
-        app.newMap();
-    }
+    if (settleUnsavedChanges(_("Save changes to \"%s\" before starting a new map?"))) wxGetApp().newMap();
     event.Skip();
 }
 
 void EditorFrame::OnMenuLoadMap(wxCommandEvent& event)
 {
-    const wxString path = wxGetApp().prompter().chooseFile(this, mapFileRequest(_("Load a Yarb map"), false));
-    if (!path.empty()) {
-        editingState().currentLayer = nullptr;
-        wxGetApp().openMap(path.ToStdWstring());
-    }
     event.Skip();
+    if (!settleUnsavedChanges(_("Save changes to \"%s\" before loading another map?"))) return;
+    const wxString path = wxGetApp().prompter().chooseFile(this, mapFileRequest(_("Load a Yarb map"), false));
+    // A failed load leaves everything as it was, the current layer included.
+    if (!path.empty()) wxGetApp().openMap(path.ToStdWstring());
+}
+
+bool EditorFrame::saveMap()
+{
+    EditingState& st = editingState();
+    if (st.currentMapPath.empty()) return saveMapAs();
+    if (!st.document->saveTo(st.currentMapPath)) return false;
+    st.markSaved();
+    wxLogStatus(_("Saved %s"), st.currentMapPath);
+    return true;
+}
+
+bool EditorFrame::saveMapAs()
+{
+    const wxString path = wxGetApp().prompter().chooseFile(this, mapFileRequest(_("Save the Yarb map"), true));
+    if (path.empty()) return false;
+    EditingState& st = editingState();
+    const std::wstring chosen = path.ToStdWstring();
+    st.baseDirectory = directoryOf(chosen);
+    if (st.baseDirectory.empty()) st.baseDirectory = workingDirectory();
+    if (!st.document->saveTo(chosen)) {
+        st.resetBaseDirectory();
+        return false;
+    }
+    st.currentMapPath = chosen;
+    st.markSaved();
+    wxLogStatus(_("Saved %s"), chosen);
+    return true;
 }
 
 void EditorFrame::OnMenuSaveMap(wxCommandEvent& event)
 {
-    EditingState& st = editingState();
-    if (!st.currentMapPath.empty()) {
-        if (st.document->saveTo(st.currentMapPath)) st.markSaved();
-    } else
-        OnMenuSaveMapAs(event);
+    saveMap();
     event.Skip();
 }
 
 void EditorFrame::OnMenuSaveMapAs(wxCommandEvent& event)
 {
-    const wxString path = wxGetApp().prompter().chooseFile(this, mapFileRequest(_("Save the Yarb map"), true));
-    if (!path.empty()) {
-        EditingState& st = editingState();
-        const std::wstring chosen = path.ToStdWstring();
-        st.baseDirectory = directoryOf(chosen);
-        if (st.baseDirectory.empty()) st.baseDirectory = workingDirectory();
-        if (st.document->saveTo(chosen)) {
-            st.currentMapPath = chosen;
-            st.markSaved();
-        } else
-            st.resetBaseDirectory();
-    }
+    saveMapAs();
     event.Skip();
+}
+
+void EditorFrame::OnMenuOpenTiledMap(wxCommandEvent& event)
+{
+    event.Skip();
+    if (!settleUnsavedChanges(_("Save changes to \"%s\" before opening a Tiled map?"))) return;
+    const wxString path = wxGetApp().prompter().chooseFile(this, tiledFileRequest(_("Open a Tiled map"), false));
+    // A refused map leaves everything as it was.
+    if (!path.empty()) wxGetApp().openTiledMap(path.ToStdWstring());
+}
+
+void EditorFrame::OnMenuExportTiledMap(wxCommandEvent& event)
+{
+    event.Skip();
+    const wxString path = wxGetApp().prompter().chooseFile(this, tiledFileRequest(_("Export as Tiled map"), true));
+    if (!path.empty() && writeTmx(*editingState().document, path.ToStdWstring()))
+        wxLogStatus(_("Exported the Tiled map %s"), path);
 }
 
 void EditorFrame::OnMenuUndoRedo(wxCommandEvent& event)
@@ -197,9 +253,44 @@ void EditorFrame::OnMenuToolsSelection(wxCommandEvent& event)
     event.Skip();
 }
 
+void EditorFrame::openInBrowser(const wxString& url, const wxString& whereMessage)
+{
+    Prompter& prompter = wxGetApp().prompter();
+    if (!prompter.openUrl(url))
+        prompter.showAddress(this, _("The web browser could not be started.") + "\n" + whereMessage, url);
+}
+
+void EditorFrame::OnMenuUserGuide(wxCommandEvent& event)
+{
+    const wxString exe = wxStandardPaths::Get().GetExecutablePath();
+    const wxString guide = UserGuide::locate(exe);
+    if (guide.empty()) {
+        const wxArrayString places = UserGuide::candidates(exe);
+        wxLogError(_("The user guide was not found at \"%s\" nor at \"%s\"."), places[0], places[1]);
+    } else {
+        openInBrowser(wxFileName::FileNameToURL(wxFileName(guide)), _("The user guide is at this address:"));
+    }
+    event.Skip();
+}
+
+void EditorFrame::OnMenuAbout(wxCommandEvent& event)
+{
+    wxAboutDialogInfo info;
+    info.SetName("Yarb");
+    info.SetVersion(YARB_VERSION);
+    info.SetDescription(_("Tile-map editor for games written with the Flixel library for ActionScript 3."));
+    info.SetCopyright("Copyright (c) The Yarb developers");
+    info.SetLicence(wxString::FromUTF8(packaging::licence));
+    wxIcon icon;
+    icon.CopyFromBitmap(wxBitmap(appIcon(128)));
+    info.SetIcon(icon);
+    wxGetApp().prompter().showAbout(this, info);
+    event.Skip();
+}
+
 void EditorFrame::OnMenuFeedback(wxCommandEvent& event)
 {
-    wxGetApp().prompter().openUrl(feedbackUrl);
+    openInBrowser(feedbackUrl, _("The page is at this address:"));
     event.Skip();
 }
 

@@ -13,8 +13,15 @@ public:
 
     // Runs the update-UI pass over the window and repaints it.
     void updateAndRepaint();
-    // The title for the current map path.
-    static wxString titleFor(const wxString& mapPath);
+    // The title for the current map path; it starts with "*" while the map has unsaved changes.
+    static wxString titleFor(const wxString& mapPath, bool modified = false);
+    // The zoom as the status bar shows it.
+    static wxString zoomText(float zoom);
+
+    // Save (Save as for a map without a path): true when the map was written.
+    bool saveMap();
+    // Asks for a path and saves there: true when the map was written.
+    bool saveMapAs();
 
 protected:
     void OnClose(wxCloseEvent& event) override;
@@ -23,12 +30,21 @@ protected:
     void OnMenuLoadMap(wxCommandEvent& event) override;
     void OnMenuSaveMap(wxCommandEvent& event) override;
     void OnMenuSaveMapAs(wxCommandEvent& event) override;
+    void OnMenuOpenTiledMap(wxCommandEvent& event) override;
+    void OnMenuExportTiledMap(wxCommandEvent& event) override;
     void OnMenuUndoRedo(wxCommandEvent& event) override;
     void OnMenuView(wxCommandEvent& event) override;
     void OnMenuToolsSelection(wxCommandEvent& event) override;
+    void OnMenuUserGuide(wxCommandEvent& event) override;
+    void OnMenuAbout(wxCommandEvent& event) override;
     void OnMenuFeedback(wxCommandEvent& event) override;
     void OnZoomChoice(wxCommandEvent& event) override;
 
 private:
+    // Opens `url` in the browser; when no browser starts, shows the address to copy instead.
+    void openInBrowser(const wxString& url, const wxString& whereMessage);
     void setMenuLabel(int id, const wxString& label);
+    // With unsaved changes, asks `question` (filled with the map's file name) whether to save
+    // them first. True when the caller may go on: nothing to save, saved, or not to be saved.
+    bool settleUnsavedChanges(const wxString& question);
 };

@@ -15,7 +15,10 @@ EditorFrameGui::EditorFrameGui(wxWindow* parent, wxWindowID id, const wxString& 
     menuItemLoadMap = menuFile->Append(wxID_ANY, _("Load Map") + "\tCtrl+L");
     menuItemSaveMap = menuFile->Append(wxID_ANY, _("Save Map") + "\tCtrl+S");
     menuItemSaveMapAs = menuFile->Append(wxID_ANY, _("Save Map as..."));
-    menuBar->Append(menuFile, _("File"));
+    menuFile->AppendSeparator();
+    menuItemOpenTiledMap = menuFile->Append(wxID_ANY, _("Open Tiled map…"));
+    menuItemExportTiledMap = menuFile->Append(wxID_ANY, _("Export as Tiled map…"));
+    menuBar->Append(menuFile, _("&File"));
 
     menuEdit = new wxMenu();
     menuEdit->Append(ID_COPY, _("Copy") + "\tCtrl+C");
@@ -24,27 +27,32 @@ EditorFrameGui::EditorFrameGui(wxWindow* parent, wxWindowID id, const wxString& 
     menuEdit->Append(ID_UNDO, _("Undo") + "\tCtrl+Z");
     menuEdit->Append(ID_REDO, _("Redo") + "\tCtrl+Shift+Z");
     menuEdit->Append(ID_REDO_BIS, _("Redo (bis)") + "\tCtrl+Y");
-    menuBar->Append(menuEdit, _("Edit"));
+    menuBar->Append(menuEdit, _("&Edit"));
 
     menuSelect = new wxMenu();
     menuSelect->Append(ID_DESELECT, _("Deselect") + "\tCtrl+D");
     menuSelect->Append(ID_SELECT_ALL, _("Select all") + "\tCtrl+A");
-    menuBar->Append(menuSelect, _("Select"));
+    menuBar->Append(menuSelect, _("&Select"));
 
     menuView = new wxMenu();
     menuItemPalette = menuView->AppendCheckItem(wxID_ANY, _("Palette") + "\tCtrl+Q");
     menuItemPalette->Check(true);
     menuItemProperties = menuView->AppendCheckItem(wxID_ANY, _("Properties") + "\tCtrl+W");
     menuItemProperties->Check(true);
-    menuBar->Append(menuView, _("View"));
+    menuBar->Append(menuView, _("&View"));
 
     menuTools = new wxMenu();
     menuTools->Append(ID_ASSOCIATE, _("Associate .yarb files to this program."));
-    menuBar->Append(menuTools, _("Tools"));
+    menuBar->Append(menuTools, _("&Tools"));
+
+    menuHelp = new wxMenu();
+    menuItemUserGuide = menuHelp->Append(wxID_ANY, _("User guide") + "\tF1");
+    menuItemAbout = menuHelp->Append(wxID_ANY, _("About Yarb"));
+    menuBar->Append(menuHelp, _("&Help"));
 
     menuFeedback = new wxMenu();
     menuItemFeedback = menuFeedback->Append(wxID_ANY, _("Please post any bugs on the forums or drop me a line. Thanks!"));
-    menuBar->Append(menuFeedback, _("Feedback/Bugs"));
+    menuBar->Append(menuFeedback, _("Feedback/&Bugs"));
 
     SetMenuBar(menuBar);
 
@@ -69,13 +77,20 @@ EditorFrameGui::EditorFrameGui(wxWindow* parent, wxWindowID id, const wxString& 
     canvasPanel = new wxPanel(mainPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     mainSizer->Add(canvasPanel, 1, wxEXPAND | wxALL, 0);
 
-    statusLabel = new wxStaticText(mainPanel, wxID_ANY, _("Welcome to Yarb!"));
-    statusLabel->SetFont(faceOrFamilyFont(8, "Courier New", wxFONTFAMILY_TELETYPE));
-    mainSizer->Add(statusLabel, 0, wxALL | wxEXPAND, 2);
-
     mainPanel->SetSizer(mainSizer);
     frameSizer->Add(mainPanel, 1, wxEXPAND, 0);
     SetSizer(frameSizer);
+
+    // Messages, the mouse position (fixed-width digits, so it does not jitter), the zoom.
+    statusBar = CreateStatusBar(3);
+    statusBar->SetFont(faceOrFamilyFont(8, "Courier New", wxFONTFAMILY_TELETYPE));
+    // Room for the fields' margins, and in the last one for the size grip.
+    const int margin = 4 * statusBar->GetBorderX() + 8, grip = statusBar->GetSize().y + margin;
+    const int positionWidth = statusBar->GetTextExtent("Map Px[-999;-999] | Layer Px[-999;-999] Tile[99;99] ").x;
+    const int zoomWidth = statusBar->GetTextExtent("1600%").x;
+    const int widths[] = {-1, positionWidth + margin, zoomWidth + grip};
+    statusBar->SetStatusWidths(WXSIZEOF(widths), widths);
+    statusBar->SetStatusText(_("Welcome to Yarb!"), STATUS_MESSAGE);
     Layout();
 
     Bind(wxEVT_CLOSE_WINDOW, &EditorFrameGui::OnClose, this);
@@ -86,6 +101,8 @@ EditorFrameGui::EditorFrameGui(wxWindow* parent, wxWindowID id, const wxString& 
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuLoadMap, this, menuItemLoadMap->GetId());
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuSaveMap, this, menuItemSaveMap->GetId());
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuSaveMapAs, this, menuItemSaveMapAs->GetId());
+    Bind(wxEVT_MENU, &EditorFrameGui::OnMenuOpenTiledMap, this, menuItemOpenTiledMap->GetId());
+    Bind(wxEVT_MENU, &EditorFrameGui::OnMenuExportTiledMap, this, menuItemExportTiledMap->GetId());
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuUndoRedo, this, ID_UNDO);
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuUndoRedo, this, ID_REDO);
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuUndoRedo, this, ID_REDO_BIS);
@@ -94,6 +111,8 @@ EditorFrameGui::EditorFrameGui(wxWindow* parent, wxWindowID id, const wxString& 
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuView, this, menuItemPalette->GetId());
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuView, this, menuItemProperties->GetId());
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuToolsSelection, this, ID_ASSOCIATE);
+    Bind(wxEVT_MENU, &EditorFrameGui::OnMenuUserGuide, this, menuItemUserGuide->GetId());
+    Bind(wxEVT_MENU, &EditorFrameGui::OnMenuAbout, this, menuItemAbout->GetId());
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuFeedback, this, menuItemFeedback->GetId());
     zoomChoice->Bind(wxEVT_CHOICE, &EditorFrameGui::OnZoomChoice, this);
 }

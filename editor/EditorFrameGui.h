@@ -4,6 +4,7 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
+#include <wx/statusbr.h>
 
 // Layout of the editor window: builds the controls and connects every event to a virtual
 // handler whose base version lets the event go on.
@@ -20,6 +21,8 @@ public:
         ID_SELECT_ALL = 1014,
         ID_ASSOCIATE = 1015,
     };
+    // The fields of the status bar.
+    enum { STATUS_MESSAGE = 0, STATUS_POSITION = 1, STATUS_ZOOM = 2 };
 
     EditorFrameGui(wxWindow* parent, wxWindowID id = wxID_ANY, const wxString& title = wxEmptyString,
                    const wxPoint& pos = wxPoint(50, 50), const wxSize& size = wxSize(700, 500),
@@ -31,13 +34,18 @@ public:
     wxMenu* menuSelect;
     wxMenu* menuView;
     wxMenu* menuTools;
+    wxMenu* menuHelp;
     wxMenu* menuFeedback;
     wxMenuItem* menuItemNewMap;
     wxMenuItem* menuItemLoadMap;
     wxMenuItem* menuItemSaveMap;
     wxMenuItem* menuItemSaveMapAs;
+    wxMenuItem* menuItemOpenTiledMap;
+    wxMenuItem* menuItemExportTiledMap;
     wxMenuItem* menuItemPalette;
     wxMenuItem* menuItemProperties;
+    wxMenuItem* menuItemUserGuide;
+    wxMenuItem* menuItemAbout;
     wxMenuItem* menuItemFeedback;
 
     wxPanel* mainPanel;
@@ -46,7 +54,7 @@ public:
     wxStaticText* layerCaption;
     wxStaticText* layerName;
     wxPanel* canvasPanel;
-    wxStaticText* statusLabel;
+    wxStatusBar* statusBar;
 
 protected:
     virtual void OnClose(wxCloseEvent& event) { event.Skip(); }
@@ -56,10 +64,14 @@ protected:
     virtual void OnMenuLoadMap(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuSaveMap(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuSaveMapAs(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuOpenTiledMap(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuExportTiledMap(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuUndoRedo(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuSelect(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuView(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuToolsSelection(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuUserGuide(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuAbout(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuFeedback(wxCommandEvent& event) { event.Skip(); }
     virtual void OnZoomChoice(wxCommandEvent& event) { event.Skip(); }
 };

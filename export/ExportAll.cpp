@@ -13,6 +13,18 @@ std::wstring inFolder(const std::wstring& folder, const std::wstring& name)
     return wxFileName(folder, name).GetFullPath().ToStdWstring();
 }
 
+// Says what a successful export wrote, and where.
+void reportExport(const YarbMap& doc, int classes)
+{
+    const std::wstring& csvDir = doc.importExport.csvDirPath.path;
+    const std::wstring& as3Dir = doc.importExport.as3DirPath.path;
+    const wxString where = classes == 0 || wxFileName::DirName(csvDir).SameAs(wxFileName::DirName(as3Dir))
+                               ? wxString(csvDir)
+                               : wxString::Format(_("%s and %s"), csvDir, as3Dir);
+    wxLogStatus(_("Exported %d CSV files and %d classes to %s"), static_cast<int>(doc.layerList.layers.size()),
+                classes, where);
+}
+
 bool exportCsvFiles(YarbMap& doc)
 {
     const std::wstring& csvDir = doc.importExport.csvDirPath.path;
@@ -46,7 +58,11 @@ std::wstring mapClassFilePath(const YarbMap& doc)
 
 bool exportAll(YarbMap& doc, bool csvOnly)
 {
-    if (csvOnly) return exportCsvFiles(doc);
+    if (csvOnly) {
+        if (!exportCsvFiles(doc)) return false;
+        if (!doc.layerList.layers.empty()) reportExport(doc, 0);  // nothing written, nothing said
+        return true;
+    }
 
     const std::wstring& csvDir = doc.importExport.csvDirPath.path;
     const std::wstring& as3Dir = doc.importExport.as3DirPath.path;
@@ -65,7 +81,9 @@ bool exportAll(YarbMap& doc, bool csvOnly)
     bool ok = true;
     if (doc.importExport.useBaseClass) ok = doc.exportBaseAS3To(baseClassFilePath(doc));
     ok = doc.exportAS3To(mapClassFilePath(doc)) && ok;
-    return exportCsvFiles(doc) && ok;
+    ok = exportCsvFiles(doc) && ok;
+    if (ok) reportExport(doc, doc.importExport.useBaseClass ? 2 : 1);
+    return ok;
 }
 
 const wchar_t* yarbWebPage()

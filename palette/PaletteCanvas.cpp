@@ -1,7 +1,10 @@
 #include "palette/PaletteCanvas.h"
 
+#include <algorithm>
+
 #include <wx/dcbuffer.h>
 
+#include "model/DocumentChange.h"
 #include "model/EditingState.h"
 
 wxBEGIN_EVENT_TABLE(PaletteCanvas, wxScrolledWindow)
@@ -36,6 +39,12 @@ PaletteCanvas::PaletteCanvas(wxWindow* parent, wxWindowID id)
     font.SetPointSize(12);
     font.SetWeight(wxFONTWEIGHT_BOLD);
     SetFont(font);
+}
+
+void PaletteCanvas::Refresh(bool eraseBackground, const wxRect* rect)
+{
+    if (refreshCount) ++*refreshCount;
+    wxScrolledWindow::Refresh(eraseBackground, rect);
 }
 
 void PaletteCanvas::OnPaint(wxPaintEvent&)
@@ -87,20 +96,46 @@ void PaletteCanvas::render(wxDC& dc, const wxRect& update)
     buffer_.flushTo(dc);
 
     const double ts = layer->tileset.tileSize;
-    dc.SetPen(highlightPen);
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
     const int side = static_cast<int>(ts * zoom);
-    dc.DrawRectangle(static_cast<int>(ts * zoom * layer->selectedTile.tile + origin.x), origin.y, side, side);
+    const wxRect square(static_cast<int>(ts * zoom * layer->selectedTile.tile + origin.x), origin.y, side, side);
+    // Filled bands rather than pen lines: exact pixels at every zoom.
+    auto ring = [&dc](const wxRect& r, int width, const wxColour& colour) {
+        if (r.width <= 0 || r.height <= 0) return;
+        const int w = std::min(width, std::min(r.width, r.height));
+        dc.SetBrush(wxBrush(colour));
+        dc.DrawRectangle(r.x, r.y, r.width, w);
+        dc.DrawRectangle(r.x, r.GetBottom() + 1 - w, r.width, w);
+        dc.DrawRectangle(r.x, r.y, w, r.height);
+        dc.DrawRectangle(r.GetRight() + 1 - w, r.y, w, r.height);
+    };
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    ring(square, highlightWidth, highlightDark);
+    ring(wxRect(square).Deflate(highlightWidth), highlightWidth, highlightLight);
+}
+
+wxSize PaletteCanvas::stripSize()
+{
+    const EditingState& st = editingState();
+    const Layer* layer = st.currentLayer;
+    if (!layer || !showsTiles(st) || !usableTileset(*layer)) return wxSize(0, 0);
+    return wxSize(static_cast<int>(layer->tileset.image.GetWidth() * st.paletteZoom),
+                  static_cast<int>(layer->tileset.image.GetHeight() * st.paletteZoom));
+}
+
+void PaletteCanvas::showCurrentLayer()
+{
+    const wxSize wanted = stripSize();
+    if (virtualSize_ != wanted) {
+        virtualSize_ = wanted;
+        SetVirtualSize(wanted);
+    }
+    Refresh(false);
 }
 
 void PaletteCanvas::OnUpdateUI(wxUpdateUIEvent& event)
 {
-    const EditingState& st = editingState();
-    const Layer* layer = st.currentLayer;
-    if (!layer) return;
-    if (event.GetEventObject() == this && showsTiles(st) && usableTileset(*layer)) {
-        const wxSize wanted(static_cast<int>(layer->tileset.image.GetWidth() * st.paletteZoom),
-                            static_cast<int>(layer->tileset.image.GetHeight() * st.paletteZoom));
+    if (event.GetEventObject() == this) {
+        const wxSize wanted = stripSize();
         if (virtualSize_ != wanted) {
             virtualSize_ = wanted;
             SetVirtualSize(wanted);
@@ -128,4 +163,5 @@ void PaletteCanvas::OnLeftDown(wxMouseEvent& event)
     brush.tile = static_cast<uint32_t>(px) / layer->tileset.tileSize;
     layer->selectedTile = brush;
     Refresh(false);
+    notifyDocumentChange(DocumentChange::brush, layer);
 }

@@ -8,9 +8,25 @@
 // Shows the whole tileset of the current layer; a click on a tile makes it the layer's brush.
 class PaletteCanvas : public wxScrolledWindow {
 public:
-    wxPen highlightPen{wxColour(255, 0, 0), 2, wxPENSTYLE_SOLID};
+    // The brush highlight: a dark ring round a light one, each highlightWidth pixels wide, inside
+    // the tile's square, so it shows on tiles of any colour.
+    wxColour highlightDark{0, 0, 0};
+    wxColour highlightLight{255, 255, 255};
+    static constexpr int highlightWidth = 2;
+    // When set, counts every repaint asked of the canvas.
+    int* refreshCount = nullptr;
 
     explicit PaletteCanvas(wxWindow* parent, wxWindowID id = wxID_ANY);
+
+    // Sizes the scrollable area for what is shown now (the current layer's strip at the palette
+    // zoom, nothing for the other tools) and repaints.
+    void showCurrentLayer();
+    // The scrollable size for what is shown now.
+    static wxSize stripSize();
+    // The scrollable size last set.
+    wxSize stripVirtualSize() const { return virtualSize_; }
+
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
 
     // Draws the update rectangle (client coordinates) into any device context.
     void render(wxDC& dc, const wxRect& update);

@@ -59,6 +59,11 @@ void PaletteFrame::updateAndRepaint()
     Refresh();
 }
 
+void PaletteFrame::refreshTiles()
+{
+    canvas->showCurrentLayer();
+}
+
 void PaletteFrame::OnClose(wxCloseEvent& event)
 {
     // The close box only hides the palette; it goes when the editor window closes.
@@ -76,7 +81,7 @@ void PaletteFrame::OnZoomChoice(wxCommandEvent& event)
     unsigned long n = 0;
     if (zoomChoice->GetStringSelection().ToULong(&n, 10)) {
         editingState().paletteZoom = static_cast<float>(n) / 100.0f;
-        Refresh();
+        refreshTiles();
     }
     event.Skip();
 }
@@ -86,6 +91,6 @@ void PaletteFrame::OnToolButton(wxCommandEvent& event)
     for (wxBitmapToggleButton* button : toolButtons) button->SetValue(false);
     if (auto* clicked = wxDynamicCast(event.GetEventObject(), wxBitmapToggleButton)) clicked->SetValue(true);
     editingState().tool = toolForButton(event.GetId());
-    Refresh();
+    refreshTiles();
     event.Skip();
 }

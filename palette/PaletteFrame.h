@@ -19,6 +19,8 @@ public:
 
     // Runs the update-UI pass over the window and repaints it.
     void updateAndRepaint();
+    // Shows the current layer's tileset and brush as they are now (the strip's size included).
+    void refreshTiles();
     // The tool a button id stands for (any id but those of bucket, selection and sprite: pencil).
     static int toolForButton(int id);
 

@@ -10,8 +10,8 @@
 #include "app/MyApplication.h"
 #include "app/Prompter.h"
 #include "editor/EditorFrame.h"
+#include "model/DocumentChange.h"
 #include "model/EditingState.h"
-#include "palette/PaletteFrame.h"
 #include "resources/Resources.h"
 
 namespace {
@@ -118,7 +118,7 @@ void PropertiesFrame::refreshLayers()
 void PropertiesFrame::refreshCurrentLayer()
 {
     presentCurrentLayer();
-    if (PaletteFrame* palette = wxGetApp().paletteFrame) palette->updateAndRepaint();
+    // The palette follows through the application's refresh of announced changes.
     if (EditorFrame* editor = wxGetApp().editorFrame) editor->updateAndRepaint();
 }
 
@@ -319,6 +319,7 @@ void PropertiesFrame::OnLyrSelected(wxListEvent& event)
     editingState().currentLayer = layer;
     lyrHideToggle->SetValue(layer->hidden);
     refreshCurrentLayer();
+    notifyDocumentChange(DocumentChange::currentLayer, layer);
 }
 
 void PropertiesFrame::OnLyrToggleHide(wxCommandEvent& event)
@@ -356,8 +357,8 @@ void PropertiesFrame::OnLyrAdd(wxCommandEvent& event)
     }
     editingState().currentLayer = doc.layerList.addLayer();
     refreshLayers();
-    // The palette shows the tileset of the new current layer.
     refreshCurrentLayer();
+    notifyDocumentChange(DocumentChange::layerList | DocumentChange::currentLayer);
 }
 
 void PropertiesFrame::OnLyrRemove(wxCommandEvent& event)
@@ -377,8 +378,8 @@ void PropertiesFrame::OnLyrRemove(wxCommandEvent& event)
     // Undo actions point to layers: none may outlive the one just removed.
     st.history->clear();
     refreshLayers();
-    // The palette shows the tileset of the layer that became current.
     refreshCurrentLayer();
+    notifyDocumentChange(DocumentChange::layerList | DocumentChange::currentLayer);
 }
 
 void PropertiesFrame::OnLyrMoveUp(wxCommandEvent& event)
@@ -391,6 +392,7 @@ void PropertiesFrame::OnLyrMoveUp(wxCommandEvent& event)
     }
     document().layerList.moveLayerUp(layer);
     refreshLayers();
+    notifyDocumentChange(DocumentChange::layerList);
 }
 
 void PropertiesFrame::OnLyrMoveDown(wxCommandEvent& event)
@@ -403,6 +405,7 @@ void PropertiesFrame::OnLyrMoveDown(wxCommandEvent& event)
     }
     document().layerList.moveLayerDown(layer);
     refreshLayers();
+    notifyDocumentChange(DocumentChange::layerList);
 }
 
 void PropertiesFrame::OnLyrCommandUpdateUI(wxUpdateUIEvent& event)
@@ -460,6 +463,7 @@ void PropertiesFrame::OnLyrOptApplyChanges(wxCommandEvent& event)
     layer->pxOffsetY = lyrOptOffsetYSpin->GetValue();
     if (EditorFrame* editor = wxGetApp().editorFrame) editor->UpdateWindowUI();
     refreshLayers();
+    notifyDocumentChange(DocumentChange::layerSettings, layer);
 }
 
 void PropertiesFrame::OnLyrOptSuggestionUpdateUI(wxUpdateUIEvent& event)

@@ -5,6 +5,7 @@
 
 #include "app/MyApplication.h"
 #include "export/ExportAll.h"
+#include "model/DocumentChange.h"
 #include "model/EditingState.h"
 #include "properties/PropertiesFrame.h"
 
@@ -88,6 +89,7 @@ void PropertiesFrame::OnGenerateLayerCode(wxCommandEvent& event)
         board.Flush();
     }
     board.Close();
+    if (!text.empty()) wxLogStatus(_("State code copied to the clipboard"));
 }
 
 void PropertiesFrame::OnImportCSV(wxCommandEvent& event)
@@ -104,6 +106,7 @@ void PropertiesFrame::OnImportCSV(wxCommandEvent& event)
     // The grid may have a new size: the canvas scrolls over the new bounds.
     st.document->layerList.updateBounds();
     refreshCurrentLayer();
+    notifyDocumentChange(DocumentChange::cells | DocumentChange::layerSettings, st.currentLayer);
 }
 
 void PropertiesFrame::OnImportCSVAsNew(wxCommandEvent& event)
@@ -134,6 +137,7 @@ void PropertiesFrame::OnImportCSVAsNew(wxCommandEvent& event)
     }
     refreshCurrentLayer();
     refreshLayers();
+    notifyDocumentChange(DocumentChange::layerList | DocumentChange::currentLayer);
 }
 
 void PropertiesFrame::OnExportCSV(wxCommandEvent& event)

@@ -3,6 +3,7 @@
 #include <wx/wupdlock.h>
 
 #include "app/MyApplication.h"
+#include "model/DocumentChange.h"
 #include "model/EditingState.h"
 #include "persistence/SpriteTypeFile.h"
 #include "properties/NameValueGrid.h"
@@ -131,7 +132,9 @@ void PropertiesFrame::OnExportSpriteTypesList(wxCommandEvent& event)
     const wxString path =
         wxGetApp().prompter().chooseFile(this, spriteTypeFileRequest(_("Select export file"), true));
     if (path.empty()) return;
-    exportSpriteTypes(path.ToStdWstring(), editingState().document->spriteTypeList);
+    const SpriteTypeList& types = editingState().document->spriteTypeList;
+    if (exportSpriteTypes(path.ToStdWstring(), types))
+        wxLogStatus(_("Exported %d sprite types to %s"), static_cast<int>(types.types.size()), path);
 }
 
 void PropertiesFrame::OnImportSpriteTypesList(wxCommandEvent& event)
@@ -154,4 +157,5 @@ void PropertiesFrame::OnImportSpriteTypesList(wxCommandEvent& event)
     replaceSpriteTypes(doc, imported);  // clears the selected sprite type
     rebuildSpriteTypeList();
     refreshLayers();  // the layers page, the bounds and the editor window
+    notifyDocumentChange(DocumentChange::spriteTypes | DocumentChange::sprites | DocumentChange::selectedSpriteType);
 }

@@ -6,6 +6,7 @@
 
 #include "RunExport.h"
 #include "export/GeneratedText.h"
+#include "packaging/Version.h"
 #include "support/StateFixture.h"
 #include "support/TestFiles.h"
 
@@ -84,7 +85,9 @@ TEST_F(ExportCliTest, ExportsWithTheFoldersOfTheMap)
 {
     const ExportRun r = run({"maps/level.yarb"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    // Success is one line of information.
+    EXPECT_EQ(r.err, "info: Exported 2 CSV files and 2 classes to " + utf8(root.file(L"out/csv")) + " and " +
+                         utf8(root.file(L"out/as3")) + "\n");
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(filesIn(root.file(L"out/as3")), (std::vector<std::wstring>{L"MapBase.as", L"MapLevelOne.as"}));
     EXPECT_EQ(filesIn(root.file(L"out/csv")),
@@ -124,6 +127,7 @@ TEST_F(ExportCliTest, CsvOnly)
 {
     const ExportRun r = run({"maps/level.yarb", "--csv-only"});
     EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "info: Exported 2 CSV files and 0 classes to " + utf8(root.file(L"out/csv")) + "\n");
     EXPECT_TRUE(filesIn(root.file(L"out/as3")).empty());
     EXPECT_EQ(filesIn(root.file(L"out/csv")).size(), 2u);
 }
@@ -201,10 +205,12 @@ TEST_F(ExportCliTest, MissingTilesetReportsButStillExports)
     const ExportRun r = run({"maps/level.yarb"});
     EXPECT_EQ(r.status, 1);
     const std::string tiles = utf8(root.file(L"gfx/tiles.png"));
-    // The sprite type's image and both tilesets.
+    // The sprite type's image and both tilesets; the export itself succeeds.
     EXPECT_EQ(r.err, "error: Error loading sprite image at path: " + tiles + "\n" +
                          "error: Error loading tileset at path: " + tiles + "\n" +
-                         "error: Error loading tileset at path: " + tiles + "\n");
+                         "error: Error loading tileset at path: " + tiles + "\n" +
+                         "info: Exported 2 CSV files and 2 classes to " + utf8(root.file(L"out/csv")) + " and " +
+                         utf8(root.file(L"out/as3")) + "\n");
     EXPECT_EQ(filesIn(root.file(L"out/as3")), (std::vector<std::wstring>{L"MapBase.as", L"MapLevelOne.as"}));
 }
 
@@ -243,21 +249,37 @@ TEST_F(ExportCliTest, FailedSaveNamesTheReason)
                          "\nNo such file or directory\n");
 }
 
-TEST_F(ExportCliTest, UsageErrorsAndHelp)
+TEST_F(ExportCliTest, UsageErrorsHelpAndVersion)
 {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {}, {"maps/level.yarb", "--bogus"}, {"maps/level.yarb", "--save-as"}, {"a.yarb", "b.yarb"}}) {
-        const ExportRun r = run(args);
+    const struct {
+        std::vector<std::string> args;
+        const char* problem;
+    } cases[] = {
+        {{}, "no map file given"},
+        {{"maps/level.yarb", "--bogus"}, "unknown option --bogus"},
+        {{"maps/level.yarb", "--save-as"}, "option --save-as needs a value"},
+        {{"a.yarb", "b.yarb"}, "only one map file can be given (a.yarb and b.yarb)"},
+    };
+    for (const auto& c : cases) {
+        const ExportRun r = run(c.args);
         EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.err.rfind("error: ", 0), 0u) << r.err;
-        EXPECT_NE(r.err.find("\nUsage: yarb-export MAP.yarb [--csv-dir DIR]"), std::string::npos) << r.err;
+        // One line naming the problem and where to look, not the whole help.
+        EXPECT_EQ(r.err, std::string("error: ") + c.problem + "\nTry 'yarb-export --help'.\n");
+        EXPECT_EQ(r.out, "");
     }
-    EXPECT_EQ(run({"--bogus"}).err.rfind("error: unknown option --bogus\n", 0), 0u);
 
     const ExportRun help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(help.out.rfind("Usage: yarb-export MAP.yarb", 0), 0u);
+    for (const char* option : {"--csv-dir", "--as3-dir", "--csv-only", "--state-code", "--save-as",
+                               "--flixel-package", "--help", "--version"})
+        EXPECT_NE(help.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
+
+    const ExportRun version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "yarb-export " YARB_VERSION "\n");
+    EXPECT_EQ(version.err, "");
     EXPECT_TRUE(filesIn(root.file(L"out/as3")).empty());
 }
 
@@ -266,6 +288,7 @@ TEST_F(ExportCliTest, SaveAsMovesTheMapAndKeepsABackup)
     wxFileName::Mkdir(root.file(L"elsewhere/deeper"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     ExportRun r = run({"maps/level.yarb", "--save-as", "elsewhere/deeper/moved.yarb"});
     EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "info: Saved " + utf8(root.file(L"elsewhere/deeper/moved.yarb")) + "\n");
     EXPECT_TRUE(filesIn(root.file(L"out/as3")).empty());
     const std::string saved = readFileBytes(root.file(L"elsewhere/deeper/moved.yarb"));
     EXPECT_NE(saved.find("<path>../../gfx/tiles.png</path>"), std::string::npos);
@@ -298,7 +321,7 @@ TEST_F(ExportCliTest, SaveAsUpgradesAnOldMap)
 
     ExportRun r = run({"old/level.yarb", "--save-as", "new/level.yarb"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, "info: Saved " + utf8(root.file(L"new/level.yarb")) + "\n");
     const std::string saved = readFileBytes(root.file(L"new/level.yarb"));
     for (const char* part : {"<YarbMap class_id=\"0\" tracking_level=\"0\" version=\"3\">",
                              "<path>../old/gfx/tiles.png</path>", "<path>../old/gfx/enemy.png</path>",

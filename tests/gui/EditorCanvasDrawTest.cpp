@@ -280,5 +280,6 @@ TEST_F(CanvasDrawTest, ScrollingMovesTheDrawingAndTheMouseMappingAlike)
 
     sendMouse(canvas(), wxEVT_MOTION, 31, 5);
     EXPECT_EQ(canvas().tileCursorX, 5);
-    EXPECT_EQ(editor().statusLabel->GetLabel(), "Map Px[ 81;  5] | Layer Px[ 81;  5] Tile[ 5; 0] ");
+    EXPECT_EQ(editor().statusBar->GetStatusText(EditorFrameGui::STATUS_POSITION),
+              "Map Px[ 81;  5] | Layer Px[ 81;  5] Tile[ 5; 0] ");
 }

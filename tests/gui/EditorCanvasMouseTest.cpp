@@ -16,7 +16,7 @@ protected:
     }
 
     EditorCanvas& canvas() { return *editor().canvas; }
-    wxString status() { return editor().statusLabel->GetLabel(); }
+    wxString status() { return editor().statusBar->GetStatusText(EditorFrameGui::STATUS_POSITION); }
     size_t actions()
     {
         size_t n = 0;
@@ -31,7 +31,14 @@ protected:
     {
         sendMouse(canvas(), wxEVT_MOTION, x, y, left, right);
     }
-    void leftClick(int x, int y) { sendMouse(canvas(), wxEVT_LEFT_DOWN, x, y, true); }
+    void leftDown(int x, int y) { sendMouse(canvas(), wxEVT_LEFT_DOWN, x, y, true); }
+    void leftUp(int x, int y) { sendMouse(canvas(), wxEVT_LEFT_UP, x, y); }
+    void leftClick(int x, int y)
+    {
+        leftDown(x, y);
+        leftUp(x, y);
+    }
+    wxString undoLabel() { return editor().GetMenuBar()->FindItem(EditorFrameGui::ID_UNDO)->GetItemLabel(); }
     void rightClick(int x, int y) { sendMouse(canvas(), wxEVT_RIGHT_DOWN, x, y, false, true); }
 
     CanvasSettings settings;
@@ -59,24 +66,97 @@ TEST_F(CanvasMouseTest, MotionShowsThePositionInTheStatusLabel)
     EXPECT_EQ(status(), "Map Px[  5;300] | Layer Px[-35;300]");
 }
 
-TEST_F(CanvasMouseTest, APencilStrokeAddsOneActionPerChangedCell)
+TEST_F(CanvasMouseTest, APencilStrokeIsOneStepPaintedAsTheMouseMoves)
 {
     layer->matrix.at(2, 0).tile = 3;
     layer->matrix.at(3, 0).tile = 3;
-    leftClick(5, 5);
-    for (int x = 6; x < 80; x += 4) move(x, 5, true);  // through cells 0 to 4
-    EXPECT_EQ(actions(), 3u);
+    leftDown(5, 5);
+    EXPECT_TRUE(canvas().HasCapture());
+    for (int x = 6; x < 80; x += 4) {
+        move(x, 5, true);  // through cells 0 to 4
+        if (x == 22) {
+            EXPECT_EQ(layer->matrix.at(1, 0).tile, 3u);  // painted before the button goes up
+        }
+    }
+    leftUp(80, 5);
+    EXPECT_FALSE(canvas().HasCapture());
+    EXPECT_EQ(actions(), 1u);
     for (uint32_t c = 0; c < 5; ++c) EXPECT_EQ(layer->matrix.at(c, 0).tile, 3u) << c;
     EXPECT_EQ(layer->matrix.at(5, 0).tile, 0u);
 
     // Moving without a button paints nothing.
     move(100, 40);
     EXPECT_EQ(layer->matrix.at(6, 2).tile, 0u);
-    EXPECT_EQ(actions(), 3u);
+    EXPECT_EQ(actions(), 1u);
 
-    // The Undo item names the edit after one update-UI pass.
+    // The Undo item names the stroke after one update-UI pass; undo takes it back whole.
     updateUI();
-    EXPECT_EQ(editor().GetMenuBar()->FindItem(EditorFrameGui::ID_UNDO)->GetItemLabel(), "Undo draw tile");
+    EXPECT_EQ(undoLabel(), "Undo draw tiles\tCtrl+Z");
+    sendMenu(editor(), EditorFrameGui::ID_UNDO);
+    for (uint32_t c : {0u, 1u, 4u}) EXPECT_EQ(layer->matrix.at(c, 0).tile, 0u) << c;
+    EXPECT_EQ(layer->matrix.at(2, 0).tile, 3u);
+
+    // A single click is a stroke of its own; one that changes nothing adds no step.
+    leftClick(5, 40);
+    leftClick(2 * 16 + 5, 5);
+    EXPECT_EQ(actions(), 1u);
+    updateUI();
+    EXPECT_EQ(undoLabel(), "Undo draw tiles\tCtrl+Z");
+}
+
+TEST_F(CanvasMouseTest, UndoDuringAStrokeEndsItAndTheRestOfTheDragPaintsNothing)
+{
+    leftDown(5, 5);
+    move(21, 5, true);
+    EXPECT_TRUE(state().history->inGroup());
+    sendMenu(editor(), EditorFrameGui::ID_UNDO);
+    EXPECT_FALSE(state().history->inGroup());
+    EXPECT_EQ(layer->matrix.at(0, 0).tile, 0u);
+    EXPECT_EQ(layer->matrix.at(1, 0).tile, 0u);
+    EXPECT_TRUE(state().history->canRedo());
+
+    move(37, 5, true);  // still dragging: the stroke is over
+    leftUp(37, 5);
+    EXPECT_EQ(layer->matrix.at(2, 0).tile, 0u);
+    EXPECT_TRUE(state().history->canRedo());  // nothing new replaced the undone stroke
+
+    leftDown(5, 21);  // the next press starts a new stroke
+    move(21, 21, true);
+    leftUp(21, 21);
+    EXPECT_EQ(actions(), 1u);
+    EXPECT_EQ(layer->matrix.at(1, 1).tile, 3u);
+}
+
+TEST_F(CanvasMouseTest, ALostCaptureOrAMissedReleaseEndsTheStroke)
+{
+    leftDown(5, 5);
+    move(21, 5, true);
+    wxMouseCaptureLostEvent lost(canvas().GetId());
+    lost.SetEventObject(&canvas());
+    canvas().GetEventHandler()->ProcessEvent(lost);
+    EXPECT_FALSE(state().history->inGroup());
+    EXPECT_EQ(actions(), 1u);
+
+    // The release happened outside the program: the next motion without the button ends it.
+    leftDown(5, 21);
+    move(21, 21, true);
+    move(40, 21);
+    EXPECT_FALSE(state().history->inGroup());
+    EXPECT_FALSE(canvas().HasCapture());
+    EXPECT_EQ(actions(), 2u);
+}
+
+TEST_F(CanvasMouseTest, ABucketDragGivesOneStepPerFill)
+{
+    state().tool = EditingState::toolBucket;
+    for (uint32_t r = 0; r < 10; ++r) layer->matrix.at(4, r).tile = 7;  // a wall between two regions
+    leftDown(5, 5);
+    move(4 * 16 + 5, 5, true);
+    move(6 * 16 + 5, 5, true);
+    leftUp(6 * 16 + 5, 5);
+    EXPECT_EQ(actions(), 3u);
+    updateUI();
+    EXPECT_EQ(undoLabel(), "Undo bucket\tCtrl+Z");
 }
 
 TEST_F(CanvasMouseTest, TheBucketFillsFromACellThatDiffersFromTheBrush)
@@ -96,8 +176,13 @@ TEST_F(CanvasMouseTest, ThePipetteCopiesTheWholeCellAndThePencilPaintsIt)
 {
     TileInfo& source = layer->matrix.at(1, 2);
     source = TileInfo{6, 4, 77, true};
+    std::vector<wxRect> refreshed;
+    canvas().refreshRecord = &refreshed;
     rightClick(16 + 3, 32 + 3);
+    canvas().refreshRecord = nullptr;
     EXPECT_EQ(layer->selectedTile, (TileInfo{6, 4, 77, true}));
+    // The brush is not drawn on the canvas: only the cursor's square is repainted.
+    EXPECT_EQ(refreshed, std::vector<wxRect>{wxRect(15, 31, 18, 18)});
     EXPECT_EQ(actions(), 0u);
     leftClick(3, 3);
     EXPECT_EQ(layer->matrix.at(0, 0), (TileInfo{6, 4, 77, true}));

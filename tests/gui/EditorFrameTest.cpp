@@ -1,13 +1,18 @@
 #include <memory>
 
+#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
+#include <wx/statusbr.h>
+#include <wx/stdpaths.h>
 
 #include "history/EditorActionFloodFill.h"
 #include "history/EditorActionPaint.h"
 #include "editor/EditorCanvas.h"
+#include "app/UserGuide.h"
 #include "editor/EditorFrame.h"
 #include "harness/GuiTest.h"
+#include "packaging/Version.h"
 #include "palette/PaletteFrame.h"
 #include "properties/PropertiesFrame.h"
 
@@ -49,6 +54,8 @@ TEST_F(EditorFrameTest, MenusCarryTheirLabelsShortcutsAndIds)
         {"File", "Load Map\tCtrl+L", 0},
         {"File", "Save Map\tCtrl+S", 0},
         {"File", "Save Map as...", 0},
+        {"File", "Open Tiled map…", 0},
+        {"File", "Export as Tiled map…", 0},
         {"Edit", "Copy\tCtrl+C", 1007},
         {"Edit", "Cut\tCtrl+X", 1008},
         {"Edit", "Paste\tCtrl+V", 1009},
@@ -60,12 +67,17 @@ TEST_F(EditorFrameTest, MenusCarryTheirLabelsShortcutsAndIds)
         {"View", "Palette\tCtrl+Q", 0},
         {"View", "Properties\tCtrl+W", 0},
         {"Tools", "Associate .yarb files to this program.", 1015},
+        {"Help", "User guide\tF1", 0},
+        {"Help", "About Yarb", 0},
         {"Feedback/Bugs", "Please post any bugs on the forums or drop me a line. Thanks!", 0},
     };
     // The layout as built; the editor window's first update replaces the Undo and Redo labels.
     auto* layout = new EditorFrameGui(nullptr);
     wxMenuBar* bar = layout->GetMenuBar();
-    ASSERT_EQ(bar->GetMenuCount(), 6u);
+    ASSERT_EQ(bar->GetMenuCount(), 7u);
+    // Alt and the underlined letter open each menu.
+    const char* const titles[] = {"&File", "&Edit", "&Select", "&View", "&Tools", "&Help", "Feedback/&Bugs"};
+    for (size_t i = 0; i < WXSIZEOF(titles); ++i) EXPECT_EQ(bar->GetMenuLabel(i), titles[i]);
     for (const Item& item : items) {
         SCOPED_TRACE(item.label);
         const wxString text = wxString(item.label).BeforeFirst('\t');
@@ -85,9 +97,20 @@ TEST_F(EditorFrameTest, MenusCarryTheirLabelsShortcutsAndIds)
     EXPECT_EQ(editor().zoomChoice->GetStringSelection(), "100");
     EXPECT_EQ(editor().zoomChoice->GetString(8), "1600");
     EXPECT_EQ(editor().layerCaption->GetLabel(), "Editing layer:");
-    EXPECT_EQ(editor().statusLabel->GetLabel(), "Welcome to Yarb!");
-    EXPECT_EQ(editor().statusLabel->GetFont().GetFamily(), wxFONTFAMILY_TELETYPE);
-    EXPECT_TRUE(editor().statusLabel->GetFont().IsFixedWidth());
+    // The status bar: a message, the mouse position in fixed-width digits, the zoom.
+    wxStatusBar* status = editor().GetStatusBar();
+    ASSERT_EQ(status, editor().statusBar);
+    ASSERT_EQ(status->GetFieldsCount(), 3);
+    EXPECT_EQ(status->GetStatusText(0), "Welcome to Yarb!");
+    EXPECT_EQ(status->GetStatusText(1), "");
+    updateUI();
+    EXPECT_EQ(status->GetStatusText(2), "100%");
+    EXPECT_EQ(status->GetFont().GetFamily(), wxFONTFAMILY_TELETYPE);
+    EXPECT_TRUE(status->GetFont().IsFixedWidth());
+    EXPECT_EQ(status->GetStatusWidth(0), -1);
+    // The longest position text fits its field.
+    EXPECT_GE(status->GetStatusWidth(1),
+              status->GetTextExtent("Map Px[-999;-999] | Layer Px[-999;-999] Tile[99;99] ").x);
     EXPECT_EQ(editor().layerName->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
     EXPECT_EQ(editor().layerName->GetFont().GetPointSize(), 8);
 }
@@ -102,9 +125,9 @@ TEST_F(EditorFrameTest, IdleUpdateShowsTitleLayerAndEnablesTheCommands)
     EXPECT_FALSE(enabled(1010));
     EXPECT_FALSE(enabled(1011));
     EXPECT_FALSE(enabled(1012));
-    EXPECT_EQ(label(1010), "Can't undo");
-    EXPECT_EQ(label(1011), "Can't redo");
-    EXPECT_EQ(label(1012), "Can't redo");
+    EXPECT_EQ(label(1010), "Can't undo\tCtrl+Z");
+    EXPECT_EQ(label(1011), "Can't redo\tCtrl+Shift+Z");
+    EXPECT_EQ(label(1012), "Can't redo\tCtrl+Y");
 
     Layer& layer = addTestLayer(4, 3);
     layer.name = L"Back ground";
@@ -120,18 +143,19 @@ TEST_F(EditorFrameTest, UndoAndRedoLabelsFollowTheHistory)
     Layer& layer = addTestLayer(4, 3);
     paint(layer, 1, 1, 2);
     updateUI();
-    EXPECT_EQ(label(1010), "Undo draw tile");
+    // The labels name the step and keep their shortcuts.
+    EXPECT_EQ(label(1010), "Undo draw tile\tCtrl+Z");
     EXPECT_TRUE(enabled(1010));
-    EXPECT_EQ(label(1011), "Can't redo");
+    EXPECT_EQ(label(1011), "Can't redo\tCtrl+Shift+Z");
     EXPECT_FALSE(enabled(1011));
 
     state().history->addAction(std::make_unique<EditorActionFloodFill>(&layer, 0, 0, tileCell(3)));
     sendMenu(editor(), 1010);
     updateUI();
     EXPECT_EQ(layer.matrix.at(0, 0).tile, 0u);
-    EXPECT_EQ(label(1010), "Undo draw tile");
-    EXPECT_EQ(label(1011), "Redo bucket");
-    EXPECT_EQ(label(1012), "Redo bucket");
+    EXPECT_EQ(label(1010), "Undo draw tile\tCtrl+Z");
+    EXPECT_EQ(label(1011), "Redo bucket\tCtrl+Shift+Z");
+    EXPECT_EQ(label(1012), "Redo bucket\tCtrl+Y");
     EXPECT_TRUE(enabled(1011));
     EXPECT_TRUE(enabled(1012));
 
@@ -143,8 +167,8 @@ TEST_F(EditorFrameTest, UndoAndRedoLabelsFollowTheHistory)
     updateUI();
     EXPECT_EQ(layer.matrix.at(1, 1).tile, 2u);
     EXPECT_EQ(layer.matrix.at(0, 0).tile, 0u);
-    EXPECT_EQ(label(1010), "Undo draw tile");
-    EXPECT_EQ(label(1011), "Redo bucket");
+    EXPECT_EQ(label(1010), "Undo draw tile\tCtrl+Z");
+    EXPECT_EQ(label(1011), "Redo bucket\tCtrl+Shift+Z");
 }
 
 TEST_F(EditorFrameTest, ClipboardAndSelectionCommandsDoNothingYet)
@@ -162,22 +186,16 @@ TEST_F(EditorFrameTest, ClipboardAndSelectionCommandsDoNothingYet)
     EXPECT_TRUE(log.records.empty());
 }
 
-TEST_F(EditorFrameTest, NewMapAnsweredNoChangesNothing)
+TEST_F(EditorFrameTest, NewMapWithoutChangesAsksNothing)
 {
-    Layer& layer = addTestLayer(4, 3);
-    YarbMap* before = &doc();
+    addTestLayer(4, 3);
+    state().markSaved();
     state().currentMapPath = L"/maps/old.yarb";
-    prompter().answerNo();
     sendMenu(editor(), fileMenu("New Map"));
-    ASSERT_EQ(prompter().yesNoQuestions.size(), 1u);
-    const auto& q = prompter().yesNoQuestions[0];
-    EXPECT_EQ(q.message, "Are you sure you want to discard the map and start from scratch?");
-    EXPECT_EQ(q.caption, "");
-    EXPECT_EQ(q.parent, &editor());
-    EXPECT_FALSE(q.defaultYes);
-    EXPECT_EQ(&doc(), before);
-    EXPECT_EQ(state().currentLayer, &layer);
-    EXPECT_EQ(state().currentMapPath, L"/maps/old.yarb");
+    EXPECT_TRUE(prompter().saveQuestions.empty());
+    EXPECT_TRUE(prompter().yesNoQuestions.empty());
+    EXPECT_TRUE(doc().layerList.layers.empty());
+    EXPECT_TRUE(state().currentMapPath.empty());
 }
 
 TEST_F(EditorFrameTest, NewMapStartsFromScratch)
@@ -189,9 +207,11 @@ TEST_F(EditorFrameTest, NewMapStartsFromScratch)
     state().currentMapPath = L"/maps/old.yarb";
     state().baseDirectory = L"/maps/";
     updateUI();
-    prompter().answerYes();
+    prompter().answerSave(Prompter::SaveChoice::dontSave);
     sendMenu(editor(), fileMenu("New Map"));
     updateUI();
+    ASSERT_EQ(prompter().saveQuestions.size(), 1u);
+    EXPECT_EQ(prompter().saveQuestions[0].message, "Save changes to \"old.yarb\" before starting a new map?");
     EXPECT_TRUE(doc().layerList.layers.empty());
     EXPECT_EQ(doc().map.name, L"New map");
     EXPECT_EQ(state().currentLayer, nullptr);
@@ -200,10 +220,11 @@ TEST_F(EditorFrameTest, NewMapStartsFromScratch)
     EXPECT_EQ(state().baseDirectory, workingDirectory());
     EXPECT_FALSE(state().history->canUndo());
     EXPECT_FALSE(state().history->canRedo());
+    EXPECT_FALSE(state().isModified());
     EXPECT_EQ(editor().GetTitle(), programTitle);
     EXPECT_EQ(editor().layerName->GetLabel(), "(none)");
     EXPECT_EQ(editor().layerName->GetForegroundColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
-    EXPECT_EQ(label(1010), "Can't undo");
+    EXPECT_EQ(label(1010), "Can't undo\tCtrl+Z");
 }
 
 TEST_F(EditorFrameTest, CancelledFileDialogsChangeNothing)
@@ -308,35 +329,118 @@ TEST_F(EditorFrameTest, CanvasTakesTheMapColourAtTheIdleUpdate)
     EXPECT_EQ(canvas.backgroundBrush.GetColour(), wxColour(10, 20, 30));
 }
 
-TEST_F(EditorFrameTest, FeedbackOpensTheWebPage)
+TEST_F(EditorFrameTest, FeedbackOpensTheWebPageOrShowsItsAddress)
 {
-    sendMenu(editor(), menuId(editor(), "Feedback/Bugs", "Please post any bugs on the forums or drop me a line. Thanks!"));
+    const int feedback = menuId(editor(), "Feedback/Bugs", "Please post any bugs on the forums or drop me a line. Thanks!");
+    sendMenu(editor(), feedback);
     ASSERT_EQ(prompter().urls.size(), 1u);
     EXPECT_TRUE(prompter().urls[0].StartsWith("https://"));
+    EXPECT_TRUE(prompter().addresses.empty());
+
+    // No browser: the address is shown to copy, and nothing else is reported.
+    prompter().openUrlResult = false;
+    sendMenu(editor(), feedback);
+    ASSERT_EQ(prompter().addresses.size(), 1u);
+    EXPECT_EQ(prompter().addresses[0].address, prompter().urls[0]);
+    EXPECT_EQ(prompter().addresses[0].message, "The web browser could not be started.\nThe page is at this address:");
+    EXPECT_EQ(prompter().addresses[0].parent, &editor());
+    EXPECT_TRUE(log.errors().empty());
 }
 
-TEST_F(EditorFrameTest, CloseAnsweredNoKeepsTheWindows)
+TEST_F(EditorFrameTest, UserGuideOpensTheGuideBesideTheProgram)
 {
-    prompter().answerNo();
+    const int guideItem = menuId(editor(), "Help", "User guide");
+    // A build folder's guide: docs/guide.html beside the program.
+    const wxFileName exe(wxStandardPaths::Get().GetExecutablePath());
+    const wxString docs = exe.GetPath() + "/docs";
+    const wxString guide = docs + "/guide.html";
+    ASSERT_FALSE(wxFileName::Exists(docs)) << "left over: " << docs.utf8_string();
+    wxFileName::Mkdir(docs);
+    writeFileBytes(guide.ToStdWstring(), "<html></html>");
+    sendMenu(editor(), guideItem);
+    prompter().openUrlResult = false;
+    sendMenu(editor(), guideItem);
+    wxRemoveFile(guide);
+    wxFileName::Rmdir(docs);
+    const wxString url = wxFileName::FileNameToURL(wxFileName(guide));
+    EXPECT_EQ(prompter().urls, (std::vector<wxString>{url, url}));
+    ASSERT_EQ(prompter().addresses.size(), 1u);
+    EXPECT_EQ(prompter().addresses[0].address, url);
+    EXPECT_EQ(prompter().addresses[0].message,
+              "The web browser could not be started.\nThe user guide is at this address:");
+
+    // Neither installed nor built: says where it looked.
+    sendMenu(editor(), guideItem);
+    EXPECT_EQ(prompter().urls.size(), 2u);
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_NE(log.errors()[0].find(L"The user guide was not found at"), std::wstring::npos);
+    EXPECT_NE(log.errors()[0].find(L"/share/doc/yarb/guide.html"), std::wstring::npos);
+}
+
+TEST_F(EditorFrameTest, AboutShowsVersionAndLicence)
+{
+    sendMenu(editor(), menuId(editor(), "Help", "About Yarb"));
+    ASSERT_EQ(prompter().abouts.size(), 1u);
+    const wxAboutDialogInfo& about = prompter().abouts[0];
+    EXPECT_EQ(about.GetName(), "Yarb");
+    EXPECT_EQ(about.GetVersion(), YARB_VERSION);
+    EXPECT_TRUE(about.GetLicence().StartsWith("MIT License")) << about.GetLicence();
+    EXPECT_TRUE(about.GetIcon().IsOk());
+}
+
+TEST_F(EditorFrameTest, CloseWithoutChangesAsksNothingAndDestroysTheThreeWindows)
+{
+    EXPECT_TRUE(editor().Close());
+    processEvents();
+    EXPECT_TRUE(prompter().saveQuestions.empty());
+    EXPECT_TRUE(prompter().yesNoQuestions.empty());
+    EXPECT_EQ(app().paletteFrame, nullptr);
+    EXPECT_EQ(app().propertiesFrame, nullptr);
+    EXPECT_EQ(app().editorFrame, nullptr);
+    EXPECT_TRUE(wxTopLevelWindows.empty());
+}
+
+TEST(UserGuideLookup, InstalledGuideFirstThenTheBuildFolders)
+{
+    TempDir root;
+    const wxString prefix = root.path();
+    wxFileName::Mkdir(prefix + "share/doc/yarb", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxFileName::Mkdir(prefix + "bin/docs", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    const wxString exe = prefix + "bin/yarb";
+    const wxString installed = prefix + "share/doc/yarb/guide.html";
+    const wxString built = prefix + "bin/docs/guide.html";
+    const wxArrayString places = UserGuide::candidates(exe);
+    ASSERT_EQ(places.size(), 2u);
+    EXPECT_EQ(places[0], installed);
+    EXPECT_EQ(places[1], built);
+    EXPECT_EQ(UserGuide::locate(exe), "");
+    writeFileBytes(built.ToStdWstring(), "built");
+    EXPECT_EQ(UserGuide::locate(exe), built);
+    writeFileBytes(installed.ToStdWstring(), "installed");
+    EXPECT_EQ(UserGuide::locate(exe), installed);
+}
+
+TEST_F(EditorFrameTest, CloseWithChangesCancelledKeepsTheWindows)
+{
+    paint(addTestLayer(4, 3), 0, 0, 1);
+    prompter().answerSave(Prompter::SaveChoice::cancel);
     EXPECT_FALSE(editor().Close());
-    ASSERT_EQ(prompter().yesNoQuestions.size(), 1u);
-    const auto& q = prompter().yesNoQuestions[0];
-    EXPECT_EQ(q.message, "Are you sure you want to close?");
-    EXPECT_EQ(q.caption, "");
-    EXPECT_EQ(q.parent, nullptr);
-    EXPECT_FALSE(q.defaultYes);
+    ASSERT_EQ(prompter().saveQuestions.size(), 1u);
+    const auto& q = prompter().saveQuestions[0];
+    EXPECT_EQ(q.message, "Save changes to \"Untitled\" before closing?");
+    EXPECT_EQ(q.caption, "Unsaved changes");
+    EXPECT_EQ(q.parent, &editor());
     EXPECT_NE(app().editorFrame, nullptr);
     EXPECT_TRUE(palette().IsShown());
     EXPECT_TRUE(properties().IsShown());
 }
 
-TEST_F(EditorFrameTest, CloseAnsweredYesDestroysTheThreeWindows)
+TEST_F(EditorFrameTest, CloseWithChangesNotSavedDestroysTheWindows)
 {
-    prompter().answerYes();
+    paint(addTestLayer(4, 3), 0, 0, 1);
+    prompter().answerSave(Prompter::SaveChoice::dontSave);
     EXPECT_TRUE(editor().Close());
     processEvents();
-    EXPECT_EQ(app().paletteFrame, nullptr);
-    EXPECT_EQ(app().propertiesFrame, nullptr);
     EXPECT_EQ(app().editorFrame, nullptr);
     EXPECT_TRUE(wxTopLevelWindows.empty());
 }

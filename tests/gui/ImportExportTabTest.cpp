@@ -139,6 +139,9 @@ TEST_F(ImportExportTabTest, ExportAllWritesTheClassesAndTheCsvFilesUnderFixedNam
     click(frame().exportAllButton);
     EXPECT_EQ(filesIn(as3), (std::vector<wxString>{"MapBase.as", "MapLevelOne.as"}));
     EXPECT_TRUE(log.records.empty());
+    EXPECT_EQ(log.statuses, (std::vector<std::wstring>{
+                                L"Exported 2 CSV files and 1 classes to " + csv + L" and " + as3,
+                                L"Exported 2 CSV files and 2 classes to " + csv + L" and " + as3}));
 }
 
 TEST_F(ImportExportTabTest, ExportAllWithoutLayersWarnsOncePerClass)
@@ -168,6 +171,8 @@ TEST_F(ImportExportTabTest, ExportOfTheCsvFilesOnly)
     EXPECT_EQ(filesIn(csv), (std::vector<wxString>{"MapCSV_LevelOne_Back.txt", "MapCSV_LevelOne_Front.txt"}));
     EXPECT_EQ(readFileBytes(csv + L"/MapCSV_LevelOne_Back.txt"), "0,0,0\r\n0,0,0\r\n");
     EXPECT_TRUE(log.records.empty());
+    EXPECT_EQ(log.statuses, std::vector<std::wstring>{L"Exported 2 CSV files and 0 classes to " + csv});
+    log.clear();
 
     // No layers: nothing written, nothing said.
     resetEditingState();
@@ -177,6 +182,7 @@ TEST_F(ImportExportTabTest, ExportOfTheCsvFilesOnly)
     click(frame().exportCsvButton);
     EXPECT_TRUE(filesIn(empty).empty());
     EXPECT_TRUE(log.records.empty());
+    EXPECT_TRUE(log.statuses.empty());
 }
 
 TEST_F(ImportExportTabTest, ImportAsANewLayerNamesItAfterTheFile)
@@ -336,10 +342,12 @@ TEST_F(ImportExportTabTest, StateCodeGoesToTheClipboardWithCrLf)
     EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error trying to save data to the clipboard"});
     EXPECT_EQ(clipboardText(), "before");
 
+    EXPECT_TRUE(log.statuses.empty());  // nothing was copied so far
     log.clear();
     click(frame().generateCodeButton);
     EXPECT_FALSE(wxTheClipboard->IsOpened());
     EXPECT_TRUE(log.records.empty());
+    EXPECT_EQ(log.statuses, std::vector<std::wstring>{L"State code copied to the clipboard"});
     wxString expected = doc().generateLayerCode();
     expected.Replace("\n", "\r\n");
     const wxString text = clipboardText();

@@ -37,6 +37,7 @@ TEST_F(MapFilesTest, SaveAsNamesTheMapAndSaveWritesItAgain)
     addTestLayer(5, 4).name = L"Top";
     const std::wstring path = saveAs(L"maps/level1.yarb");
     EXPECT_TRUE(log.records.empty());
+    EXPECT_EQ(log.statuses, std::vector<std::wstring>{L"Saved " + path});
     EXPECT_TRUE(wxFileName::FileExists(path));
     EXPECT_EQ(state().currentMapPath, path);
     EXPECT_EQ(state().baseDirectory, tempDir().file(L"maps/"));
@@ -50,6 +51,7 @@ TEST_F(MapFilesTest, SaveAsNamesTheMapAndSaveWritesItAgain)
     EXPECT_TRUE(prompter().fileQuestions.size() == 1u);
     EXPECT_EQ(readFileBytes(path + L".bak"), first);
     EXPECT_NE(readFileBytes(path), first);
+    EXPECT_EQ(log.statuses.size(), 2u);
 }
 
 TEST_F(MapFilesTest, AFailedSaveAsKeepsTheMapPathAndBaseDirectory)
@@ -62,6 +64,7 @@ TEST_F(MapFilesTest, AFailedSaveAsKeepsTheMapPathAndBaseDirectory)
     sendMenu(editor(), fileMenu("Save Map as..."));
     ASSERT_FALSE(log.errors().empty());
     EXPECT_EQ(log.errors().back(), L"Error saving Yarb map at path: " + folder + L"\nIs a directory");
+    EXPECT_EQ(log.statuses.size(), 1u);  // only the first save succeeded
     EXPECT_EQ(state().currentMapPath, path);
     EXPECT_EQ(state().baseDirectory, tempDir().path());
 }
@@ -81,6 +84,7 @@ TEST_F(MapFilesTest, LoadMakesTheFirstLayerCurrentAndForgetsTheOldDocument)
     doc().spriteTypeList.addType();
     state().selectedSpriteType = &doc().spriteTypeList.types.front();
 
+    prompter().answerSave(Prompter::SaveChoice::dontSave);
     load(path);
     EXPECT_TRUE(log.errors().empty());
     EXPECT_EQ(state().currentMapPath, path);
@@ -97,7 +101,7 @@ TEST_F(MapFilesTest, LoadMakesTheFirstLayerCurrentAndForgetsTheOldDocument)
     EXPECT_EQ(editor().layerName->GetLabel(), "Top");
 }
 
-TEST_F(MapFilesTest, AFailedLoadKeepsTitleAndBaseDirectoryAndLeavesNoCurrentLayer)
+TEST_F(MapFilesTest, AFailedLoadLeavesEverythingAsItWas)
 {
     Layer& layer = addTestLayer(4, 4);
     const std::wstring path = saveAs(L"current.yarb");
@@ -105,15 +109,16 @@ TEST_F(MapFilesTest, AFailedLoadKeepsTitleAndBaseDirectoryAndLeavesNoCurrentLaye
     wxFileName::Mkdir(tempDir().file(L"other"));
     const std::wstring missing = tempDir().file(L"other/missing.yarb");
 
+    prompter().answerSave(Prompter::SaveChoice::dontSave);
     load(missing);
     EXPECT_EQ(log.errors(),
               std::vector<std::wstring>{L"Error loading Yarb map from path: " + missing + L"\nNo such file or directory"});
     EXPECT_EQ(state().currentMapPath, path);
     EXPECT_EQ(state().baseDirectory, tempDir().path());
-    EXPECT_EQ(state().currentLayer, nullptr);
+    EXPECT_EQ(state().currentLayer, &layer);
     updateUI();
-    EXPECT_EQ(editor().GetTitle(), "current - " + programTitle);
-    EXPECT_EQ(editor().layerName->GetLabel(), "(none)");
+    EXPECT_EQ(editor().GetTitle(), "*current - " + programTitle);  // the stroke is still unsaved
+    EXPECT_EQ(editor().layerName->GetLabel(), layer.name);
     // The document was not replaced: its history still holds.
     EXPECT_TRUE(state().history->canUndo());
     sendMenu(editor(), 1010);

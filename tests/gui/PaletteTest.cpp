@@ -104,25 +104,50 @@ TEST_F(PaletteTest, TheCanvasShowsTheStripWithTheBrushHighlighted)
     second.selectedTile.tile = 5;
     state().currentLayer = &first;
     state().paletteZoom = 2.0f;
-    const wxColour red(255, 0, 0), white(255, 255, 255);
+    const wxColour dark(0, 0, 0), light(255, 255, 255), white(255, 255, 255);
 
     wxImage img = render(300, 40);
     EXPECT_TRUE(solidRect(img, wxRect(4, 4, 24, 24), stripTileColour(0)));
     EXPECT_TRUE(solidRect(img, wxRect(32 * 3 + 2, 2, 28, 28), stripTileColour(3)));
-    EXPECT_EQ(pixelAt(img, 32, 16), red);  // the highlight round tile 1
-    EXPECT_EQ(pixelAt(img, 63, 16), red);
+    // Round tile 1 (x 32 to 63): a dark ring outside, a light ring inside, the tile in the middle.
+    EXPECT_TRUE(solidRect(img, wxRect(32, 0, 2, 32), dark));
+    EXPECT_TRUE(solidRect(img, wxRect(62, 0, 2, 32), dark));
+    EXPECT_TRUE(solidRect(img, wxRect(32, 30, 32, 2), dark));
+    EXPECT_TRUE(solidRect(img, wxRect(34, 2, 2, 28), light));
+    EXPECT_TRUE(solidRect(img, wxRect(60, 2, 2, 28), light));
+    EXPECT_TRUE(solidRect(img, wxRect(36, 4, 24, 24), stripTileColour(1)));
     EXPECT_EQ(pixelAt(img, 16, 33), white);  // below the strip
 
     state().currentLayer = &second;  // each layer keeps its brush
     img = render(300, 40);
-    EXPECT_NE(pixelAt(img, 32, 16), red);
-    EXPECT_EQ(pixelAt(img, 160, 16), red);
+    EXPECT_EQ(pixelAt(img, 32, 16), stripTileColour(1));
+    EXPECT_EQ(pixelAt(img, 160, 16), dark);
+    EXPECT_EQ(pixelAt(img, 162, 16), light);
 
     // The selection tool leaves the canvas blank; the pencil shows the strip again.
     click(*palette().toolButtons[2]);
     EXPECT_TRUE(solidRect(render(300, 40), wxRect(0, 0, 300, 40), white));
     click(*palette().toolButtons[0]);
-    EXPECT_EQ(pixelAt(render(300, 40), 160, 16), red);
+    EXPECT_EQ(pixelAt(render(300, 40), 160, 16), dark);
+}
+
+TEST_F(PaletteTest, TheHighlightShowsOnDarkAndLightTilesAlike)
+{
+    Layer& layer = appendLayer(doc(), 4, 4, 16);
+    wxImage strip(32, 16);
+    strip.SetRGB(wxRect(0, 0, 16, 16), 0, 0, 0);
+    strip.SetRGB(wxRect(16, 0, 16, 16), 255, 255, 255);
+    giveTileset(layer, strip);
+    state().currentLayer = &layer;
+    for (uint32_t tile : {0u, 1u}) {
+        layer.selectedTile.tile = tile;
+        const wxImage img = render(64, 16);
+        const int x = int(tile) * 16;
+        // Both rings on either tile: one of them always differs from the tile's colour.
+        EXPECT_EQ(pixelAt(img, x + 1, 8), wxColour(0, 0, 0)) << tile;
+        EXPECT_EQ(pixelAt(img, x + 3, 8), wxColour(255, 255, 255)) << tile;
+        EXPECT_EQ(pixelAt(img, x + 8, 8), tile == 0 ? wxColour(0, 0, 0) : wxColour(255, 255, 255)) << tile;
+    }
 }
 
 TEST_F(PaletteTest, TheCloseBoxHidesThePaletteAndUnchecksItsViewItem)

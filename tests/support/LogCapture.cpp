@@ -24,6 +24,10 @@ std::vector<std::wstring> LogCapture::texts(wxLogLevel level) const
 
 void LogCapture::DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&)
 {
+    if (level == wxLOG_Status) {
+        statuses.push_back(msg.ToStdWstring());
+        return;
+    }
     if (level > wxLOG_Message) return;  // debug and trace records are not user messages
     records.push_back({level, msg.ToStdWstring()});
 }

@@ -17,13 +17,19 @@ public:
     ~LogCapture() override;
 
     std::vector<Record> records;
+    // Status-bar messages (wxLogStatus), kept apart: they report successes.
+    std::vector<std::wstring> statuses;
 
     // Texts of the records of one level, in order.
     std::vector<std::wstring> texts(wxLogLevel level) const;
     std::vector<std::wstring> errors() const { return texts(wxLOG_Error); }
     std::vector<std::wstring> warnings() const { return texts(wxLOG_Warning); }
     std::vector<std::wstring> messages() const { return texts(wxLOG_Message); }
-    void clear() { records.clear(); }
+    void clear()
+    {
+        records.clear();
+        statuses.clear();
+    }
 
 protected:
     void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info) override;

@@ -16,6 +16,19 @@ bool ScriptedPrompter::askYesNo(wxWindow* parent, const wxString& message, const
     return answer;
 }
 
+Prompter::SaveChoice ScriptedPrompter::askSaveChanges(wxWindow* parent, const wxString& message,
+                                                      const wxString& caption)
+{
+    saveQuestions.push_back({parent, message, caption});
+    if (saveAnswers.empty()) {
+        ADD_FAILURE() << "unexpected question: " << message.utf8_string();
+        return SaveChoice::cancel;
+    }
+    const SaveChoice answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    return answer;
+}
+
 wxString ScriptedPrompter::chooseFile(wxWindow* parent, const FileRequest& request)
 {
     fileQuestions.push_back({parent, request});
@@ -56,4 +69,14 @@ bool ScriptedPrompter::openUrl(const wxString& url)
 {
     urls.push_back(url);
     return openUrlResult;
+}
+
+void ScriptedPrompter::showAddress(wxWindow* parent, const wxString& message, const wxString& address)
+{
+    addresses.push_back({parent, message, address});
+}
+
+void ScriptedPrompter::showAbout(wxWindow*, const wxAboutDialogInfo& info)
+{
+    abouts.push_back(info);
 }

@@ -3,11 +3,13 @@
 #include <functional>
 #include <vector>
 
+#include <wx/aboutdlg.h>
+
 #include "app/Prompter.h"
 
 // Answers the program's questions from scripted answers, in order, and records every question.
 // A question without a scripted answer fails the test and gets the cautious answer (the
-// default button of a Yes/No box, Cancel for choosers and dialogs).
+// default button of a Yes/No box, Cancel for the unsaved-changes question, choosers and dialogs).
 class ScriptedPrompter : public Prompter {
 public:
     struct YesNo {
@@ -16,9 +18,19 @@ public:
         wxString caption;
         bool defaultYes;
     };
+    struct SaveQuestion {
+        wxWindow* parent;
+        wxString message;
+        wxString caption;
+    };
     struct File {
         wxWindow* parent;
         FileRequest request;
+    };
+    struct Address {
+        wxWindow* parent;
+        wxString message;
+        wxString address;
     };
     struct Dir {
         wxWindow* parent;
@@ -28,6 +40,7 @@ public:
 
     // Scripted answers, used front first.
     std::deque<bool> yesNoAnswers;
+    std::deque<SaveChoice> saveAnswers;
     std::deque<wxString> fileAnswers;  // an empty string cancels the dialog
     std::deque<wxString> dirAnswers;   // an empty string cancels the dialog
     // Each gets the dialog (to read or fill its controls) and returns how it ends.
@@ -36,24 +49,31 @@ public:
 
     // What was asked, in order.
     std::vector<YesNo> yesNoQuestions;
+    std::vector<SaveQuestion> saveQuestions;
     std::vector<File> fileQuestions;
     std::vector<Dir> dirQuestions;
     std::vector<wxString> dialogTitles;
     std::vector<wxString> urls;
+    std::vector<Address> addresses;
+    std::vector<wxAboutDialogInfo> abouts;
 
     void answerYes() { yesNoAnswers.push_back(true); }
     void answerNo() { yesNoAnswers.push_back(false); }
+    void answerSave(SaveChoice choice) { saveAnswers.push_back(choice); }
     void answerFile(const wxString& path) { fileAnswers.push_back(path); }
     void cancelFile() { fileAnswers.push_back(wxString()); }
     // True when every scripted answer was used.
     bool allUsed() const
     {
-        return yesNoAnswers.empty() && fileAnswers.empty() && dirAnswers.empty() && dialogAnswers.empty();
+        return yesNoAnswers.empty() && saveAnswers.empty() && fileAnswers.empty() && dirAnswers.empty() && dialogAnswers.empty();
     }
 
     bool askYesNo(wxWindow* parent, const wxString& message, const wxString& caption, bool defaultYes) override;
+    SaveChoice askSaveChanges(wxWindow* parent, const wxString& message, const wxString& caption) override;
     wxString chooseFile(wxWindow* parent, const FileRequest& request) override;
     wxString chooseDir(wxWindow* parent, const wxString& message, const wxString& defaultPath) override;
     int showModal(wxDialog& dialog) override;
     bool openUrl(const wxString& url) override;
+    void showAddress(wxWindow* parent, const wxString& message, const wxString& address) override;
+    void showAbout(wxWindow* parent, const wxAboutDialogInfo& info) override;
 };

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include <wx/menu.h>
+#include <wx/uiaction.h>
 
 #include "history/EditorActionPaint.h"
 #include "editor/EditorCanvas.h"
@@ -17,25 +18,77 @@ wxString label(EditorFrame& editor, int id)
 
 }  // namespace
 
-TEST_F(GuiTest, EditorShortcutsOutliveTheLabelChanges)
+TEST_F(GuiTest, EachShortcutActsOnceWhileTheLabelsShowIt)
 {
     Layer& layer = addTestLayer(4, 3);
+    // Three steps: a stroke of two cells, then two single cells.
+    state().history->beginGroup("draw tiles");
+    state().history->addAction(std::make_unique<EditorActionPaint>(&layer, 3, 2, TileInfo{3, -1, 0, false}));
+    state().history->addAction(std::make_unique<EditorActionPaint>(&layer, 2, 2, TileInfo{3, -1, 0, false}));
+    state().history->endGroup();
     state().history->addAction(std::make_unique<EditorActionPaint>(&layer, 0, 0, TileInfo{1, -1, 0, false}));
     state().history->addAction(std::make_unique<EditorActionPaint>(&layer, 1, 0, TileInfo{2, -1, 0, false}));
     updateUI();
-    ASSERT_EQ(label(editor(), 1010), "Undo draw tile");  // the label holds no shortcut any more
+    ASSERT_EQ(label(editor(), 1010), "Undo draw tile\tCtrl+Z");
 
-    // Real key presses through GTK: its menu shortcuts went with the labels.
+    auto settle = [&] { waitUntil([] { return false; }, 300); };
     typeKey(*editor().canvas, 'z', wxMOD_CONTROL);
     EXPECT_TRUE(waitUntil([&] { return layer.matrix.at(1, 0).tile == 0; }));
+    settle();
+    EXPECT_EQ(layer.matrix.at(0, 0).tile, 1u);  // one step, not two
+    updateUI();
     typeKey(*editor().canvas, 'z', wxMOD_CONTROL);
     EXPECT_TRUE(waitUntil([&] { return layer.matrix.at(0, 0).tile == 0; }));
+    settle();
+    EXPECT_EQ(layer.matrix.at(2, 2).tile, 3u);
     updateUI();
-    ASSERT_EQ(label(editor(), 1011), "Redo draw tile");
+    ASSERT_EQ(label(editor(), 1010), "Undo draw tiles\tCtrl+Z");
+    typeKey(*editor().canvas, 'z', wxMOD_CONTROL);  // the whole stroke
+    EXPECT_TRUE(waitUntil([&] { return layer.matrix.at(2, 2).tile == 0 && layer.matrix.at(3, 2).tile == 0; }));
+
+    updateUI();
+    ASSERT_EQ(label(editor(), 1011), "Redo draw tiles\tCtrl+Shift+Z");
     typeKey(*editor().canvas, 'z', wxMOD_CONTROL | wxMOD_SHIFT);
-    EXPECT_TRUE(waitUntil([&] { return layer.matrix.at(0, 0).tile == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return layer.matrix.at(2, 2).tile == 3; }));
+    settle();
+    EXPECT_EQ(layer.matrix.at(0, 0).tile, 0u);
+    updateUI();
     typeKey(*editor().canvas, 'y', wxMOD_CONTROL);
-    EXPECT_TRUE(waitUntil([&] { return layer.matrix.at(1, 0).tile == 2; }));
-    EXPECT_EQ(layer.matrix.at(0, 0).tile, 1u);  // each key acted once
+    EXPECT_TRUE(waitUntil([&] { return layer.matrix.at(0, 0).tile == 1; }));
+    settle();
+    EXPECT_EQ(layer.matrix.at(1, 0).tile, 0u);
 }
 
+TEST_F(GuiTest, AltAndTheUnderlinedLetterOpenTheMenu)
+{
+    wxMenu* opened = nullptr;
+    editor().Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& e) {
+        if (!opened) opened = e.GetMenu();
+        e.Skip();
+    });
+    typeKey(*editor().canvas, 'f', wxMOD_ALT);
+    EXPECT_TRUE(waitUntil([&] { return opened != nullptr; }));
+    EXPECT_EQ(opened, editor().menuFile);
+    wxUIActionSimulator().Char(WXK_ESCAPE);
+    waitUntil([] { return false; }, 200);
+
+    // Another menu, once the first has closed.
+    opened = nullptr;
+    typeKey(*editor().canvas, 'v', wxMOD_ALT);
+    EXPECT_TRUE(waitUntil([&] { return opened != nullptr; }));
+    EXPECT_EQ(opened, editor().menuView);
+    wxUIActionSimulator().Char(WXK_ESCAPE);
+    waitUntil([] { return false; }, 200);
+}
+
+TEST_F(GuiTest, F1OpensTheUserGuide)
+{
+    typeKey(*editor().canvas, WXK_F1);
+    // The test program has no guide beside it: the command says where it looked.
+    ASSERT_TRUE(waitUntil([&] { return !prompter().urls.empty() || !log.errors().empty(); }));
+    if (prompter().urls.empty()) {
+        EXPECT_NE(log.errors()[0].find(L"The user guide was not found at"), std::wstring::npos);
+    } else {
+        EXPECT_TRUE(prompter().urls[0].EndsWith("/guide.html"));
+    }
+}
