@@ -7,6 +7,9 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include "app/UndoShortcuts.h"
+#include "app/Settings.h"
+#include "app/WindowPlacer.h"
 #include "app/WxPrompter.h"
 #include "editor/EditorCanvas.h"
 #include "editor/EditorFrame.h"
@@ -59,21 +62,29 @@ bool MyApplication::startUp(const wxString& mapPath)
     editorFrame = new EditorFrame(nullptr);
     paletteFrame = new PaletteFrame(editorFrame);
     propertiesFrame = new PropertiesFrame(editorFrame);
+    forwardUndoShortcuts(*paletteFrame);
+    forwardUndoShortcuts(*propertiesFrame);
     setDocumentChangeCallback([this](const DocumentChange& change) { onDocumentChange(change); });
     propertiesFrame->refreshAll();
-
-    editorFrame->SetSize(20, 50, 700, 560);
-    paletteFrame->SetSize(720, 50, 400, 120);
-    propertiesFrame->SetSize(720, 170, 400, 440);
 
     if (!mapPath.empty()) {
         if (wxFileName(mapPath).GetExt().Lower() == "tmx") openTiledMap(mapPath.ToStdWstring());
         else openMap(mapPath.ToStdWstring());
     }
 
+    // The windows' places: from the settings file, or else the default arrangement.
+    paletteFrame->fitTileRow();
+    propertiesFrame->fitPages();
+    windowPlacer_ = std::make_unique<WindowPlacer>(*editorFrame, *paletteFrame, *propertiesFrame);
+    windowPlacer_->placeBeforeShowing();
+    const bool paletteShown = windowPlacer_->shownAtStart(WindowPlacer::palette);
+    const bool propertiesShown = windowPlacer_->shownAtStart(WindowPlacer::properties);
+    editorFrame->menuItemPalette->Check(paletteShown);
+    editorFrame->menuItemProperties->Check(propertiesShown);
+
     editorFrame->Show();
-    paletteFrame->Show();
-    propertiesFrame->Show();
+    paletteFrame->Show(paletteShown);
+    propertiesFrame->Show(propertiesShown);
     SetTopWindow(editorFrame);
 
     // Only a file of that name switches the package; a folder does not.
@@ -116,7 +127,11 @@ bool MyApplication::openMap(const std::wstring& path)
         st.currentLayer = nullptr;
         notifyDocumentChange(DocumentChange::document);
     }
-    if (spriteTypesOf(doc) != typesBefore) st.selectedSpriteType = nullptr;
+    if (spriteTypesOf(doc) != typesBefore) {
+        // Steps may point to the types that went.
+        st.history->clear();
+        st.selectedSpriteType = nullptr;
+    }
     return false;
 }
 
@@ -160,7 +175,8 @@ void MyApplication::onDocumentChange(const DocumentChange& change)
     // The canvas repaints at once, and only what changed.
     if (editorFrame) {
         // The history and the brush are not drawn on the canvas.
-        const unsigned onlyCells = DocumentChange::cells | DocumentChange::history | DocumentChange::brush;
+        const unsigned onlyCells =
+            DocumentChange::cells | DocumentChange::history | DocumentChange::undoRedo | DocumentChange::brush;
         if (change.kinds & ~onlyCells)
             editorFrame->canvas->Refresh(false);
         else if (change.has(DocumentChange::cells))
@@ -179,13 +195,16 @@ void MyApplication::refreshForPendingChanges()
         if (change.has(C::document)) {
             propertiesFrame->refreshAll();  // every page and the editor window
         } else {
-            if (change.has(C::mapSettings)) {
+            // Pages edited field by field show the window's own changes already; refilling them
+            // then would move the caret or rewrite a path being typed. Undo and Redo refill them.
+            if (change.has(C::mapSettings) && change.has(C::undoRedo)) {
                 for (int page : {PropertiesFrame::ID_PAGE_SCREEN, PropertiesFrame::ID_PAGE_MAP,
                                  PropertiesFrame::ID_PAGE_IMPORT_EXPORT})
                     propertiesFrame->refreshPage(page);
             }
             if (change.has(C::spriteTypes | C::selectedSpriteType)) propertiesFrame->rebuildSpriteTypeList();
-            if (change.has(C::custom)) propertiesFrame->refreshPage(PropertiesFrame::ID_PAGE_CUSTOM);
+            if (change.has(C::custom) && change.has(C::undoRedo))
+                propertiesFrame->refreshPage(PropertiesFrame::ID_PAGE_CUSTOM);
             if (change.has(C::layerList | C::layerSettings | C::sprites | C::mapSettings))
                 propertiesFrame->refreshLayers();
             if (change.has(C::layerList | C::layerSettings | C::currentLayer)) {
@@ -207,6 +226,7 @@ void MyApplication::destroyWindows()
 {
     setDocumentChangeCallback(nullptr);
     pendingChange_ = DocumentChange();
+    if (windowPlacer_) windowPlacer_->save();
     // The palette and properties windows are children of the editor window and go with it.
     if (editorFrame) {
         editorFrame->Hide();
@@ -215,6 +235,7 @@ void MyApplication::destroyWindows()
     editorFrame = nullptr;
     paletteFrame = nullptr;
     propertiesFrame = nullptr;
+    windowPlacer_.reset();
 }
 
 int MyApplication::OnExit()
@@ -225,5 +246,7 @@ int MyApplication::OnExit()
     st.selectedSpriteType = nullptr;
     st.document.reset();
     st.history.reset();
+    windowPlacer_.reset();
+    closeSettings();
     return wxApp::OnExit();
 }

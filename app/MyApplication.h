@@ -10,6 +10,7 @@
 class EditorFrame;
 class PaletteFrame;
 class PropertiesFrame;
+class WindowPlacer;
 
 // The application: starts up the editing state and the three windows, which reach each
 // other through it.
@@ -37,8 +38,11 @@ public:
     bool openTiledMap(const std::wstring& path);
     // Replaces the document by a new default one.
     void newMap();
-    // Destroys the three windows at once, without asking (tests start afresh with startUp).
+    // Destroys the three windows at once, without asking, after writing their places to the
+    // settings (tests start afresh with startUp).
     void destroyWindows();
+    // Where the windows go and how they are kept in the settings file.
+    WindowPlacer& windowPlacer() { return *windowPlacer_; }
 
     // Where every change the core announces reaches the windows (undo, redo, the history).
     void onDocumentChange(const DocumentChange& change);
@@ -52,6 +56,7 @@ public:
 
 private:
     std::unique_ptr<Prompter> prompter_;
+    std::unique_ptr<WindowPlacer> windowPlacer_;
     DocumentChange pendingChange_;
 };
 

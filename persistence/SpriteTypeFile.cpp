@@ -1,14 +1,13 @@
 #include "persistence/SpriteTypeFile.h"
 
 #include <exception>
-#include <map>
 #include <string>
 
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 
-#include "model/EditingState.h"
+#include "history/EditorActionReplaceSpriteTypes.h"
 #include "model/YarbMap.h"
 #include "persistence/XmlArchive.h"
 
@@ -50,28 +49,10 @@ bool importSpriteTypes(const std::wstring& path, SpriteTypeList& imported)
 
 void replaceSpriteTypes(YarbMap& doc, SpriteTypeList& imported)
 {
-    std::map<std::wstring, SpriteType*> byName;
-    for (SpriteType& t : imported.types) byName[t.name] = &t;
-
-    for (auto& layer : doc.layerList.layers) {
-        auto& sprites = layer->spriteList.sprites;
-        for (auto it = sprites.begin(); it != sprites.end();) {
-            auto match = it->type ? byName.find(it->type->name) : byName.end();
-            if (match == byName.end()) {
-                it = sprites.erase(it);
-            } else {
-                it->type = match->second;
-                ++it;
-            }
-        }
-    }
-    editingState().selectedSpriteType = nullptr;
-    doc.spriteTypeList.types.swap(imported.types);
-    doc.spriteTypeList.stripWidth = imported.stripWidth;
-    doc.spriteTypeList.stripHeight = imported.stripHeight;
-    imported.types.clear();
-    imported.updateStripSize();
-    doc.layerList.updateBounds();
+    // The same change the undoable import makes, here without a history: the step goes at
+    // once with the old types.
+    EditorActionReplaceSpriteTypes step(doc, imported, _("import sprite types"));
+    step.redo();
 }
 
 void loadSpriteTypeImage(SpriteType& type, const std::wstring& written, const std::wstring& otherFolder)

@@ -36,6 +36,10 @@ public:
                        long style = wxDEFAULT_FRAME_STYLE | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT |
                                     wxTAB_TRAVERSAL);
 
+    // Makes the notebook as wide as its widest page needs, so that no page scrolls sideways;
+    // a page taller than the window scrolls vertically.
+    void fitPages();
+
     wxNotebook* notebook;
     // The pages scroll when the window is smaller than their controls.
     wxScrolledWindow* pageScreen;
@@ -211,6 +215,9 @@ protected:
     virtual void OnCustomCodeKillFocus(wxFocusEvent& event) { event.Skip(); }
 
 private:
+    void refitPagesLater();
+    bool refitPending_ = false;
+
     void buildScreenPage();
     void buildMapPage();
     void buildLayersPage();

@@ -3,7 +3,7 @@
 #include <wx/wupdlock.h>
 
 #include "app/MyApplication.h"
-#include "model/DocumentChange.h"
+#include "history/DocumentEdits.h"
 #include "model/EditingState.h"
 #include "persistence/SpriteTypeFile.h"
 #include "properties/NameValueGrid.h"
@@ -58,13 +58,7 @@ void PropertiesFrame::OnSpriteTypeAdd(wxCommandEvent& event)
     event.Skip();
     SpriteDlg dialog(nullptr, this);
     if (wxGetApp().prompter().showModal(dialog) != wxID_OK) return;
-    const SpriteType& result = dialog.spriteType();
-    SpriteType* type = editingState().document->spriteTypeList.addType();
-    type->name = result.name;
-    type->createCode = result.createCode;
-    type->imgPath = result.imgPath;
-    type->tileIndex = result.tileIndex;
-    type->image = result.image;
+    documentEdits::addSpriteType(editingState(), dialog.spriteType());
     rebuildSpriteTypeList();
 }
 
@@ -79,7 +73,7 @@ void PropertiesFrame::OnSpriteTypeModify(wxCommandEvent& event)
     SpriteDlg dialog(selected, this);
     if (wxGetApp().prompter().showModal(dialog) != wxID_OK) return;
     // The sprites keep pointing to the same type and show the change.
-    *selected = dialog.spriteType();
+    documentEdits::modifySpriteType(editingState(), selected, dialog.spriteType());
     rebuildSpriteTypeList();
     repaintEditor();
 }
@@ -98,10 +92,7 @@ void PropertiesFrame::OnSpriteTypeRemove(wxCommandEvent& event)
                            "continue?"),
                          selected->name);
     if (!wxGetApp().prompter().askYesNo(this, question, _("Confirm sprite type removal"), false)) return;
-    // Sprites first: they point to the type.
-    st.document->layerList.removeSpritesOfType(selected);
-    st.document->spriteTypeList.removeType(selected);
-    st.selectedSpriteType = nullptr;
+    documentEdits::removeSpriteType(st, selected);  // with its sprites; no type is selected then
     rebuildSpriteTypeList();
     repaintEditor();
 }
@@ -143,8 +134,8 @@ void PropertiesFrame::OnImportSpriteTypesList(wxCommandEvent& event)
     Prompter& prompter = wxGetApp().prompter();
     if (!prompter.askYesNo(this,
                            _("Importing could lead to loss of sprites if no matches could be found for their "
-                             "type.\nIt's recommended to save the work before trying this as it's not "
-                             "undoable.\nDo you agree to continue with this action?"),
+                             "type.\nIt's recommended to save the work before trying this.\nDo you agree to "
+                             "continue with this action?"),
                            _("Confirm"), false))
         return;
     const wxString path = prompter.chooseFile(this, spriteTypeFileRequest(_("Select import file"), false));
@@ -153,9 +144,7 @@ void PropertiesFrame::OnImportSpriteTypesList(wxCommandEvent& event)
     // Read into a list of its own: the document changes only when the whole file was read.
     SpriteTypeList imported;
     if (!importSpriteTypes(path.ToStdWstring(), imported)) return;
-    YarbMap& doc = *editingState().document;
-    replaceSpriteTypes(doc, imported);  // clears the selected sprite type
+    documentEdits::importSpriteTypes(editingState(), imported);  // clears the selected sprite type
     rebuildSpriteTypeList();
     refreshLayers();  // the layers page, the bounds and the editor window
-    notifyDocumentChange(DocumentChange::spriteTypes | DocumentChange::sprites | DocumentChange::selectedSpriteType);
 }

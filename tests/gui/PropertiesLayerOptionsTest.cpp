@@ -107,6 +107,60 @@ TEST_F(PropertiesLayerOptionsTest, ApplyWritesTheLayer)
     EXPECT_EQ(rowNames(), Rows{L"stone  walls"});
 }
 
+TEST_F(PropertiesLayerOptionsTest, UndoGivesBackTheLayerThePageAndTheSavedMap)
+{
+    const std::wstring tiles = tileset(L"tiles.png");
+    const std::wstring bigTiles = tileset(L"big.png", 32, 3);
+    Layer* main = addLayer(L"ground", 6, 4, tiles);
+    main->isMain = true;
+    Layer* layer = addLayer(L"walls", 10, 5, tiles);
+    number(layer);
+    refreshWith(layer);
+    showPage(optionsPage);
+    const std::string before = savedMap();
+    PropertiesFrame& f = frame();
+    f.lyrOptNameText->SetValue("stone walls");
+    f.lyrOptTilesetPicker->SetPath(bigTiles);
+    f.lyrOptWidthSpin->SetValue(7);  // crops three columns
+    f.lyrOptHeightSpin->SetValue(6);
+    f.lyrOptMainCheck->SetValue(true);
+    f.lyrOptOffsetXSpin->SetValue(-64);
+    f.lyrOptScrollYSpin->SetValue(20);
+    prompter().answerYes();
+    click(f.lyrOptApplyButton);
+    ASSERT_EQ(layer->matrix.width, 7u);
+    const std::string after = savedMap();
+
+    undo();
+    EXPECT_EQ(savedMap(), before);
+    EXPECT_EQ(layer->matrix.at(9, 4).tile, 409u);  // the cropped cells are back
+    EXPECT_TRUE(main->isMain);
+    EXPECT_EQ(layer->tileset.tileSize, 16u);
+    EXPECT_EQ(state().currentLayer, layer);
+    // The page and the list show the layer as it was.
+    EXPECT_EQ(f.lyrOptNameText->GetValue(), "walls");
+    EXPECT_EQ(f.lyrOptTilesetPicker->GetPath(), tiles);
+    EXPECT_EQ(f.lyrOptWidthSpin->GetValue(), 10);
+    EXPECT_EQ(f.lyrOptHeightSpin->GetValue(), 5);
+    EXPECT_FALSE(f.lyrOptMainCheck->GetValue());
+    EXPECT_EQ(f.lyrOptOffsetXSpin->GetValue(), 0);
+    EXPECT_EQ(f.lyrOptScrollYSpin->GetValue(), 100);
+    EXPECT_EQ(rowNames(), (Rows{L"ground", L"walls"}));
+    EXPECT_EQ(doc().layerList.pxWidth, 10 * 16 + 1);
+
+    redo();
+    EXPECT_EQ(savedMap(), after);
+    EXPECT_EQ(f.lyrOptNameText->GetValue(), "stone walls");
+    EXPECT_EQ(f.lyrOptWidthSpin->GetValue(), 7);
+    EXPECT_EQ(rowNames(), (Rows{L"ground", L"stone walls"}));
+    EXPECT_EQ(state().history->undoLabel(), "Undo layer options");
+
+    // A new name alone is a rename.
+    f.lyrOptNameText->SetValue("walls");
+    click(f.lyrOptApplyButton);
+    EXPECT_EQ(state().history->undoLabel(), "Undo rename layer");
+}
+
 // The tileset is loaded again whatever the picker holds; a failure says so and the rest applies.
 TEST_F(PropertiesLayerOptionsTest, ATilesetThatFailsToLoadKeepsTheOldOne)
 {

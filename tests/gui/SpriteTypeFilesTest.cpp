@@ -7,7 +7,7 @@ constexpr size_t spritesPage = 7;
 const wxString typeFileWildcard = "Yarb Sprite Type Files (*.yarbst)|*.yarbst|All files (*.*)|*.*";
 const wxString importQuestion =
     "Importing could lead to loss of sprites if no matches could be found for their type.\nIt's recommended to save "
-    "the work before trying this as it's not undoable.\nDo you agree to continue with this action?";
+    "the work before trying this.\nDo you agree to continue with this action?";
 
 // A sprite-type file of types without images.
 std::string typesFile(const std::vector<std::pair<std::string, std::string>>& types)
@@ -197,6 +197,28 @@ TEST_F(SpriteTypeFilesTest, ImportReattachesSpritesByNameAndDeletesTheOthers)
     EXPECT_EQ(listNames(), (std::vector<std::wstring>{L"Coin", L"Door"}));
     EXPECT_EQ(frame().spriteTypeList->GetSelectedItemCount(), 0);
     EXPECT_EQ(log.errors().size(), 2u);  // the two types have no image
+}
+
+TEST_F(SpriteTypeFilesTest, UndoOfAnImportGivesBackTheTypesTheirSpritesAndTheList)
+{
+    enemiesAndCoins();
+    state().markSaved();
+    const std::string before = savedMap();
+    import(file(L"coin-door.yarbst", typesFile({{"Coin", "new Coin()"}, {"Door", "new Door()"}})));
+    const std::string after = savedMap();
+    EXPECT_EQ(listNames(), (std::vector<std::wstring>{L"Coin", L"Door"}));
+
+    undo();
+    EXPECT_EQ(savedMap(), before);
+    EXPECT_FALSE(state().isModified());
+    expectUnchanged();  // the very same type objects, the sprites on them, Coin selected in the list
+    EXPECT_EQ(frame().spriteTypeList->GetItemState(1, wxLIST_STATE_SELECTED), wxLIST_STATE_SELECTED);
+
+    redo();
+    EXPECT_EQ(savedMap(), after);
+    EXPECT_EQ(listNames(), (std::vector<std::wstring>{L"Coin", L"Door"}));
+    EXPECT_EQ(state().selectedSpriteType, nullptr);
+    EXPECT_EQ(sprites(), (std::vector<std::pair<std::wstring, int>>{{L"Coin", 2}, {L"Coin", 4}}));
 }
 
 TEST_F(SpriteTypeFilesTest, SpritesGoToTheLastTypeOfTheirNameAndMatchingIsExact)
