@@ -169,11 +169,18 @@ void EditorFrame::OnMenuLoadMap(wxCommandEvent& event)
     if (!path.empty()) wxGetApp().openMap(path.ToStdWstring());
 }
 
+bool EditorFrame::saveDocument(const std::wstring& path)
+{
+    auto progress = wxGetApp().prompter().followProgress(this, _("Saving"),
+                                                         wxString::Format(_("Saving %s"), wxString(path)), false);
+    return editingState().document->saveTo(path, [&](double share) { return progress->update(share); });
+}
+
 bool EditorFrame::saveMap()
 {
     EditingState& st = editingState();
     if (st.currentMapPath.empty()) return saveMapAs();
-    if (!st.document->saveTo(st.currentMapPath)) return false;
+    if (!saveDocument(st.currentMapPath)) return false;
     st.markSaved();
     wxLogStatus(_("Saved %s"), st.currentMapPath);
     return true;
@@ -187,7 +194,7 @@ bool EditorFrame::saveMapAs()
     const std::wstring chosen = path.ToStdWstring();
     st.baseDirectory = directoryOf(chosen);
     if (st.baseDirectory.empty()) st.baseDirectory = workingDirectory();
-    if (!st.document->saveTo(chosen)) {
+    if (!saveDocument(chosen)) {
         st.resetBaseDirectory();
         return false;
     }
