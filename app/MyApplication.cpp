@@ -66,7 +66,7 @@ bool MyApplication::startUp(const wxString& mapPath)
     paletteFrame->SetSize(720, 50, 400, 120);
     propertiesFrame->SetSize(720, 170, 400, 440);
 
-    if (!mapPath.empty()) openMap(mapPath.ToStdWstring());
+    if (!mapPath.empty()) openFile(mapPath);
 
     editorFrame->Show();
     paletteFrame->Show();
@@ -108,6 +108,26 @@ bool MyApplication::openMap(const std::wstring& path)
     }
     if (spriteTypesOf(doc) != typesBefore) st.selectedSpriteType = nullptr;
     return false;
+}
+
+MyApplication::MapKind MyApplication::mapKind(const wxString& path)
+{
+    const wxString name = wxFileName(path).GetFullName().Lower();
+    if (name.EndsWith(".yarb") || name.EndsWith(".yarb.bak")) return MapKind::yarb;
+    return MapKind::none;
+}
+
+bool MyApplication::openFile(const wxString& path)
+{
+    bool opened = false;
+    switch (mapKind(path)) {
+    case MapKind::yarb:
+    case MapKind::none:  // the load dialog's "All files": read as a Yarb map, which says what is wrong
+        opened = openMap(path.ToStdWstring());
+        break;
+    }
+    if (opened && editorFrame) editorFrame->rememberMap(path);
+    return opened;
 }
 
 void MyApplication::newMap()

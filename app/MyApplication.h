@@ -30,6 +30,14 @@ public:
     bool startUp(const wxString& mapPath);
     // Opens a map file into the document; on success it becomes the current map.
     bool openMap(const std::wstring& path);
+
+    // The kinds of files the editor opens as maps, told by the file's name.
+    enum class MapKind { none, yarb };
+    static MapKind mapKind(const wxString& path);
+    // Opens a map of any kind the editor reads (the start-up map, Load, recent and dropped maps):
+    // the one place where the file's kind picks the reader. A map opened goes to the top of the
+    // recent maps.
+    bool openFile(const wxString& path);
     // Replaces the document by a new default one.
     void newMap();
     // Destroys the three windows at once, without asking (tests start afresh with startUp).

@@ -101,6 +101,21 @@ void BM_CanvasFullRepaint(benchmark::State& state)
 }
 BENCHMARK(BM_CanvasFullRepaint)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
+// The same with the grid of the current layer over the tiles (View > Show grid); at 25 % its
+// cells are 4 pixels wide, the smallest that get a grid.
+void BM_CanvasFullRepaintWithGrid(benchmark::State& state)
+{
+    editingState().editorZoom = static_cast<float>(state.range(0)) / 100.0f;
+    canvas->showGrid = true;
+    wxBitmap target(W, H, 24);
+    wxMemoryDC dc(target);
+    canvas->render(dc, wxRect(0, 0, W, H));
+    for (auto _ : state) canvas->render(dc, wxRect(0, 0, W, H));
+    canvas->showGrid = false;
+    state.SetLabel("zoom " + std::to_string(state.range(0)) + " %");
+}
+BENCHMARK(BM_CanvasFullRepaintWithGrid)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+
 // The first paint at a new zoom, which scales the tiles and sprite images it shows.
 void BM_CanvasFirstRepaintAtNewZoom(benchmark::State& state)
 {

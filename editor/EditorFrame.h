@@ -1,12 +1,17 @@
 #pragma once
+#include <wx/filehistory.h>
+
 #include "editor/EditorFrameGui.h"
 
 class EditorCanvas;
+class wxConfigBase;
 
 // The main window: menus, zoom, the name of the layer being edited, the canvas and the status line.
 class EditorFrame : public EditorFrameGui {
 public:
     EditorCanvas* canvas;
+    // File > Recent maps: the maps last loaded or saved, newest first.
+    wxFileHistory recentMaps{8, wxID_FILE1};
 
     explicit EditorFrame(wxWindow* parent = nullptr);
     ~EditorFrame() override;
@@ -17,6 +22,26 @@ public:
     static wxString titleFor(const wxString& mapPath, bool modified = false);
     // The zoom as the status bar shows it.
     static wxString zoomText(float zoom);
+
+    // The zoom levels are the zoom choice's items, and the choice always shows the zoom. Each
+    // change keeps the map point under `anchor` (canvas client pixels) where it is.
+    void zoomTo(int index, wxPoint anchor);
+    void zoomBy(int steps, wxPoint anchor);
+    // The middle of the canvas, where the menu, the keys and the zoom choice zoom.
+    wxPoint viewCentre() const;
+
+    // View > Show grid.
+    void showGrid(bool show);
+
+    // A map loaded or saved goes to the top of the recent maps.
+    void rememberMap(const wxString& path);
+    // Opens a recent or dropped map, after the question about unsaved changes; a map file that
+    // is gone is reported and leaves the recent maps.
+    bool loadMapAsked(const wxString& path);
+
+    // What the window keeps in the settings file: the grid and the recent maps.
+    void loadSettings(wxConfigBase& config);
+    void saveSettings(wxConfigBase& config);
 
     // Save (Save as for a map without a path): true when the map was written.
     bool saveMap();
@@ -35,6 +60,9 @@ protected:
     void OnMenuToolsSelection(wxCommandEvent& event) override;
     void OnMenuFeedback(wxCommandEvent& event) override;
     void OnZoomChoice(wxCommandEvent& event) override;
+    void OnMenuZoom(wxCommandEvent& event) override;
+    void OnMenuShowGrid(wxCommandEvent& event) override;
+    void OnMenuRecentMap(wxCommandEvent& event) override;
 
 private:
     void setMenuLabel(int id, const wxString& label);

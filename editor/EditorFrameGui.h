@@ -39,8 +39,14 @@ public:
     wxMenuItem* menuItemLoadMap;
     wxMenuItem* menuItemSaveMap;
     wxMenuItem* menuItemSaveMapAs;
+    wxMenu* menuRecent;  // File > Recent maps
+    wxMenuItem* menuItemRecent;
     wxMenuItem* menuItemPalette;
     wxMenuItem* menuItemProperties;
+    wxMenuItem* menuItemZoomIn;
+    wxMenuItem* menuItemZoomOut;
+    wxMenuItem* menuItemActualSize;
+    wxMenuItem* menuItemShowGrid;
     wxMenuItem* menuItemFeedback;
 
     wxPanel* mainPanel;
@@ -65,4 +71,7 @@ protected:
     virtual void OnMenuToolsSelection(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuFeedback(wxCommandEvent& event) { event.Skip(); }
     virtual void OnZoomChoice(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuZoom(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuShowGrid(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuRecentMap(wxCommandEvent& event) { event.Skip(); }
 };

@@ -21,6 +21,11 @@ public:
     void updateAndRepaint();
     // Shows the current layer's tileset and brush as they are now (the strip's size included).
     void refreshTiles();
+    // The zoom levels are the zoom choice's items; each change keeps the point under `anchor`
+    // (canvas client pixels) where it is.
+    void zoomTo(int index, wxPoint anchor);
+    void zoomBy(int steps, wxPoint anchor);
+
     // The tool a button id stands for (any id but those of bucket, selection and sprite: pencil).
     static int toolForButton(int id);
 
