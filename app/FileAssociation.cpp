@@ -35,10 +35,10 @@ bool FileAssociation::registerMapFiles(const wxString& exePath)
 #include <wx/utils.h>
 
 #include "model/AutoPath.h"
+#include "packaging/DesktopFiles.h"
 
 namespace {
 
-const char* const desktopFileName = "yarb.desktop";
 const char* const iconName = "application-x-yarb";
 
 wxString envDir(const char* name, const char* fallbackUnderHome)
@@ -129,6 +129,16 @@ void runIfPresent(const wxString& program, const wxString& arg)
     wxExecute(argv, wxEXEC_SYNC | wxEXEC_NOEVENTS);
 }
 
+// The path with every symbolic link resolved, or the path itself when it does not exist.
+wxString realPath(const wxString& path)
+{
+    char* real = ::realpath(path.utf8_str(), nullptr);
+    if (!real) return path;
+    const wxString result = wxString::FromUTF8(real);
+    std::free(real);
+    return result;
+}
+
 }  // namespace
 
 wxString FileAssociation::dataHome()
@@ -139,6 +149,39 @@ wxString FileAssociation::dataHome()
 wxString FileAssociation::configHome()
 {
     return envDir("XDG_CONFIG_HOME", ".config");
+}
+
+wxArrayString FileAssociation::dataDirs()
+{
+    wxArrayString dirs;
+    dirs.push_back(dataHome());
+    const char* value = std::getenv("XDG_DATA_DIRS");
+    const wxString list = value && value[0] ? wxString::FromUTF8(value) : wxString("/usr/local/share:/usr/share");
+    for (const wxString& dir : wxSplit(list, ':', '\0'))
+        if (dir.StartsWith("/")) dirs.push_back(dir);
+    return dirs;
+}
+
+wxString FileAssociation::installedEntry(const wxString& exePath)
+{
+    const wxFileName exe(realPath(exePath));
+    if (exe.GetDirCount() < 1 || exe.GetDirs().Last() != "bin") return wxString();
+    wxFileName share(exe.GetPath(), wxString());
+    share.RemoveLastDir();
+    share.AppendDir("share");
+    const wxString shareDir = realPath(share.GetPath());
+    const wxString entry = shareDir + "/applications/" + packaging::desktopFileName;
+    if (!wxFileName::FileExists(entry)) return wxString();
+    for (const wxString& dir : dataDirs())
+        if (realPath(wxFileName(dir, wxString()).GetPath()) == shareDir) return entry;
+    return wxString();
+}
+
+wxString FileAssociation::desktopEntry(const wxString& exePath)
+{
+    wxString entry = wxString::FromUTF8(packaging::desktopEntry);
+    entry.Replace(packaging::execPlaceholder, desktopExec(exePath));
+    return entry;
 }
 
 wxString FileAssociation::desktopExec(const wxString& exePath)
@@ -200,44 +243,31 @@ bool FileAssociation::registerMapFiles(const wxString& exePath)
     }
     const wxString data = dataHome();
     const wxString config = configHome();
-
-    const std::string mimeXml = std::string(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-        "  <mime-type type=\"") + mimeType + "\">\n"
-        "    <comment>Yarb map</comment>\n"
-        "    <icon name=\"" + iconName + "\"/>\n"
-        "    <glob pattern=\"*.yarb\"/>\n"
-        "  </mime-type>\n"
-        "</mime-info>\n";
-    if (!writeFile(data + "/mime/packages/yarb.xml", mimeXml)) return false;
-
-    const wxString desktop = wxString("[Desktop Entry]\n"
-                                      "Type=Application\n"
-                                      "Name=Yarb\n"
-                                      "Comment=Flixel map editor\n"
-                                      "Exec=") + desktopExec(exePath) + "\n"
-                             "Icon=yarb\n"
-                             "MimeType=" + mimeType + ";\n"
-                             "Terminal=false\n"
-                             "Categories=Development;Game;\n";
-    if (!writeFile(data + "/applications/" + desktopFileName, utf8(desktop))) return false;
-
-    for (int size : {48, 32, 16}) {
-        const wxString dir = wxString::Format("%s/icons/hicolor/%dx%d/", data, size, size);
-        if (!writeIcon(mapFileIcon(size), dir + "mimetypes/" + iconName + ".png")) return false;
-        if (!writeIcon(appIcon(size), dir + "apps/yarb.png")) return false;
+    // An installed program's entry is already on the desktop: a second one in the data home
+    // would hide it.
+    const bool installed = !installedEntry(exePath).empty();
+    if (!installed) {
+        if (!writeFile(data + "/mime/packages/" + packaging::mimeFileName, packaging::mimeTypes)) return false;
+        if (!writeFile(data + "/applications/" + packaging::desktopFileName, utf8(desktopEntry(exePath))))
+            return false;
+        for (int size : iconSizes()) {
+            const wxString dir = wxString::Format("%s/icons/hicolor/%dx%d/", data, size, size);
+            if (!writeIcon(mapFileIcon(size), dir + "mimetypes/" + iconName + ".png")) return false;
+            if (!writeIcon(appIcon(size), dir + "apps/yarb.png")) return false;
+        }
     }
 
     const wxString listPath = config + "/mimeapps.list";
     wxString list;
     if (!readFile(listPath, list)) return false;
-    list = setIniValue(list, "Default Applications", mimeType, desktopFileName);
-    list = setIniValue(list, "Added Associations", mimeType, wxString(desktopFileName) + ";");
+    list = setIniValue(list, "Default Applications", mimeType, packaging::desktopFileName);
+    list = setIniValue(list, "Added Associations", mimeType, wxString(packaging::desktopFileName) + ";");
     if (!writeFile(listPath, utf8(list))) return false;
 
-    runIfPresent("update-mime-database", data + "/mime");
-    runIfPresent("update-desktop-database", data + "/applications");
+    if (!installed) {
+        runIfPresent("update-mime-database", data + "/mime");
+        runIfPresent("update-desktop-database", data + "/applications");
+    }
     return true;
 }
 

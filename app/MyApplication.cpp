@@ -7,9 +7,13 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include "app/UndoShortcuts.h"
+#include "app/Settings.h"
+#include "app/WindowPlacer.h"
 #include "app/WxPrompter.h"
 #include "editor/EditorCanvas.h"
 #include "editor/EditorFrame.h"
+#include "interop/TmxReader.h"
 #include "model/EditingState.h"
 #include "palette/PaletteFrame.h"
 #include "properties/PropertiesFrame.h"
@@ -46,8 +50,7 @@ void MyApplication::setPrompter(std::unique_ptr<Prompter> prompter)
 bool MyApplication::OnInit()
 {
     initTextLocale();  // GTK's start-up may have set the locale from the environment
-    // The first argument, if any, is a map to open; the others are ignored.
-    return startUp(argc > 1 ? argv[1] : wxString());
+    return startUp(startMap);
 }
 
 bool MyApplication::startUp(const wxString& mapPath)
@@ -59,18 +62,28 @@ bool MyApplication::startUp(const wxString& mapPath)
     editorFrame = new EditorFrame(nullptr);
     paletteFrame = new PaletteFrame(editorFrame);
     propertiesFrame = new PropertiesFrame(editorFrame);
+    forwardUndoShortcuts(*paletteFrame);
+    forwardUndoShortcuts(*propertiesFrame);
     setDocumentChangeCallback([this](const DocumentChange& change) { onDocumentChange(change); });
     propertiesFrame->refreshAll();
 
-    editorFrame->SetSize(20, 50, 700, 560);
-    paletteFrame->SetSize(720, 50, 400, 120);
-    propertiesFrame->SetSize(720, 170, 400, 440);
-
+    // The recent maps first, so that the map opened at start goes to their top.
+    editorFrame->loadSettings(settings());
     if (!mapPath.empty()) openFile(mapPath);
 
+    // The windows' places: from the settings file, or else the default arrangement.
+    paletteFrame->fitTileRow();
+    propertiesFrame->fitPages();
+    windowPlacer_ = std::make_unique<WindowPlacer>(*editorFrame, *paletteFrame, *propertiesFrame);
+    windowPlacer_->placeBeforeShowing();
+    const bool paletteShown = windowPlacer_->shownAtStart(WindowPlacer::palette);
+    const bool propertiesShown = windowPlacer_->shownAtStart(WindowPlacer::properties);
+    editorFrame->menuItemPalette->Check(paletteShown);
+    editorFrame->menuItemProperties->Check(propertiesShown);
+
     editorFrame->Show();
-    paletteFrame->Show();
-    propertiesFrame->Show();
+    paletteFrame->Show(paletteShown);
+    propertiesFrame->Show(propertiesShown);
     SetTopWindow(editorFrame);
 
     // Only a file of that name switches the package; a folder does not.
@@ -106,21 +119,55 @@ bool MyApplication::openMap(const std::wstring& path)
         st.currentLayer = nullptr;
         notifyDocumentChange(DocumentChange::document);
     }
-    if (spriteTypesOf(doc) != typesBefore) st.selectedSpriteType = nullptr;
+    if (spriteTypesOf(doc) != typesBefore) {
+        // Steps may point to the types that went.
+        st.history->clear();
+        st.selectedSpriteType = nullptr;
+    }
     return false;
+}
+
+bool MyApplication::openTiledMap(const std::wstring& path)
+{
+    auto doc = std::make_unique<YarbMap>();
+    if (!readTmx(path, *doc)) return false;  // the open document stays as it was
+
+    EditingState& st = editingState();
+    st.history->clear();  // before the layers its steps point to go
+    st.selectedSpriteType = nullptr;
+    st.currentLayer = nullptr;
+    st.document = std::move(doc);
+    // No map file yet, so a save never writes Yarb's format over the Tiled map.
+    st.currentMapPath.clear();
+    st.baseDirectory = directoryOf(path);
+    if (st.baseDirectory.empty()) st.baseDirectory = workingDirectory();
+    st.markModified();
+    st.currentLayer = st.document->layerList.front();
+    if (propertiesFrame) propertiesFrame->refreshAll();
+    notifyDocumentChange(DocumentChange::document);
+    return true;
 }
 
 MyApplication::MapKind MyApplication::mapKind(const wxString& path)
 {
     const wxString name = wxFileName(path).GetFullName().Lower();
     if (name.EndsWith(".yarb") || name.EndsWith(".yarb.bak")) return MapKind::yarb;
+    if (name.EndsWith(".tmx")) return MapKind::tiled;
     return MapKind::none;
 }
 
 bool MyApplication::openFile(const wxString& path)
 {
+    return openFile(path, mapKind(path));
+}
+
+bool MyApplication::openFile(const wxString& path, MapKind kind)
+{
     bool opened = false;
-    switch (mapKind(path)) {
+    switch (kind) {
+    case MapKind::tiled:
+        opened = openTiledMap(path.ToStdWstring());
+        break;
     case MapKind::yarb:
     case MapKind::none:  // the load dialog's "All files": read as a Yarb map, which says what is wrong
         opened = openMap(path.ToStdWstring());
@@ -149,7 +196,8 @@ void MyApplication::onDocumentChange(const DocumentChange& change)
     // The canvas repaints at once, and only what changed.
     if (editorFrame) {
         // The history and the brush are not drawn on the canvas.
-        const unsigned onlyCells = DocumentChange::cells | DocumentChange::history | DocumentChange::brush;
+        const unsigned onlyCells =
+            DocumentChange::cells | DocumentChange::history | DocumentChange::undoRedo | DocumentChange::brush;
         if (change.kinds & ~onlyCells)
             editorFrame->canvas->Refresh(false);
         else if (change.has(DocumentChange::cells))
@@ -168,13 +216,16 @@ void MyApplication::refreshForPendingChanges()
         if (change.has(C::document)) {
             propertiesFrame->refreshAll();  // every page and the editor window
         } else {
-            if (change.has(C::mapSettings)) {
+            // Pages edited field by field show the window's own changes already; refilling them
+            // then would move the caret or rewrite a path being typed. Undo and Redo refill them.
+            if (change.has(C::mapSettings) && change.has(C::undoRedo)) {
                 for (int page : {PropertiesFrame::ID_PAGE_SCREEN, PropertiesFrame::ID_PAGE_MAP,
                                  PropertiesFrame::ID_PAGE_IMPORT_EXPORT})
                     propertiesFrame->refreshPage(page);
             }
             if (change.has(C::spriteTypes | C::selectedSpriteType)) propertiesFrame->rebuildSpriteTypeList();
-            if (change.has(C::custom)) propertiesFrame->refreshPage(PropertiesFrame::ID_PAGE_CUSTOM);
+            if (change.has(C::custom) && change.has(C::undoRedo))
+                propertiesFrame->refreshPage(PropertiesFrame::ID_PAGE_CUSTOM);
             if (change.has(C::layerList | C::layerSettings | C::sprites | C::mapSettings))
                 propertiesFrame->refreshLayers();
             if (change.has(C::layerList | C::layerSettings | C::currentLayer)) {
@@ -196,6 +247,7 @@ void MyApplication::destroyWindows()
 {
     setDocumentChangeCallback(nullptr);
     pendingChange_ = DocumentChange();
+    if (windowPlacer_) windowPlacer_->save();
     // The palette and properties windows are children of the editor window and go with it.
     if (editorFrame) {
         editorFrame->Hide();
@@ -204,6 +256,7 @@ void MyApplication::destroyWindows()
     editorFrame = nullptr;
     paletteFrame = nullptr;
     propertiesFrame = nullptr;
+    windowPlacer_.reset();
 }
 
 int MyApplication::OnExit()
@@ -214,5 +267,7 @@ int MyApplication::OnExit()
     st.selectedSpriteType = nullptr;
     st.document.reset();
     st.history.reset();
+    windowPlacer_.reset();
+    closeSettings();
     return wxApp::OnExit();
 }

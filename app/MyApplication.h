@@ -10,6 +10,7 @@
 class EditorFrame;
 class PaletteFrame;
 class PropertiesFrame;
+class WindowPlacer;
 
 // The application: starts up the editing state and the three windows, which reach each
 // other through it.
@@ -18,6 +19,8 @@ public:
     EditorFrame* editorFrame = nullptr;
     PaletteFrame* paletteFrame = nullptr;
     PropertiesFrame* propertiesFrame = nullptr;
+    // The map of the command line, opened at start-up when it is not empty.
+    std::wstring startMap;
 
     MyApplication();
     ~MyApplication() override;
@@ -30,18 +33,26 @@ public:
     bool startUp(const wxString& mapPath);
     // Opens a map file into the document; on success it becomes the current map.
     bool openMap(const std::wstring& path);
+    // Reads a Tiled map (TMX) into a new document that replaces the open one: unnamed (Save asks
+    // for a .yarb file), changed, with an empty history. A refused map changes nothing.
+    bool openTiledMap(const std::wstring& path);
 
     // The kinds of files the editor opens as maps, told by the file's name.
-    enum class MapKind { none, yarb };
+    enum class MapKind { none, yarb, tiled };
     static MapKind mapKind(const wxString& path);
     // Opens a map of any kind the editor reads (the start-up map, Load, recent and dropped maps):
     // the one place where the file's kind picks the reader. A map opened goes to the top of the
     // recent maps.
     bool openFile(const wxString& path);
+    // The same for a file read as a map of that kind, whatever its name.
+    bool openFile(const wxString& path, MapKind kind);
     // Replaces the document by a new default one.
     void newMap();
-    // Destroys the three windows at once, without asking (tests start afresh with startUp).
+    // Destroys the three windows at once, without asking, after writing their places to the
+    // settings (tests start afresh with startUp).
     void destroyWindows();
+    // Where the windows go and how they are kept in the settings file.
+    WindowPlacer& windowPlacer() { return *windowPlacer_; }
 
     // Where every change the core announces reaches the windows (undo, redo, the history).
     void onDocumentChange(const DocumentChange& change);
@@ -55,6 +66,7 @@ public:
 
 private:
     std::unique_ptr<Prompter> prompter_;
+    std::unique_ptr<WindowPlacer> windowPlacer_;
     DocumentChange pendingChange_;
 };
 

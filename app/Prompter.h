@@ -1,6 +1,7 @@
 #pragma once
 #include <wx/string.h>
 
+class wxAboutDialogInfo;
 class wxDialog;
 class wxWindow;
 
@@ -33,8 +34,13 @@ public:
     virtual wxString chooseDir(wxWindow* parent, const wxString& message, const wxString& defaultPath) = 0;
     // Shows a modal dialog and returns how it ended (wxID_OK, wxID_CANCEL, ...).
     virtual int showModal(wxDialog& dialog) = 0;
-    // Opens a web page in the default browser, in a new window.
+    // Opens a web page in the default browser, in a new window. Returns false, without a
+    // message, when no browser could be started.
     virtual bool openUrl(const wxString& url) = 0;
+    // Shows an address that could not be opened in a message whose address the user can copy.
+    virtual void showAddress(wxWindow* parent, const wxString& message, const wxString& address) = 0;
+    // Shows the about box.
+    virtual void showAbout(wxWindow* parent, const wxAboutDialogInfo& info) = 0;
 
     // Open dialog for an existing file, no default folder or file name.
     wxString chooseOpenFile(wxWindow* parent, const wxString& message, const wxString& wildcard);

@@ -1,9 +1,13 @@
 #include "app/WxPrompter.h"
 
+#include <wx/aboutdlg.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/log.h>
 #include <wx/utils.h>
+
+#include "app/AddressDialog.h"
 
 bool WxPrompter::askYesNo(wxWindow* parent, const wxString& message, const wxString& caption, bool defaultYes)
 {
@@ -45,5 +49,19 @@ int WxPrompter::showModal(wxDialog& dialog)
 
 bool WxPrompter::openUrl(const wxString& url)
 {
+    // The toolkit's own failure message names a system error, not the page: the caller shows
+    // the address instead.
+    wxLogNull quiet;
     return wxLaunchDefaultBrowser(url, wxBROWSER_NEW_WINDOW);
+}
+
+void WxPrompter::showAddress(wxWindow* parent, const wxString& message, const wxString& address)
+{
+    AddressDialog dialog(parent, message, address);
+    dialog.ShowModal();
+}
+
+void WxPrompter::showAbout(wxWindow* parent, const wxAboutDialogInfo& info)
+{
+    wxAboutBox(info, parent);
 }

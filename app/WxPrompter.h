@@ -10,4 +10,6 @@ public:
     wxString chooseDir(wxWindow* parent, const wxString& message, const wxString& defaultPath) override;
     int showModal(wxDialog& dialog) override;
     bool openUrl(const wxString& url) override;
+    void showAddress(wxWindow* parent, const wxString& message, const wxString& address) override;
+    void showAbout(wxWindow* parent, const wxAboutDialogInfo& info) override;
 };

@@ -18,6 +18,10 @@ bool ExportOptions::parse(const std::vector<std::wstring>& args, std::wstring& e
                 help = true;
                 continue;
             }
+            if (a == L"--version") {
+                version = true;
+                continue;
+            }
             if (a == L"--csv-only") {
                 csvOnly = true;
                 continue;
@@ -27,6 +31,7 @@ bool ExportOptions::parse(const std::vector<std::wstring>& args, std::wstring& e
             else if (a == L"--as3-dir") target = &as3Dir;
             else if (a == L"--state-code") target = &stateCode;
             else if (a == L"--save-as") target = &saveAs;
+            else if (a == L"--tmx") target = &tmx;
             else if (a == L"--flixel-package") target = &flixelPackage;
             if (!target) {
                 error = wxString::Format(_("unknown option %s"), a).ToStdWstring();
@@ -46,7 +51,7 @@ bool ExportOptions::parse(const std::vector<std::wstring>& args, std::wstring& e
         mapPath = a;
         haveMap = true;
     }
-    if (!haveMap && !help) {
+    if (!haveMap && !help && !version) {
         error = _("no map file given").ToStdWstring();
         return false;
     }
@@ -56,22 +61,27 @@ bool ExportOptions::parse(const std::vector<std::wstring>& args, std::wstring& e
 std::wstring exportUsage()
 {
     return _("Usage: yarb-export MAP.yarb [--csv-dir DIR] [--as3-dir DIR] [--csv-only] [--state-code FILE|-]\n"
-             "                   [--save-as OUT.yarb] [--flixel-package NAME]\n"
+             "                   [--save-as OUT.yarb] [--tmx OUT.tmx] [--flixel-package NAME]\n"
              "\n"
              "Loads a Yarb map and then, in this order, exports it for the game, writes the\n"
-             "FlxState code and saves it, with the same checks and messages as the editor.\n"
+             "FlxState code, saves it and writes it as a Tiled map, with the same checks and\n"
+             "messages as the editor. MAP can also be a Tiled map (MAP.tmx), read as the editor's\n"
+             "\"Open Tiled map\" reads it.\n"
              "\n"
              "  --csv-dir DIR          folder of the layer CSV files for this run instead of the map's\n"
              "  --as3-dir DIR          folder of the ActionScript classes for this run instead of the map's\n"
              "  --csv-only             export only the layer CSV files (\"Export all, but only CSVs\")\n"
              "  --state-code FILE|-    write the FlxState code to FILE, or to standard output with -\n"
              "  --save-as OUT.yarb     save the map as OUT.yarb, its paths relative to OUT's folder\n"
+             "  --tmx OUT.tmx          write the map as a Tiled map (TMX), its paths relative to OUT's folder\n"
              "  --flixel-package NAME  Flixel package of the generated code; by default org.flixel when a\n"
              "                         file named org_flixel is in the working directory, otherwise\n"
              "                         com.adamatomic.flixel\n"
              "  --help                 show this text\n"
+             "  --version              show the program's version\n"
+             "  --                     end of the options: the next argument is the map\n"
              "\n"
-             "Without --state-code or --save-as the map is exported (\"Export all\"); --csv-dir,\n"
+             "Without --state-code, --save-as or --tmx the map is exported (\"Export all\"); --csv-dir,\n"
              "--as3-dir or --csv-only export it as well. Relative paths are taken from the working\n"
              "directory. Messages go to standard error.\n"
              "Exit status: 0 all done, 1 an error or warning was reported, 2 usage error.\n")

@@ -10,16 +10,18 @@ struct ExportOptions {
     std::optional<std::wstring> as3Dir;
     std::optional<std::wstring> stateCode;  // "-" for standard output
     std::optional<std::wstring> saveAs;
+    std::optional<std::wstring> tmx;  // a Tiled map to write
     std::optional<std::wstring> flixelPackage;
     bool csvOnly = false;
     bool help = false;
+    bool version = false;
 
     // Export runs unless only other actions were asked for; a folder or --csv-only asks for it too.
-    bool runExport() const { return (!stateCode && !saveAs) || csvOnly || csvDir || as3Dir; }
+    bool runExport() const { return (!stateCode && !saveAs && !tmx) || csvOnly || csvDir || as3Dir; }
 
     // Reads the arguments (without the program name). On a usage error returns false and says why.
     bool parse(const std::vector<std::wstring>& args, std::wstring& error);
 };
 
-// The usage text printed by --help and after a usage error.
+// The text printed by --help.
 std::wstring exportUsage();

@@ -1,6 +1,7 @@
 // yarb-export: loads a map and runs the editor's export operations from a build pipeline.
 #include <cstdio>
 #include <vector>
+#include <memory>
 
 #include <wx/filename.h>
 #include <wx/init.h>
@@ -11,7 +12,10 @@
 #include "cli/StderrLog.h"
 #include "export/ExportAll.h"
 #include "export/GeneratedText.h"
+#include "interop/TmxReader.h"
+#include "interop/TmxWriter.h"
 #include "model/EditingState.h"
+#include "packaging/Version.h"
 
 namespace {
 
@@ -30,6 +34,14 @@ bool loadMap(const ExportOptions& opt)
 {
     EditingState& st = editingState();
     st.baseDirectory = directoryOf(absolutePath(opt.mapPath));
+    if (wxFileName(opt.mapPath).GetExt().Lower() == "tmx") {
+        // A Tiled map comes in as a new, unnamed document.
+        auto doc = std::make_unique<YarbMap>();
+        if (!readTmx(absolutePath(opt.mapPath), *doc)) return false;
+        st.document = std::move(doc);
+        st.currentLayer = st.document->layerList.front();
+        return true;
+    }
     if (!st.document->loadFrom(opt.mapPath)) {
         st.resetBaseDirectory();
         return false;
@@ -84,6 +96,23 @@ std::vector<std::wstring> arguments(int argc, char** argv)
 int main(int argc, char** argv)
 {
     initTextLocale();
+    // The command line is read before the library starts: --help and --version need nothing else.
+    ExportOptions opt;
+    std::wstring usageError;
+    if (!opt.parse(arguments(argc, argv), usageError)) {
+        const wxString line = _("error: %s\nTry 'yarb-export --help'.\n");
+        std::fputs(wxString::Format(line, usageError).utf8_str(), stderr);
+        return exitUsage;
+    }
+    if (opt.help) {
+        std::fputs(wxString(exportUsage()).utf8_str(), stdout);
+        return exitDone;
+    }
+    if (opt.version) {
+        std::fputs("yarb-export " YARB_VERSION "\n", stdout);
+        return exitDone;
+    }
+
     wxInitializer wx;  // no GUI start-up: runs without a display
     if (!wx.IsOk()) {
         std::fputs("error: the wxWidgets library could not be started\n", stderr);
@@ -93,18 +122,6 @@ int main(int argc, char** argv)
     wxLog::DontCreateOnDemand();  // records raised after the log below is gone (at exit) are dropped
     StderrLog log;
 
-    ExportOptions opt;
-    std::wstring usageError;
-    if (!opt.parse(arguments(argc, argv), usageError)) {
-        wxLogError("%s", usageError);
-        std::fputs(wxString(exportUsage()).utf8_str(), stderr);
-        return exitUsage;
-    }
-    if (opt.help) {
-        std::fputs(wxString(exportUsage()).utf8_str(), stdout);
-        return exitDone;
-    }
-
     resetEditingState();
     editingState().flixelPackage = opt.flixelPackage ? *opt.flixelPackage : flixelPackageFor(workingDirectory());
 
@@ -112,5 +129,7 @@ int main(int argc, char** argv)
     if (opt.runExport()) exportMap(opt);
     if (opt.stateCode) writeStateCode(*opt.stateCode);
     if (opt.saveAs) saveMapAs(*opt.saveAs);
+    if (opt.tmx && writeTmx(*editingState().document, absolutePath(*opt.tmx)))
+        wxLogStatus(_("Exported the Tiled map %s"), absolutePath(*opt.tmx));
     return log.problems() > 0 ? exitProblems : exitDone;
 }

@@ -10,6 +10,7 @@
 #include "app/MyApplication.h"
 #include "history/EditorActionFloodFill.h"
 #include "history/EditorActionPaint.h"
+#include "history/DocumentEdits.h"
 #include "editor/EditorFrame.h"
 #include "model/DocumentChange.h"
 #include "model/EditingState.h"
@@ -536,9 +537,12 @@ void EditorCanvas::OnLeftDown(wxMouseEvent& event)
         x = layer->pxOffsetX + ((2 * c + 1) * ts) / 2 - is.x / 2;
         y = layer->pxOffsetY + ((2 * r + 1) * ts) / 2 - is.y / 2;
     }
-    Sprite* sprite = layer->addSprite(st.selectedSpriteType, static_cast<int32_t>(x), static_cast<int32_t>(y));
-    sprite->properties = st.defaultSpriteProperties;
-    notifyDocumentChange(DocumentChange::sprites, layer);
+    Sprite sprite;
+    sprite.type = st.selectedSpriteType;
+    sprite.properties = st.defaultSpriteProperties;
+    sprite.pxX = static_cast<int32_t>(x);
+    sprite.pxY = static_cast<int32_t>(y);
+    documentEdits::addSprite(st, layer, sprite);
     Refresh(false);
 }
 
@@ -575,10 +579,8 @@ void EditorCanvas::OnRightDown(wxMouseEvent& event)
         return;
     }
     const CanvasMapping::Point mp = mapping().deviceToMap(event.GetX(), event.GetY());
-    if (layer->removeSpriteAt(static_cast<int32_t>(mp.x), static_cast<int32_t>(mp.y))) {
-        notifyDocumentChange(DocumentChange::sprites, layer);
+    if (documentEdits::removeSpriteAt(st, layer, static_cast<int32_t>(mp.x), static_cast<int32_t>(mp.y)))
         Refresh(false);
-    }
 }
 
 void EditorCanvas::OnMouseWheel(wxMouseEvent& event)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <wx/aboutdlg.h>
 #include <wx/accel.h>
 #include <wx/config.h>
 #include <wx/filename.h>
@@ -12,10 +13,15 @@
 #include "app/FileAssociation.h"
 #include "app/MyApplication.h"
 #include "app/Prompter.h"
+#include "app/UserGuide.h"
 #include "editor/EditorCanvas.h"
+#include "app/Settings.h"
 #include "editor/MapDropTarget.h"
 #include "editor/ZoomSteps.h"
+#include "interop/TmxWriter.h"
 #include "model/EditingState.h"
+#include "packaging/DesktopFiles.h"
+#include "packaging/Version.h"
 #include "palette/PaletteFrame.h"
 #include "properties/PropertiesFrame.h"
 #include "resources/Resources.h"
@@ -34,6 +40,15 @@ Prompter::FileRequest mapFileRequest(const wxString& message, bool save)
     Prompter::FileRequest r;
     r.message = message;
     r.wildcard = mapWildcard();
+    r.save = save;
+    return r;
+}
+
+Prompter::FileRequest tiledFileRequest(const wxString& message, bool save)
+{
+    Prompter::FileRequest r;
+    r.message = message;
+    r.wildcard = _("Tiled maps (*.tmx)|*.tmx|All files (*.*)|*.*");
     r.save = save;
     return r;
 }
@@ -117,11 +132,16 @@ void EditorFrame::rememberMap(const wxString& path)
 {
     recentMaps.AddFileToHistory(wxFileName(path).GetAbsolutePath());
     menuItemRecent->Enable(recentMaps.GetCount() > 0);
+    keepSettings();
 }
 
 bool EditorFrame::loadMapAsked(const wxString& path)
 {
-    if (!settleUnsavedChanges(_("Save changes to \"%s\" before loading another map?"))) return false;
+    const MyApplication::MapKind kind = MyApplication::mapKind(path);
+    if (!settleUnsavedChanges(kind == MyApplication::MapKind::tiled
+                                  ? _("Save changes to \"%s\" before opening a Tiled map?")
+                                  : _("Save changes to \"%s\" before loading another map?")))
+        return false;
     if (!wxFileName::Exists(path)) {
         wxLogError(_("The map %s is no longer there. It was taken off the recent maps."), path);
         // By name: a save just made may have moved the entries.
@@ -132,9 +152,10 @@ bool EditorFrame::loadMapAsked(const wxString& path)
             }
         }
         menuItemRecent->Enable(recentMaps.GetCount() > 0);
+        keepSettings();
         return false;
     }
-    return wxGetApp().openFile(path);
+    return wxGetApp().openFile(path, kind);
 }
 
 void EditorFrame::loadSettings(wxConfigBase& config)
@@ -151,6 +172,12 @@ void EditorFrame::saveSettings(wxConfigBase& config)
     config.DeleteGroup("/RecentMaps");
     wxConfigPathChanger at(&config, "/RecentMaps/");
     recentMaps.Save(config);
+}
+
+void EditorFrame::keepSettings()
+{
+    // Into the settings at once; the file is written when the program ends.
+    saveSettings(settings());
 }
 
 void EditorFrame::updateAndRepaint()
@@ -281,6 +308,23 @@ void EditorFrame::OnMenuSaveMapAs(wxCommandEvent& event)
     event.Skip();
 }
 
+void EditorFrame::OnMenuOpenTiledMap(wxCommandEvent& event)
+{
+    event.Skip();
+    if (!settleUnsavedChanges(_("Save changes to \"%s\" before opening a Tiled map?"))) return;
+    const wxString path = wxGetApp().prompter().chooseFile(this, tiledFileRequest(_("Open a Tiled map"), false));
+    // A refused map leaves everything as it was.
+    if (!path.empty()) wxGetApp().openFile(path, MyApplication::MapKind::tiled);
+}
+
+void EditorFrame::OnMenuExportTiledMap(wxCommandEvent& event)
+{
+    event.Skip();
+    const wxString path = wxGetApp().prompter().chooseFile(this, tiledFileRequest(_("Export as Tiled map"), true));
+    if (!path.empty() && writeTmx(*editingState().document, path.ToStdWstring()))
+        wxLogStatus(_("Exported the Tiled map %s"), path);
+}
+
 void EditorFrame::OnMenuUndoRedo(wxCommandEvent& event)
 {
     EditorActionQueue* history = editingState().history.get();
@@ -311,9 +355,44 @@ void EditorFrame::OnMenuToolsSelection(wxCommandEvent& event)
     event.Skip();
 }
 
+void EditorFrame::openInBrowser(const wxString& url, const wxString& whereMessage)
+{
+    Prompter& prompter = wxGetApp().prompter();
+    if (!prompter.openUrl(url))
+        prompter.showAddress(this, _("The web browser could not be started.") + "\n" + whereMessage, url);
+}
+
+void EditorFrame::OnMenuUserGuide(wxCommandEvent& event)
+{
+    const wxString exe = wxStandardPaths::Get().GetExecutablePath();
+    const wxString guide = UserGuide::locate(exe);
+    if (guide.empty()) {
+        const wxArrayString places = UserGuide::candidates(exe);
+        wxLogError(_("The user guide was not found at \"%s\" nor at \"%s\"."), places[0], places[1]);
+    } else {
+        openInBrowser(wxFileName::FileNameToURL(wxFileName(guide)), _("The user guide is at this address:"));
+    }
+    event.Skip();
+}
+
+void EditorFrame::OnMenuAbout(wxCommandEvent& event)
+{
+    wxAboutDialogInfo info;
+    info.SetName("Yarb");
+    info.SetVersion(YARB_VERSION);
+    info.SetDescription(_("Tile-map editor for games written with the Flixel library for ActionScript 3."));
+    info.SetCopyright("Copyright (c) The Yarb developers");
+    info.SetLicence(wxString::FromUTF8(packaging::licence));
+    wxIcon icon;
+    icon.CopyFromBitmap(wxBitmap(appIcon(128)));
+    info.SetIcon(icon);
+    wxGetApp().prompter().showAbout(this, info);
+    event.Skip();
+}
+
 void EditorFrame::OnMenuFeedback(wxCommandEvent& event)
 {
-    wxGetApp().prompter().openUrl(feedbackUrl);
+    openInBrowser(feedbackUrl, _("The page is at this address:"));
     event.Skip();
 }
 
@@ -340,6 +419,7 @@ void EditorFrame::OnMenuZoom(wxCommandEvent& event)
 void EditorFrame::OnMenuShowGrid(wxCommandEvent& event)
 {
     showGrid(menuItemShowGrid->IsChecked());
+    keepSettings();
     event.Skip();
 }
 

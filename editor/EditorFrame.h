@@ -55,9 +55,13 @@ protected:
     void OnMenuLoadMap(wxCommandEvent& event) override;
     void OnMenuSaveMap(wxCommandEvent& event) override;
     void OnMenuSaveMapAs(wxCommandEvent& event) override;
+    void OnMenuOpenTiledMap(wxCommandEvent& event) override;
+    void OnMenuExportTiledMap(wxCommandEvent& event) override;
     void OnMenuUndoRedo(wxCommandEvent& event) override;
     void OnMenuView(wxCommandEvent& event) override;
     void OnMenuToolsSelection(wxCommandEvent& event) override;
+    void OnMenuUserGuide(wxCommandEvent& event) override;
+    void OnMenuAbout(wxCommandEvent& event) override;
     void OnMenuFeedback(wxCommandEvent& event) override;
     void OnZoomChoice(wxCommandEvent& event) override;
     void OnMenuZoom(wxCommandEvent& event) override;
@@ -65,7 +69,11 @@ protected:
     void OnMenuRecentMap(wxCommandEvent& event) override;
 
 private:
+    // Opens `url` in the browser; when no browser starts, shows the address to copy instead.
+    void openInBrowser(const wxString& url, const wxString& whereMessage);
     void setMenuLabel(int id, const wxString& label);
+    // Puts the grid and the recent maps into the settings.
+    void keepSettings();
     // With unsaved changes, asks `question` (filled with the map's file name) whether to save
     // them first. True when the caller may go on: nothing to save, saved, or not to be saved.
     bool settleUnsavedChanges(const wxString& question);

@@ -17,6 +17,9 @@ EditorFrameGui::EditorFrameGui(wxWindow* parent, wxWindowID id, const wxString& 
     menuItemSaveMapAs = menuFile->Append(wxID_ANY, _("Save Map as..."));
     menuRecent = new wxMenu();
     menuItemRecent = menuFile->AppendSubMenu(menuRecent, _("Recent maps"));
+    menuFile->AppendSeparator();
+    menuItemOpenTiledMap = menuFile->Append(wxID_ANY, _("Open Tiled map…"));
+    menuItemExportTiledMap = menuFile->Append(wxID_ANY, _("Export as Tiled map…"));
     menuBar->Append(menuFile, _("&File"));
 
     menuEdit = new wxMenu();
@@ -49,6 +52,11 @@ EditorFrameGui::EditorFrameGui(wxWindow* parent, wxWindowID id, const wxString& 
     menuTools = new wxMenu();
     menuTools->Append(ID_ASSOCIATE, _("Associate .yarb files to this program."));
     menuBar->Append(menuTools, _("&Tools"));
+
+    menuHelp = new wxMenu();
+    menuItemUserGuide = menuHelp->Append(wxID_ANY, _("User guide") + "\tF1");
+    menuItemAbout = menuHelp->Append(wxID_ANY, _("About Yarb"));
+    menuBar->Append(menuHelp, _("&Help"));
 
     menuFeedback = new wxMenu();
     menuItemFeedback = menuFeedback->Append(wxID_ANY, _("Please post any bugs on the forums or drop me a line. Thanks!"));
@@ -102,6 +110,8 @@ EditorFrameGui::EditorFrameGui(wxWindow* parent, wxWindowID id, const wxString& 
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuLoadMap, this, menuItemLoadMap->GetId());
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuSaveMap, this, menuItemSaveMap->GetId());
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuSaveMapAs, this, menuItemSaveMapAs->GetId());
+    Bind(wxEVT_MENU, &EditorFrameGui::OnMenuOpenTiledMap, this, menuItemOpenTiledMap->GetId());
+    Bind(wxEVT_MENU, &EditorFrameGui::OnMenuExportTiledMap, this, menuItemExportTiledMap->GetId());
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuUndoRedo, this, ID_UNDO);
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuUndoRedo, this, ID_REDO);
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuUndoRedo, this, ID_REDO_BIS);
@@ -110,6 +120,8 @@ EditorFrameGui::EditorFrameGui(wxWindow* parent, wxWindowID id, const wxString& 
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuView, this, menuItemPalette->GetId());
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuView, this, menuItemProperties->GetId());
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuToolsSelection, this, ID_ASSOCIATE);
+    Bind(wxEVT_MENU, &EditorFrameGui::OnMenuUserGuide, this, menuItemUserGuide->GetId());
+    Bind(wxEVT_MENU, &EditorFrameGui::OnMenuAbout, this, menuItemAbout->GetId());
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuFeedback, this, menuItemFeedback->GetId());
     zoomChoice->Bind(wxEVT_CHOICE, &EditorFrameGui::OnZoomChoice, this);
     for (wxMenuItem* item : {menuItemZoomIn, menuItemZoomOut, menuItemActualSize})

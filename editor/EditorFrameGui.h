@@ -34,6 +34,7 @@ public:
     wxMenu* menuSelect;
     wxMenu* menuView;
     wxMenu* menuTools;
+    wxMenu* menuHelp;
     wxMenu* menuFeedback;
     wxMenuItem* menuItemNewMap;
     wxMenuItem* menuItemLoadMap;
@@ -41,12 +42,16 @@ public:
     wxMenuItem* menuItemSaveMapAs;
     wxMenu* menuRecent;  // File > Recent maps
     wxMenuItem* menuItemRecent;
+    wxMenuItem* menuItemOpenTiledMap;
+    wxMenuItem* menuItemExportTiledMap;
     wxMenuItem* menuItemPalette;
     wxMenuItem* menuItemProperties;
     wxMenuItem* menuItemZoomIn;
     wxMenuItem* menuItemZoomOut;
     wxMenuItem* menuItemActualSize;
     wxMenuItem* menuItemShowGrid;
+    wxMenuItem* menuItemUserGuide;
+    wxMenuItem* menuItemAbout;
     wxMenuItem* menuItemFeedback;
 
     wxPanel* mainPanel;
@@ -65,10 +70,14 @@ protected:
     virtual void OnMenuLoadMap(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuSaveMap(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuSaveMapAs(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuOpenTiledMap(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuExportTiledMap(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuUndoRedo(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuSelect(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuView(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuToolsSelection(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuUserGuide(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuAbout(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuFeedback(wxCommandEvent& event) { event.Skip(); }
     virtual void OnZoomChoice(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuZoom(wxCommandEvent& event) { event.Skip(); }

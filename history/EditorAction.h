@@ -18,6 +18,9 @@ public:
     virtual wxString name() const { return wxString(); }
     // False for an action that turned out to change nothing: the history does not keep it.
     virtual bool changesSomething() const { return true; }
+    // Takes in `next`, a change of the same thing applied just after this one (typing in a
+    // field), so the two are undone as one; false when they stay separate steps.
+    virtual bool mergeWith(const EditorAction& /*next*/) { return false; }
     virtual void redo();
     virtual void undo();
 };

@@ -115,10 +115,11 @@ void fillRegion(MapMatrix<TileInfo>& grid, int32_t sx, int32_t sy, const TileInf
 
 EditorActionFloodFill::EditorActionFloodFill(Layer* layer, int32_t x, int32_t y, const TileInfo& fill,
                                              uint32_t& uidCounter)
-    : newCell(fill), layer(layer), x(x), y(y)
+    : newCell(fill), layer(layer), x(x), y(y), counter_(&uidCounter), counterBefore_(uidCounter)
 {
     if (uidCounter == 0) uidCounter = 1;
     newCell.uid = uidCounter++;
+    counterAfter_ = uidCounter;
     if (layer && layer->matrix.contains(x, y)) oldCell = layer->matrix.at(x, y);
 }
 
@@ -129,6 +130,7 @@ EditorActionFloodFill::EditorActionFloodFill(Layer* layer, int32_t x, int32_t y,
 
 void EditorActionFloodFill::apply()
 {
+    *counter_ = counterAfter_;
     if (!layer) return;
     const TileInfo old = oldCell;
     fillRegion(layer->matrix, x, y, newCell, [&old](const TileInfo& c) {
@@ -140,6 +142,8 @@ void EditorActionFloodFill::apply()
 
 void EditorActionFloodFill::revert()
 {
+    // The counter goes back with the fill, so a map saved after the undo is the one before it.
+    *counter_ = counterBefore_;
     if (!layer) return;
     const uint32_t uid = newCell.uid;
     fillRegion(layer->matrix, x, y, oldCell, [uid](const TileInfo& c) { return c.uid == uid; });

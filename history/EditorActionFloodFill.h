@@ -26,4 +26,9 @@ public:
     void revert() override;
     size_t memorySize() const override { return 52; }
     wxString name() const override;
+
+private:
+    uint32_t* counter_;  // the counter the uid was drawn from
+    uint32_t counterBefore_;
+    uint32_t counterAfter_ = 0;
 };

@@ -19,9 +19,9 @@ EditorActionQueue::~EditorActionQueue()
     actions.clear();
 }
 
-void EditorActionQueue::announce()
+void EditorActionQueue::announce(bool undoRedo)
 {
-    notifyDocumentChange(DocumentChange::history);
+    notifyDocumentChange(DocumentChange::history | (undoRedo ? DocumentChange::undoRedo : 0u));
 }
 
 void EditorActionQueue::removeAt(size_t index)
@@ -71,8 +71,24 @@ void EditorActionQueue::addAction(std::unique_ptr<EditorAction> action)
         group_->addApplied(std::move(action));
         return;
     }
-    if (action->changesSomething()) push(std::move(action));
+    if (action->changesSomething() && !mergeIntoLast(*action)) push(std::move(action));
     announce();
+}
+
+bool EditorActionQueue::mergeIntoLast(const EditorAction& next)
+{
+    if (position == none || position + 1 != actions.size()) return false;
+    // The saved state stays one undo away.
+    if (cleanKnown_ && cleanPosition_ == position) return false;
+    if (!actions[position]->mergeWith(next)) return false;
+    if (actions[position]->changesSomething()) {
+        remeasure(position);
+    } else {
+        // Typed back to what it was: the step goes.
+        removeAt(position);
+        position = position == 0 ? none : position - 1;
+    }
+    return true;
 }
 
 void EditorActionQueue::beginGroup(const wxString& label)
@@ -111,7 +127,7 @@ void EditorActionQueue::undo()
     actions[position]->undo();
     remeasure(position);
     position = position == 0 ? none : position - 1;
-    announce();
+    announce(true);
 }
 
 void EditorActionQueue::redo()
@@ -125,7 +141,7 @@ void EditorActionQueue::redo()
     position = position == none ? 0 : position + 1;
     actions[position]->redo();
     remeasure(position);
-    announce();
+    announce(true);
 }
 
 bool EditorActionQueue::canUndo() const

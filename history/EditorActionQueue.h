@@ -64,9 +64,12 @@ public:
 
 private:
     void push(std::unique_ptr<EditorAction> step);
+    // Joins `next` (just applied) to the last step when both allow it and no redo or saved
+    // state is in the way.
+    bool mergeIntoLast(const EditorAction& next);
     void removeAt(size_t index);
     void remeasure(size_t index);
-    static void announce();
+    static void announce(bool undoRedo = false);
 
     std::deque<size_t> sizes_;  // bytes accounted for each step
     std::unique_ptr<EditorActionGroup> group_;

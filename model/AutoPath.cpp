@@ -18,13 +18,15 @@ wxString baseDirectory()
 
 void AutoPath::set(const std::wstring& p)
 {
-    if (p.empty()) {
-        path.clear();
-        return;
-    }
+    path = absolutePathIn(p, baseDirectory().ToStdWstring());
+}
+
+std::wstring absolutePathIn(const std::wstring& p, const std::wstring& folder)
+{
+    if (p.empty()) return std::wstring();
     wxFileName fn(p);
-    fn.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE | wxPATH_NORM_TILDE, baseDirectory());
-    path = fn.GetFullPath().ToStdWstring();
+    fn.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE | wxPATH_NORM_TILDE, folder);
+    return fn.GetFullPath().ToStdWstring();
 }
 
 std::wstring AutoPath::relative() const

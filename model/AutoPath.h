@@ -22,6 +22,9 @@ struct AutoPath {
 // lie on different volumes a warning is raised and the absolute path of `f` comes back.
 std::wstring tryToMakeRelative(const std::wstring& f, const std::wstring& base);
 
+// `p` made absolute against `folder` (empty stays empty).
+std::wstring absolutePathIn(const std::wstring& p, const std::wstring& folder);
+
 // The folder part of a file path, ending with a separator; empty when the path has none.
 std::wstring directoryOf(const std::wstring& filePath);
 

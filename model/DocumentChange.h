@@ -38,6 +38,8 @@ struct DocumentChange {
         brush = 1u << 9,               // a layer's brush cell (selectedTile)
         history = 1u << 10,            // the undo history's steps or position
         document = 1u << 11,           // the whole document replaced (new map, load)
+        undoRedo = 1u << 12,           // made by Undo or Redo, not by the window showing it: pages
+                                       // the user edits field by field show it too
     };
 
     unsigned kinds = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <iterator>
 
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -57,12 +58,13 @@ bool Layer::rename(const std::wstring& newName)
     return true;
 }
 
-void Layer::resize(int32_t dx, int32_t dy, int32_t newWidth, int32_t newHeight)
+MapMatrix<TileInfo> shiftedGrid(const MapMatrix<TileInfo>& grid, int32_t dx, int32_t dy, int32_t newWidth,
+                                int32_t newHeight)
 {
-    const int64_t W = matrix.width, H = matrix.height;
+    const int64_t W = grid.width, H = grid.height;
     const int64_t nw = newWidth < 0 ? W : newWidth;
     const int64_t nh = newHeight < 0 ? H : newHeight;
-    std::vector<TileInfo> cells(static_cast<size_t>(nw * nh));
+    MapMatrix<TileInfo> out(static_cast<uint32_t>(nw), static_cast<uint32_t>(nh));
 
     // Only the overlap of the source range [0, min(W, nw)) with the shifted destination is copied.
     const int64_t jBegin = std::max<int64_t>(0, -static_cast<int64_t>(dx));
@@ -71,13 +73,16 @@ void Layer::resize(int32_t dx, int32_t dy, int32_t newWidth, int32_t newHeight)
     const int64_t iEnd = std::min<int64_t>(std::min(H, nh), nh - dy);
     if (jBegin < jEnd) {
         for (int64_t i = iBegin; i < iEnd; ++i) {
-            const TileInfo* src = matrix.array.data() + i * W + jBegin;
-            std::copy(src, src + (jEnd - jBegin), cells.begin() + ((jBegin + dx) + (i + dy) * nw));
+            const TileInfo* src = grid.array.data() + i * W + jBegin;
+            std::copy(src, src + (jEnd - jBegin), out.array.begin() + ((jBegin + dx) + (i + dy) * nw));
         }
     }
-    matrix.array.swap(cells);
-    matrix.width = static_cast<uint32_t>(nw);
-    matrix.height = static_cast<uint32_t>(nh);
+    return out;
+}
+
+void Layer::resize(int32_t dx, int32_t dy, int32_t newWidth, int32_t newHeight)
+{
+    matrix = shiftedGrid(matrix, dx, dy, newWidth, newHeight);
 }
 
 Sprite* Layer::addSprite(SpriteType* type, int32_t x, int32_t y)
@@ -90,19 +95,26 @@ Sprite* Layer::addSprite(SpriteType* type, int32_t x, int32_t y)
     return &spriteList.sprites.back();
 }
 
+long Layer::spriteIndexAt(int32_t x, int32_t y) const
+{
+    long index = 0;
+    for (const Sprite& s : spriteList.sprites) {
+        int64_t w = 1, h = 1;
+        if (s.type && s.type->image.IsOk()) {
+            if (s.type->image.GetWidth() > 0) w = s.type->image.GetWidth();
+            if (s.type->image.GetHeight() > 0) h = s.type->image.GetHeight();
+        }
+        const int64_t sx = s.pxX, sy = s.pxY;
+        if (sx <= x && x <= sx + w && sy <= y && y <= sy + h) return index;
+        ++index;
+    }
+    return -1;
+}
+
 bool Layer::removeSpriteAt(int32_t x, int32_t y)
 {
-    for (auto it = spriteList.sprites.begin(); it != spriteList.sprites.end(); ++it) {
-        int64_t w = 1, h = 1;
-        if (it->type && it->type->image.IsOk()) {
-            if (it->type->image.GetWidth() > 0) w = it->type->image.GetWidth();
-            if (it->type->image.GetHeight() > 0) h = it->type->image.GetHeight();
-        }
-        const int64_t sx = it->pxX, sy = it->pxY;
-        if (sx <= x && x <= sx + w && sy <= y && y <= sy + h) {
-            spriteList.sprites.erase(it);
-            return true;
-        }
-    }
-    return false;
+    const long index = spriteIndexAt(x, y);
+    if (index < 0) return false;
+    spriteList.sprites.erase(std::next(spriteList.sprites.begin(), index));
+    return true;
 }

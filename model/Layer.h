@@ -36,11 +36,18 @@ public:
 
     Sprite* addSprite(SpriteType* type, int32_t x, int32_t y);
     bool removeSpriteAt(int32_t x, int32_t y);
+    // Index of the sprite removeSpriteAt(x, y) would remove, or -1.
+    long spriteIndexAt(int32_t x, int32_t y) const;
 
     // Layer CSV files (defined with the exporters).
     bool exportCSVTo(const std::wstring& path) const;
     bool importCSVFrom(const std::wstring& path);
 };
+
+// `grid` shifted by (dx, dy) into a grid of the new size (a negative size keeps the old one);
+// cells pushed out are lost, new cells are default cells.
+MapMatrix<TileInfo> shiftedGrid(const MapMatrix<TileInfo>& grid, int32_t dx, int32_t dy, int32_t newWidth,
+                                int32_t newHeight);
 
 // Capitalises every word and removes white space: "my  big layer" -> "MyBigLayer".
 std::wstring makeIdentifierName(const std::wstring& name);

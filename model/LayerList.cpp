@@ -1,6 +1,7 @@
 #include "model/LayerList.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "model/EditingState.h"
 #include "model/YarbMap.h"
@@ -10,15 +11,48 @@ std::list<std::unique_ptr<Layer>>::iterator LayerList::find(const Layer* layer)
     return std::find_if(layers.begin(), layers.end(), [layer](const auto& p) { return p.get() == layer; });
 }
 
-Layer* LayerList::addLayer()
+size_t LayerList::indexOf(const Layer* layer) const
+{
+    size_t index = 0;
+    for (const auto& l : layers) {
+        if (l.get() == layer) return index;
+        ++index;
+    }
+    return index;
+}
+
+std::unique_ptr<Layer> LayerList::makeLayer() const
 {
     const int32_t w = owner ? owner->map.baseWidth : 1;
     const int32_t h = owner ? owner->map.baseHeight : 1;
-    layers.push_back(std::make_unique<Layer>(static_cast<uint32_t>(std::max(w, 0)), static_cast<uint32_t>(std::max(h, 0))));
-    Layer* layer = layers.back().get();
+    auto layer = std::make_unique<Layer>(static_cast<uint32_t>(std::max(w, 0)), static_cast<uint32_t>(std::max(h, 0)));
     if (owner && !owner->map.baseTileset.path.empty()) layer->tileset.loadFrom(owner->map.baseTileset.path);
+    return layer;
+}
+
+Layer* LayerList::addLayer()
+{
+    layers.push_back(makeLayer());
+    Layer* layer = layers.back().get();
     updateBounds();
     return layer;
+}
+
+void LayerList::insertAt(size_t index, std::unique_ptr<Layer> layer)
+{
+    if (!layer) return;
+    auto it = layers.begin();
+    std::advance(it, std::min(index, layers.size()));
+    layers.insert(it, std::move(layer));
+}
+
+std::unique_ptr<Layer> LayerList::detach(const Layer* layer)
+{
+    auto it = find(layer);
+    if (it == layers.end()) return nullptr;
+    std::unique_ptr<Layer> owned = std::move(*it);
+    layers.erase(it);
+    return owned;
 }
 
 void LayerList::removeLayer(Layer* layer)

@@ -22,6 +22,8 @@ public:
     LayerList& operator=(const LayerList&) = delete;
 
     Layer* addLayer();
+    // A layer as addLayer makes it (base size, base tileset), not yet in the list.
+    std::unique_ptr<Layer> makeLayer() const;
     void removeLayer(Layer* layer);
     void moveLayerUp(Layer* layer);
     void moveLayerDown(Layer* layer);
@@ -31,6 +33,12 @@ public:
 
     // Position of a layer in the list, or end().
     std::list<std::unique_ptr<Layer>>::iterator find(const Layer* layer);
+    // Index of a layer from the top, or size() when it is not in the list.
+    size_t indexOf(const Layer* layer) const;
+    // Puts a detached layer back at `index` (the end when past it); the layer keeps its address.
+    void insertAt(size_t index, std::unique_ptr<Layer> layer);
+    // Takes a layer out of the list without destroying it; null when it is not there.
+    std::unique_ptr<Layer> detach(const Layer* layer);
     size_t size() const { return layers.size(); }
     Layer* front() const { return layers.empty() ? nullptr : layers.front().get(); }
 };

@@ -11,16 +11,16 @@ bool SpriteType::loadFrom(int32_t frameIndex, const std::wstring& p)
 {
     wxImage img;
     if (!loadImageFile(p, img)) {
-        wxLogError(_("Error loading tileset at path: %s"), p);
+        wxLogError(_("Error loading sprite image at path: %s"), p);
         return false;
     }
     const int w = img.GetWidth(), h = img.GetHeight();
     if (h < 1) {
-        wxLogError(_("Error, image height/tile dimension is < 1 for tileset at path: %s"), p);
+        wxLogError(_("Error, image height/tile dimension is < 1 for sprite image at path: %s"), p);
         return false;
     }
     if (w < 1) {
-        wxLogError(_("Error, image width is < 1 for tileset at path: %s"), p);
+        wxLogError(_("Error, image width is < 1 for sprite image at path: %s"), p);
         return false;
     }
     int32_t index = frameIndex;

@@ -1,5 +1,7 @@
 #include "palette/PaletteFrame.h"
 
+#include <wx/settings.h>
+
 #include "app/MyApplication.h"
 #include "editor/EditorFrame.h"
 #include "editor/ZoomSteps.h"
@@ -42,6 +44,15 @@ PaletteFrame::PaletteFrame(wxWindow* parent) : PaletteFrameGui(parent)
 PaletteFrame::~PaletteFrame()
 {
     if (wxTheApp && wxGetApp().paletteFrame == this) wxGetApp().paletteFrame = nullptr;
+}
+
+void PaletteFrame::fitTileRow()
+{
+    const Layer* layer = editingState().currentLayer;
+    const int tile = layer && layer->tileset.tileSize > 0 ? static_cast<int>(layer->tileset.tileSize) : 32;
+    const int height = tile + wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, canvas) + canvas->GetWindowBorderSize().y;
+    canvasPanel->SetMinSize(wxSize(-1, height));
+    Layout();
 }
 
 int PaletteFrame::toolForButton(int id)

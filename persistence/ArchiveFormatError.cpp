@@ -2,7 +2,7 @@
 
 #include <utility>
 
-ArchiveFormatError::ArchiveFormatError(std::string description)
-    : boost::archive::xml_archive_exception(xml_archive_parsing_error), description_(std::move(description))
+ArchiveFormatError::ArchiveFormatError(std::string description, Kind kind)
+    : boost::archive::xml_archive_exception(xml_archive_parsing_error), description_(std::move(description)), kind_(kind)
 {
 }

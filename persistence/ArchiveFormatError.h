@@ -8,9 +8,16 @@
 // It is an XML archive error, so it is reported the way malformed XML is.
 class ArchiveFormatError : public boost::archive::xml_archive_exception {
 public:
-    explicit ArchiveFormatError(std::string description);
+    enum class Kind {
+        damaged,
+        wrongRoot,  // the document element is not the one asked for
+        newer,      // a class version above what this program reads
+    };
+    explicit ArchiveFormatError(std::string description, Kind kind = Kind::damaged);
     const char* what() const noexcept override { return description_.c_str(); }
+    Kind kind() const { return kind_; }
 
 private:
     std::string description_;
+    Kind kind_;
 };

@@ -71,6 +71,11 @@ bool AtomicFile::open()
         error_ = EISDIR;
         return false;
     }
+    // A pipe or a device would be replaced by a plain file.
+    if (exists && !S_ISREG(st.st_mode)) {
+        notRegular_ = true;
+        return false;
+    }
     const size_t slash = target_.rfind('/');
     const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
     if (name.empty()) {

@@ -14,10 +14,12 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     // Creates the temporary file; false (with errno in error()) when the target is a directory
-    // or the folder refuses a new file.
+    // or the folder refuses a new file, or (notRegular()) when the target is a pipe, a device
+    // or another special file.
     bool open();
     int fd() const { return fd_; }
     int error() const { return error_; }
+    bool notRegular() const { return notRegular_; }
 
     // Makes the written content durable and puts it in place of the target. With keepBackup,
     // an existing target first becomes target + ".bak", unless a file of that name exists.
@@ -29,4 +31,5 @@ private:
     int fd_ = -1;
     int error_ = 0;
     bool committed_ = false;
+    bool notRegular_ = false;
 };

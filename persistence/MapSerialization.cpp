@@ -20,6 +20,7 @@
 #include <wx/string.h>
 
 #include "persistence/ArchiveFormatError.h"
+#include "persistence/SpriteTypeFile.h"
 
 using boost::serialization::make_nvp;
 
@@ -31,7 +32,8 @@ void checkVersion(const char* what, unsigned int version, unsigned int current)
 {
     if (version > current)
         throw ArchiveFormatError(std::string(what) + " has class version " + std::to_string(version) +
-                                 ", newer than this program reads (" + std::to_string(current) + ")");
+                                 ", newer than this program reads (" + std::to_string(current) + ")",
+                                 ArchiveFormatError::Kind::newer);
 }
 
 // Reads the count and item version that begin every collection.
@@ -275,6 +277,7 @@ void load(YarbXmlIArchive& ar, AutoPath& p, const unsigned int version)
     checkVersion("A path", version, 0);
     std::wstring path;
     ar >> make_nvp("path", path);
+    ar.setRawPath(path);
     p.set(path);
 }
 
@@ -313,7 +316,7 @@ void load(YarbXmlIArchive& ar, SpriteType& t, const unsigned int version)
     ar >> make_nvp("tileIndex", t.tileIndex);
     // When the image cannot be loaded here the type keeps the path and frame of the file, so
     // saving again does not lose them.
-    t.loadFrom(t.tileIndex, t.imgPath.path);
+    loadSpriteTypeImage(t, ar.rawPath(), ar.imageFolder());
 }
 
 void load_construct_data(YarbXmlIArchive& ar, SpriteType* t, const unsigned int)

@@ -1,33 +1,66 @@
 #include "persistence/SpriteTypeFile.h"
 
-#include <map>
+#include <exception>
 #include <string>
 
-#include "model/EditingState.h"
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+
+#include "history/EditorActionReplaceSpriteTypes.h"
 #include "model/YarbMap.h"
+#include "persistence/XmlArchive.h"
+
+namespace {
+
+const char* const spriteTypesRoot = "YarbSpriteTypes";
+
+}  // namespace
+
+bool exportSpriteTypes(const std::wstring& path, const SpriteTypeList& types)
+{
+    FileProblem problem;
+    try {
+        if (vx::serialization::saveXML(spriteTypesRoot, path, types, false, &problem)) return true;
+        wxLogError(_("Error saving Yarb Sprite Types at path: %s\n%s"), path,
+                   problem.reason(FileProblem::Content::spriteTypes));
+    } catch (const std::exception& e) {
+        wxLogError(_("Exception saving Yarb Sprite Types from path: %s -- %s"), path, wxString::FromUTF8(e.what()));
+    }
+    return false;
+}
+
+bool importSpriteTypes(const std::wstring& path, SpriteTypeList& imported)
+{
+    FileProblem problem;
+    try {
+        if (vx::serialization::loadXML(spriteTypesRoot, path, imported, &problem)) return true;
+        if (problem.kind == FileProblem::Kind::badValue)
+            wxLogError(_("Exception loading Yarb Sprite Types from path: %s -- %s"), path,
+                       problem.reason(FileProblem::Content::spriteTypes));
+        else
+            wxLogError(_("Error loading Yarb Sprite Types at path: %s\n%s"), path,
+                       problem.reason(FileProblem::Content::spriteTypes));
+    } catch (const std::exception& e) {
+        wxLogError(_("Exception loading Yarb Sprite Types from path: %s -- %s"), path, wxString::FromUTF8(e.what()));
+    }
+    return false;
+}
 
 void replaceSpriteTypes(YarbMap& doc, SpriteTypeList& imported)
 {
-    std::map<std::wstring, SpriteType*> byName;
-    for (SpriteType& t : imported.types) byName[t.name] = &t;
+    // The same change the undoable import makes, here without a history: the step goes at
+    // once with the old types.
+    EditorActionReplaceSpriteTypes step(doc, imported, _("import sprite types"));
+    step.redo();
+}
 
-    for (auto& layer : doc.layerList.layers) {
-        auto& sprites = layer->spriteList.sprites;
-        for (auto it = sprites.begin(); it != sprites.end();) {
-            auto match = it->type ? byName.find(it->type->name) : byName.end();
-            if (match == byName.end()) {
-                it = sprites.erase(it);
-            } else {
-                it->type = match->second;
-                ++it;
-            }
-        }
+void loadSpriteTypeImage(SpriteType& type, const std::wstring& written, const std::wstring& otherFolder)
+{
+    std::wstring path = type.imgPath.path;
+    if (!otherFolder.empty() && !written.empty() && !wxFileName::FileExists(path)) {
+        const std::wstring there = absolutePathIn(written, otherFolder);
+        if (wxFileName::FileExists(there)) path = there;
     }
-    editingState().selectedSpriteType = nullptr;
-    doc.spriteTypeList.types.swap(imported.types);
-    doc.spriteTypeList.stripWidth = imported.stripWidth;
-    doc.spriteTypeList.stripHeight = imported.stripHeight;
-    imported.types.clear();
-    imported.updateStripSize();
-    doc.layerList.updateBounds();
+    type.loadFrom(type.tileIndex, path);
 }

@@ -1,10 +1,28 @@
 #pragma once
+#include <string>
 
 class YarbMap;
+struct SpriteType;
 struct SpriteTypeList;
+
+// Writes `types` to the sprite-type file at `path`. A failure is reported to the user with its
+// reason; returns whether the file was written.
+bool exportSpriteTypes(const std::wstring& path, const SpriteTypeList& types);
+
+// Reads the sprite-type file at `path` into `imported`, a list of its own. A failure is reported
+// to the user with its reason and leaves `imported` as it was; returns whether the file was read.
+bool importSpriteTypes(const std::wstring& path, SpriteTypeList& imported);
 
 // Puts the sprite types of `imported` (read from a sprite-type file) in place of the document's:
 // every sprite is re-attached to the imported type of its old type's name (the last one of
 // that name), and sprites whose name has no match are removed. The selected sprite type is
 // cleared and the layer bounds recomputed. `imported` is left empty.
 void replaceSpriteTypes(YarbMap& doc, SpriteTypeList& imported);
+
+// Loads the image of a sprite type just read from a file: `type.imgPath` (already absolute
+// against the base directory) and `type.tileIndex` as the file holds them, `written` the path as
+// the file wrote it. When no file is found there and `otherFolder` is not empty, the written
+// path is tried against that folder (the folder of a sprite-type file made next to another
+// map). At most one error is shown, naming the path tried against the base directory when the
+// image is found nowhere. A type whose image does not load keeps the path and frame read.
+void loadSpriteTypeImage(SpriteType& type, const std::wstring& written, const std::wstring& otherFolder);

@@ -17,6 +17,8 @@ public:
     // Describes invalid input met so far, empty when there was none.
     const std::string& encodingError() const { return encodingError_; }
     int readError() const { return readError_; }
+    // Every byte of the file has been read and handed on: a reader stopped here ran out of file.
+    bool exhausted() const { return eof_ && byteBegin_ == byteEnd_ && !holding_ && gptr() == egptr(); }
 
 protected:
     int_type underflow() override;

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "persistence/FileProblem.h"
+
 class YarbMap;
 struct SpriteTypeList;
 
@@ -9,24 +11,29 @@ namespace serialization {
 
 // Writes `object` as the XML archive element `name` at `path`. The file is replaced only once
 // it is complete (an existing file stays untouched otherwise); with keepBackup an existing file
-// first becomes path + ".bak" unless a backup of that name exists. Returns false after a
-// diagnostic when the file cannot be opened or the archive raises its XML error; other
-// exceptions (a full disk: the archive's stream error) pass to the caller.
-bool saveXML(const std::string& name, const std::wstring& path, const YarbMap& object, bool keepBackup = false);
-bool saveXML(const std::string& name, const std::wstring& path, const SpriteTypeList& object, bool keepBackup = false);
+// first becomes path + ".bak" unless a backup of that name exists. Returns false when the file
+// cannot be created, written or put in place, with the reason in `problem` (a diagnostic when
+// it cannot be opened); other exceptions pass to the caller.
+bool saveXML(const std::string& name, const std::wstring& path, const YarbMap& object, bool keepBackup = false,
+             FileProblem* problem = nullptr);
+bool saveXML(const std::string& name, const std::wstring& path, const SpriteTypeList& object, bool keepBackup = false,
+             FileProblem* problem = nullptr);
 
 // Reads the XML archive element `name` from `path` into `object`. The file is read into a new
 // object, which replaces the content of `object` only when the whole file was read; after a
-// failure `object` is exactly as it was. Returns false after a diagnostic when the file cannot be
-// opened or its content is malformed or refused; other exceptions (a number that does not fit
-// its field: the archive's stream error) pass to the caller.
+// failure `object` is exactly as it was. Returns false when the file cannot be opened or read
+// or its content is refused, with the reason in `problem` (and a diagnostic when it cannot be
+// opened or its XML is malformed or refused). A pipe or a device is refused without reading.
+// Exceptions other than the archive's (no memory) pass to the caller.
 // Replacing a document keeps its address, its layer list's owner and the addresses of the new
 // layers and sprite types; the editing state's current layer and selected sprite type are
 // cleared when they belonged to the replaced content.
-bool loadXML(const std::string& name, const std::wstring& path, YarbMap& object);
+bool loadXML(const std::string& name, const std::wstring& path, YarbMap& object, FileProblem* problem = nullptr);
 // For a sprite-type list the old types are gone afterwards: read into a list of its own and
-// hand it to replaceSpriteTypes (SpriteTypeFile.h) to put it in a document.
-bool loadXML(const std::string& name, const std::wstring& path, SpriteTypeList& object);
+// hand it to replaceSpriteTypes (SpriteTypeFile.h) to put it in a document. An image path that
+// names no file against the base directory is looked for against the folder of `path` too.
+bool loadXML(const std::string& name, const std::wstring& path, SpriteTypeList& object,
+             FileProblem* problem = nullptr);
 
 }  // namespace serialization
 }  // namespace vx

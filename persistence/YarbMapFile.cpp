@@ -7,11 +7,30 @@
 #include "model/YarbMap.h"
 #include "persistence/XmlArchive.h"
 
+namespace {
+
+// The advice shown before the error of a map that was read but refused; the two forms differ
+// in one line break.
+void adviseRecovery(bool exception)
+{
+    if (!exception)
+        wxLogError(_("There's been an error loading but don't panic!\nYou can try to load the .bak file, and recover "
+                     "an older version oryou can at least reimport the layers' CSVs in the Import/Export tab or\nyou "
+                     "can edit the .yarb (is XML) and change all '4294967295' to '-1'\n\n"));
+    else
+        wxLogError(_("There's been an error loading but don't panic!\nYou can try to load the .bak file, and recover "
+                     "an older version or\nyou can at least reimport the layers' CSVs in the Import/Export tab or\n"
+                     "you can edit the .yarb (is XML) and change all '4294967295' to '-1'\n\n"));
+}
+
+}  // namespace
+
 bool YarbMap::saveTo(const std::wstring& path)
 {
+    FileProblem problem;
     try {
-        if (!vx::serialization::saveXML("YarbMap", path, *this, true)) {
-            wxLogError(_("Error saving Yarb map at path: %s"), path);
+        if (!vx::serialization::saveXML("YarbMap", path, *this, true, &problem)) {
+            wxLogError(_("Error saving Yarb map at path: %s\n%s"), path, problem.reason(FileProblem::Content::map));
             return false;
         }
     } catch (const std::exception& e) {
@@ -23,16 +42,20 @@ bool YarbMap::saveTo(const std::wstring& path)
 
 bool YarbMap::loadFrom(const std::wstring& path)
 {
+    FileProblem problem;
     try {
-        if (vx::serialization::loadXML("YarbMap", path, *this)) return true;
-        wxLogError(_("There's been an error loading but don't panic!\nYou can try to load the .bak file, and recover "
-                     "an older version oryou can at least reimport the layers' CSVs in the Import/Export tab or\nyou "
-                     "can edit the .yarb (is XML) and change all '4294967295' to '-1'\n\n"));
-        wxLogError(_("Error loading Yarb map from path: %s"), path);
+        if (vx::serialization::loadXML("YarbMap", path, *this, &problem)) return true;
+        const wxString reason = problem.reason(FileProblem::Content::map);
+        if (problem.kind == FileProblem::Kind::badValue) {
+            adviseRecovery(true);
+            wxLogError(_("Exception loading Yarb map from path: %s -- %s"), path, reason);
+        } else {
+            // A file that could not be opened has nothing a backup or an edit could mend.
+            if (problem.isDamage()) adviseRecovery(false);
+            wxLogError(_("Error loading Yarb map from path: %s\n%s"), path, reason);
+        }
     } catch (const std::exception& e) {
-        wxLogError(_("There's been an error loading but don't panic!\nYou can try to load the .bak file, and recover "
-                     "an older version or\nyou can at least reimport the layers' CSVs in the Import/Export tab or\n"
-                     "you can edit the .yarb (is XML) and change all '4294967295' to '-1'\n\n"));
+        adviseRecovery(true);
         wxLogError(_("Exception loading Yarb map from path: %s -- %s"), path, wxString::FromUTF8(e.what()));
     }
     return false;

@@ -98,18 +98,29 @@ bool sameName(const std::wstring& found, const char* name)
 
 void YarbXmlIArchive::load_start(const char* name)
 {
+    if (name) {
+        element_ = name;
+        inTag_ = true;
+    }
     Base::load_start(name);
     if (!name) return;
-    ++depth_;
+    inTag_ = false;
     if (!sameName(gimpl->rv.object_name, name))
         throw ArchiveFormatError(std::string("expected element <") + name + "> but found <" +
-                                 narrow(gimpl->rv.object_name) + ">");
+                                     narrow(gimpl->rv.object_name) + ">",
+                                 depth_ == 0 ? ArchiveFormatError::Kind::wrongRoot : ArchiveFormatError::Kind::damaged);
+    if (++depth_ == 1) rootAccepted_ = true;
 }
 
 void YarbXmlIArchive::load_end(const char* name)
 {
+    if (name) {
+        element_ = name;
+        inTag_ = true;
+    }
     Base::load_end(name);
     if (!name) return;
+    inTag_ = false;
     // The end of the root element is not checked, as the archive never did.
     if (--depth_ > 0 && !sameName(gimpl->rv.object_name, name))
         throw boost::archive::xml_archive_exception(boost::archive::xml_archive_exception::xml_archive_tag_mismatch,

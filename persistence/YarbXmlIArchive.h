@@ -53,6 +53,20 @@ public:
         expectedPointer_ = std::type_index(typeid(T));
     }
 
+    // Where reading stands, for describing a failure: whether the document element was
+    // accepted, and the element whose tag or value was being read.
+    bool rootAccepted() const { return rootAccepted_; }
+    const char* element() const { return element_; }
+    bool inTag() const { return inTag_; }
+
+    // A sprite-type file read into a map of another folder: images not found against the base
+    // directory are looked for against this folder (empty: nowhere else).
+    void setImageFolder(const std::wstring& folder) { imageFolder_ = folder; }
+    const std::wstring& imageFolder() const { return imageFolder_; }
+    // The text of the last path read, before it was made absolute.
+    void setRawPath(const std::wstring& path) { rawPath_ = path; }
+    const std::wstring& rawPath() const { return rawPath_; }
+
     // Layers created for pointers in the file. adoptLayer hands a layer over to its list only
     // once: a pointer naming anything else is refused.
     void createdLayer(Layer* layer);
@@ -80,6 +94,11 @@ private:
 
     size_t sizeHint_;
     unsigned depth_ = 0;
+    bool rootAccepted_ = false;
+    const char* element_ = "";
+    bool inTag_ = false;
+    std::wstring imageFolder_;
+    std::wstring rawPath_;
     std::vector<std::type_index> classes_;  // in the order the archive registers them
     std::type_index expectedPointer_;
     std::type_index lastNoted_;

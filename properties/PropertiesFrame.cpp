@@ -10,8 +10,10 @@
 #include "app/MyApplication.h"
 #include "app/Prompter.h"
 #include "editor/EditorFrame.h"
+#include "history/DocumentEdits.h"
 #include "model/DocumentChange.h"
 #include "model/EditingState.h"
+#include "properties/TilesetDropTarget.h"
 #include "resources/Resources.h"
 
 namespace {
@@ -75,6 +77,7 @@ PropertiesFrame::PropertiesFrame(wxWindow* parent) : PropertiesFrameGui(parent)
     layerList->InsertColumn(1, _("Attr."), wxLIST_FORMAT_LEFT, wxLIST_AUTOSIZE_USEHEADER);
     spriteTypeList->InsertColumn(0, _("Name"), wxLIST_FORMAT_LEFT, 120);
     notebook->SetSelection(0);
+    pageLayerOptions->SetDropTarget(new TilesetDropTarget(*lyrOptTilesetPicker));
 }
 
 PropertiesFrame::~PropertiesFrame()
@@ -245,9 +248,10 @@ void PropertiesFrame::OnPageChanged(wxBookCtrlEvent& event)
 
 void PropertiesFrame::OnScreenSpin(wxSpinEvent& event)
 {
-    Map& map = document().map;
+    Map map = document().map;
     map.screenPxWidth = static_cast<uint32_t>(screenWidthSpin->GetValue());
     map.screenPxHeight = static_cast<uint32_t>(screenHeightSpin->GetValue());
+    documentEdits::applyMapSettings(editingState(), map, document().importExport, documentEdits::screenSize);
     repaintEditor();
     event.Skip();
 }
@@ -286,9 +290,8 @@ void PropertiesFrame::OnMapApplyChanges(wxCommandEvent& event)
     if (height > 300) warnings += wxString::Format(_("* Height of %d tiles seems too much.\n"), height);
     if (!warnings.empty() && !confirmWarnings(warnings)) return;
 
-    Map& map = document().map;
+    Map map = document().map;
     map.name = name.ToStdWstring();
-    map.updateNames();
     map.baseWidth = width;
     map.baseHeight = height;
     map.baseTileset.set(mapBaseTilesetPicker->GetPath().ToStdWstring());
@@ -296,6 +299,7 @@ void PropertiesFrame::OnMapApplyChanges(wxCommandEvent& event)
     map.bgColor.r = colour.Red();
     map.bgColor.g = colour.Green();
     map.bgColor.b = colour.Blue();
+    documentEdits::applyMapSettings(editingState(), map, document().importExport);
     refreshLayers();
 }
 
@@ -330,7 +334,7 @@ void PropertiesFrame::OnLyrToggleHide(wxCommandEvent& event)
         wxLogWarning(_("No layer selected!"));
         return;
     }
-    layer->hidden = lyrHideToggle->GetValue();
+    documentEdits::setLayerHidden(editingState(), layer, lyrHideToggle->GetValue());
     refreshLayers();
 }
 
@@ -342,9 +346,20 @@ void PropertiesFrame::OnLyrHideRest(wxCommandEvent& event)
         wxLogWarning(_("No layer selected!"));
         return;
     }
-    for (auto& layer : document().layerList.layers) layer->hidden = true;
-    current->hidden = false;
+    documentEdits::hideOtherLayers(editingState(), current);
     refreshLayers();
+}
+
+void PropertiesFrame::OnLyrShowAll(wxCommandEvent& event)
+{
+    event.Skip();
+    documentEdits::showAllLayers(editingState());
+    refreshLayers();
+}
+
+void PropertiesFrame::OnLyrShowAllUpdateUI(wxUpdateUIEvent& event)
+{
+    event.Enable(!document().layerList.layers.empty());
 }
 
 void PropertiesFrame::OnLyrAdd(wxCommandEvent& event)
@@ -355,10 +370,9 @@ void PropertiesFrame::OnLyrAdd(wxCommandEvent& event)
         wxLogWarning(_("You need to set the base tileset path on\nthe Map tab before trying to add a layer, sorry!"));
         return;
     }
-    editingState().currentLayer = doc.layerList.addLayer();
+    documentEdits::addLayer(editingState());  // it becomes the current layer
     refreshLayers();
     refreshCurrentLayer();
-    notifyDocumentChange(DocumentChange::layerList | DocumentChange::currentLayer);
 }
 
 void PropertiesFrame::OnLyrRemove(wxCommandEvent& event)
@@ -370,16 +384,14 @@ void PropertiesFrame::OnLyrRemove(wxCommandEvent& event)
         return;
     }
     if (!wxGetApp().prompter().askYesNo(nullptr,
-                                        _("You're about to remove a whole layer. This is not undoable\n"
+                                        _("You're about to remove a whole layer.\n"
                                           "All sprites in this layer will be removed as well.\nConfirm removal?"),
                                         _("Confirm layer removal"), true))
         return;
-    document().layerList.removeLayer(st.currentLayer);
-    // Undo actions point to layers: none may outlive the one just removed.
-    st.history->clear();
+    // The step keeps the layer, so Undo puts it back and the steps before it still find it.
+    documentEdits::removeLayer(st, st.currentLayer);
     refreshLayers();
     refreshCurrentLayer();
-    notifyDocumentChange(DocumentChange::layerList | DocumentChange::currentLayer);
 }
 
 void PropertiesFrame::OnLyrMoveUp(wxCommandEvent& event)
@@ -390,9 +402,8 @@ void PropertiesFrame::OnLyrMoveUp(wxCommandEvent& event)
         wxLogWarning(_("No layer selected!"));
         return;
     }
-    document().layerList.moveLayerUp(layer);
+    documentEdits::moveLayer(editingState(), layer, true);
     refreshLayers();
-    notifyDocumentChange(DocumentChange::layerList);
 }
 
 void PropertiesFrame::OnLyrMoveDown(wxCommandEvent& event)
@@ -403,9 +414,8 @@ void PropertiesFrame::OnLyrMoveDown(wxCommandEvent& event)
         wxLogWarning(_("No layer selected!"));
         return;
     }
-    document().layerList.moveLayerDown(layer);
+    documentEdits::moveLayer(editingState(), layer, false);
     refreshLayers();
-    notifyDocumentChange(DocumentChange::layerList);
 }
 
 void PropertiesFrame::OnLyrCommandUpdateUI(wxUpdateUIEvent& event)
@@ -418,7 +428,6 @@ void PropertiesFrame::OnLyrCommandUpdateUI(wxUpdateUIEvent& event)
 void PropertiesFrame::OnLyrOptApplyChanges(wxCommandEvent& event)
 {
     event.Skip();
-    YarbMap& doc = document();
     Layer* layer = editingState().currentLayer;
     if (!layer) {
         wxLogWarning(_("No layer selected!"));
@@ -446,24 +455,21 @@ void PropertiesFrame::OnLyrOptApplyChanges(wxCommandEvent& event)
                                      height, oldHeight);
     if (!warnings.empty() && !confirmWarnings(warnings)) return;
 
-    layer->rename(name.ToStdWstring());
-    // A tileset that fails to load says so and keeps what it had; the rest still applies.
-    layer->tileset.loadFrom(lyrOptTilesetPicker->GetPath().ToStdWstring());
-    layer->firstCollidable = static_cast<uint32_t>(lyrOptFirstCollidableSpin->GetValue());
-    layer->firstVisible = static_cast<uint32_t>(lyrOptFirstVisibleSpin->GetValue());
-    layer->resize(0, 0, width, height);
-    doc.layerList.updateBounds();
-    if (lyrOptMainCheck->GetValue()) {
-        for (auto& l : doc.layerList.layers) l->isMain = false;
-        layer->isMain = true;
-    }
-    layer->scrollFactorX = lyrOptScrollXSpin->GetValue();
-    layer->scrollFactorY = lyrOptScrollYSpin->GetValue();
-    layer->pxOffsetX = lyrOptOffsetXSpin->GetValue();
-    layer->pxOffsetY = lyrOptOffsetYSpin->GetValue();
+    documentEdits::LayerOptions options;
+    options.name = name.ToStdWstring();
+    options.tilesetPath = lyrOptTilesetPicker->GetPath().ToStdWstring();
+    options.firstCollidable = static_cast<uint32_t>(lyrOptFirstCollidableSpin->GetValue());
+    options.firstVisible = static_cast<uint32_t>(lyrOptFirstVisibleSpin->GetValue());
+    options.width = width;
+    options.height = height;
+    options.makeMain = lyrOptMainCheck->GetValue();
+    options.scrollFactorX = lyrOptScrollXSpin->GetValue();
+    options.scrollFactorY = lyrOptScrollYSpin->GetValue();
+    options.pxOffsetX = lyrOptOffsetXSpin->GetValue();
+    options.pxOffsetY = lyrOptOffsetYSpin->GetValue();
+    documentEdits::applyLayerOptions(editingState(), layer, options);
     if (EditorFrame* editor = wxGetApp().editorFrame) editor->UpdateWindowUI();
     refreshLayers();
-    notifyDocumentChange(DocumentChange::layerSettings, layer);
 }
 
 void PropertiesFrame::OnLyrOptSuggestionUpdateUI(wxUpdateUIEvent& event)
@@ -482,8 +488,7 @@ void PropertiesFrame::OnLyrOptSuggestionUpdateUI(wxUpdateUIEvent& event)
 void PropertiesFrame::OnLyrModApplyChanges(wxCommandEvent& event)
 {
     event.Skip();
-    YarbMap& doc = document();
-    LayerList& list = doc.layerList;
+    LayerList& list = document().layerList;
     Layer* current = editingState().currentLayer;
     const int dx = lyrModMoveXSpin->GetValue();
     const int dy = lyrModMoveYSpin->GetValue();
@@ -509,31 +514,8 @@ void PropertiesFrame::OnLyrModApplyChanges(wxCommandEvent& event)
     }
     if (!warnings.empty() && !confirmWarnings(warnings)) return;
 
-    auto replace = [from, to](Layer& layer) {
-        for (TileInfo& cell : layer.matrix.array)
-            if (cell.tile == static_cast<uint32_t>(from)) cell.tile = static_cast<uint32_t>(to);
-    };
-    if (all) {
-        if (dx != 0 || dy != 0) {
-            for (auto& layer : list.layers) {
-                layer->resize(dx, dy, -1, -1);
-                list.updateBounds();
-            }
-        }
-        if (from != to && current) {
-            for (auto& layer : list.layers)
-                if (layer->tileset.path.path == current->tileset.path.path) replace(*layer);
-        }
-    } else {
-        if (dx != 0 || dy != 0) {
-            current->resize(dx, dy, -1, -1);
-            list.updateBounds();
-        }
-        if (from != to) replace(*current);
-    }
-
-    // Undo actions name cells by position: after a move they would write over other tiles.
-    if (dx != 0 || dy != 0) editingState().history->clear();
+    documentEdits::modifyLayerTiles(editingState(), current, all, dx, dy, static_cast<uint32_t>(from),
+                                    static_cast<uint32_t>(to));
 
     for (wxSpinCtrl* s : {lyrModMoveXSpin, lyrModMoveYSpin, lyrModReplaceSpin, lyrModReplaceWithSpin}) s->SetValue(0);
     refreshPage(ID_PAGE_LAYERS);

@@ -1,4 +1,5 @@
 // The "Custom stuff" page of the properties window.
+#include "history/DocumentEdits.h"
 #include "model/EditingState.h"
 #include "properties/NameValueGrid.h"
 #include "properties/PropertiesFrame.h"
@@ -12,12 +13,16 @@ void PropertiesFrame::fillCustomPage()
 
 void PropertiesFrame::storeCustomCode()
 {
-    editingState().document->customCode = customCodeText->GetValue().ToStdWstring();
+    EditingState& st = editingState();
+    documentEdits::setCustom(st, st.document->customValues, customCodeText->GetValue().ToStdWstring());
 }
 
 void PropertiesFrame::OnCustomValueChanged(wxGridEvent& event)
 {
-    nameValueGrid::tidyAndCollect(*customValuesGrid, event.GetRow(), editingState().document->customValues);
+    EditingState& st = editingState();
+    std::map<std::wstring, std::wstring> values;
+    nameValueGrid::tidyAndCollect(*customValuesGrid, event.GetRow(), values);
+    documentEdits::setCustom(st, values, st.document->customCode);
     event.Skip();
 }
 

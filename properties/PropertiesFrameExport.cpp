@@ -5,7 +5,7 @@
 
 #include "app/MyApplication.h"
 #include "export/ExportAll.h"
-#include "model/DocumentChange.h"
+#include "history/DocumentEdits.h"
 #include "model/EditingState.h"
 #include "properties/PropertiesFrame.h"
 
@@ -26,21 +26,29 @@ wxClipboard& PropertiesFrame::clipboard()
 void PropertiesFrame::OnExportDirChanged(wxFileDirPickerEvent& event)
 {
     // Both pickers are read, so a path typed into the other one is kept as well.
-    ImportExport& ie = editingState().document->importExport;
+    EditingState& st = editingState();
+    ImportExport ie = st.document->importExport;
     ie.csvDirPath.set(csvDirPicker->GetPath().ToStdWstring());
     ie.as3DirPath.set(as3DirPicker->GetPath().ToStdWstring());
+    documentEdits::applyMapSettings(st, st.document->map, ie, documentEdits::exportFolders);
     event.Skip();
 }
 
 void PropertiesFrame::OnPackageChanged(wxCommandEvent& event)
 {
-    editingState().document->importExport.package = packageText->GetValue().ToStdWstring();
+    EditingState& st = editingState();
+    ImportExport ie = st.document->importExport;
+    ie.package = packageText->GetValue().ToStdWstring();
+    documentEdits::applyMapSettings(st, st.document->map, ie, documentEdits::exportPackage);
     event.Skip();
 }
 
 void PropertiesFrame::OnUseBaseClass(wxCommandEvent& event)
 {
-    editingState().document->importExport.useBaseClass = useBaseClassCheck->GetValue();
+    EditingState& st = editingState();
+    ImportExport ie = st.document->importExport;
+    ie.useBaseClass = useBaseClassCheck->GetValue();
+    documentEdits::applyMapSettings(st, st.document->map, ie);
     event.Skip();
 }
 
@@ -102,11 +110,10 @@ void PropertiesFrame::OnImportCSV(wxCommandEvent& event)
     }
     const wxString path = wxGetApp().prompter().chooseOpenFile(this, _("Select import file"), csvWildcard());
     if (path.empty()) return;
-    if (st.currentLayer->importCSVFrom(path.ToStdWstring())) wxLogMessage(_("Importing has been successful!"));
-    // The grid may have a new size: the canvas scrolls over the new bounds.
-    st.document->layerList.updateBounds();
+    // The grid may get a new size: the step recomputes the bounds the canvas scrolls over.
+    if (documentEdits::importCsvIntoLayer(st, st.currentLayer, path.ToStdWstring()))
+        wxLogMessage(_("Importing has been successful!"));
     refreshCurrentLayer();
-    notifyDocumentChange(DocumentChange::cells | DocumentChange::layerSettings, st.currentLayer);
 }
 
 void PropertiesFrame::OnImportCSVAsNew(wxCommandEvent& event)
@@ -124,20 +131,10 @@ void PropertiesFrame::OnImportCSVAsNew(wxCommandEvent& event)
         refreshLayers();
         return;
     }
-    Layer* layer = doc.layerList.addLayer();
-    if (layer->importCSVFrom(path.ToStdWstring())) {
-        wxLogMessage(_("Importing has been successful!"));
-        layer->rename(wxFileName(path).GetName().ToStdWstring());
-        st.currentLayer = layer;
-    } else {
-        // The list and the current layer stay as they were.
-        Layer* const current = st.currentLayer;
-        doc.layerList.removeLayer(layer);
-        st.currentLayer = current;
-    }
+    // A failed import leaves the list and the current layer as they were.
+    if (documentEdits::importCsvAsNewLayer(st, path.ToStdWstring())) wxLogMessage(_("Importing has been successful!"));
     refreshCurrentLayer();
     refreshLayers();
-    notifyDocumentChange(DocumentChange::layerList | DocumentChange::currentLayer);
 }
 
 void PropertiesFrame::OnExportCSV(wxCommandEvent& event)

@@ -1,11 +1,15 @@
 #include "properties/PropertiesFrameGui.h"
 
+#include <algorithm>
+
 #include <wx/image.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/statline.h>
 
 #include "app/Fonts.h"
+#include "properties/GroupBox.h"
 
 namespace {
 
@@ -39,6 +43,12 @@ wxFont courierFont()
 wxString imageWildcard()
 {
     return _("All image files") + wxImage::GetImageExtWildcard();
+}
+
+// A group of controls in a box with a title.
+wxStaticBoxSizer* group(wxWindow* parent, int orient, const wxString& title)
+{
+    return new wxStaticBoxSizer(new GroupBox(parent, title), orient);
 }
 
 wxFlexGridSizer* formSizer(int columns = 2)
@@ -82,9 +92,10 @@ PropertiesFrameGui::PropertiesFrameGui(wxWindow* parent, wxWindowID id, const wx
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     notebook = new wxNotebook(this, wxID_ANY);
     auto page = [this](int pageId, const wxString& title) {
+        // Pages scroll vertically only: the window is as wide as the widest page (fitPages).
         auto* panel = new wxScrolledWindow(notebook, pageId, wxDefaultPosition, wxDefaultSize,
-                                           wxTAB_TRAVERSAL | wxVSCROLL | wxHSCROLL);
-        panel->SetScrollRate(5, 5);
+                                           wxTAB_TRAVERSAL | wxVSCROLL);
+        panel->SetScrollRate(0, 5);
         notebook->AddPage(panel, title);
         return panel;
     };
@@ -110,9 +121,44 @@ PropertiesFrameGui::PropertiesFrameGui(wxWindow* parent, wxWindowID id, const wx
 
     sizer->Add(notebook, 1, wxEXPAND, 0);
     SetSizer(sizer);
+    fitPages();
     Layout();
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        refitPagesLater();
+    });
+    notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
+        event.Skip();
+        refitPagesLater();
+    });
 
     connectEvents();
+}
+
+void PropertiesFrameGui::fitPages()
+{
+    // Shorter pages would leave too little room to scroll through the others.
+    const int shortestPage = 200;
+    int width = 0;
+    for (size_t i = 0; i < notebook->GetPageCount(); ++i)
+        width = std::max(width, notebook->GetPage(i)->GetSizer()->GetMinSize().x);
+    // Room for the vertical scroll bar.
+    width += wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, notebook);
+    notebook->SetMinSize(notebook->CalcSizeFromPage(wxSize(width, shortestPage)));
+}
+
+void PropertiesFrameGui::refitPagesLater()
+{
+    // A page's scroll bar comes or goes after the page is laid out, and changes the room left
+    // for the controls: laid out again once that has happened, the page does not keep the
+    // width it had before.
+    if (refitPending_) return;
+    refitPending_ = true;
+    CallAfter([this] {
+        refitPending_ = false;
+        for (size_t i = 0; i < notebook->GetPageCount(); ++i)
+            static_cast<wxScrolledWindow*>(notebook->GetPage(i))->FitInside();
+    });
 }
 
 void PropertiesFrameGui::buildScreenPage()
@@ -120,7 +166,7 @@ void PropertiesFrameGui::buildScreenPage()
     wxScrolledWindow* p = pageScreen;
     auto* sizer = new wxBoxSizer(wxVERTICAL);
 
-    auto* screenBox = new wxStaticBoxSizer(wxVERTICAL, p, _("Screen"));
+    auto* screenBox = group(p, wxVERTICAL, _("Screen"));
     wxWindow* sb = screenBox->GetStaticBox();
     auto* form = formSizer();
     screenWidthSpin = spin(sb, 2, 10000, 320);
@@ -133,7 +179,7 @@ void PropertiesFrameGui::buildScreenPage()
     screenBox->Add(screenNote, 0, wxALL, 5);
     sizer->Add(screenBox, 0, wxEXPAND | wxALL, 5);
 
-    auto* testBox = new wxStaticBoxSizer(wxVERTICAL, p, _("Test parallaxing (\"2.5D / Pseudo-3D\")"));
+    auto* testBox = group(p, wxVERTICAL, _("Test parallaxing (\"2.5D / Pseudo-3D\")"));
     wxWindow* tb = testBox->GetStaticBox();
     auto* sliders = formSizer();
     parallaxXSlider = new wxSlider(tb, wxID_ANY, 0, 0, 100, wxDefaultPosition, wxDefaultSize, wxSL_HORIZONTAL);
@@ -167,7 +213,7 @@ void PropertiesFrameGui::buildMapPage()
     wxScrolledWindow* p = pageMap;
     auto* sizer = new wxBoxSizer(wxVERTICAL);
 
-    auto* generalBox = new wxStaticBoxSizer(wxVERTICAL, p, _("General"));
+    auto* generalBox = group(p, wxVERTICAL, _("General"));
     wxWindow* gb = generalBox->GetStaticBox();
     auto* form = formSizer();
     mapNameText = new wxTextCtrl(gb, wxID_ANY, wxEmptyString);
@@ -188,7 +234,7 @@ void PropertiesFrameGui::buildMapPage()
     generalBox->Add(mapApplyButton, 0, wxALIGN_RIGHT | wxALL, 5);
     sizer->Add(generalBox, 0, wxEXPAND | wxALL, 5);
 
-    auto* infoBox = new wxStaticBoxSizer(wxVERTICAL, p, _("Info"));
+    auto* infoBox = group(p, wxVERTICAL, _("Info"));
     mapBoundsText = label(infoBox->GetStaticBox(), _("Bounds (px): (minX;minY)-(maxX;maxY)"));
     infoBox->Add(mapBoundsText, 0, wxEXPAND | wxALL, 5);
     sizer->Add(infoBox, 0, wxEXPAND | wxALL, 5);
@@ -208,9 +254,10 @@ void PropertiesFrameGui::buildLayersPage()
     wxScrolledWindow* p = pageLayers;
     auto* sizer = new wxBoxSizer(wxVERTICAL);
 
-    auto* listBox = new wxStaticBoxSizer(wxVERTICAL, p, _("Layer list"));
+    auto* listBox = group(p, wxVERTICAL, _("Layer list"));
     wxWindow* lb = listBox->GetStaticBox();
-    layerList = new wxListCtrl(lb, wxID_ANY, wxDefaultPosition, wxSize(-1, 180), wxLC_REPORT | wxLC_SINGLE_SEL);
+    // A fixed width: the list's own best width follows its last column, which fills the list.
+    layerList = new wxListCtrl(lb, wxID_ANY, wxDefaultPosition, wxSize(180, 180), wxLC_REPORT | wxLC_SINGLE_SEL);
     listBox->Add(layerList, 1, wxEXPAND | wxALL, 5);
     auto* buttons = new wxGridSizer(3, 4, 4);
     auto button = [lb](const wxString& text) {
@@ -218,12 +265,13 @@ void PropertiesFrameGui::buildLayersPage()
     };
     lyrHideToggle = new wxToggleButton(lb, wxID_ANY, _("Hide"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     lyrHideRestButton = button(_("Hide rest"));
+    lyrShowAllButton = button(_("Show all"));
     lyrAddButton = button(_("Add"));
     lyrRemoveButton = button(_("Remove"));
     lyrUpButton = button(_("Up"));
     lyrDownButton = button(_("Down"));
-    for (wxWindow* w : std::initializer_list<wxWindow*>{lyrHideToggle, lyrHideRestButton, lyrAddButton,
-                                                        lyrRemoveButton, lyrUpButton, lyrDownButton})
+    for (wxWindow* w : std::initializer_list<wxWindow*>{lyrHideToggle, lyrHideRestButton, lyrShowAllButton,
+                                                        lyrAddButton, lyrRemoveButton, lyrUpButton, lyrDownButton})
         buttons->Add(w, 0, wxEXPAND);
     listBox->Add(buttons, 0, wxEXPAND | wxALL, 5);
     sizer->Add(listBox, 1, wxEXPAND | wxALL, 5);
@@ -240,7 +288,7 @@ void PropertiesFrameGui::buildLayerOptionsPage()
     wxScrolledWindow* p = pageLayerOptions;
     auto* sizer = new wxBoxSizer(wxVERTICAL);
 
-    auto* specificBox = new wxStaticBoxSizer(wxVERTICAL, p, _("Specific"));
+    auto* specificBox = group(p, wxVERTICAL, _("Specific"));
     wxWindow* sb = specificBox->GetStaticBox();
     auto* form = formSizer();
     // Each size suggestion sits under its spin control.
@@ -270,7 +318,7 @@ void PropertiesFrameGui::buildLayerOptionsPage()
     specificBox->Add(lyrOptMainCheck, 0, wxALL, 5);
     sizer->Add(specificBox, 0, wxEXPAND | wxALL, 5);
 
-    auto* parallaxBox = new wxStaticBoxSizer(wxVERTICAL, p, _("Parallaxing (\"2.5D / Pseudo-3D\")"));
+    auto* parallaxBox = group(p, wxVERTICAL, _("Parallaxing (\"2.5D / Pseudo-3D\")"));
     wxWindow* pb = parallaxBox->GetStaticBox();
     auto* pairs = new wxFlexGridSizer(3, 4, 6);
     lyrOptOffsetXSpin = spin(pb, -10000, 10000, 0);
@@ -310,7 +358,7 @@ void PropertiesFrameGui::buildLayerModificationsPage()
     wxScrolledWindow* p = pageLayerModifications;
     auto* sizer = new wxBoxSizer(wxVERTICAL);
 
-    auto* moveBox = new wxStaticBoxSizer(wxVERTICAL, p, _("Layer tile movement"));
+    auto* moveBox = group(p, wxVERTICAL, _("Layer tile movement"));
     wxWindow* mb = moveBox->GetStaticBox();
     auto* moveForm = formSizer();
     lyrModMoveXSpin = spin(mb, -1000, 1000, 0);
@@ -320,7 +368,7 @@ void PropertiesFrameGui::buildLayerModificationsPage()
     moveBox->Add(moveForm, 0, wxEXPAND | wxALL, 5);
     sizer->Add(moveBox, 0, wxEXPAND | wxALL, 5);
 
-    auto* replaceBox = new wxStaticBoxSizer(wxVERTICAL, p, _("Tile replacement"));
+    auto* replaceBox = group(p, wxVERTICAL, _("Tile replacement"));
     wxWindow* rb = replaceBox->GetStaticBox();
     auto* replaceForm = formSizer();
     lyrModReplaceSpin = spin(rb, 0, 1000, 0);
@@ -367,7 +415,7 @@ void PropertiesFrameGui::buildImportExportPage()
     wxScrolledWindow* p = pageImportExport;
     auto* sizer = new wxBoxSizer(wxVERTICAL);
 
-    auto* mapBox = new wxStaticBoxSizer(wxVERTICAL, p, _("Whole Map"));
+    auto* mapBox = group(p, wxVERTICAL, _("Whole Map"));
     wxWindow* mb = mapBox->GetStaticBox();
     auto* form = formSizer();
     // With the text control a folder that does not exist yet is shown and kept.
@@ -409,7 +457,7 @@ void PropertiesFrameGui::buildImportExportPage()
     mapBox->Add(codeRow, 0, wxALL, 5);
     sizer->Add(mapBox, 0, wxEXPAND | wxALL, 5);
 
-    auto* layerBox = new wxStaticBoxSizer(wxVERTICAL, p, _("Layer"));
+    auto* layerBox = group(p, wxVERTICAL, _("Layer"));
     wxWindow* lb = layerBox->GetStaticBox();
     layerBox->Add(label(lb, _("Input CSV layer")), 0, wxALL, 3);
     importCsvButton = new wxButton(lb, wxID_ANY, _("Import CSV file to the current layer"));
@@ -428,7 +476,7 @@ void PropertiesFrameGui::buildSpritesPage()
     wxScrolledWindow* p = pageSprites;
     auto* sizer = new wxBoxSizer(wxVERTICAL);
 
-    auto* typeBox = new wxStaticBoxSizer(wxVERTICAL, p, _("Sprite type list"));
+    auto* typeBox = group(p, wxVERTICAL, _("Sprite type list"));
     wxWindow* tb = typeBox->GetStaticBox();
     spriteTypeList = new wxListCtrl(tb, wxID_ANY, wxDefaultPosition, wxSize(-1, 100), wxLC_REPORT | wxLC_SINGLE_SEL);
     typeBox->Add(spriteTypeList, 1, wxEXPAND | wxALL, 5);
@@ -444,7 +492,7 @@ void PropertiesFrameGui::buildSpritesPage()
     typeBox->Add(typeButtons, 0, wxALL, 5);
     sizer->Add(typeBox, 1, wxEXPAND | wxALL, 5);
 
-    auto* propBox = new wxStaticBoxSizer(wxVERTICAL, p, _("Per-sprite custom properties (not related to sprite types)"));
+    auto* propBox = group(p, wxVERTICAL, _("Per-sprite custom properties (not related to sprite types)"));
     wxWindow* pb = propBox->GetStaticBox();
     spritePropGrid = valueGrid(pb, _("Prop. Name"), _("Prop. Value"));
     propBox->Add(spritePropGrid, 1, wxEXPAND | wxALL, 5);
@@ -544,6 +592,8 @@ void PropertiesFrameGui::connectEvents()
     layerList->Bind(wxEVT_LIST_ITEM_SELECTED, &PropertiesFrameGui::OnLyrSelected, this);
     lyrHideToggle->Bind(wxEVT_TOGGLEBUTTON, &PropertiesFrameGui::OnLyrToggleHide, this);
     lyrHideRestButton->Bind(wxEVT_BUTTON, &PropertiesFrameGui::OnLyrHideRest, this);
+    lyrShowAllButton->Bind(wxEVT_BUTTON, &PropertiesFrameGui::OnLyrShowAll, this);
+    lyrShowAllButton->Bind(wxEVT_UPDATE_UI, &PropertiesFrameGui::OnLyrShowAllUpdateUI, this);
     lyrAddButton->Bind(wxEVT_BUTTON, &PropertiesFrameGui::OnLyrAdd, this);
     lyrRemoveButton->Bind(wxEVT_BUTTON, &PropertiesFrameGui::OnLyrRemove, this);
     lyrUpButton->Bind(wxEVT_BUTTON, &PropertiesFrameGui::OnLyrMoveUp, this);

@@ -36,6 +36,10 @@ public:
                        long style = wxDEFAULT_FRAME_STYLE | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT |
                                     wxTAB_TRAVERSAL);
 
+    // Makes the notebook as wide as its widest page needs, so that no page scrolls sideways;
+    // a page taller than the window scrolls vertically.
+    void fitPages();
+
     wxNotebook* notebook;
     // The pages scroll when the window is smaller than their controls.
     wxScrolledWindow* pageScreen;
@@ -73,6 +77,7 @@ public:
     wxListCtrl* layerList;
     wxToggleButton* lyrHideToggle;
     wxButton* lyrHideRestButton;
+    wxButton* lyrShowAllButton;
     wxButton* lyrAddButton;
     wxButton* lyrRemoveButton;
     wxButton* lyrUpButton;
@@ -167,6 +172,8 @@ protected:
     virtual void OnLyrSelected(wxListEvent& event) { event.Skip(); }
     virtual void OnLyrToggleHide(wxCommandEvent& event) { event.Skip(); }
     virtual void OnLyrHideRest(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnLyrShowAll(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnLyrShowAllUpdateUI(wxUpdateUIEvent& event) { event.Skip(); }
     virtual void OnLyrAdd(wxCommandEvent& event) { event.Skip(); }
     virtual void OnLyrRemove(wxCommandEvent& event) { event.Skip(); }
     virtual void OnLyrMoveUp(wxCommandEvent& event) { event.Skip(); }
@@ -211,6 +218,9 @@ protected:
     virtual void OnCustomCodeKillFocus(wxFocusEvent& event) { event.Skip(); }
 
 private:
+    void refitPagesLater();
+    bool refitPending_ = false;
+
     void buildScreenPage();
     void buildMapPage();
     void buildLayersPage();

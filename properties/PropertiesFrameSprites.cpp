@@ -1,21 +1,16 @@
 // The "Sprites" page of the properties window and the sprite-type files.
-#include <exception>
-
 #include <wx/log.h>
 #include <wx/wupdlock.h>
 
 #include "app/MyApplication.h"
-#include "model/DocumentChange.h"
+#include "history/DocumentEdits.h"
 #include "model/EditingState.h"
 #include "persistence/SpriteTypeFile.h"
-#include "persistence/XmlArchive.h"
 #include "properties/NameValueGrid.h"
 #include "properties/PropertiesFrame.h"
 #include "sprites/SpriteDlg.h"
 
 namespace {
-
-const char* const spriteTypesRoot = "YarbSpriteTypes";
 
 Prompter::FileRequest spriteTypeFileRequest(const wxString& message, bool save)
 {
@@ -63,13 +58,7 @@ void PropertiesFrame::OnSpriteTypeAdd(wxCommandEvent& event)
     event.Skip();
     SpriteDlg dialog(nullptr, this);
     if (wxGetApp().prompter().showModal(dialog) != wxID_OK) return;
-    const SpriteType& result = dialog.spriteType();
-    SpriteType* type = editingState().document->spriteTypeList.addType();
-    type->name = result.name;
-    type->createCode = result.createCode;
-    type->imgPath = result.imgPath;
-    type->tileIndex = result.tileIndex;
-    type->image = result.image;
+    documentEdits::addSpriteType(editingState(), dialog.spriteType());
     rebuildSpriteTypeList();
 }
 
@@ -84,7 +73,7 @@ void PropertiesFrame::OnSpriteTypeModify(wxCommandEvent& event)
     SpriteDlg dialog(selected, this);
     if (wxGetApp().prompter().showModal(dialog) != wxID_OK) return;
     // The sprites keep pointing to the same type and show the change.
-    *selected = dialog.spriteType();
+    documentEdits::modifySpriteType(editingState(), selected, dialog.spriteType());
     rebuildSpriteTypeList();
     repaintEditor();
 }
@@ -103,10 +92,7 @@ void PropertiesFrame::OnSpriteTypeRemove(wxCommandEvent& event)
                            "continue?"),
                          selected->name);
     if (!wxGetApp().prompter().askYesNo(this, question, _("Confirm sprite type removal"), false)) return;
-    // Sprites first: they point to the type.
-    st.document->layerList.removeSpritesOfType(selected);
-    st.document->spriteTypeList.removeType(selected);
-    st.selectedSpriteType = nullptr;
+    documentEdits::removeSpriteType(st, selected);  // with its sprites; no type is selected then
     rebuildSpriteTypeList();
     repaintEditor();
 }
@@ -138,14 +124,8 @@ void PropertiesFrame::OnExportSpriteTypesList(wxCommandEvent& event)
         wxGetApp().prompter().chooseFile(this, spriteTypeFileRequest(_("Select export file"), true));
     if (path.empty()) return;
     const SpriteTypeList& types = editingState().document->spriteTypeList;
-    try {
-        if (vx::serialization::saveXML(spriteTypesRoot, path.ToStdWstring(), types))
-            wxLogStatus(_("Exported %d sprite types to %s"), static_cast<int>(types.types.size()), path);
-        else
-            wxLogError(_("Error saving Yarb Sprite Types at path: %s"), path);
-    } catch (const std::exception& e) {
-        wxLogError(_("Exception saving Yarb Sprite Types from path: %s -- %s"), path, wxString::FromUTF8(e.what()));
-    }
+    if (exportSpriteTypes(path.ToStdWstring(), types))
+        wxLogStatus(_("Exported %d sprite types to %s"), static_cast<int>(types.types.size()), path);
 }
 
 void PropertiesFrame::OnImportSpriteTypesList(wxCommandEvent& event)
@@ -154,8 +134,8 @@ void PropertiesFrame::OnImportSpriteTypesList(wxCommandEvent& event)
     Prompter& prompter = wxGetApp().prompter();
     if (!prompter.askYesNo(this,
                            _("Importing could lead to loss of sprites if no matches could be found for their "
-                             "type.\nIt's recommended to save the work before trying this as it's not "
-                             "undoable.\nDo you agree to continue with this action?"),
+                             "type.\nIt's recommended to save the work before trying this.\nDo you agree to "
+                             "continue with this action?"),
                            _("Confirm"), false))
         return;
     const wxString path = prompter.chooseFile(this, spriteTypeFileRequest(_("Select import file"), false));
@@ -163,18 +143,8 @@ void PropertiesFrame::OnImportSpriteTypesList(wxCommandEvent& event)
 
     // Read into a list of its own: the document changes only when the whole file was read.
     SpriteTypeList imported;
-    try {
-        if (!vx::serialization::loadXML(spriteTypesRoot, path.ToStdWstring(), imported)) {
-            wxLogError(_("Error loading Yarb Sprite Types at path: %s"), path);
-            return;
-        }
-    } catch (const std::exception& e) {
-        wxLogError(_("Exception loading Yarb Sprite Types from path: %s -- %s"), path, wxString::FromUTF8(e.what()));
-        return;
-    }
-    YarbMap& doc = *editingState().document;
-    replaceSpriteTypes(doc, imported);  // clears the selected sprite type
+    if (!importSpriteTypes(path.ToStdWstring(), imported)) return;
+    documentEdits::importSpriteTypes(editingState(), imported);  // clears the selected sprite type
     rebuildSpriteTypeList();
     refreshLayers();  // the layers page, the bounds and the editor window
-    notifyDocumentChange(DocumentChange::spriteTypes | DocumentChange::sprites | DocumentChange::selectedSpriteType);
 }

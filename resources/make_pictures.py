@@ -9,9 +9,11 @@ class Canvas:
     def __init__(self, size):
         self.size = size
         self.px = [[None] * size for _ in range(size)]
+        self.clip = (0, 0, size, size)
 
     def put(self, x, y, c):
-        if 0 <= x < self.size and 0 <= y < self.size:
+        x0, y0, x1, y1 = self.clip
+        if x0 <= x < x1 and y0 <= y < y1:
             self.px[y][x] = c
 
     def rect(self, x0, y0, x1, y1, c):
@@ -80,6 +82,16 @@ GRASS, DIRT, SKY, STONE = '#4CAF50', '#A0522D', '#4FC3F7', '#9E9E9E'
 INK, WHITE, PAPER, FOLD = '#263238', '#FFFFFF', '#FAFAFA', '#CFD8DC'
 
 
+def shade(colour, factor):
+    """The colour made lighter (factor > 1) or darker (factor < 1)."""
+    rgb = [int(colour[i:i + 2], 16) for i in (1, 3, 5)]
+    if factor >= 1:
+        rgb = [round(v + (255 - v) * (factor - 1)) for v in rgb]
+    else:
+        rgb = [round(v * factor) for v in rgb]
+    return '#%02X%02X%02X' % tuple(rgb)
+
+
 def tiles(cv, x0, y0, cell, gap, n=2):
     """An n x n block of coloured tiles, the program's emblem."""
     colours = [SKY, GRASS, STONE, DIRT]
@@ -90,6 +102,77 @@ def tiles(cv, x0, y0, cell, gap, n=2):
             cv.rect(x, y, x + cell, y + cell, colours[(i + 2 * j) % 4])
 
 
+# The large icons show a small level instead of four plain tiles: sky with a cloud, a grass
+# ledge, dirt and stone, each tile with a bevel, as a tileset would draw them.
+SCENE = ['SSSS',
+         'SSSG',
+         'GGGD',
+         'DTDT']
+
+
+def sky_tile(cv, x, y, c, i, j):
+    cv.rect(x, y, x + c, y + c, SKY)
+    if j == 0:
+        # One cloud over the two middle tiles, cut by the gap between them like the tiles are.
+        cx = x - i * c + 2 * c
+        for dx, dy, r in ((-0.45, 0.62, 0.28), (0.0, 0.5, 0.36), (0.45, 0.62, 0.26), (0.0, 0.72, 0.25)):
+            cv.disc(cx + dx * c, y + dy * c, r * c, WHITE)
+
+
+def grass_tile(cv, x, y, c):
+    cv.rect(x, y, x + c, y + c, DIRT)
+    top = max(2, c // 3)
+    cv.rect(x, y, x + c, y + top, GRASS)
+    blade = max(1, c // 8)
+    for k in range(0, c, 2 * blade):
+        cv.rect(x + k, y + top, x + min(c, k + blade), y + top + blade, GRASS)
+    cv.rect(x, y, x + c, y + max(1, c // 16), shade(GRASS, 1.35))
+
+
+def dirt_tile(cv, x, y, c):
+    cv.rect(x, y, x + c, y + c, DIRT)
+    dot = max(1, c // 10)
+    for fx, fy in ((0.2, 0.25), (0.65, 0.15), (0.45, 0.55), (0.15, 0.75), (0.75, 0.7)):
+        px, py = x + int(fx * c), y + int(fy * c)
+        cv.rect(px, py, px + dot, py + dot, shade(DIRT, 0.7))
+
+
+def stone_tile(cv, x, y, c):
+    mortar = shade(STONE, 0.7)
+    cv.rect(x, y, x + c, y + c, STONE)
+    w = max(1, c // 16)
+    half = c // 2
+    cv.rect(x, y + half - w // 2, x + c, y + half - w // 2 + w, mortar)
+    cv.rect(x + half - w // 2, y, x + half - w // 2 + w, y + half, mortar)
+    cv.rect(x + c // 4, y + half, x + c // 4 + w, y + c, mortar)
+
+
+def bevel(cv, x, y, c, colour):
+    w = max(1, c // 16)
+    light, dark = shade(colour, 1.3), shade(colour, 0.75)
+    cv.rect(x, y, x + c, y + w, light)
+    cv.rect(x, y, x + w, y + c, light)
+    cv.rect(x, y + c - w, x + c, y + c, dark)
+    cv.rect(x + c - w, y, x + c, y + c, dark)
+
+
+def scene(cv, x0, y0, cell, gap):
+    """The small level of the large icons: 4 x 4 tiles of `cell` pixels, `gap` apart."""
+    kinds = {'S': (sky_tile, SKY), 'G': (grass_tile, GRASS), 'D': (dirt_tile, DIRT), 'T': (stone_tile, STONE)}
+    for j, row in enumerate(SCENE):
+        for i, kind in enumerate(row):
+            x = x0 + i * (cell + gap)
+            y = y0 + j * (cell + gap)
+            draw, colour = kinds[kind]
+            cv.clip = (x, y, x + cell, y + cell)
+            if kind == 'S':
+                draw(cv, x, y, cell, i, j)
+            else:
+                draw(cv, x, y, cell)
+                bevel(cv, x, y, cell, DIRT if kind == 'G' else colour)
+            cv.clip = (0, 0, cv.size, cv.size)
+
+
 def app_icon(size):
     cv = Canvas(size)
     r = max(1, size // 8)
@@ -97,6 +180,12 @@ def app_icon(size):
     cv.rect(0, r, size, size - r, INK)
     for cx, cy in ((r, r), (size - r, r), (r, size - r), (size - r, size - r)):
         cv.disc(cx, cy, r, INK)
+    if size >= 64:
+        gap = max(1, size // 64)
+        cell = (size - 3 * gap - 2 * (size // 8)) // 4
+        off = (size - (4 * cell + 3 * gap)) // 2
+        scene(cv, off, off, cell, gap)
+        return cv
     gap = max(1, size // 16)
     cell = (size - 2 * gap - 2 * max(2, size // 8)) // 2
     off = (size - (2 * cell + gap)) // 2
@@ -116,6 +205,21 @@ def map_file_icon(size):
     cv.line(x0, size - 1, x1 - 1, size - 1, INK)
     cv.line(x1 - 1, f, x1 - 1, size - 1, INK)
     cv.line(x1 - f, 0, x1 - 1, f - 1, INK)
+    if size >= 64:
+        # A small level with lines of text above it, as the map file holds both.
+        pad = max(2, m // 2)
+        gap = max(1, size // 64)
+        cell = (x1 - x0 - 2 * pad - 3 * gap) // 4
+        width = 4 * cell + 3 * gap
+        top = size - width - pad
+        scene(cv, x0 + (x1 - x0 - width + 1) // 2, top, cell, gap)
+        line = max(1, size // 40)
+        for k, length in enumerate((0.8, 0.55, 0.7)):
+            y = 2 * line + k * 2 * line
+            if y + line > top - line:
+                break
+            cv.rect(x0 + pad, y, x0 + pad + int(length * (x1 - f - x0 - 2 * pad)), y + line, FOLD)
+        return cv
     gap = max(1, size // 24)
     cell = max(2, (x1 - x0 - 2 * m - gap) // 2)
     tiles(cv, x0 + (x1 - x0 - 2 * cell - gap + 1) // 2, size - 2 * cell - gap - m, cell, gap)
@@ -186,9 +290,13 @@ def sprite():
     return cv
 
 
+# The sizes of the icon themes' folders; each is drawn at its size, none is scaled.
+ICON_SIZES = (16, 32, 48, 64, 128, 256)
+
+
 def main():
     files = {}
-    for size in (48, 32, 16):
+    for size in ICON_SIZES:
         files['app_%d' % size] = app_icon(size)
         files['map_file_%d' % size] = map_file_icon(size)
     files['tool_pencil'] = pencil()

@@ -2,8 +2,11 @@
 
 #include <wx/dir.h>
 
+#include <sys/stat.h>
+
 #include "RunExport.h"
 #include "export/GeneratedText.h"
+#include "packaging/Version.h"
 #include "support/StateFixture.h"
 #include "support/TestFiles.h"
 
@@ -201,41 +204,82 @@ TEST_F(ExportCliTest, MissingTilesetReportsButStillExports)
     wxRemoveFile(root.file(L"gfx/tiles.png"));
     const ExportRun r = run({"maps/level.yarb"});
     EXPECT_EQ(r.status, 1);
-    const std::string missing = "error: Error loading tileset at path: " + utf8(root.file(L"gfx/tiles.png")) + "\n";
+    const std::string tiles = utf8(root.file(L"gfx/tiles.png"));
     // The sprite type's image and both tilesets; the export itself succeeds.
-    EXPECT_EQ(r.err, missing + missing + missing + "info: Exported 2 CSV files and 2 classes to " +
-                         utf8(root.file(L"out/csv")) + " and " + utf8(root.file(L"out/as3")) + "\n");
+    EXPECT_EQ(r.err, "error: Error loading sprite image at path: " + tiles + "\n" +
+                         "error: Error loading tileset at path: " + tiles + "\n" +
+                         "error: Error loading tileset at path: " + tiles + "\n" +
+                         "info: Exported 2 CSV files and 2 classes to " + utf8(root.file(L"out/csv")) + " and " +
+                         utf8(root.file(L"out/as3")) + "\n");
     EXPECT_EQ(filesIn(root.file(L"out/as3")), (std::vector<std::wstring>{L"MapBase.as", L"MapLevelOne.as"}));
 }
 
-TEST_F(ExportCliTest, FailedLoadWritesNothing)
+TEST_F(ExportCliTest, FailedLoadNamesTheReasonAndWritesNothing)
 {
-    for (const char* map : {"maps/missing.yarb", "gfx/tiles.png"}) {
+    const std::string advice =
+        "error: There's been an error loading but don't panic!\nYou can try to load the .bak file, and recover an older "
+        "version oryou can at least reimport the layers' CSVs in the Import/Export tab or\nyou can edit the .yarb (is "
+        "XML) and change all '4294967295' to '-1'\n\n\n";
+    ASSERT_EQ(::mkfifo(utf8(root.file(L"maps/pipe.yarb")).c_str(), 0600), 0);
+    const std::string map = readFileBytes(mapFile());
+    writeFileBytes(root.file(L"maps/cut.yarb"), map.substr(0, map.size() / 2));
+    const std::pair<const char*, std::string> cases[] = {
+        {"maps/missing.yarb", "error: Error loading Yarb map from path: maps/missing.yarb\nNo such file or directory\n"},
+        {"maps", "error: Error loading Yarb map from path: maps\nIs a directory\n"},
+        {"maps/pipe.yarb", "error: Error loading Yarb map from path: maps/pipe.yarb\nNot a regular file\n"},  // no wait
+        {"gfx/tiles.png", advice + "error: Error loading Yarb map from path: gfx/tiles.png\nThe file is not a Yarb map\n"},
+        {"maps/cut.yarb", advice + "error: Error loading Yarb map from path: maps/cut.yarb\nThe file is cut short\n"},
+    };
+    for (const auto& [map, err] : cases) {
+        SCOPED_TRACE(map);
         const ExportRun r = run({map, "--state-code", "state.txt", "--save-as", "saved.yarb", "--csv-only"});
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err.rfind("error: There's been an error loading but don't panic!\n", 0), 0u) << r.err;
-        EXPECT_NE(r.err.find(std::string("from path: ") + map), std::string::npos) << r.err;
+        EXPECT_EQ(r.err, err);
         EXPECT_FALSE(wxFileName::FileExists(root.file(L"state.txt")));
         EXPECT_FALSE(wxFileName::FileExists(root.file(L"saved.yarb")));
         EXPECT_TRUE(filesIn(root.file(L"out/csv")).empty());
     }
 }
 
-TEST_F(ExportCliTest, UsageErrorsAndHelp)
+TEST_F(ExportCliTest, FailedSaveNamesTheReason)
 {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {}, {"maps/level.yarb", "--bogus"}, {"maps/level.yarb", "--save-as"}, {"a.yarb", "b.yarb"}}) {
-        const ExportRun r = run(args);
+    const ExportRun r = run({"maps/level.yarb", "--save-as", "nowhere/level.yarb"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "error: Error saving Yarb map at path: " + utf8(root.file(L"nowhere/level.yarb")) +
+                         "\nNo such file or directory\n");
+}
+
+TEST_F(ExportCliTest, UsageErrorsHelpAndVersion)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* problem;
+    } cases[] = {
+        {{}, "no map file given"},
+        {{"maps/level.yarb", "--bogus"}, "unknown option --bogus"},
+        {{"maps/level.yarb", "--save-as"}, "option --save-as needs a value"},
+        {{"a.yarb", "b.yarb"}, "only one map file can be given (a.yarb and b.yarb)"},
+    };
+    for (const auto& c : cases) {
+        const ExportRun r = run(c.args);
         EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.err.rfind("error: ", 0), 0u) << r.err;
-        EXPECT_NE(r.err.find("\nUsage: yarb-export MAP.yarb [--csv-dir DIR]"), std::string::npos) << r.err;
+        // One line naming the problem and where to look, not the whole help.
+        EXPECT_EQ(r.err, std::string("error: ") + c.problem + "\nTry 'yarb-export --help'.\n");
+        EXPECT_EQ(r.out, "");
     }
-    EXPECT_EQ(run({"--bogus"}).err.rfind("error: unknown option --bogus\n", 0), 0u);
 
     const ExportRun help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(help.out.rfind("Usage: yarb-export MAP.yarb", 0), 0u);
+    for (const char* option : {"--csv-dir", "--as3-dir", "--csv-only", "--state-code", "--save-as",
+                               "--flixel-package", "--help", "--version"})
+        EXPECT_NE(help.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
+
+    const ExportRun version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "yarb-export " YARB_VERSION "\n");
+    EXPECT_EQ(version.err, "");
     EXPECT_TRUE(filesIn(root.file(L"out/as3")).empty());
 }
 

@@ -74,6 +74,9 @@ TEST(ExportOptions, UsageErrors)
     std::wstring error;
     EXPECT_TRUE(help.parse({L"--help"}, error));
     EXPECT_TRUE(help.help);
+    ExportOptions version;
+    EXPECT_TRUE(version.parse({L"--version"}, error));
+    EXPECT_TRUE(version.version);
 }
 
 TEST(StderrLog, PrefixesByLevelAndCountsProblems)

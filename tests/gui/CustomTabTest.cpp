@@ -93,3 +93,33 @@ TEST_F(CustomTabTest, ANewDocumentIsNotOverwrittenWithThePreviousOnesValues)
     EXPECT_TRUE(doc().customCode.empty());
     EXPECT_EQ(doc().customValues, (Values{{L"Speed", L""}}));
 }
+
+TEST_F(CustomTabTest, EditsAreStepsAndUndoShowsThePageAgain)
+{
+    editCell(grid(), 3, 0, "Music");
+    editCell(grid(), 3, 1, "m1");
+    send::type(frame().customCodeText, "return 1;");
+    send::killFocus(frame().customCodeText);
+    send::killFocus(frame().customCodeText);  // nothing new: no step
+    processEvents();
+    // The window's own edits leave the grid as the user arranged it.
+    EXPECT_EQ(grid()->GetCellValue(3, 0), "Music");
+    EXPECT_EQ(state().history->actions.size(), 3u);
+    EXPECT_EQ(state().history->undoLabel(), "Undo custom values");
+
+    undo();
+    EXPECT_TRUE(doc().customCode.empty());
+    EXPECT_EQ(frame().customCodeText->GetValue(), "");
+    undo();
+    EXPECT_EQ(doc().customValues, (Values{{L"Music", L""}}));
+    EXPECT_EQ(grid()->GetCellValue(0, 0), "Music");  // shown again in name order
+    EXPECT_EQ(grid()->GetCellValue(0, 1), "");
+    EXPECT_EQ(grid()->GetCellValue(3, 0), "");
+    undo();
+    EXPECT_TRUE(doc().customValues.empty());
+    EXPECT_EQ(grid()->GetCellValue(0, 0), "");
+    EXPECT_FALSE(state().isModified());
+    redo();
+    redo();
+    EXPECT_EQ(grid()->GetCellValue(0, 1), "m1");
+}

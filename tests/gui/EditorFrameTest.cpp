@@ -1,14 +1,18 @@
 #include <memory>
 
+#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/statusbr.h>
+#include <wx/stdpaths.h>
 
 #include "history/EditorActionFloodFill.h"
 #include "history/EditorActionPaint.h"
 #include "editor/EditorCanvas.h"
+#include "app/UserGuide.h"
 #include "editor/EditorFrame.h"
 #include "harness/GuiTest.h"
+#include "packaging/Version.h"
 #include "palette/PaletteFrame.h"
 #include "properties/PropertiesFrame.h"
 
@@ -50,6 +54,8 @@ TEST_F(EditorFrameTest, MenusCarryTheirLabelsShortcutsAndIds)
         {"File", "Load Map\tCtrl+L", 0},
         {"File", "Save Map\tCtrl+S", 0},
         {"File", "Save Map as...", 0},
+        {"File", "Open Tiled map…", 0},
+        {"File", "Export as Tiled map…", 0},
         {"Edit", "Copy\tCtrl+C", 1007},
         {"Edit", "Cut\tCtrl+X", 1008},
         {"Edit", "Paste\tCtrl+V", 1009},
@@ -61,14 +67,16 @@ TEST_F(EditorFrameTest, MenusCarryTheirLabelsShortcutsAndIds)
         {"View", "Palette\tCtrl+Q", 0},
         {"View", "Properties\tCtrl+W", 0},
         {"Tools", "Associate .yarb files to this program.", 1015},
+        {"Help", "User guide\tF1", 0},
+        {"Help", "About Yarb", 0},
         {"Feedback/Bugs", "Please post any bugs on the forums or drop me a line. Thanks!", 0},
     };
     // The layout as built; the editor window's first update replaces the Undo and Redo labels.
     auto* layout = new EditorFrameGui(nullptr);
     wxMenuBar* bar = layout->GetMenuBar();
-    ASSERT_EQ(bar->GetMenuCount(), 6u);
+    ASSERT_EQ(bar->GetMenuCount(), 7u);
     // Alt and the underlined letter open each menu.
-    const char* const titles[] = {"&File", "&Edit", "&Select", "&View", "&Tools", "Feedback/&Bugs"};
+    const char* const titles[] = {"&File", "&Edit", "&Select", "&View", "&Tools", "&Help", "Feedback/&Bugs"};
     for (size_t i = 0; i < WXSIZEOF(titles); ++i) EXPECT_EQ(bar->GetMenuLabel(i), titles[i]);
     for (const Item& item : items) {
         SCOPED_TRACE(item.label);
@@ -322,11 +330,63 @@ TEST_F(EditorFrameTest, CanvasTakesTheMapColourAtTheIdleUpdate)
     EXPECT_EQ(canvas.backgroundBrush.GetColour(), wxColour(10, 20, 30));
 }
 
-TEST_F(EditorFrameTest, FeedbackOpensTheWebPage)
+TEST_F(EditorFrameTest, FeedbackOpensTheWebPageOrShowsItsAddress)
 {
-    sendMenu(editor(), menuId(editor(), "Feedback/Bugs", "Please post any bugs on the forums or drop me a line. Thanks!"));
+    const int feedback = menuId(editor(), "Feedback/Bugs", "Please post any bugs on the forums or drop me a line. Thanks!");
+    sendMenu(editor(), feedback);
     ASSERT_EQ(prompter().urls.size(), 1u);
     EXPECT_TRUE(prompter().urls[0].StartsWith("https://"));
+    EXPECT_TRUE(prompter().addresses.empty());
+
+    // No browser: the address is shown to copy, and nothing else is reported.
+    prompter().openUrlResult = false;
+    sendMenu(editor(), feedback);
+    ASSERT_EQ(prompter().addresses.size(), 1u);
+    EXPECT_EQ(prompter().addresses[0].address, prompter().urls[0]);
+    EXPECT_EQ(prompter().addresses[0].message, "The web browser could not be started.\nThe page is at this address:");
+    EXPECT_EQ(prompter().addresses[0].parent, &editor());
+    EXPECT_TRUE(log.errors().empty());
+}
+
+TEST_F(EditorFrameTest, UserGuideOpensTheGuideBesideTheProgram)
+{
+    const int guideItem = menuId(editor(), "Help", "User guide");
+    // A build folder's guide: docs/guide.html beside the program.
+    const wxFileName exe(wxStandardPaths::Get().GetExecutablePath());
+    const wxString docs = exe.GetPath() + "/docs";
+    const wxString guide = docs + "/guide.html";
+    ASSERT_FALSE(wxFileName::Exists(docs)) << "left over: " << docs.utf8_string();
+    wxFileName::Mkdir(docs);
+    writeFileBytes(guide.ToStdWstring(), "<html></html>");
+    sendMenu(editor(), guideItem);
+    prompter().openUrlResult = false;
+    sendMenu(editor(), guideItem);
+    wxRemoveFile(guide);
+    wxFileName::Rmdir(docs);
+    const wxString url = wxFileName::FileNameToURL(wxFileName(guide));
+    EXPECT_EQ(prompter().urls, (std::vector<wxString>{url, url}));
+    ASSERT_EQ(prompter().addresses.size(), 1u);
+    EXPECT_EQ(prompter().addresses[0].address, url);
+    EXPECT_EQ(prompter().addresses[0].message,
+              "The web browser could not be started.\nThe user guide is at this address:");
+
+    // Neither installed nor built: says where it looked.
+    sendMenu(editor(), guideItem);
+    EXPECT_EQ(prompter().urls.size(), 2u);
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_NE(log.errors()[0].find(L"The user guide was not found at"), std::wstring::npos);
+    EXPECT_NE(log.errors()[0].find(L"/share/doc/yarb/guide.html"), std::wstring::npos);
+}
+
+TEST_F(EditorFrameTest, AboutShowsVersionAndLicence)
+{
+    sendMenu(editor(), menuId(editor(), "Help", "About Yarb"));
+    ASSERT_EQ(prompter().abouts.size(), 1u);
+    const wxAboutDialogInfo& about = prompter().abouts[0];
+    EXPECT_EQ(about.GetName(), "Yarb");
+    EXPECT_EQ(about.GetVersion(), YARB_VERSION);
+    EXPECT_TRUE(about.GetLicence().StartsWith("MIT License")) << about.GetLicence();
+    EXPECT_TRUE(about.GetIcon().IsOk());
 }
 
 TEST_F(EditorFrameTest, CloseWithoutChangesAsksNothingAndDestroysTheThreeWindows)
@@ -339,6 +399,26 @@ TEST_F(EditorFrameTest, CloseWithoutChangesAsksNothingAndDestroysTheThreeWindows
     EXPECT_EQ(app().propertiesFrame, nullptr);
     EXPECT_EQ(app().editorFrame, nullptr);
     EXPECT_TRUE(wxTopLevelWindows.empty());
+}
+
+TEST(UserGuideLookup, InstalledGuideFirstThenTheBuildFolders)
+{
+    TempDir root;
+    const wxString prefix = root.path();
+    wxFileName::Mkdir(prefix + "share/doc/yarb", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxFileName::Mkdir(prefix + "bin/docs", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    const wxString exe = prefix + "bin/yarb";
+    const wxString installed = prefix + "share/doc/yarb/guide.html";
+    const wxString built = prefix + "bin/docs/guide.html";
+    const wxArrayString places = UserGuide::candidates(exe);
+    ASSERT_EQ(places.size(), 2u);
+    EXPECT_EQ(places[0], installed);
+    EXPECT_EQ(places[1], built);
+    EXPECT_EQ(UserGuide::locate(exe), "");
+    writeFileBytes(built.ToStdWstring(), "built");
+    EXPECT_EQ(UserGuide::locate(exe), built);
+    writeFileBytes(installed.ToStdWstring(), "installed");
+    EXPECT_EQ(UserGuide::locate(exe), installed);
 }
 
 TEST_F(EditorFrameTest, CloseWithChangesCancelledKeepsTheWindows)

@@ -63,17 +63,22 @@ TEST_F(FileAssociationTest, RegistersTheMapTypeForTheCurrentUser)
     EXPECT_EQ(log.messages(), std::vector<std::wstring>{successMessage.ToStdWstring()});
     EXPECT_TRUE(log.errors().empty());
 
+    // The same files as the installation, but for the Exec line.
     const std::string mime = read(L"data/mime/packages/yarb.xml");
+    EXPECT_EQ(mime, readFileBytes(YARB_SOURCE_DIR L"/packaging/yarb-mime.xml"));
     EXPECT_NE(mime.find("<mime-type type=\"application/x-yarb\">"), std::string::npos);
     EXPECT_NE(mime.find("<glob pattern=\"*.yarb\"/>"), std::string::npos);
 
     const std::string desktop = read(L"data/applications/yarb.desktop");
     const std::string exe = wxStandardPaths::Get().GetExecutablePath().utf8_string();
-    EXPECT_NE(desktop.find("[Desktop Entry]\n"), std::string::npos);
-    EXPECT_NE(desktop.find("\nExec=\"" + exe + "\" %f\n"), std::string::npos) << desktop;
+    std::string installed = readFileBytes(YARB_BINARY_DIR L"/generated/packaging/yarb.desktop");
+    const std::string installedExec = "\nExec=yarb %f\n";
+    ASSERT_NE(installed.find(installedExec), std::string::npos) << installed;
+    installed.replace(installed.find(installedExec), installedExec.size(), "\nExec=\"" + exe + "\" %f\n");
+    EXPECT_EQ(desktop, installed);
     EXPECT_NE(desktop.find("\nMimeType=application/x-yarb;\n"), std::string::npos);
 
-    for (int size : {48, 32, 16}) {
+    for (int size : {16, 32, 48, 64, 128, 256}) {
         SCOPED_TRACE(size);
         const wxString icon = wxString::Format("%sdata/icons/hicolor/%dx%d/mimetypes/application-x-yarb.png",
                                                tempDir().path(), size, size);
@@ -127,6 +132,41 @@ TEST_F(FileAssociationTest, AFailedWriteIsAnErrorNotASuccess)
     ASSERT_EQ(log.errors().size(), 1u);
     EXPECT_NE(log.errors()[0].find(tempDir().file(L"data/mime/packages")), std::wstring::npos) << utf8(log.errors()[0]);
     EXPECT_FALSE(wxFileName::FileExists(tempDir().file(L"config/mimeapps.list")));
+}
+
+TEST_F(FileAssociationTest, AnInstalledProgramOnlyBecomesTheDefault)
+{
+    // <prefix>/bin/yarb with its entry in <prefix>/share/applications.
+    const wxString prefix = tempDir().file(L"prefix");
+    wxFileName::Mkdir(prefix + "/bin", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxFileName::Mkdir(prefix + "/share/applications", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    writeFileBytes((prefix + "/bin/yarb").ToStdWstring(), "");
+    writeFileBytes((prefix + "/share/applications/yarb.desktop").ToStdWstring(), "[Desktop Entry]\n");
+    const wxString exe = prefix + "/bin/yarb";
+    ScopedEnv d("XDG_DATA_HOME", utf8(tempDir().file(L"data")).c_str());
+    ScopedEnv c("XDG_CONFIG_HOME", utf8(tempDir().file(L"config")).c_str());
+    const struct {
+        std::string dataDirs;
+        bool installed;
+    } cases[] = {
+        {"/nowhere:" + utf8(prefix.ToStdWstring()) + "/share/", true},
+        {utf8(prefix.ToStdWstring()) + "/bin/../share", true},
+        {"/usr/share", false},  // not where the desktop looks: the program registers itself
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.dataDirs);
+        if (wxFileName::DirExists(tempDir().file(L"data"))) wxFileName::Rmdir(tempDir().file(L"data"), wxPATH_RMDIR_RECURSIVE);
+        if (wxFileName::FileExists(tempDir().file(L"config/mimeapps.list"))) wxRemoveFile(tempDir().file(L"config/mimeapps.list"));
+        ScopedEnv dirs("XDG_DATA_DIRS", k.dataDirs.c_str());
+        EXPECT_EQ(FileAssociation::installedEntry(exe).empty(), !k.installed);
+        EXPECT_TRUE(FileAssociation::registerMapFiles(exe));
+        EXPECT_EQ(read(L"config/mimeapps.list"),
+                  "[Default Applications]\napplication/x-yarb=yarb.desktop\n\n"
+                  "[Added Associations]\napplication/x-yarb=yarb.desktop;\n");
+        EXPECT_EQ(wxFileName::FileExists(tempDir().file(L"data/applications/yarb.desktop")), !k.installed);
+        EXPECT_EQ(wxFileName::FileExists(tempDir().file(L"data/mime/packages/yarb.xml")), !k.installed);
+        EXPECT_EQ(wxFileName::DirExists(tempDir().file(L"data/icons")), !k.installed);
+    }
 }
 
 TEST(FileAssociationExec, QuotesAndEscapesTheProgramPath)

@@ -356,3 +356,27 @@ TEST_F(ImportExportTabTest, StateCodeGoesToTheClipboardWithCrLf)
     EXPECT_TRUE(text.Contains("\r\n\t\t\tif(obj is Enemy) {\r\n\t\t\t}\r\n"));
     EXPECT_EQ(text.Freq('\n'), text.Freq('\r'));
 }
+
+TEST_F(ImportExportTabTest, TypingIsOneStepPerFieldAndUndoShowsTheOldSettings)
+{
+    const std::wstring csv = folder(L"csv");
+    send::type(frame().packageText, "c");
+    send::type(frame().packageText, "co");
+    send::type(frame().packageText, "com");
+    send::type(frame().csvDirPicker->GetTextCtrl(), csv);
+    check(frame().useBaseClassCheck, false);
+    processEvents();
+    EXPECT_EQ(frame().packageText->GetValue(), "com");  // the window's own change is left as typed
+    EXPECT_EQ(state().history->actions.size(), 3u);  // the package, the folder, the check box
+    EXPECT_EQ(state().history->undoLabel(), "Undo map settings");
+
+    undo();
+    EXPECT_TRUE(frame().useBaseClassCheck->GetValue());
+    undo();
+    EXPECT_EQ(frame().csvDirPicker->GetPath(), "");
+    EXPECT_TRUE(doc().importExport.csvDirPath.empty());
+    undo();
+    EXPECT_EQ(frame().packageText->GetValue(), "");
+    EXPECT_TRUE(doc().importExport.package.empty());
+    EXPECT_FALSE(state().isModified());
+}

@@ -63,7 +63,7 @@ TEST_F(MapFilesTest, AFailedSaveAsKeepsTheMapPathAndBaseDirectory)
     prompter().answerFile(folder);
     sendMenu(editor(), fileMenu("Save Map as..."));
     ASSERT_FALSE(log.errors().empty());
-    EXPECT_EQ(log.errors().back(), L"Error saving Yarb map at path: " + folder);
+    EXPECT_EQ(log.errors().back(), L"Error saving Yarb map at path: " + folder + L"\nIs a directory");
     EXPECT_EQ(log.statuses.size(), 1u);  // only the first save succeeded
     EXPECT_EQ(state().currentMapPath, path);
     EXPECT_EQ(state().baseDirectory, tempDir().path());
@@ -111,8 +111,8 @@ TEST_F(MapFilesTest, AFailedLoadLeavesEverythingAsItWas)
 
     prompter().answerSave(Prompter::SaveChoice::dontSave);
     load(missing);
-    ASSERT_EQ(log.errors().size(), 2u);
-    EXPECT_EQ(log.errors()[1], L"Error loading Yarb map from path: " + missing);
+    EXPECT_EQ(log.errors(),
+              std::vector<std::wstring>{L"Error loading Yarb map from path: " + missing + L"\nNo such file or directory"});
     EXPECT_EQ(state().currentMapPath, path);
     EXPECT_EQ(state().baseDirectory, tempDir().path());
     EXPECT_EQ(state().currentLayer, &layer);

@@ -92,6 +92,9 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
+        // A canvas smaller than the map at 25 %, whatever room the screen gives the window.
+        editor().SetSize(700, 560);
+        processEvents();
         // 6400 x 4800 map pixels: room to scroll at every zoom.
         layer = &appendLayer(doc(), 400, 300, 16, 1);
         state().currentLayer = layer;

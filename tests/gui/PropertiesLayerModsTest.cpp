@@ -76,9 +76,13 @@ TEST_F(PropertiesLayerModsTest, MovingWarnsAndMovesTheCurrentLayer)
     EXPECT_EQ(b->matrix.at(5, 1).tile, 0u);
     EXPECT_EQ(b->matrix.at(99, 1).tile, 94u);
     EXPECT_EQ(a->matrix.at(0, 0).tile, 0u);  // other layers stay
-    // The painted cell has moved: undoing the paint would overwrite another tile.
-    EXPECT_FALSE(state().history->canUndo());
     EXPECT_EQ(spins(), (std::vector<int>{0, 0, 0, 0}));
+    // The move is a step of its own: undone, the tiles are back where the paint step finds its cell.
+    EXPECT_EQ(state().history->undoLabel(), "Undo shift layer tiles");
+    state().history->undo();
+    EXPECT_EQ(b->matrix.at(99, 0).tile, 99u);
+    EXPECT_EQ(b->matrix.at(5, 1).tile, 0u);
+    EXPECT_EQ(state().history->undoLabel(), "Undo draw tile");
     EXPECT_TRUE(log.records.empty());
 }
 

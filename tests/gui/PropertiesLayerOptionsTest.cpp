@@ -1,5 +1,7 @@
 #include "PropertiesTest.h"
 
+#include <wx/dnd.h>
+
 using Rows = std::vector<std::wstring>;
 
 class PropertiesLayerOptionsTest : public PropertiesTest {
@@ -107,6 +109,60 @@ TEST_F(PropertiesLayerOptionsTest, ApplyWritesTheLayer)
     EXPECT_EQ(rowNames(), Rows{L"stone  walls"});
 }
 
+TEST_F(PropertiesLayerOptionsTest, UndoGivesBackTheLayerThePageAndTheSavedMap)
+{
+    const std::wstring tiles = tileset(L"tiles.png");
+    const std::wstring bigTiles = tileset(L"big.png", 32, 3);
+    Layer* main = addLayer(L"ground", 6, 4, tiles);
+    main->isMain = true;
+    Layer* layer = addLayer(L"walls", 10, 5, tiles);
+    number(layer);
+    refreshWith(layer);
+    showPage(optionsPage);
+    const std::string before = savedMap();
+    PropertiesFrame& f = frame();
+    f.lyrOptNameText->SetValue("stone walls");
+    f.lyrOptTilesetPicker->SetPath(bigTiles);
+    f.lyrOptWidthSpin->SetValue(7);  // crops three columns
+    f.lyrOptHeightSpin->SetValue(6);
+    f.lyrOptMainCheck->SetValue(true);
+    f.lyrOptOffsetXSpin->SetValue(-64);
+    f.lyrOptScrollYSpin->SetValue(20);
+    prompter().answerYes();
+    click(f.lyrOptApplyButton);
+    ASSERT_EQ(layer->matrix.width, 7u);
+    const std::string after = savedMap();
+
+    undo();
+    EXPECT_EQ(savedMap(), before);
+    EXPECT_EQ(layer->matrix.at(9, 4).tile, 409u);  // the cropped cells are back
+    EXPECT_TRUE(main->isMain);
+    EXPECT_EQ(layer->tileset.tileSize, 16u);
+    EXPECT_EQ(state().currentLayer, layer);
+    // The page and the list show the layer as it was.
+    EXPECT_EQ(f.lyrOptNameText->GetValue(), "walls");
+    EXPECT_EQ(f.lyrOptTilesetPicker->GetPath(), tiles);
+    EXPECT_EQ(f.lyrOptWidthSpin->GetValue(), 10);
+    EXPECT_EQ(f.lyrOptHeightSpin->GetValue(), 5);
+    EXPECT_FALSE(f.lyrOptMainCheck->GetValue());
+    EXPECT_EQ(f.lyrOptOffsetXSpin->GetValue(), 0);
+    EXPECT_EQ(f.lyrOptScrollYSpin->GetValue(), 100);
+    EXPECT_EQ(rowNames(), (Rows{L"ground", L"walls"}));
+    EXPECT_EQ(doc().layerList.pxWidth, 10 * 16 + 1);
+
+    redo();
+    EXPECT_EQ(savedMap(), after);
+    EXPECT_EQ(f.lyrOptNameText->GetValue(), "stone walls");
+    EXPECT_EQ(f.lyrOptWidthSpin->GetValue(), 7);
+    EXPECT_EQ(rowNames(), (Rows{L"ground", L"stone walls"}));
+    EXPECT_EQ(state().history->undoLabel(), "Undo layer options");
+
+    // A new name alone is a rename.
+    f.lyrOptNameText->SetValue("walls");
+    click(f.lyrOptApplyButton);
+    EXPECT_EQ(state().history->undoLabel(), "Undo rename layer");
+}
+
 // The tileset is loaded again whatever the picker holds; a failure says so and the rest applies.
 TEST_F(PropertiesLayerOptionsTest, ATilesetThatFailsToLoadKeepsTheOldOne)
 {
@@ -121,6 +177,40 @@ TEST_F(PropertiesLayerOptionsTest, ATilesetThatFailsToLoadKeepsTheOldOne)
     EXPECT_EQ(layer->tileset.path.path, tiles);
     EXPECT_EQ(layer->tileset.tileCount, 4);
     EXPECT_EQ(layer->firstVisible, 3u);
+}
+
+TEST_F(PropertiesLayerOptionsTest, APngDroppedOnThePageFillsTheTilesetFieldForApply)
+{
+    const std::wstring tiles = tileset(L"tiles.png");
+    const std::wstring bigTiles = tileset(L"big.png", 32, 3);
+    Layer* layer = addLayer(L"walls", 10, 5, tiles);
+    refreshWith(layer);
+    showPage(optionsPage);
+    PropertiesFrame& f = frame();
+    auto* target = dynamic_cast<wxFileDropTarget*>(f.pageLayerOptions->GetDropTarget());
+    ASSERT_NE(target, nullptr);
+
+    // Only a PNG image is taken.
+    EXPECT_FALSE(target->OnDropFiles(5, 5, wxArrayString(1, dir.file(L"level.yarb"))));
+    EXPECT_EQ(log.warnings(), Rows{L"level.yarb is not a PNG image: a tileset is a PNG image."});
+    EXPECT_EQ(f.lyrOptTilesetPicker->GetPath(), tiles);
+
+    // The first PNG of several, upper-case extension too; the layer keeps its tileset until Apply.
+    const std::wstring upper = dir.file(L"BIG.PNG");
+    ASSERT_TRUE(wxCopyFile(bigTiles, upper));
+    wxArrayString files;
+    files.Add(dir.file(L"notes.txt"));
+    files.Add(upper);
+    files.Add(tiles);
+    EXPECT_TRUE(target->OnDropFiles(5, 5, files));
+    EXPECT_EQ(f.lyrOptTilesetPicker->GetPath(), upper);
+    EXPECT_EQ(layer->tileset.path.path, tiles);
+    EXPECT_FALSE(state().history->canUndo());
+
+    click(f.lyrOptApplyButton);
+    EXPECT_EQ(layer->tileset.path.path, upper);
+    EXPECT_EQ(layer->tileset.tileSize, 32u);
+    EXPECT_EQ(state().history->undoLabel(), "Undo layer options");
 }
 
 TEST_F(PropertiesLayerOptionsTest, WarningsAreCollectedInOrderAndConfirmed)

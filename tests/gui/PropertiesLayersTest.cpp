@@ -86,6 +86,41 @@ TEST_F(PropertiesLayersTest, HideAndHideRest)
     EXPECT_TRUE(log.records.empty());
 }
 
+TEST_F(PropertiesLayersTest, ShowAllUnhidesEveryLayerInOneStep)
+{
+    a->hidden = true;
+    c->hidden = true;
+    refreshWith(nullptr);  // no current layer needed
+    updateUI();
+    EXPECT_TRUE(frame().lyrShowAllButton->IsEnabled());
+    const std::string before = savedMap();
+    click(frame().lyrShowAllButton);
+    EXPECT_FALSE(a->hidden || b->hidden || c->hidden);
+    EXPECT_EQ(rowAttributes(), (Rows{L"--", L"--", L"--"}));
+    EXPECT_TRUE(state().isModified());
+    EXPECT_EQ(state().history->undoLabel(), "Undo show all layers");
+
+    undo();
+    EXPECT_EQ(savedMap(), before);
+    EXPECT_EQ(rowAttributes(), (Rows{L"-H", L"--", L"-H"}));
+    redo();
+    EXPECT_EQ(rowAttributes(), (Rows{L"--", L"--", L"--"}));
+
+    // With nothing hidden it changes nothing and adds no step.
+    click(frame().lyrShowAllButton);
+    EXPECT_EQ(state().history->undoLabel(), "Undo show all layers");
+    undo();
+    EXPECT_FALSE(state().history->canUndo());
+    EXPECT_TRUE(log.records.empty());
+
+    // No layers: nothing to show.
+    state().history->clear();
+    while (!doc().layerList.layers.empty()) doc().layerList.layers.pop_back();
+    refreshWith(nullptr);
+    updateUI();
+    EXPECT_FALSE(frame().lyrShowAllButton->IsEnabled());
+}
+
 TEST_F(PropertiesLayersTest, AddNeedsABaseTilesetAndAppendsACurrentLayer)
 {
     refreshWith(a);
@@ -132,7 +167,7 @@ TEST_F(PropertiesLayersTest, UpAndDown)
     EXPECT_TRUE(log.records.empty());
 }
 
-TEST_F(PropertiesLayersTest, RemoveAsksAndClearsTheHistory)
+TEST_F(PropertiesLayersTest, RemoveAsksAndUndoBringsTheLayerBack)
 {
     refreshWith(b);
     paintOn(b);
@@ -142,19 +177,21 @@ TEST_F(PropertiesLayersTest, RemoveAsksAndClearsTheHistory)
     const auto& q = prompter().yesNoQuestions[0];
     EXPECT_EQ(q.parent, nullptr);
     EXPECT_EQ(q.caption, "Confirm layer removal");
-    EXPECT_EQ(q.message, "You're about to remove a whole layer. This is not undoable\nAll sprites in this layer will "
-                         "be removed as well.\nConfirm removal?");
+    EXPECT_EQ(q.message, "You're about to remove a whole layer.\nAll sprites in this layer will be removed as well.\n"
+                         "Confirm removal?");
     EXPECT_TRUE(q.defaultYes);
     EXPECT_EQ(doc().layerList.size(), 3u);
-    EXPECT_TRUE(state().history->canUndo());
+    EXPECT_EQ(state().history->actions.size(), 1u);
     EXPECT_EQ(state().currentLayer, b);
 
     prompter().answerYes();
     click(frame().lyrRemoveButton);
     EXPECT_EQ(rowNames(), (Rows{L"front", L"back"}));
     EXPECT_EQ(state().currentLayer, c);  // the next layer
-    EXPECT_FALSE(state().history->canUndo());
     EXPECT_EQ(boldRows(), Longs{1});
+    // The removal is a step after the paint, which it keeps.
+    EXPECT_EQ(state().history->actions.size(), 2u);
+    EXPECT_EQ(state().history->undoLabel(), "Undo remove layer");
 
     prompter().answerYes();
     click(frame().lyrRemoveButton);  // the last layer: the one above becomes current
@@ -163,6 +200,66 @@ TEST_F(PropertiesLayersTest, RemoveAsksAndClearsTheHistory)
     click(frame().lyrRemoveButton);
     EXPECT_EQ(state().currentLayer, nullptr);
     EXPECT_TRUE(rowNames().empty());
+}
+
+TEST_F(PropertiesLayersTest, UndoOfARemovalGivesBackTheSavedMapAndTheWindows)
+{
+    SpriteType* bat = doc().spriteTypeList.addType();
+    bat->name = L"Bat";
+    b->addSprite(bat, 3, 4)->properties[L"hp"] = L"2";
+    b->matrix.at(1, 1).tile = 3;
+    b->isMain = true;
+    refreshWith(b);
+    state().markSaved();
+    const std::string before = savedMap();
+    prompter().answerYes();
+    click(frame().lyrRemoveButton);
+    const std::string after = savedMap();
+    updateUI();
+    EXPECT_TRUE(editor().GetTitle().StartsWith("*"));
+
+    undo();
+    EXPECT_EQ(savedMap(), before);
+    EXPECT_FALSE(state().isModified());  // back at the saved step
+    EXPECT_EQ(state().currentLayer, b);
+    EXPECT_EQ(rowNames(), (Rows{L"front", L"middle", L"back"}));
+    EXPECT_EQ(rowAttributes(), (Rows{L"--", L"M-", L"--"}));
+    EXPECT_EQ(boldRows(), Longs{1});
+    updateUI();
+    EXPECT_EQ(editor().layerName->GetLabel(), "middle");
+    EXPECT_EQ(editor().GetMenuBar()->FindItem(EditorFrame::ID_REDO)->GetItemLabel().BeforeFirst('\t'),
+              "Redo remove layer");
+    EXPECT_FALSE(editor().GetTitle().StartsWith("*"));
+
+    redo();
+    EXPECT_EQ(savedMap(), after);
+    EXPECT_EQ(state().currentLayer, c);
+    EXPECT_EQ(rowNames(), (Rows{L"front", L"back"}));
+}
+
+TEST_F(PropertiesLayersTest, EveryLayerCommandIsAStepWithItsName)
+{
+    doc().map.baseTileset.set(tiles);
+    refreshWith(b);
+    const std::string before = savedMap();
+    toggle(frame().lyrHideToggle, true);
+    click(frame().lyrHideRestButton);
+    click(frame().lyrUpButton);
+    click(frame().lyrDownButton);
+    click(frame().lyrDownButton);
+    click(frame().lyrAddButton);
+    std::vector<wxString> labels;
+    while (state().history->canUndo()) {
+        labels.push_back(state().history->undoLabel());
+        undo();
+    }
+    EXPECT_EQ(labels, (std::vector<wxString>{"Undo add layer", "Undo move layer down", "Undo move layer down",
+                                             "Undo move layer up", "Undo hide other layers", "Undo hide layer"}));
+    EXPECT_EQ(savedMap(), before);
+    EXPECT_EQ(rowNames(), (Rows{L"front", L"middle", L"back"}));
+    EXPECT_EQ(rowAttributes(), (Rows{L"--", L"--", L"--"}));
+    EXPECT_FALSE(frame().lyrHideToggle->GetValue());
+    EXPECT_EQ(state().currentLayer, b);
 }
 
 TEST_F(PropertiesLayersTest, CommandsNeedACurrentLayer)

@@ -20,6 +20,33 @@ TEST_F(PropertiesScreenMapTest, ScreenSpinsChangeTheDocumentAtOnce)
     EXPECT_EQ(frame().screenHeightSpin->GetValue(), 480);
 }
 
+TEST_F(PropertiesScreenMapTest, ScreenAndMapChangesAreStepsThatTheUndoShows)
+{
+    setSpin(frame().screenWidthSpin, 321);
+    setSpin(frame().screenWidthSpin, 322);
+    setSpin(frame().screenHeightSpin, 200);
+    EXPECT_EQ(state().history->actions.size(), 1u);  // stepping the spins is one change
+    showPage(1);
+    frame().mapNameText->SetValue("level two");
+    frame().mapBaseWidthSpin->SetValue(33);
+    click(frame().mapApplyButton);
+    EXPECT_EQ(doc().map.identifierName, L"LevelTwo");
+    EXPECT_EQ(state().history->actions.size(), 2u);
+
+    undo();
+    EXPECT_EQ(doc().map.name, L"New map");
+    EXPECT_EQ(doc().map.identifierName, L"NewMap");
+    EXPECT_EQ(frame().mapNameText->GetValue(), "New map");
+    EXPECT_EQ(frame().mapBaseWidthSpin->GetValue(), 20);
+    undo();
+    EXPECT_EQ(frame().screenWidthSpin->GetValue(), 320);
+    EXPECT_EQ(frame().screenHeightSpin->GetValue(), 240);
+    EXPECT_FALSE(state().isModified());
+    redo();
+    EXPECT_EQ(frame().screenWidthSpin->GetValue(), 322);
+    EXPECT_EQ(frame().screenHeightSpin->GetValue(), 200);
+}
+
 TEST_F(PropertiesScreenMapTest, MapPageShowsTheDocument)
 {
     Map& map = doc().map;

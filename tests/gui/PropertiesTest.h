@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "editor/EditorFrame.h"
 #include "harness/GuiTest.h"
+#include "persistence/XmlArchive.h"
 #include "properties/PropertiesFrame.h"
 #include "support/TestFiles.h"
 
@@ -130,5 +132,27 @@ protected:
         return prompter().yesNoQuestions.empty() ? wxString() : prompter().yesNoQuestions.back().message;
     }
 
+    // The document as a map file holds it.
+    std::string savedMap()
+    {
+        const std::wstring path = dir.file(L"saved" + std::to_wstring(++saves_) + L".yarb");
+        EXPECT_TRUE(vx::serialization::saveXML("YarbMap", path, doc()));
+        return readFileBytes(path);
+    }
+    // Edit › Undo or Redo as the menu runs them, then the windows' refresh.
+    void undo()
+    {
+        sendMenu(editor(), EditorFrame::ID_UNDO);
+        processEvents();
+    }
+    void redo()
+    {
+        sendMenu(editor(), EditorFrame::ID_REDO);
+        processEvents();
+    }
+
     TempDir dir;
+
+private:
+    int saves_ = 0;
 };

@@ -1,15 +1,15 @@
 // File > Recent maps, maps dropped on the editor window, and what the editor window keeps in the
 // settings file.
-#include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
-#include <wx/wfstream.h>
 
+#include "app/Settings.h"
 #include "editor/EditorCanvas.h"
 #include "editor/EditorFrame.h"
 #include "editor/MapDropTarget.h"
 #include "harness/GuiTest.h"
 #include "history/EditorActionPaint.h"
+#include "interop/TmxWriter.h"
 
 namespace {
 
@@ -176,29 +176,67 @@ TEST_F(RecentMapsTest, AMapDroppedOnTheEditorWindowIsLoadedOnceTheDropIsOver)
     EXPECT_TRUE(log.records.empty());
 }
 
+TEST_F(RecentMapsTest, TiledMapsOpenedFromTheListOrDroppedOpenAsTiledMaps)
+{
+    const std::wstring a = writeMap(L"a.yarb");
+    load(a);
+    const std::wstring tmx = tempDir().file(L"level.tmx");
+    doc().layerList.front()->name = L"From Tiled";
+    ASSERT_TRUE(writeTmx(doc(), tmx));
+    prompter().answerFile(tmx);
+    sendMenu(editor(), fileMenu("Open Tiled map…"));
+    EXPECT_EQ(recent(), (std::vector<wxString>{tmx, a}));
+
+    // From the list: the Tiled map's question first, then a new unnamed map, as File > Open
+    // Tiled map gives.
+    prompter().answerSave(Choice::dontSave);  // the Tiled map opened is a changed map
+    load(a);
+    makeChange();
+    prompter().answerSave(Choice::dontSave);
+    chooseRecent(1);
+    ASSERT_EQ(prompter().saveQuestions.size(), 2u);
+    EXPECT_EQ(prompter().saveQuestions[1].message, "Save changes to \"a.yarb\" before opening a Tiled map?");
+    EXPECT_EQ(currentLayerName(), L"From Tiled");
+    EXPECT_TRUE(state().currentMapPath.empty());  // a save never writes over the Tiled map
+    EXPECT_TRUE(state().isModified());
+    EXPECT_EQ(recent(), (std::vector<wxString>{tmx, a}));
+
+    // Dropped on the editor window.
+    prompter().answerSave(Choice::dontSave);
+    load(a);
+    auto* target = dynamic_cast<MapDropTarget*>(editor().GetDropTarget());
+    ASSERT_NE(target, nullptr);
+    EXPECT_TRUE(target->OnDropFiles(10, 10, wxArrayString(1, tmx)));
+    processEvents();
+    EXPECT_EQ(currentLayerName(), L"From Tiled");
+    EXPECT_TRUE(state().currentMapPath.empty());
+    EXPECT_TRUE(log.records.empty());
+}
+
 TEST_F(RecentMapsTest, TheGridAndTheRecentMapsGoToTheSettingsFileAndComeBack)
 {
     const std::wstring a = writeMap(L"a.yarb"), b = writeMap(L"b.yarb");
     load(a);
     load(b);
     sendMenu(editor(), menuId(editor(), "View", "Show grid"));
-    const std::wstring file = tempDir().file(L"yarb.conf");
-    {
-        wxFileConfig config(wxEmptyString, wxEmptyString, file, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
-        editor().saveSettings(config);
-    }
-    const std::string written = readFileBytes(file);
+    restart();  // the settings file written as at the end of the program, and read again
+    const std::string written = readFileBytes(settingsFilePath().ToStdWstring());
     EXPECT_NE(written.find("ShowGrid=1"), std::string::npos) << written;
-
-    restart();
-    EXPECT_TRUE(recent().empty());
-    EXPECT_FALSE(editor().canvas->showGrid);
-    {
-        wxFileConfig config(wxEmptyString, wxEmptyString, file, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
-        editor().loadSettings(config);
-    }
+    EXPECT_NE(written.find("[RecentMaps]"), std::string::npos) << written;
     EXPECT_EQ(recent(), (std::vector<wxString>{b, a}));
     EXPECT_TRUE(editor().menuItemRecent->IsEnabled());
     EXPECT_TRUE(editor().canvas->showGrid);
     EXPECT_TRUE(editor().GetMenuBar()->FindItem(menuId(editor(), "View", "Show grid"))->IsChecked());
+
+    // The map named at start goes to the top; a map gone is taken off the kept list too.
+    const std::wstring c = writeMap(L"c.yarb");
+    restart(c);
+    EXPECT_EQ(recent(), (std::vector<wxString>{c, b, a}));
+    ASSERT_TRUE(wxRemoveFile(a));
+    chooseRecent(2);
+    log.records.clear();
+    sendMenu(editor(), menuId(editor(), "View", "Show grid"));
+    restart();
+    EXPECT_EQ(recent(), (std::vector<wxString>{c, b}));
+    EXPECT_FALSE(editor().canvas->showGrid);
 }

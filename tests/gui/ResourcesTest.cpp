@@ -13,8 +13,8 @@ TEST_F(GuiTest, EveryWindowCarriesTheApplicationIcon)
                                 static_cast<wxTopLevelWindow*>(&properties())}) {
         SCOPED_TRACE(w->GetTitle().utf8_string());
         const wxIconBundle& icons = w->GetIcons();
-        ASSERT_EQ(icons.GetIconCount(), 3u);
-        for (int size : {48, 32, 16}) EXPECT_EQ(icons.GetIconOfExactSize(size).GetWidth(), size);
+        ASSERT_EQ(icons.GetIconCount(), 6u);
+        for (int size : {16, 32, 48, 64, 128, 256}) EXPECT_EQ(icons.GetIconOfExactSize(size).GetWidth(), size);
     }
 }
 
@@ -29,7 +29,8 @@ TEST(Resources, PicturesHaveTheirSizesAndAreNotBlank)
                                            image.GetBlue(x, y) == image.GetMaskBlue());
         return n;
     };
-    for (int size : {48, 32, 16}) {
+    EXPECT_EQ(iconSizes(), (std::vector<int>{16, 32, 48, 64, 128, 256}));
+    for (int size : iconSizes()) {
         EXPECT_EQ(appIcon(size).GetSize(), wxSize(size, size));
         EXPECT_EQ(mapFileIcon(size).GetSize(), wxSize(size, size));
         EXPECT_GT(opaquePixels(mapFileIcon(size)), size * size / 3);

@@ -160,7 +160,7 @@ TEST_F(SpriteDlgTest, AFailedLoadKeepsTheLastGoodImage)
 
     // Without an image an index change tries the empty path and shows nothing.
     send::spin(dlg.tileIndex, 1);
-    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error loading tileset at path: "});
+    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error loading sprite image at path: "});
     EXPECT_FALSE(dlg.preview->GetBitmap().IsOk());
     log.clear();
 
@@ -188,7 +188,7 @@ TEST_F(SpriteDlgTest, APathBeingTypedRaisesNoErrorUntilItNamesAFile)
     const std::wstring text = dir.file(L"notes.txt");
     writeFileBytes(text, "not an image");
     choose(dlg, text);
-    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error loading tileset at path: " + text});
+    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error loading sprite image at path: " + text});
     EXPECT_EQ(dlg.spriteType().imgPath.path, strip);
 }
 
@@ -230,7 +230,7 @@ TEST_F(SpriteDlgTest, ATypeWhoseImageIsGoneHandsBackAnEmptyImage)
     source.tileIndex = 4;
 
     SpriteDlg dlg(&source, &properties());
-    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error loading tileset at path: " + dir.file(L"gone.png")});
+    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error loading sprite image at path: " + dir.file(L"gone.png")});
     EXPECT_EQ(dlg.tileIndex->GetValue(), 4);
     EXPECT_FALSE(dlg.preview->GetBitmap().IsOk());
     dlg.Show();

@@ -7,7 +7,7 @@ constexpr size_t spritesPage = 7;
 const wxString typeFileWildcard = "Yarb Sprite Type Files (*.yarbst)|*.yarbst|All files (*.*)|*.*";
 const wxString importQuestion =
     "Importing could lead to loss of sprites if no matches could be found for their type.\nIt's recommended to save "
-    "the work before trying this as it's not undoable.\nDo you agree to continue with this action?";
+    "the work before trying this.\nDo you agree to continue with this action?";
 
 // A sprite-type file of types without images.
 std::string typesFile(const std::vector<std::pair<std::string, std::string>>& types)
@@ -158,7 +158,7 @@ TEST_F(SpriteTypeFilesTest, ExportWritesTheTypesWithPathsRelativeToTheMap)
     EXPECT_EQ(back.image.GetSize(), wxSize(16, 16));
     EXPECT_EQ(listNames(), (std::vector<std::wstring>{L"Enemy", L"Coin"}));
     // The type without an image is reported once, as when a map is read.
-    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error loading tileset at path: "});
+    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error loading sprite image at path: "});
 }
 
 TEST_F(SpriteTypeFilesTest, AFailedExportIsReported)
@@ -167,7 +167,8 @@ TEST_F(SpriteTypeFilesTest, AFailedExportIsReported)
     const std::wstring out = dir.file(L"no such folder/types.yarbst");
     prompter().answerFile(out);
     click(frame().exportSpriteTypesButton);
-    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error saving Yarb Sprite Types at path: " + out});
+    EXPECT_EQ(log.errors(),
+              std::vector<std::wstring>{L"Error saving Yarb Sprite Types at path: " + out + L"\nNo such file or directory"});
 }
 
 TEST_F(SpriteTypeFilesTest, ImportReattachesSpritesByNameAndDeletesTheOthers)
@@ -196,6 +197,28 @@ TEST_F(SpriteTypeFilesTest, ImportReattachesSpritesByNameAndDeletesTheOthers)
     EXPECT_EQ(listNames(), (std::vector<std::wstring>{L"Coin", L"Door"}));
     EXPECT_EQ(frame().spriteTypeList->GetSelectedItemCount(), 0);
     EXPECT_EQ(log.errors().size(), 2u);  // the two types have no image
+}
+
+TEST_F(SpriteTypeFilesTest, UndoOfAnImportGivesBackTheTypesTheirSpritesAndTheList)
+{
+    enemiesAndCoins();
+    state().markSaved();
+    const std::string before = savedMap();
+    import(file(L"coin-door.yarbst", typesFile({{"Coin", "new Coin()"}, {"Door", "new Door()"}})));
+    const std::string after = savedMap();
+    EXPECT_EQ(listNames(), (std::vector<std::wstring>{L"Coin", L"Door"}));
+
+    undo();
+    EXPECT_EQ(savedMap(), before);
+    EXPECT_FALSE(state().isModified());
+    expectUnchanged();  // the very same type objects, the sprites on them, Coin selected in the list
+    EXPECT_EQ(frame().spriteTypeList->GetItemState(1, wxLIST_STATE_SELECTED), wxLIST_STATE_SELECTED);
+
+    redo();
+    EXPECT_EQ(savedMap(), after);
+    EXPECT_EQ(listNames(), (std::vector<std::wstring>{L"Coin", L"Door"}));
+    EXPECT_EQ(state().selectedSpriteType, nullptr);
+    EXPECT_EQ(sprites(), (std::vector<std::pair<std::wstring, int>>{{L"Coin", 2}, {L"Coin", 4}}));
 }
 
 TEST_F(SpriteTypeFilesTest, SpritesGoToTheLastTypeOfTheirNameAndMatchingIsExact)
@@ -236,27 +259,23 @@ TEST_F(SpriteTypeFilesTest, AFileThatCannotBeReadChangesNothing)
     wrongRoot.replace(wrongRoot.find("<YarbSpriteTypes"), 16, "<YarbMap");
 
     const std::wstring error = L"Error loading Yarb Sprite Types at path: ";
-    const std::wstring exception = L"Exception loading Yarb Sprite Types from path: ";
     const struct {
         std::wstring path;
-        std::wstring message;  // the start of the last error
+        std::wstring message;  // the last error
     } cases[] = {
-        {dir.file(L"missing.yarbst"), error},
-        {file(L"root.yarbst", wrongRoot), error},
-        {file(L"empty.yarbst", ""), exception},  // the archive's stream error
-        {file(L"truncated.yarbst", truncated), exception},
-        {file(L"huge.yarbst", huge), exception},
+        {dir.file(L"missing.yarbst"), error + dir.file(L"missing.yarbst") + L"\nNo such file or directory"},
+        {file(L"root.yarbst", wrongRoot), error + dir.file(L"root.yarbst") + L"\nThe file is not a Yarb sprite-type file"},
+        {file(L"empty.yarbst", ""), error + dir.file(L"empty.yarbst") + L"\nThe file is empty"},
+        {file(L"truncated.yarbst", truncated), error + dir.file(L"truncated.yarbst") + L"\nThe file is cut short"},
+        {file(L"huge.yarbst", huge), L"Exception loading Yarb Sprite Types from path: " + dir.file(L"huge.yarbst") +
+                                         L" -- the value of <tileIndex> is not a number its field can hold"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         log.clear();
         import(c.path);
         ASSERT_FALSE(log.errors().empty());
-        const wxString last = log.errors().back();
-        if (c.message == error)
-            EXPECT_EQ(last, c.message + c.path);
-        else
-            EXPECT_TRUE(last.StartsWith(c.message + c.path + L" -- ")) << last;
+        EXPECT_EQ(log.errors().back(), c.message);
         expectUnchanged();
     }
 }

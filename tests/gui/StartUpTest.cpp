@@ -1,6 +1,10 @@
+#include <utility>
+
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
 
+#include "app/Settings.h"
 #include "editor/EditorCanvas.h"
 #include "editor/EditorFrame.h"
 #include "harness/GuiTest.h"
@@ -9,9 +13,20 @@
 
 TEST_F(GuiTest, StartsWithThreeWindowsAtTheirPlaces)
 {
-    EXPECT_EQ(editor().GetRect(), wxRect(20, 50, 700, 560));
-    EXPECT_EQ(palette().GetRect(), wxRect(720, 50, 400, 120));
-    EXPECT_EQ(properties().GetRect(), wxRect(720, 170, 400, 440));
+    // Without a settings file: the design's arrangement in the work area, its sizes as the
+    // smallest (WindowPlacementTest checks the arrangement in detail).
+    ASSERT_FALSE(wxFileName::FileExists(settingsFilePath()));
+    const wxRect area = wxDisplay().GetClientArea();
+    const wxRect e = editor().GetRect(), p = palette().GetRect(), q = properties().GetRect();
+    EXPECT_EQ(e.GetTopLeft(), area.GetTopLeft());
+    EXPECT_EQ(p.GetTopLeft(), wxPoint(e.GetRight() + 1, area.y));
+    EXPECT_EQ(q.GetTopLeft(), wxPoint(p.x, p.GetBottom() + 1));
+    for (const auto& [rect, minimum] : {std::pair(e, wxSize(700, 560)), std::pair(p, wxSize(400, 120)),
+                                        std::pair(q, wxSize(400, 440))}) {
+        EXPECT_GE(rect.width, minimum.x);
+        EXPECT_GE(rect.height, minimum.y);
+        EXPECT_TRUE(area.Contains(rect));
+    }
     EXPECT_TRUE(editor().IsShown());
     EXPECT_TRUE(palette().IsShown());
     EXPECT_TRUE(properties().IsShown());
@@ -45,9 +60,8 @@ TEST_F(GuiTest, AMissingMapOnTheCommandLineLeavesTheDefaultMap)
     ScopedCwd cwd(tempDir().path());
     const std::wstring missing = tempDir().file(L"maps/missing.yarb");
     restart(missing);
-    ASSERT_EQ(log.errors().size(), 2u);
-    EXPECT_TRUE(wxString(log.errors()[0]).StartsWith("There's been an error loading but don't panic!"));
-    EXPECT_EQ(log.errors()[1], L"Error loading Yarb map from path: " + missing);
+    EXPECT_EQ(log.errors(),
+              std::vector<std::wstring>{L"Error loading Yarb map from path: " + missing + L"\nNo such file or directory"});
     EXPECT_TRUE(state().currentMapPath.empty());
     EXPECT_EQ(state().baseDirectory, tempDir().path());
     EXPECT_EQ(state().currentLayer, nullptr);

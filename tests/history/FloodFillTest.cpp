@@ -167,10 +167,12 @@ TEST(EditorActionFloodFill, EndsWhenTheWrittenCellsStillMatch)
     same.undo();
     for (const TileInfo& c : layer->matrix.array) EXPECT_EQ(c.uid, 0u);
 
+    // The undo gave the counter back: the next fill draws the same uid again.
+    EXPECT_EQ(counter, 6u);
     // An unfill whose old cell carries the fill's own uid ends as well.
-    layer->matrix.at(0, 0).uid = 7;
+    layer->matrix.at(0, 0).uid = 6;
     EditorActionFloodFill collide(layer.get(), 0, 0, tileCell(5), counter);
-    ASSERT_EQ(collide.newCell.uid, 7u);
+    ASSERT_EQ(collide.newCell.uid, 6u);
     collide.redo();
     collide.undo();
     EXPECT_EQ(rowsOf(*layer), (std::vector<std::string>{"0010", "0000"}));

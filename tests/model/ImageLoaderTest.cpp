@@ -75,7 +75,7 @@ TEST_F(ImageLoader, RelativePathsStoredAbsoluteMessagesShowWhatWasPassed)
         EXPECT_EQ(st.imgPath.path, dir.file(L"rel.png"));
         EXPECT_FALSE(st.loadFrom(0, L"nope.png"));
     }
-    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error loading tileset at path: nope.png"});
+    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error loading sprite image at path: nope.png"});
 }
 
 TEST_F(ImageLoader, SpriteFrameIndexClampedToLastFrame)
@@ -114,7 +114,7 @@ TEST_F(ImageLoader, SpriteMissingFile)
 {
     SpriteType st;
     EXPECT_FALSE(st.loadFrom(0, dir.file(L"x.png")));
-    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error loading tileset at path: " + dir.file(L"x.png")});
+    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error loading sprite image at path: " + dir.file(L"x.png")});
     EXPECT_FALSE(st.image.IsOk());
     EXPECT_TRUE(st.imgPath.empty());
 }

@@ -1,6 +1,8 @@
 // Files the program refuses: the load fails with its messages and the document stays as it was.
 #include <functional>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "persistence/MapFileFixture.h"
@@ -35,30 +37,35 @@ struct DamageCase {
     const char* name;
     std::function<std::string(const std::string&)> damage;
     const char* diagnostic;  // part of the description the diagnostic entry carries
+    const wchar_t* reason = nullptr;  // what the user is told is wrong; by default that it is damaged as described
 };
+
+const wchar_t* const cutShort = L"The file is cut short";
+const wchar_t* const notAMap = L"The file is not a Yarb map";
+const wchar_t* const newer = L"The file was written by a newer version of Yarb";
 
 const std::string kSecondLayer = "\t\t\t<item class_id_reference=\"8\" object_id=\"_3\">";
 
 const DamageCase kCases[] = {
     {"cut right after the root", [](const std::string& s) { return cutAfter(s, "</YarbMap>"); },
-     "the document does not end with </boost_serialization>"},
+     "the document does not end with </boost_serialization>", cutShort},
     {"cut after the root's line", [](const std::string& s) { return cutAfter(s, "</YarbMap>\n"); },
-     "the document does not end with </boost_serialization>"},
+     "the document does not end with </boost_serialization>", cutShort},
     {"cut inside the closing tag", [](const std::string& s) { return cutAfter(s, "</boost_ser"); },
-     "the document does not end with </boost_serialization>"},
+     "the document does not end with </boost_serialization>", cutShort},
     {"closing tag without its end", [](const std::string& s) { return cutAfter(s, "</boost_serialization"); },
-     "the document does not end with </boost_serialization>"},
+     "the document does not end with </boost_serialization>", cutShort},
     {"another root element",
      [](const std::string& s) { return replaceFirst(replaceFirst(s, "<YarbMap ", "<YarbMop "), "</YarbMap>", "</YarbMop>"); },
-     "expected element <YarbMap> but found <YarbMop>"},
+     "expected element <YarbMap> but found <YarbMop>", notAMap},
     {"colour above 255", [](const std::string& s) { return replaceFirst(s, "<bgColor.g>34<", "<bgColor.g>300<"); },
      "bgColor.g is 300, above 255"},
     {"map from a newer program",
      [](const std::string& s) { return replaceFirst(s, "tracking_level=\"0\" version=\"3\">", "tracking_level=\"0\" version=\"4\">"); },
-     "The map has class version 4, newer than this program reads (3)"},
+     "The map has class version 4, newer than this program reads (3)", newer},
     {"layer from a newer program",
      [](const std::string& s) { return replaceFirst(s, "tracking_level=\"1\" version=\"2\"", "tracking_level=\"1\" version=\"3\""); },
-     "A layer has class version 3, newer than this program reads (2)"},
+     "A layer has class version 3, newer than this program reads (2)", newer},
     {"grid size differs from its cells", [](const std::string& s) { return replaceFirst(s, "<width>3</width>", "<width>4</width>"); },
      "a layer grid of 4 x 2 holds 6 cells"},
     {"end tag renamed", [](const std::string& s) { return replaceFirst(s, "</pxOffsetX>", "</pxOffsetZ>"); },
@@ -69,7 +76,7 @@ const DamageCase kCases[] = {
     {"start tag renamed", [](const std::string& s) { return replaceFirst(s, "<pxOffsetY>8</pxOffsetY>", "<pxOffsetZ>8</pxOffsetY>"); },
      "expected element <pxOffsetY> but found <pxOffsetZ>"},
     {"broken header", [](const std::string& s) { return replaceFirst(s, "<!DOCTYPE boost_serialization>", "<!DOCTYPE"); },
-     "unrecognized XML syntax"},
+     "unrecognized XML syntax", notAMap},
     {"layer pointer to an unknown class",
      [](const std::string& s) { return replaceFirst(s, kSecondLayer, "\t\t\t<item class_id_reference=\"99\" object_id=\"_3\">"); },
      "a reference names an object of the wrong kind (class id 99)"},
@@ -103,7 +110,7 @@ const DamageCase kCases[] = {
      },
      "a sprite has no sprite type"},
     {"bytes that are not UTF-8", [](const std::string& s) { return replaceFirst(s, "Level one", "Level \xff one"); },
-     "invalid UTF-8 at byte"},
+     "invalid UTF-8 at byte", L"The file is damaged: invalid UTF-8 at byte 988"},
 };
 
 class DamagedFileTest : public MapFileTest, public ::testing::WithParamInterface<DamageCase> {};
@@ -126,7 +133,9 @@ TEST_P(DamagedFileTest, FailsWithTheLoadMessagesAndLeavesTheDocumentAsItWas)
     writeFileBytes(path, GetParam().damage(fixtureBytes(L"current.yarb")));
     EXPECT_FALSE(doc().loadFrom(path));
 
-    EXPECT_EQ(log.errors(), loadErrors(path));
+    const std::wstring reason = GetParam().reason ? GetParam().reason
+                                                  : L"The file is damaged: " + wxString(GetParam().diagnostic).ToStdWstring();
+    EXPECT_EQ(log.errors(), loadErrors(path, reason));
     expectSameDocument(doc(), before);
     EXPECT_EQ(doc().layerList.front(), layer);
     EXPECT_EQ(&doc().spriteTypeList.types.front(), type);
@@ -150,20 +159,68 @@ TEST_F(MapFileTest, SpriteTypeFileIsNotAMap)
 {
     const std::wstring path = copyFixture(L"types.yarbst");
     EXPECT_FALSE(doc().loadFrom(path));
-    EXPECT_EQ(log.errors(), loadErrors(path));
+    EXPECT_EQ(log.errors(), loadErrors(path, L"The file is not a Yarb map"));
     EXPECT_NE(diagnostics().find("expected element <YarbMap> but found <YarbSpriteTypes>"), std::string::npos);
 }
 
-TEST_F(MapFileTest, MissingFileOrFolderCannotBeOpened)
+// A file that cannot be opened is named with the system's reason and without the advice to
+// recover it; one that was read but refused says what is wrong with it.
+TEST_F(MapFileTest, EveryFailedLoadNamesItsReason)
 {
+    writeImages();
+    const std::string current = fixtureBytes(L"current.yarb");
+    const auto write = [&](const wchar_t* name, const std::string& bytes) {
+        writeFileBytes(dir.file(name), bytes);
+        return dir.file(name);
+    };
+    const auto opening = [](const std::wstring& path, const wchar_t* reason) {
+        return std::vector<std::wstring>{L"Error loading Yarb map from path: " + path + L"\n" + reason};
+    };
+    const std::wstring fifo = dir.file(L"pipe.yarb");
+    ASSERT_EQ(::mkfifo(toFsPath(fifo).c_str(), 0600), 0);
+    const std::wstring png = dir.file(L"image.yarb");
+    writeStripPng(png, 32, 16);
+
+    const struct {
+        std::wstring path;
+        std::vector<std::wstring> errors;
+    } cases[] = {
+        {dir.file(L"nowhere.yarb"), opening(dir.file(L"nowhere.yarb"), L"No such file or directory")},
+        {dir.path(), opening(dir.path(), L"Is a directory")},
+        {fifo, opening(fifo, L"Not a regular file")},  // refused at once: nobody writes to the pipe
+        {write(L"empty.yarb", ""), loadErrors(dir.file(L"empty.yarb"), L"The file is empty")},
+        {write(L"cut1.yarb", cutAfter(current, "<tile>1")), loadErrors(dir.file(L"cut1.yarb"), L"The file is cut short")},
+        {write(L"cut2.yarb", cutAfter(current, "<pxOff")), loadErrors(dir.file(L"cut2.yarb"), L"The file is cut short")},
+        {write(L"cut3.yarb", cutAfter(current, "<name>Sky")), loadErrors(dir.file(L"cut3.yarb"), L"The file is cut short")},
+        {png, loadErrors(png, L"The file is not a Yarb map")},
+        {write(L"text.yarb", "hello\n"), loadErrors(dir.file(L"text.yarb"), L"The file is not a Yarb map")},
+        {write(L"offset.yarb", replaceFirst(current, "<pxOffsetX>-16<", "<pxOffsetX>4294967295<")),
+         valueErrors(dir.file(L"offset.yarb"), L"pxOffsetX")},
+        {write(L"letter.yarb", replaceFirst(current, "<tile>14<", "<tile>x<")), valueErrors(dir.file(L"letter.yarb"), L"tile")},
+    };
     doc().map.name = L"Open map";
-    for (const std::wstring& path : {dir.file(L"nowhere.yarb"), dir.path()}) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(wxString(c.path).utf8_string());
         log.clear();
-        EXPECT_FALSE(doc().loadFrom(path));
-        EXPECT_EQ(log.errors(), loadErrors(path));
+        EXPECT_FALSE(doc().loadFrom(c.path));
+        EXPECT_EQ(log.errors(), c.errors);
         EXPECT_EQ(doc().map.name, L"Open map");
     }
-    const std::string entry1 = "vx::serialization::loadXML: Error opening " + toFsPath(dir.file(L"nowhere.yarb")) + ".\r\n\r\n";
-    const std::string entry2 = "vx::serialization::loadXML: Error opening " + toFsPath(dir.path()) + ".\r\n\r\n";
-    EXPECT_EQ(diagnostics(), entry1 + entry2);
+    // What could not be opened also goes to the diagnostic stream.
+    for (const std::wstring& path : {dir.file(L"nowhere.yarb"), dir.path(), fifo})
+        EXPECT_NE(diagnostics().find("vx::serialization::loadXML: Error opening " + toFsPath(path) + ".\r\n\r\n"),
+                  std::string::npos);
+}
+
+// The system refuses to open the file for this user (a root test process drops its privileges).
+TEST_F(MapFileTest, UnreadableFileNamesPermissionDenied)
+{
+    const std::wstring path = copyFixture(L"current.yarb");
+    ASSERT_EQ(::chmod(toFsPath(path).c_str(), 0), 0);
+    ASSERT_EQ(::chmod(toFsPath(dir.path()).c_str(), 0755), 0);
+    const int status = runUnprivileged([&] {
+        return !doc().loadFrom(path) &&
+               log.errors() == std::vector<std::wstring>{L"Error loading Yarb map from path: " + path + L"\nPermission denied"};
+    });
+    EXPECT_EQ(status, 0);
 }

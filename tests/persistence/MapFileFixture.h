@@ -123,11 +123,21 @@ inline void expectSameDocument(const YarbMap& a, const YarbMap& b)
     EXPECT_EQ(a.uidCounter, b.uidCounter);
 }
 
-// The two messages of a failed load.
-inline std::vector<std::wstring> loadErrors(const std::wstring& path)
+// The messages of a map that was read but refused.
+inline std::vector<std::wstring> loadErrors(const std::wstring& path, const std::wstring& reason)
 {
     return {L"There's been an error loading but don't panic!\nYou can try to load the .bak file, and recover an older "
             L"version oryou can at least reimport the layers' CSVs in the Import/Export tab or\nyou can edit the .yarb "
             L"(is XML) and change all '4294967295' to '-1'\n\n",
-            L"Error loading Yarb map from path: " + path};
+            L"Error loading Yarb map from path: " + path + L"\n" + reason};
+}
+
+// The messages of a map holding a value that does not fit its field.
+inline std::vector<std::wstring> valueErrors(const std::wstring& path, const std::wstring& element)
+{
+    return {L"There's been an error loading but don't panic!\nYou can try to load the .bak file, and recover an older "
+            L"version or\nyou can at least reimport the layers' CSVs in the Import/Export tab or\nyou can edit the "
+            L".yarb (is XML) and change all '4294967295' to '-1'\n\n",
+            L"Exception loading Yarb map from path: " + path + L" -- the value of <" + element +
+                L"> is not a number its field can hold"};
 }

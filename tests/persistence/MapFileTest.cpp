@@ -171,7 +171,7 @@ TEST_F(MapFileTest, DocumentBuiltInCodeRoundTripsThroughAFolderWithAnAccentedNam
     EXPECT_EQ(m.spriteTypeList.types.front().createCode, L"line one\nline\ttwo &amp; 😀");
     EXPECT_TRUE(m.spriteTypeList.types.back().imgPath.empty());
     // The type and the layer without an image report it, as any image that cannot be read.
-    EXPECT_EQ(log.errors(), std::vector<std::wstring>(2, L"Error loading tileset at path: "));
+    EXPECT_EQ(log.errors(), (std::vector<std::wstring>{L"Error loading sprite image at path: ", L"Error loading tileset at path: "}));
 }
 
 TEST_F(MapFileTest, FirstVersionFileReadsByTheOldRules)
@@ -278,17 +278,12 @@ TEST_F(MapFileTest, NumbersFollowTheArchiveRules)
     ASSERT_TRUE(doc().loadFrom(dir.file(L"minus.yarb")));
     EXPECT_EQ(doc().layerList.layers.back()->firstVisible, 4294967295u);
 
-    // 4294967295 does not fit a signed field: the archive's stream error.
+    // 4294967295 does not fit a signed field.
     const std::wstring bad = dir.file(L"overflow.yarb");
     writeFileBytes(bad, replaceAll(base, "<pxOffsetX>-16</pxOffsetX>", "<pxOffsetX>4294967295</pxOffsetX>"));
     log.clear();
     EXPECT_FALSE(doc().loadFrom(bad));
-    EXPECT_EQ(log.errors(),
-              (std::vector<std::wstring>{
-                  L"There's been an error loading but don't panic!\nYou can try to load the .bak file, and recover an older "
-                  L"version or\nyou can at least reimport the layers' CSVs in the Import/Export tab or\nyou can edit the "
-                  L".yarb (is XML) and change all '4294967295' to '-1'\n\n",
-                  L"Exception loading Yarb map from path: " + bad + L" -- input stream error"}));
+    EXPECT_EQ(log.errors(), valueErrors(bad, L"pxOffsetX"));
     EXPECT_EQ(doc().layerList.layers.back()->firstVisible, 4294967295u);  // unchanged
     EXPECT_EQ(diagnostics(), "");
 }
@@ -298,8 +293,8 @@ TEST_F(MapFileTest, MissingImagesAreReportedAndTheirPathsKept)
     const std::wstring path = copyFixture(L"current.yarb");
     ASSERT_TRUE(doc().loadFrom(path));
     // One message per image: two sprite types, two tilesets.
-    EXPECT_EQ(log.errors(), (std::vector<std::wstring>{L"Error loading tileset at path: " + dir.file(L"gfx/enemy.png"),
-                                                       L"Error loading tileset at path: " + dir.file(L"gfx/pièce.png"),
+    EXPECT_EQ(log.errors(), (std::vector<std::wstring>{L"Error loading sprite image at path: " + dir.file(L"gfx/enemy.png"),
+                                                       L"Error loading sprite image at path: " + dir.file(L"gfx/pièce.png"),
                                                        L"Error loading tileset at path: " + dir.file(L"gfx/tiles.png"),
                                                        L"Error loading tileset at path: " + dir.file(L"gfx/sky.png")}));
     const SpriteType& enemy = doc().spriteTypeList.types.front();

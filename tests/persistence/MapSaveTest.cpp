@@ -58,15 +58,40 @@ TEST_F(MapFileTest, SavingOverAFolderOrIntoAMissingOneFails)
     const std::wstring folder = dir.file(L"folder.yarb");
     ASSERT_TRUE(wxFileName::Mkdir(folder));
     const std::wstring missing = dir.file(L"missing/level.yarb");
-    for (const std::wstring& path : {folder, missing}) {
+    const std::wstring fifo = dir.file(L"pipe.yarb");
+    ASSERT_EQ(::mkfifo(toFsPath(fifo).c_str(), 0600), 0);
+    const std::pair<std::wstring, std::wstring> cases[] = {
+        {folder, L"Is a directory"}, {missing, L"No such file or directory"}, {fifo, L"Not a regular file"}};
+    for (const auto& [path, reason] : cases) {
         log.clear();
         EXPECT_FALSE(doc().saveTo(path));
-        EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error saving Yarb map at path: " + path});
+        EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error saving Yarb map at path: " + path + L"\n" + reason});
     }
     EXPECT_TRUE(wxFileName::DirExists(folder));
-    EXPECT_EQ(filesIn(dir.path()), std::vector<std::wstring>{L"log.txt"});
+    struct stat st;
+    ASSERT_EQ(::lstat(toFsPath(fifo).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));  // a pipe is not replaced by a file
+    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::wstring>{L"log.txt", L"pipe.yarb"}));
     EXPECT_EQ(diagnostics(), "vx::serialization::saveXML: Error opening " + toFsPath(folder) + ".\r\n\r\n" +
-                                 "vx::serialization::saveXML: Error opening " + toFsPath(missing) + ".\r\n\r\n");
+                                 "vx::serialization::saveXML: Error opening " + toFsPath(missing) + ".\r\n\r\n" +
+                                 "vx::serialization::saveXML: Error opening " + toFsPath(fifo) + ".\r\n\r\n");
+}
+
+TEST_F(MapFileTest, SavingIntoAFolderWithoutWritePermissionNamesTheReason)
+{
+    const std::wstring path = dir.file(L"level.yarb");
+    ASSERT_TRUE(doc().saveTo(path));
+    const std::string saved = readFileBytes(path);
+    ASSERT_EQ(::chmod(toFsPath(dir.path()).c_str(), 0555), 0);
+    log.clear();
+    const int status = runUnprivileged([&] {
+        doc().map.name = L"changed";
+        return !doc().saveTo(path) &&
+               log.errors() == std::vector<std::wstring>{L"Error saving Yarb map at path: " + path + L"\nPermission denied"};
+    });
+    ::chmod(toFsPath(dir.path()).c_str(), 0700);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(readFileBytes(path), saved);
 }
 
 TEST_F(MapFileTest, SavingThroughALinkReplacesTheFileItPointsTo)
@@ -96,7 +121,7 @@ TEST_F(MapFileTest, NewFileGetsTheUsualPermissionBits)
     EXPECT_EQ(modeOf(path), 0640u);
 }
 
-// A save that stops half-way (here at a file size limit, as on a full disk) leaves the map
+// A save that stops half-way (here at a file size limit, as on a full disk) names the reason, leaves the map
 // file and its backup exactly as they were and no temporary file behind.
 TEST_F(MapFileTest, SaveFailingHalfWayLeavesThePreviousFileAndBackup)
 {
@@ -119,8 +144,7 @@ TEST_F(MapFileTest, SaveFailingHalfWayLeavesThePreviousFileAndBackup)
         ::setrlimit(RLIMIT_FSIZE, &limit);
         const bool saved = doc().saveTo(path);
         const auto errors = log.errors();
-        const bool reported = errors.size() == 1 &&
-                              errors[0].rfind(L"Exception saving Yarb map from path: " + path + L" -- output stream error", 0) == 0;
+        const bool reported = errors == std::vector<std::wstring>{L"Error saving Yarb map at path: " + path + L"\nFile too large"};
         ::_exit(saved ? 1 : reported ? 0 : 2);
     }
     int status = 0;

@@ -21,7 +21,7 @@ TEST_F(MapFileTest, SpriteTypeFileIsReadAndWrittenByteForByte)
     EXPECT_EQ(door.tileIndex, 2);
     EXPECT_EQ(door.image.GetSize(), wxSize(16, 16));
     EXPECT_EQ(types.stripWidth, 20 + 16 + 1);
-    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error loading tileset at path: "});  // the third has no image
+    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error loading sprite image at path: "});  // the third has no image
 
     const std::wstring out = dir.file(L"out.yarbst");
     ASSERT_TRUE(saveXML("YarbSpriteTypes", out, types));
@@ -120,4 +120,78 @@ TEST_F(MapFileTest, EmptyTypeListExportsZeroItemsAndImportingItRemovesEverySprit
     replaceSpriteTypes(doc(), imported);
     EXPECT_TRUE(doc().spriteTypeList.types.empty());
     EXPECT_TRUE(doc().layerList.front()->spriteList.sprites.empty());
+}
+
+TEST_F(MapFileTest, FailedTypeFilesNameTheReason)
+{
+    const std::string types = fixtureBytes(L"types.yarbst");
+    const auto write = [&](const wchar_t* name, const std::string& bytes) {
+        writeFileBytes(dir.file(name), bytes);
+        return dir.file(name);
+    };
+    std::string huge = types;
+    huge.replace(huge.find("<tileIndex>2<"), 13, "<tileIndex>99999999999<");
+    const std::wstring loading = L"Error loading Yarb Sprite Types at path: ";
+    const struct {
+        std::wstring path;
+        std::wstring error;
+    } cases[] = {
+        {dir.file(L"none.yarbst"), loading + dir.file(L"none.yarbst") + L"\nNo such file or directory"},
+        {copyFixture(L"current.yarb"), loading + dir.file(L"current.yarb") + L"\nThe file is not a Yarb sprite-type file"},
+        {write(L"empty.yarbst", ""), loading + dir.file(L"empty.yarbst") + L"\nThe file is empty"},
+        {write(L"cut.yarbst", types.substr(0, types.find("<name>Door") + 8)),
+         loading + dir.file(L"cut.yarbst") + L"\nThe file is cut short"},
+        {write(L"huge.yarbst", huge), L"Exception loading Yarb Sprite Types from path: " + dir.file(L"huge.yarbst") +
+                                          L" -- the value of <tileIndex> is not a number its field can hold"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(wxString(c.path).utf8_string());
+        SpriteTypeList imported;
+        imported.addType()->name = L"Untouched";
+        log.clear();
+        EXPECT_FALSE(importSpriteTypes(c.path, imported));
+        ASSERT_FALSE(log.errors().empty());
+        EXPECT_EQ(log.errors().back(), c.error);
+        ASSERT_EQ(imported.types.size(), 1u);
+        EXPECT_EQ(imported.types.front().name, L"Untouched");
+    }
+
+    log.clear();
+    const std::wstring out = dir.file(L"no folder/types.yarbst");
+    EXPECT_FALSE(exportSpriteTypes(out, SpriteTypeList()));
+    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error saving Yarb Sprite Types at path: " + out +
+                                                      L"\nNo such file or directory"});
+}
+
+// A sprite-type file exported next to another map: its images are found beside it when the
+// importing map's folder does not have them.
+TEST_F(MapFileTest, TypeImagesAreLookedForBesideTheTypeFile)
+{
+    TempDir other;
+    wxFileName::Mkdir(other.file(L"gfx"));
+    writeStripPng(other.file(L"gfx/pièce.png"), 20, 30);  // only beside the type file
+    writeStripPng(other.file(L"gfx/enemy.png"), 48, 16);
+    writeFileBytes(other.file(L"types.yarbst"), fixtureBytes(L"types.yarbst"));
+    wxFileName::Mkdir(dir.file(L"gfx"));
+    writeStripPng(dir.file(L"gfx/enemy.png"), 64, 16);  // the map's own wins
+
+    SpriteTypeList imported;
+    ASSERT_TRUE(importSpriteTypes(other.file(L"types.yarbst"), imported));
+    const SpriteType& coin = imported.types.front();
+    EXPECT_EQ(coin.imgPath.path, other.file(L"gfx/pièce.png"));
+    EXPECT_EQ(coin.image.GetSize(), wxSize(20, 30));
+    const SpriteType& door = *std::next(imported.types.begin());
+    EXPECT_EQ(door.imgPath.path, dir.file(L"gfx/enemy.png"));
+    EXPECT_EQ(door.tileIndex, 2);
+    // Only the type without any image is reported.
+    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error loading sprite image at path: "});
+
+    // Found nowhere: one error, naming the path against the map's folder.
+    wxRemoveFile(other.file(L"gfx/pièce.png"));
+    log.clear();
+    SpriteTypeList again;
+    ASSERT_TRUE(importSpriteTypes(other.file(L"types.yarbst"), again));
+    EXPECT_EQ(log.errors(), (std::vector<std::wstring>{L"Error loading sprite image at path: " + dir.file(L"gfx/pièce.png"),
+                                                       L"Error loading sprite image at path: "}));
+    EXPECT_EQ(again.types.front().imgPath.path, dir.file(L"gfx/pièce.png"));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include <wx/colour.h>
@@ -38,3 +39,7 @@ wxColour stripTileColour(int t);
 
 std::string readFileBytes(const std::wstring& path);
 void writeFileBytes(const std::wstring& path, const std::string& bytes);
+
+// Runs `check` in a child process as an ordinary user (a test process running as root becomes
+// "nobody"), so that the system's permission checks apply. 0 when it returned true.
+int runUnprivileged(const std::function<bool()>& check);

@@ -8,12 +8,16 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include "app/Settings.h"
 #include "editor/EditorFrame.h"
 #include "palette/PaletteFrame.h"
 #include "properties/PropertiesFrame.h"
 
 void GuiTest::SetUp()
 {
+    // Every test starts the program as if for the first time: without a settings file.
+    closeSettings();
+    if (wxFileName::FileExists(settingsFilePath())) wxRemoveFile(settingsFilePath());
     start(wxString());
 }
 
@@ -22,6 +26,7 @@ void GuiTest::TearDown()
     EXPECT_TRUE(prompter_->allUsed()) << "a scripted answer was not used";
     app().destroyWindows();
     processEvents();
+    closeSettings();
     resetEditingState();
     tempDir_.reset();
 }
@@ -39,6 +44,7 @@ void GuiTest::restart(const wxString& mapPath)
 {
     app().destroyWindows();
     processEvents();
+    closeSettings();  // written as at the end of the program, read again at the start
     start(mapPath);
 }
 

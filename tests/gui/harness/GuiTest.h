@@ -11,13 +11,16 @@
 //       EXPECT_EQ(log.warnings(), ...);               // user messages are captured, not shown
 //   }
 //
-// SetUp runs the program's own start-up (MyApplication::startUp) with a fresh editing state and
-// a ScriptedPrompter; restart(path) runs it again as if the program was started on a map.
+// SetUp runs the program's own start-up (MyApplication::startUp) with a fresh editing state, a
+// ScriptedPrompter and no settings file; restart(path) runs it again as if the program was
+// started on a map, after the settings were written and closed as at the end of the program.
+// The test main gives the run a temporary HOME and XDG_CONFIG_HOME.
 // TearDown destroys the windows and checks that every scripted answer was used. Without a
 // window manager no window gets the keyboard focus by itself: typeKey() points at the target
 // window and focuses it; otherwise send focus events to controls yourself. Tests that type real
 // keys, move the real pointer or start the program as a process go in tests/gui/isolated/
-// (program test_gui_isolated): each of them runs on an X display of its own.
+// (program test_gui_isolated): each of them runs on an X display of its own. Tests that need a
+// window manager start openbox there (harness/WindowManager.h).
 // Canvases: call their render(dc, rect) on a wxMemoryDC and read the bitmap's pixels.
 #include <functional>
 #include <memory>
@@ -42,7 +45,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Destroys the windows and starts the program again, on `mapPath` when it is not empty.
+    // Destroys the windows and starts the program again, on `mapPath` when it is not empty; the
+    // settings file written meanwhile is read again.
     void restart(const wxString& mapPath = wxString());
 
     MyApplication& app() { return wxGetApp(); }

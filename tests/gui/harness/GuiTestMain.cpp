@@ -2,12 +2,14 @@
 // without the main loop; each test runs the program's start-up itself (GuiTest).
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 
 #include "app/MyApplication.h"
@@ -28,6 +30,27 @@ bool startToolkit(int& argc, char** argv)
     return false;
 }
 
+// A home and configuration folder of the test run's own, so that no test reads the user's
+// settings file (or GTK's) and none writes there; removed at the end.
+class TemporaryHome {
+public:
+    TemporaryHome()
+    {
+        char tmpl[] = "/tmp/yarb-home-XXXXXX";
+        if (!mkdtemp(tmpl)) return;
+        path_ = tmpl;
+        setenv("HOME", path_.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (path_ + "/.config").c_str(), 1);
+    }
+    ~TemporaryHome()
+    {
+        if (!path_.empty()) wxFileName::Rmdir(path_, wxPATH_RMDIR_RECURSIVE);
+    }
+
+private:
+    std::string path_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -35,6 +58,7 @@ int main(int argc, char** argv)
     initTextLocale();
     ::testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+    TemporaryHome home;
 
     // Stray messages go to stderr, never into a message box that would wait for a click.
     delete wxLog::SetActiveTarget(new wxLogStderr);

@@ -70,3 +70,13 @@ bool ScriptedPrompter::openUrl(const wxString& url)
     urls.push_back(url);
     return openUrlResult;
 }
+
+void ScriptedPrompter::showAddress(wxWindow* parent, const wxString& message, const wxString& address)
+{
+    addresses.push_back({parent, message, address});
+}
+
+void ScriptedPrompter::showAbout(wxWindow*, const wxAboutDialogInfo& info)
+{
+    abouts.push_back(info);
+}

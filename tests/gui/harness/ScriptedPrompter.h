@@ -3,6 +3,8 @@
 #include <functional>
 #include <vector>
 
+#include <wx/aboutdlg.h>
+
 #include "app/Prompter.h"
 
 // Answers the program's questions from scripted answers, in order, and records every question.
@@ -24,6 +26,11 @@ public:
     struct File {
         wxWindow* parent;
         FileRequest request;
+    };
+    struct Address {
+        wxWindow* parent;
+        wxString message;
+        wxString address;
     };
     struct Dir {
         wxWindow* parent;
@@ -47,6 +54,8 @@ public:
     std::vector<Dir> dirQuestions;
     std::vector<wxString> dialogTitles;
     std::vector<wxString> urls;
+    std::vector<Address> addresses;
+    std::vector<wxAboutDialogInfo> abouts;
 
     void answerYes() { yesNoAnswers.push_back(true); }
     void answerNo() { yesNoAnswers.push_back(false); }
@@ -65,4 +74,6 @@ public:
     wxString chooseDir(wxWindow* parent, const wxString& message, const wxString& defaultPath) override;
     int showModal(wxDialog& dialog) override;
     bool openUrl(const wxString& url) override;
+    void showAddress(wxWindow* parent, const wxString& message, const wxString& address) override;
+    void showAbout(wxWindow* parent, const wxAboutDialogInfo& info) override;
 };

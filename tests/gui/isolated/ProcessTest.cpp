@@ -2,19 +2,26 @@
 // outside, with xdotool.
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <wx/gdicmn.h>
 #include <wx/time.h>
 #include <wx/utils.h>
 
+#include "harness/WindowManager.h"
 #include "support/TestFiles.h"
 
 extern char** environ;
@@ -51,6 +58,66 @@ std::multiset<std::string> visibleWindows(pid_t pid)
     return names;
 }
 
+// The ids of the visible windows of a process, by name.
+std::map<std::string, std::string> windowIds(pid_t pid)
+{
+    std::map<std::string, std::string> ids;
+    std::istringstream lines(run("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null"));
+    for (std::string id; std::getline(lines, id);) {
+        if (id.empty()) continue;
+        std::string name = run("xdotool getwindowname " + id + " 2>/dev/null");
+        while (!name.empty() && name.back() == '\n') name.pop_back();
+        ids[name] = id;
+    }
+    return ids;
+}
+
+// The numbers after the '=' of an xprop line.
+std::vector<int> propertyNumbers(const std::string& xpropOutput)
+{
+    std::vector<int> numbers;
+    const size_t eq = xpropOutput.find('=');
+    if (eq == std::string::npos) return numbers;
+    std::istringstream in(xpropOutput.substr(eq + 1));
+    for (std::string item; std::getline(in, item, ',');) numbers.push_back(std::atoi(item.c_str()));
+    return numbers;
+}
+
+// A window's outer rectangle on the screen, its frame included (as the window manager says).
+wxRect outerFrame(const std::string& id)
+{
+    int x = 0, y = 0, w = 0, h = 0;
+    std::istringstream info(run("xwininfo -id " + id + " 2>/dev/null"));
+    for (std::string line; std::getline(info, line);) {
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        const int value = std::atoi(line.c_str() + colon + 1);
+        if (line.find("Absolute upper-left X") != std::string::npos) x = value;
+        if (line.find("Absolute upper-left Y") != std::string::npos) y = value;
+        if (line.find("  Width") == 0) w = value;
+        if (line.find("  Height") == 0) h = value;
+    }
+    std::vector<int> extents = propertyNumbers(run("xprop -id " + id + " _NET_FRAME_EXTENTS 2>/dev/null"));
+    extents.resize(4, 0);  // left, right, top, bottom
+    return wxRect(x - extents[0], y - extents[2], w + extents[0] + extents[1], h + extents[2] + extents[3]);
+}
+
+bool waitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    const wxLongLong deadline = wxGetLocalTimeMillis() + timeoutMs;
+    while (!done()) {
+        if (wxGetLocalTimeMillis() >= deadline) return false;
+        wxMilliSleep(100);
+    }
+    return true;
+}
+
+void key(const std::string& keys)
+{
+    run("xdotool key " + keys);
+    wxMilliSleep(300);
+}
+
 }  // namespace
 
 TEST(ProgramProcess, OpensTheExampleInThreeWindows)
@@ -81,4 +148,95 @@ TEST(ProgramProcess, OpensTheExampleInThreeWindows)
 
     kill(pid, SIGTERM);
     waitpid(pid, &status, 0);
+}
+
+// Under a window manager the three frames open side by side inside the work area, and going
+// through every tab and adding a layer makes GTK say nothing on standard error (it complains
+// there whenever a control gets less than its minimum size).
+TEST(ProgramProcess, UnderAWindowManagerFitsAndKeepsGtkQuiet)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr);
+    WindowManager openbox;
+    ASSERT_TRUE(openbox.running()) << "openbox did not start";
+    TempDir dir;
+    const std::filesystem::path folder(dir.path());
+    std::filesystem::copy(std::string(YARB_SOURCE_DIR) + "/examples/gfx", folder / "gfx",
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(std::string(YARB_SOURCE_DIR) + "/examples/example.yarb", folder / "example.yarb");
+    const std::string map = (folder / "example.yarb").string();
+    const std::string errors = (folder / "stderr.txt").string();
+    const auto layersSaved = [&] {
+        const std::string text = readFileBytes((folder / "example.yarb").wstring());
+        size_t n = 0;
+        for (size_t at = text.find("<isMain>"); at != std::string::npos; at = text.find("<isMain>", at + 1)) ++n;
+        return n;
+    };
+    ASSERT_EQ(layersSaved(), 3u);
+
+    ScopedCwd inTemp(dir.path());
+    const std::string exe = YARB_EXECUTABLE;
+    std::vector<char*> argv{const_cast<char*>(exe.c_str()), const_cast<char*>(map.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_EQ(spawned, 0);
+
+    const std::string editorName = "example - Yarb: Flixel Map Editor (Alpha 8.3 Tarvik)";
+    std::map<std::string, std::string> ids;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            ids = windowIds(pid);
+            return ids.count(editorName) && ids.count("Palette") && ids.count("Properties");
+        },
+        90000));
+    if (ids.size() == 3) {
+        const std::vector<int> area = propertyNumbers(run("xprop -root _NET_WORKAREA 2>/dev/null"));
+        ASSERT_GE(area.size(), 4u);
+        const wxRect workArea(area[0], area[1], area[2], area[3]);
+        wxRect e, p, q;
+        const auto arranged = [&] {
+            e = outerFrame(ids[editorName]);
+            p = outerFrame(ids["Palette"]);
+            q = outerFrame(ids["Properties"]);
+            return workArea.Contains(e) && workArea.Contains(p) && workArea.Contains(q) && !e.Intersects(p) &&
+                   !e.Intersects(q) && !p.Intersects(q);
+        };
+        EXPECT_TRUE(waitFor(arranged, 20000))
+            << "editor " << e.x << "," << e.y << " " << e.width << "x" << e.height << "; palette " << p.x << ","
+            << p.y << " " << p.width << "x" << p.height << "; properties " << q.x << "," << q.y << " " << q.width
+            << "x" << q.height;
+        EXPECT_EQ(e.GetTopLeft(), workArea.GetTopLeft());
+        EXPECT_EQ(p.x, e.GetRight() + 1);
+        EXPECT_EQ(q.x, p.x);
+
+        // Every tab in turn with the tab row's right arrow, back to "Layers" with the left one,
+        // then into the page to "Add" (list, Hide, Hide rest, Show all, Add) and a save to see it
+        // happened.
+        const std::string properties = ids["Properties"];
+        run("xdotool windowactivate --sync " + properties + " 2>/dev/null");
+        const auto click = [&](int x) {
+            run("xdotool mousemove --window " + properties + " " + std::to_string(x) + " 18 click 1");
+            wxMilliSleep(300);
+        };
+        const int clientWidth = std::atoi(run("xdotool getwindowgeometry --shell " + properties +
+                                              " | sed -n 's/^WIDTH=//p'").c_str());
+        for (int i = 0; i < 8; ++i) click(clientWidth - 12);
+        for (int i = 0; i < 6; ++i) click(12);
+        for (int i = 0; i < 5; ++i) key("Tab");
+        key("space");
+        run("xdotool windowactivate --sync " + ids[editorName] + " 2>/dev/null");
+        key("ctrl+s");
+        EXPECT_TRUE(waitFor([&] { return layersSaved() == 4u; }, 20000)) << "no layer was added and saved";
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended by itself";
+    kill(pid, SIGTERM);
+    waitpid(pid, &status, 0);
+
+    const std::string output = readFileBytes(wxString(errors).ToStdWstring());
+    EXPECT_EQ(output.find("Gtk-CRITICAL"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Gtk-WARNING"), std::string::npos) << output;
 }

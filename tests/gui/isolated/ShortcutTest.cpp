@@ -80,3 +80,15 @@ TEST_F(GuiTest, AltAndTheUnderlinedLetterOpenTheMenu)
     wxUIActionSimulator().Char(WXK_ESCAPE);
     waitUntil([] { return false; }, 200);
 }
+
+TEST_F(GuiTest, F1OpensTheUserGuide)
+{
+    typeKey(*editor().canvas, WXK_F1);
+    // The test program has no guide beside it: the command says where it looked.
+    ASSERT_TRUE(waitUntil([&] { return !prompter().urls.empty() || !log.errors().empty(); }));
+    if (prompter().urls.empty()) {
+        EXPECT_NE(log.errors()[0].find(L"The user guide was not found at"), std::wstring::npos);
+    } else {
+        EXPECT_TRUE(prompter().urls[0].EndsWith("/guide.html"));
+    }
+}

@@ -1,0 +1,55 @@
+#include "app/Settings.h"
+
+#include <wx/config.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/stdpaths.h>
+
+namespace {
+
+wxFileConfig* current = nullptr;
+
+}  // namespace
+
+wxString settingsFilePath()
+{
+    wxStandardPaths& paths = wxStandardPaths::Get();
+    paths.SetFileLayout(wxStandardPaths::FileLayout_XDG);
+    wxFileName file(paths.GetUserConfigDir(), "yarb.conf");
+    file.AppendDir("yarb");
+    return file.GetFullPath();
+}
+
+wxConfigBase& settings()
+{
+    if (!current) {
+        // Nothing may make the toolkit's own default file (in the home folder, named after the
+        // executable) behind our back.
+        wxConfigBase::DontCreateOnDemand();
+        current = new wxFileConfig("yarb", wxEmptyString, settingsFilePath(), wxEmptyString,
+                                   wxCONFIG_USE_LOCAL_FILE);
+        delete wxConfigBase::Set(current);  // the persistence support reads the global one
+    }
+    return *current;
+}
+
+void flushSettings()
+{
+    if (!current) return;
+    const wxFileName file(settingsFilePath());
+    if (!file.DirExists()) wxFileName::Mkdir(file.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    current->Flush();
+}
+
+void closeSettings()
+{
+    if (!current) return;
+    flushSettings();
+    if (wxConfigBase::Get(false) == current) wxConfigBase::Set(nullptr);
+    {
+        wxLogNull quiet;  // a failed write was reported by the flush above
+        delete current;
+    }
+    current = nullptr;
+}

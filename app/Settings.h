@@ -1,0 +1,27 @@
+#pragma once
+#include <wx/string.h>
+
+class wxConfigBase;
+
+// The user's settings: one file, $XDG_CONFIG_HOME/yarb/yarb.conf (~/.config/yarb/yarb.conf when
+// the variable is unset), read on first use and written when the program ends. The toolkit's
+// persistence support (wxPersistenceManager) keeps its values there too.
+//
+// Keys in use (add yours here):
+//   /Persistent_Options/Window/<name>/x, y, w, h    a window's outer position and size
+//   /Persistent_Options/Window/<name>/Maximized, Iconized, decor_l, decor_r, decor_t, decor_b
+//       written and read by the toolkit's persistence support (decor_*: the window manager's
+//       frame); <name> is "editor", "palette" or "properties"
+//   /Persistent_Options/Window/<name>/Shown
+//       1 when the palette or the properties window was shown when the program ended, 0 when
+//       it was hidden
+//   /View/ShowGrid                                  1 when View > Show grid is checked
+//   /RecentMaps/file1 .. file8                      File > Recent maps, newest first (the
+//       toolkit's file history)
+wxConfigBase& settings();
+// Writes pending changes to the file now, making its folder when needed.
+void flushSettings();
+// Writes pending changes and lets go of the file; the next settings() reads it again.
+void closeSettings();
+// Where the settings file is.
+wxString settingsFilePath();

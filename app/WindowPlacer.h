@@ -1,0 +1,60 @@
+#pragma once
+#include <wx/event.h>
+#include <wx/gdicmn.h>
+
+class wxTopLevelWindow;
+
+// Puts the editor, palette and properties windows in their places at start-up and keeps their
+// places in the settings file. A window whose saved geometry lies on a screen goes back there;
+// the others take the default arrangement (WindowLayout) in the work area, from their outer
+// sizes. A window manager tells the size of a window's frame only once the window is shown,
+// so the arrangement is made again when it does.
+class WindowPlacer : public wxEvtHandler {
+public:
+    enum Which { editor, palette, properties };
+
+    // Names the windows "editor", "palette" and "properties": their keys in the settings.
+    WindowPlacer(wxTopLevelWindow& editorWindow, wxTopLevelWindow& paletteWindow, wxTopLevelWindow& propertiesWindow);
+    ~WindowPlacer() override;
+
+    // Before the windows are shown: their minimum sizes, their saved geometry where it lies on
+    // a screen, the default arrangement for the others.
+    void placeBeforeShowing();
+    // Whether the window is to be shown at start-up: the editor always, the others unless the
+    // settings say they were hidden.
+    bool shownAtStart(Which which) const;
+    // The default arrangement in `workArea` for every window that was not put back where it was.
+    void arrange(const wxRect& workArea);
+    // Writes each window's geometry and shown state to the settings.
+    void save();
+
+    // The work area of the screen the windows open on.
+    static wxRect workArea();
+    // Whether the window system lets a program move its windows (Wayland does not).
+    static bool canMoveWindows();
+    // The smallest client size that shows all of a window's controls.
+    static wxSize minimumClientSize(const wxTopLevelWindow& window);
+
+private:
+    struct Slot {
+        wxTopLevelWindow* window = nullptr;
+        wxSize designSize;
+        bool restored = false;    // put back where the settings say
+        bool shown = true;        // at start-up
+        wxRect target;            // where it was put, outer rectangle
+        wxSize frameExtra;        // outer size minus client size, as last seen
+        bool frameSeen = false;   // placed again since its frame size became known
+    };
+
+    Slot& slotOf(const wxObject* window);
+    void apply(Slot& slot, const wxRect& rect);
+    wxSize outerMinimum(const Slot& slot) const;
+    wxRect defaultPlace(Which which) const;
+    void onSize(wxSizeEvent& event);
+    void onEditorClose(wxCloseEvent& event);
+    void placeAgain(Slot* slot);
+
+    Slot slots_[3];
+    wxRect workArea_;
+    bool startedUp_ = false;  // every window shown at start-up was placed from its frame size
+};

@@ -1,0 +1,264 @@
+#include "history/DocumentEdits.h"
+
+#include <memory>
+#include <vector>
+
+#include <wx/filename.h>
+#include <wx/intl.h>
+
+#include "history/EditorActionAddRemoveLayer.h"
+#include "history/EditorActionAddRemoveSprite.h"
+#include "history/EditorActionAddRemoveSpriteType.h"
+#include "history/EditorActionCustom.h"
+#include "history/EditorActionLayerSettings.h"
+#include "history/EditorActionMapSettings.h"
+#include "history/EditorActionModifySpriteType.h"
+#include "history/EditorActionMoveLayer.h"
+#include "history/EditorActionQueue.h"
+#include "history/EditorActionReplaceGrid.h"
+#include "history/EditorActionReplaceSpriteTypes.h"
+#include "history/EditorActionReplaceTiles.h"
+#include "model/DocumentChange.h"
+#include "model/EditingState.h"
+
+namespace documentEdits {
+
+namespace {
+
+// Steps that change nothing saved are neither made nor kept: a step that replaces objects
+// (sprite types) must not be applied and then dropped while older steps point to the old ones.
+bool commit(EditingState& st, std::unique_ptr<EditorAction> step)
+{
+    if (!step->changesSomething()) return false;
+    st.history->addAction(std::move(step));
+    return true;
+}
+
+LayerList& layers(EditingState& st)
+{
+    return st.document->layerList;
+}
+
+}  // namespace
+
+Layer* addLayer(EditingState& st)
+{
+    LayerList& list = layers(st);
+    std::unique_ptr<Layer> layer = list.makeLayer();
+    Layer* added = layer.get();
+    commit(st, std::make_unique<EditorActionAddRemoveLayer>(list, std::move(layer), list.size(), _("add layer")));
+    return added;
+}
+
+bool removeLayer(EditingState& st, Layer* layer)
+{
+    return commit(st, std::make_unique<EditorActionAddRemoveLayer>(layers(st), layer));
+}
+
+bool moveLayer(EditingState& st, Layer* layer, bool up)
+{
+    return commit(st, std::make_unique<EditorActionMoveLayer>(layers(st), layer, up));
+}
+
+bool setLayerHidden(EditingState& st, Layer* layer, bool hidden)
+{
+    if (!layer) return false;
+    auto step = std::make_unique<EditorActionLayerSettings>(layers(st), hidden ? _("hide layer") : _("show layer"));
+    LayerSettings s = LayerSettings::of(*layer);
+    s.hidden = hidden;
+    step->set(layer, s);
+    return commit(st, std::move(step));
+}
+
+bool hideOtherLayers(EditingState& st, Layer* keep)
+{
+    auto step = std::make_unique<EditorActionLayerSettings>(layers(st), _("hide other layers"));
+    for (auto& layer : layers(st).layers) {
+        LayerSettings s = LayerSettings::of(*layer);
+        s.hidden = layer.get() != keep;
+        step->set(layer.get(), s);
+    }
+    return commit(st, std::move(step));
+}
+
+bool showAllLayers(EditingState& st)
+{
+    auto step = std::make_unique<EditorActionLayerSettings>(layers(st), _("show all layers"));
+    for (auto& layer : layers(st).layers) {
+        LayerSettings s = LayerSettings::of(*layer);
+        s.hidden = false;
+        step->set(layer.get(), s);
+    }
+    return commit(st, std::move(step));
+}
+
+bool applyLayerOptions(EditingState& st, Layer* layer, const LayerOptions& o)
+{
+    if (!layer) return false;
+    LayerList& list = layers(st);
+    const LayerSettings before = LayerSettings::of(*layer);
+    LayerSettings after = before;
+    if (!o.name.empty()) after.rename(o.name);
+    // A tileset that fails to load says so and keeps what it had; the rest still applies.
+    after.tileset.loadFrom(o.tilesetPath);
+    after.firstCollidable = o.firstCollidable;
+    after.firstVisible = o.firstVisible;
+    after.scrollFactorX = o.scrollFactorX;
+    after.scrollFactorY = o.scrollFactorY;
+    after.pxOffsetX = o.pxOffsetX;
+    after.pxOffsetY = o.pxOffsetY;
+
+    LayerSettings renamedOnly = before;
+    renamedOnly.rename(after.name);
+    const bool resized = o.width != static_cast<int32_t>(layer->matrix.width) ||
+                         o.height != static_cast<int32_t>(layer->matrix.height);
+    const bool otherMain = o.makeMain && [&] {
+        for (auto& l : list.layers)
+            if (l.get() != layer && l->isMain) return true;
+        return false;
+    }();
+    if (o.makeMain) after.isMain = true;
+    const bool rename = !resized && !otherMain && after.savesAs(renamedOnly) && !after.savesAs(before);
+    const wxString label = rename ? _("rename layer") : _("layer options");
+
+    auto settings = std::make_unique<EditorActionLayerSettings>(list, label);
+    if (o.makeMain) {
+        for (auto& l : list.layers) {
+            if (l.get() == layer || !l->isMain) continue;
+            LayerSettings s = LayerSettings::of(*l);
+            s.isMain = false;
+            settings->set(l.get(), s);
+        }
+    }
+    settings->set(layer, after);
+    if (!resized) {
+        // Nothing saved changes, but the tileset was read again from its file: it is shown.
+        if (!settings->changesSomething()) settings->redo();
+        return commit(st, std::move(settings));
+    }
+
+    auto grid = std::make_unique<EditorActionReplaceGrid>(list, layer, shiftedGrid(layer->matrix, 0, 0, o.width, o.height),
+                                                          label);
+    EditorActionQueue& history = *st.history;
+    history.beginGroup(label);
+    history.addAction(std::move(settings));
+    history.addAction(std::move(grid));
+    history.endGroup();
+    return true;
+}
+
+bool modifyLayerTiles(EditingState& st, Layer* current, bool allLayers, int32_t dx, int32_t dy, uint32_t from,
+                      uint32_t to)
+{
+    LayerList& list = layers(st);
+    std::vector<Layer*> targets;
+    if (allLayers) {
+        for (auto& l : list.layers) targets.push_back(l.get());
+    } else if (current) {
+        targets.push_back(current);
+    }
+    const bool shift = (dx != 0 || dy != 0) && !targets.empty();
+    std::vector<Layer*> replaced;
+    if (from != to && current) {
+        for (Layer* l : targets)
+            if (!allLayers || l->tileset.path.path == current->tileset.path.path) replaced.push_back(l);
+    }
+    if (!shift && replaced.empty()) return false;
+
+    const wxString label = !shift ? _("replace tiles") : replaced.empty() ? _("shift layer tiles")
+                                                                          : _("shift and replace tiles");
+    EditorActionQueue& history = *st.history;
+    history.beginGroup(label);
+    if (shift) {
+        for (Layer* l : targets) {
+            auto step = std::make_unique<EditorActionReplaceGrid>(list, l, shiftedGrid(l->matrix, dx, dy, -1, -1), label);
+            if (step->changesSomething()) history.addAction(std::move(step));
+        }
+    }
+    // Made after the shift was applied: it names the cells of the shifted grids.
+    if (!replaced.empty()) history.addAction(std::make_unique<EditorActionReplaceTiles>(replaced, from, to));
+    history.endGroup();
+    return true;
+}
+
+bool importCsvIntoLayer(EditingState& st, Layer* layer, const std::wstring& path)
+{
+    if (!layer) return false;
+    Layer read;
+    if (!read.importCSVFrom(path)) return false;
+    commit(st, std::make_unique<EditorActionReplaceGrid>(layers(st), layer, std::move(read.matrix), _("import CSV")));
+    return true;
+}
+
+Layer* importCsvAsNewLayer(EditingState& st, const std::wstring& path)
+{
+    LayerList& list = layers(st);
+    std::unique_ptr<Layer> layer = list.makeLayer();
+    if (!layer->importCSVFrom(path)) return nullptr;
+    layer->rename(wxFileName(path).GetName().ToStdWstring());
+    Layer* added = layer.get();
+    commit(st, std::make_unique<EditorActionAddRemoveLayer>(list, std::move(layer), list.size(), _("import CSV")));
+    return added;
+}
+
+bool applyMapSettings(EditingState& st, const Map& map, const ImportExport& importExport, MapSettingsKey key)
+{
+    return commit(st, std::make_unique<EditorActionMapSettings>(*st.document, map, importExport, key));
+}
+
+bool addSprite(EditingState& st, Layer* layer, const Sprite& sprite)
+{
+    if (!layer) return false;
+    return commit(st, std::make_unique<EditorActionAddRemoveSprite>(layer, sprite));
+}
+
+bool removeSpriteAt(EditingState& st, Layer* layer, int32_t x, int32_t y)
+{
+    if (!layer) return false;
+    const long index = layer->spriteIndexAt(x, y);
+    if (index < 0) return false;
+    return commit(st, std::make_unique<EditorActionAddRemoveSprite>(layer, static_cast<size_t>(index)));
+}
+
+SpriteType* addSpriteType(EditingState& st, const SpriteType& type)
+{
+    auto step = std::make_unique<EditorActionAddRemoveSpriteType>(*st.document, type);
+    SpriteType* added = step->type();
+    commit(st, std::move(step));
+    return added;
+}
+
+bool modifySpriteType(EditingState& st, SpriteType* type, const SpriteType& value)
+{
+    if (!type) return false;
+    return commit(st, std::make_unique<EditorActionModifySpriteType>(type, value));
+}
+
+bool removeSpriteType(EditingState& st, SpriteType* type)
+{
+    return commit(st, std::make_unique<EditorActionAddRemoveSpriteType>(*st.document, type));
+}
+
+bool importSpriteTypes(EditingState& st, SpriteTypeList& imported)
+{
+    std::list<SpriteType>& types = st.document->spriteTypeList.types;
+    if (EditorActionReplaceSpriteTypes::savesSameTypes(types, imported.types)) {
+        // The same types: every sprite keeps its type object, which only takes the image read
+        // again (its file may have changed). Nothing saved changes, so no step.
+        auto from = imported.types.begin();
+        for (SpriteType& t : types) t.image = (from++)->image;
+        st.document->spriteTypeList.updateStripSize();
+        imported.types.clear();
+        imported.updateStripSize();
+        notifyDocumentChange(DocumentChange::spriteTypes | DocumentChange::sprites);
+        return false;
+    }
+    return commit(st, std::make_unique<EditorActionReplaceSpriteTypes>(*st.document, imported, _("import sprite types")));
+}
+
+bool setCustom(EditingState& st, const std::map<std::wstring, std::wstring>& values, const std::wstring& code)
+{
+    return commit(st, std::make_unique<EditorActionCustom>(*st.document, values, code));
+}
+
+}  // namespace documentEdits

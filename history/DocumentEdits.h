@@ -1,0 +1,79 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+
+struct EditingState;
+class Layer;
+struct Map;
+struct ImportExport;
+struct Sprite;
+struct SpriteType;
+struct SpriteTypeList;
+
+// The changes the windows make to the open document. Each is one step of the history, named
+// for the Undo and Redo labels; a change that would save the same map makes no step and is
+// not made. Checks and questions belong to the callers: these only change the document.
+namespace documentEdits {
+
+// A new layer of the base size with the base tileset at the bottom; it becomes the current layer.
+Layer* addLayer(EditingState& st);
+// Removes a layer with its sprites; when it was current, the next one (or the first) becomes current.
+bool removeLayer(EditingState& st, Layer* layer);
+// One place toward the top (up) or the bottom.
+bool moveLayer(EditingState& st, Layer* layer, bool up);
+bool setLayerHidden(EditingState& st, Layer* layer, bool hidden);
+// Hides every layer but `keep`, which is shown.
+bool hideOtherLayers(EditingState& st, Layer* keep);
+bool showAllLayers(EditingState& st);
+
+// What the "Layer options" page applies to a layer.
+struct LayerOptions {
+    std::wstring name;  // not empty
+    std::wstring tilesetPath;
+    uint32_t firstCollidable = 1;
+    uint32_t firstVisible = 1;
+    int32_t width = 1;
+    int32_t height = 1;
+    bool makeMain = false;  // true: it becomes the only main layer; false changes no main flag
+    int32_t scrollFactorX = 100;
+    int32_t scrollFactorY = 100;
+    int32_t pxOffsetX = 0;
+    int32_t pxOffsetY = 0;
+};
+// The tileset is loaded again from its path (a failure is reported and the tileset kept); the
+// grid keeps its top-left corner. A change of the name alone is the step "rename layer".
+bool applyLayerOptions(EditingState& st, Layer* layer, const LayerOptions& options);
+
+// Shifts the tiles by (dx, dy), then gives the cells of tile `from` the tile `to`: on `current`,
+// or with allLayers on every layer (the replacement then only on layers of the current layer's
+// tileset path, none without a current layer).
+bool modifyLayerTiles(EditingState& st, Layer* current, bool allLayers, int32_t dx, int32_t dy, uint32_t from,
+                      uint32_t to);
+// Replaces the layer's grid with the one read from a CSV file; false when the file could not be
+// read (the reasons are reported, nothing changes).
+bool importCsvIntoLayer(EditingState& st, Layer* layer, const std::wstring& path);
+// A new layer (as addLayer) with the grid read from a CSV file and the file's name; it becomes
+// the current layer. Null when the file could not be read: the list stays as it was.
+Layer* importCsvAsNewLayer(EditingState& st, const std::wstring& path);
+
+// Steps of the map settings with the same key that follow each other are undone as one.
+enum MapSettingsKey { separateStep = 0, screenSize, exportFolders, exportPackage };
+bool applyMapSettings(EditingState& st, const Map& map, const ImportExport& importExport,
+                      MapSettingsKey key = separateStep);
+
+bool addSprite(EditingState& st, Layer* layer, const Sprite& sprite);
+// The first sprite of the layer hit at map pixel (x, y).
+bool removeSpriteAt(EditingState& st, Layer* layer, int32_t x, int32_t y);
+
+SpriteType* addSpriteType(EditingState& st, const SpriteType& type);
+bool modifySpriteType(EditingState& st, SpriteType* type, const SpriteType& value);
+// Removes the type with its sprites; no sprite type is selected afterwards.
+bool removeSpriteType(EditingState& st, SpriteType* type);
+// Puts the types read from a file in place of the document's (see EditorActionReplaceSpriteTypes);
+// `imported` is left empty.
+bool importSpriteTypes(EditingState& st, SpriteTypeList& imported);
+
+bool setCustom(EditingState& st, const std::map<std::wstring, std::wstring>& values, const std::wstring& code);
+
+}  // namespace documentEdits

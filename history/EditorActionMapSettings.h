@@ -1,0 +1,26 @@
+#pragma once
+#include "history/EditorDocumentAction.h"
+#include "model/YarbMap.h"
+
+// Changes the map settings and the export settings ("map settings").
+class EditorActionMapSettings : public EditorDocumentAction {
+public:
+    // Steps with the same non-zero key that follow each other become one (typing a package name,
+    // stepping a spin control).
+    EditorActionMapSettings(YarbMap& doc, const Map& map, const ImportExport& importExport, int mergeKey = 0);
+
+    void apply() override;
+    void revert() override;
+    size_t memorySize() const override { return sizeof(*this); }
+    wxString name() const override;
+    bool changesSomething() const override;
+    bool mergeWith(const EditorAction& next) override;
+
+private:
+    void write(const Map& map, const ImportExport& importExport);
+
+    YarbMap* doc_;
+    Map mapBefore_, mapAfter_;
+    ImportExport ioBefore_, ioAfter_;
+    int mergeKey_;
+};

@@ -1,0 +1,23 @@
+#pragma once
+#include "history/EditorDocumentAction.h"
+#include "model/SpriteType.h"
+
+// Gives a sprite type new fields ("modify sprite type"); it keeps its address, so its sprites
+// show the change.
+class EditorActionModifySpriteType : public EditorDocumentAction {
+public:
+    EditorActionModifySpriteType(SpriteType* type, const SpriteType& value);
+
+    void apply() override { swap(); }
+    void revert() override { swap(); }
+    size_t memorySize() const override;
+    wxString name() const override;
+    bool changesSomething() const override { return changes_; }
+
+private:
+    void swap();
+
+    SpriteType* type_;
+    SpriteType other_;  // the fields not in the type
+    bool changes_;
+};

@@ -1,0 +1,31 @@
+#pragma once
+#include "history/EditorAction.h"
+
+class Layer;
+struct SpriteType;
+
+// A step on the document that also puts back what the editing state points into it: after an
+// undo the current layer and the selected sprite type are those of before the step, after a
+// redo those of after it, when the step changed them or when it adds or removes what they may
+// point to. Steps are undone and redone strictly in order, so what they point to is in the
+// document whenever they are applied or reverted.
+class EditorDocumentAction : public EditorAction {
+public:
+    void redo() override;
+    void undo() override;
+
+protected:
+    // Before and after both start as the editing state's current choices.
+    EditorDocumentAction();
+
+    Layer* currentLayerBefore = nullptr;
+    Layer* currentLayerAfter = nullptr;
+    SpriteType* selectedTypeBefore = nullptr;
+    SpriteType* selectedTypeAfter = nullptr;
+    // Set by steps that add or remove layers or sprite types: a choice made since could point
+    // to what they take away, so the choices are always put back.
+    bool restoresChoices = false;
+
+private:
+    void select(Layer* layer, SpriteType* type) const;
+};

@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <pugixml.hpp>
+#include <wx/image.h>
+
+// One <tileset> of a Tiled map, embedded in the map or read from its TSX file. Tiled loads a map
+// whose tilesets it cannot use, so reading never fails here: what makes a tileset unusable is
+// kept and reported only when a layer or a sprite needs the tileset.
+class TiledTileset {
+public:
+    uint32_t firstGid = 0;
+    std::wstring label;  // the name shown in messages: the tileset's name, else its file
+    int tileWidth = 0;
+    int tileHeight = 0;
+    int margin = 0;
+    int spacing = 0;
+    std::wstring imagePath;  // absolute; empty for a collection of separate images
+    wxImage image;           // when the image could be read
+    uint32_t tileCount = 0;
+    std::wstring stripPath;  // the one-row strip Yarb uses: the image itself or a converted copy
+
+    // `element` is the map's <tileset>; a `source` attribute names the TSX file, relative to
+    // the map's folder `mapFolder`.
+    void read(const pugi::xml_node& element, const std::wstring& mapFolder);
+
+    // True when the image is already a strip of square tiles that Yarb can use as it is.
+    bool isStrip() const;
+    // Why layers and sprites cannot use the tileset, or empty when they can.
+    std::wstring unusable() const;
+    // The tiles cut out of the image by Tiled's rule, in a single row (transparent colour applied).
+    wxImage cutStrip() const;
+
+private:
+    void readTileset(const pugi::xml_node& tileset, const std::wstring& folder);
+
+    std::wstring problem_;  // the TSX file could not be read
+    bool collection_ = false;
+    std::optional<uint32_t> trans_;  // colour key, 0xRRGGBB
+    int columnsAttribute_ = 0;
+    int imageHeightAttribute_ = 0;
+};
+
+// A relative path from a Tiled file made absolute against `folder`; absolute paths stay.
+std::wstring resolveTiledPath(const std::wstring& folder, const std::wstring& path);

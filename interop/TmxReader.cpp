@@ -1,0 +1,747 @@
+#include "interop/TmxReader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <new>
+#include <set>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+
+#include "interop/TileData.h"
+#include "interop/TiledTileset.h"
+#include "interop/TmxProperties.h"
+#include "model/AutoPath.h"
+#include "model/YarbMap.h"
+
+namespace {
+
+constexpr uint32_t kFlipBits = 0xE0000000u;  // horizontal, vertical and diagonal flips
+constexpr uint32_t kGidMask = 0x0FFFFFFFu;   // the fourth flag bit means nothing here but is cleared too
+// A damaged or hostile file can declare (and a compressed stream can fill) layers of billions of
+// cells; far beyond any map drawn for a game, they would exhaust the memory of the editor and lose
+// the user's open work with it.
+constexpr uint64_t kMaxLayerCells = uint64_t(1) << 24;
+
+struct SpriteIn {
+    std::wstring type;
+    int32_t x = 0;
+    int32_t y = 0;
+    PropertyMap properties;
+    std::optional<int64_t> typeIndex;  // which of several sprite types of that name
+    int tileset = -1;                  // a tile object's image: tileset and local tile
+    uint32_t frame = 0;
+};
+
+struct TileLayerIn {
+    std::wstring name;
+    bool visible = true;
+    double offsetX = 0, offsetY = 0, parallaxX = 1, parallaxY = 1;
+    TmxPropertyMap properties;
+    uint32_t width = 0, height = 0;
+    std::vector<uint32_t> tiles;        // local tile numbers, 0 for empty cells
+    uint32_t extentW = 0, extentH = 0;  // the area that holds the non-empty cells
+    int tileset = -1;                   // the tileset of its cells
+    std::wstring tilesetPath;           // the strip the Yarb layer gets
+    std::vector<SpriteIn> sprites;
+};
+
+struct LayerAttributes {
+    bool visible = true;
+    double offsetX = 0, offsetY = 0, parallaxX = 1, parallaxY = 1;
+};
+
+int32_t toInt32(double v)
+{
+    const double r = std::round(v);
+    if (r <= double(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+    if (r >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+    return int32_t(r);
+}
+
+bool readFile(const std::wstring& path, std::string& bytes)
+{
+    std::FILE* f = std::fopen(toFsPath(path).c_str(), "rb");
+    if (!f) return false;
+    char chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+// Writes a file that must not exist yet; false with errno when it cannot.
+bool writeNewFile(const std::wstring& path, const std::string& bytes)
+{
+    const std::string fsPath = toFsPath(path);
+    const int fd = ::open(fsPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    const int err = done == bytes.size() ? 0 : (errno ? errno : EIO);
+    if (::close(fd) != 0 || err) {
+        ::unlink(fsPath.c_str());
+        errno = err ? err : EIO;
+        return false;
+    }
+    return true;
+}
+
+class Reader {
+public:
+    explicit Reader(const std::wstring& path) : path_(path), folder_(directoryOf(path)) {}
+    ~Reader()
+    {
+        // A refused import leaves no strip behind.
+        for (const std::wstring& f : created_) ::unlink(toFsPath(f).c_str());
+    }
+
+    bool run(YarbMap& doc);
+
+private:
+    bool fail(const wxString& message)
+    {
+        wxLogError("%s", message);
+        return false;
+    }
+    void warn(const wxString& message) { warnings_.push_back(message); }
+    bool tooLarge(const std::wstring& layer, int64_t w, int64_t h)
+    {
+        return fail(wxString::Format(_("Layer \"%s\" of the Tiled map %s has %lld x %lld cells: Yarb opens layers of "
+                                       "up to %llu cells."),
+                                     layer, path_, static_cast<long long>(w), static_cast<long long>(h),
+                                     static_cast<unsigned long long>(kMaxLayerCells)));
+    }
+    wxString layerRef(const std::wstring& name) const
+    {
+        return wxString::Format(_("Layer \"%s\" of the Tiled map %s"), name, path_);
+    }
+
+    bool integerAttribute(const pugi::xml_node& node, const char* name, int64_t fallback, int64_t min, int64_t max,
+                          const wxString& owner, int64_t& out);
+    bool realAttribute(const pugi::xml_node& node, const char* name, double fallback, const wxString& owner,
+                       double& out);
+    bool readLayerAttributes(const pugi::xml_node& node, const LayerAttributes& outer, const wxString& owner,
+                             LayerAttributes& out);
+    int findTileset(uint32_t gid) const;
+    bool resolveGid(uint32_t gid, const wxString& owner, int& tileset, uint32_t& local);
+
+    bool walk(const pugi::xml_node& parent, const LayerAttributes& outer);
+    bool readTileLayer(const pugi::xml_node& node, const LayerAttributes& outer);
+    bool readObjectGroup(const pugi::xml_node& node);
+    void chooseTilesets();
+    bool writeStrips();
+    void build(YarbMap& doc);
+
+    // Typed reading of the properties a Yarb-written map carries; a value that does not fit is
+    // left out with a warning.
+    std::optional<int64_t> intProperty(const TmxPropertyMap& props, const char* name, int64_t min, int64_t max);
+    std::optional<bool> boolProperty(const TmxPropertyMap& props, const char* name);
+    std::optional<std::wstring> property(const TmxPropertyMap& props, const char* name) const
+    {
+        const auto it = props.find(name);
+        return it == props.end() ? std::nullopt : std::optional<std::wstring>(it->second);
+    }
+    std::optional<std::wstring> fileProperty(const TmxPropertyMap& props, const char* name) const
+    {
+        std::optional<std::wstring> v = property(props, name);
+        if (v) v = resolveTiledPath(folder_, *v);
+        return v;
+    }
+
+    std::wstring path_;
+    std::wstring folder_;
+    int64_t mapWidth_ = 0, mapHeight_ = 0, tileWidth_ = 0, tileHeight_ = 0;
+    std::string background_;
+    TmxPropertyMap mapProperties_;
+    bool fromYarb_ = false;
+    std::vector<TiledTileset> tilesets_;  // by first gid
+    std::vector<bool> checked_;           // tilesets found usable
+    std::set<int> used_;
+    std::vector<TileLayerIn> layers_;     // in drawing order, bottom first
+    std::vector<SpriteIn> pending_;       // objects of groups below every tile layer
+    std::wstring pendingName_;
+    bool warnedGroups_ = false;
+    std::vector<wxString> warnings_;
+    std::vector<std::wstring> created_;
+};
+
+bool Reader::integerAttribute(const pugi::xml_node& node, const char* name, int64_t fallback, int64_t min,
+                              int64_t max, const wxString& owner, int64_t& out)
+{
+    const pugi::xml_attribute a = node.attribute(name);
+    if (!a) {
+        out = fallback;
+        return true;
+    }
+    const std::optional<int64_t> v = parseTmxInteger(std::string(a.value()));
+    if (!v || *v < min || *v > max)
+        return fail(wxString::Format(_("%s has %s=\"%s\", which is not a whole number from %lld to %lld."), owner,
+                                     name, wxString::FromUTF8(a.value()), static_cast<long long>(min),
+                                     static_cast<long long>(max)));
+    out = *v;
+    return true;
+}
+
+bool Reader::realAttribute(const pugi::xml_node& node, const char* name, double fallback, const wxString& owner,
+                           double& out)
+{
+    const pugi::xml_attribute a = node.attribute(name);
+    if (!a) {
+        out = fallback;
+        return true;
+    }
+    const std::optional<double> v = parseTmxReal(a.value());
+    if (!v)
+        return fail(wxString::Format(_("%s has %s=\"%s\", which is not a number."), owner, name,
+                                     wxString::FromUTF8(a.value())));
+    out = *v;
+    return true;
+}
+
+bool Reader::readLayerAttributes(const pugi::xml_node& node, const LayerAttributes& outer, const wxString& owner,
+                                 LayerAttributes& out)
+{
+    LayerAttributes own;
+    int64_t visible = 1;
+    if (!integerAttribute(node, "visible", 1, 0, 1, owner, visible) ||
+        !realAttribute(node, "offsetx", 0, owner, own.offsetX) ||
+        !realAttribute(node, "offsety", 0, owner, own.offsetY) ||
+        !realAttribute(node, "parallaxx", 1, owner, own.parallaxX) ||
+        !realAttribute(node, "parallaxy", 1, owner, own.parallaxY))
+        return false;
+    // A group's visibility, offset and parallax apply to every layer inside it.
+    out.visible = outer.visible && visible == 1;
+    out.offsetX = outer.offsetX + own.offsetX;
+    out.offsetY = outer.offsetY + own.offsetY;
+    out.parallaxX = outer.parallaxX * own.parallaxX;
+    out.parallaxY = outer.parallaxY * own.parallaxY;
+    return true;
+}
+
+int Reader::findTileset(uint32_t gid) const
+{
+    // The tileset with the largest first gid not above the gid.
+    const auto it = std::upper_bound(tilesets_.begin(), tilesets_.end(), gid,
+                                     [](uint32_t g, const TiledTileset& t) { return g < t.firstGid; });
+    return it == tilesets_.begin() ? -1 : int(it - tilesets_.begin()) - 1;
+}
+
+bool Reader::resolveGid(uint32_t gid, const wxString& owner, int& tileset, uint32_t& local)
+{
+    tileset = findTileset(gid);
+    if (tileset >= 0 && !checked_[size_t(tileset)]) {
+        const std::wstring why = tilesets_[size_t(tileset)].unusable();
+        if (!why.empty()) return fail(why);
+        checked_[size_t(tileset)] = true;
+    }
+    if (tileset < 0 || gid - tilesets_[size_t(tileset)].firstGid >= tilesets_[size_t(tileset)].tileCount)
+        return fail(wxString::Format(_("%s uses tile %u, which is in none of the map's tilesets."), owner, gid));
+    local = gid - tilesets_[size_t(tileset)].firstGid;
+    used_.insert(tileset);
+    return true;
+}
+
+bool Reader::run(YarbMap& doc)
+{
+    std::string bytes;
+    if (!readFile(path_, bytes))
+        return fail(wxString::Format(_("Error opening path %s to read a Tiled map from."), path_));
+    pugi::xml_document xml;
+    const pugi::xml_parse_result parsed = xml.load_buffer_inplace(bytes.data(), bytes.size());
+    if (!parsed)
+        return fail(wxString::Format(_("The Tiled map %s is not valid XML: %s (at byte %lld)."), path_,
+                                     parsed.description(), static_cast<long long>(parsed.offset)));
+    const pugi::xml_node map = xml.document_element();
+    if (std::strcmp(map.name(), "map") != 0)
+        return fail(wxString::Format(_("The file %s is not a Tiled map."), path_));
+
+    const std::string orientation = map.attribute("orientation").value();
+    if (!orientation.empty() && orientation != "orthogonal")
+        return fail(wxString::Format(_("The Tiled map %s is %s: only orthogonal maps can be opened."), path_,
+                                     wxString::FromUTF8(orientation)));
+    const wxString owner = wxString::Format(_("The Tiled map %s"), path_);
+    int64_t infinite = 0;
+    if (!integerAttribute(map, "infinite", 0, 0, 1, owner, infinite)) return false;
+    if (infinite)
+        return fail(wxString::Format(_("The Tiled map %s is infinite: only maps of a fixed size can be opened."),
+                                     path_));
+    const int64_t intMax = std::numeric_limits<int32_t>::max();
+    if (!integerAttribute(map, "width", 0, 0, intMax, owner, mapWidth_) ||
+        !integerAttribute(map, "height", 0, 0, intMax, owner, mapHeight_) ||
+        !integerAttribute(map, "tilewidth", 0, 0, intMax, owner, tileWidth_) ||
+        !integerAttribute(map, "tileheight", 0, 0, intMax, owner, tileHeight_))
+        return false;
+    background_ = map.attribute("backgroundcolor").value();
+    mapProperties_ = readTmxProperties(map);
+    fromYarb_ = mapProperties_.count(tmxprop::name) > 0;
+
+    for (pugi::xml_node ts : map.children("tileset")) {
+        tilesets_.emplace_back();
+        tilesets_.back().read(ts, folder_);
+        if (tilesets_.back().firstGid == 0)
+            return fail(wxString::Format(_("A tileset of the Tiled map %s has no valid firstgid."), path_));
+    }
+    std::stable_sort(tilesets_.begin(), tilesets_.end(),
+                     [](const TiledTileset& a, const TiledTileset& b) { return a.firstGid < b.firstGid; });
+    checked_.assign(tilesets_.size(), false);
+
+    if (!walk(map, LayerAttributes{})) return false;
+    if (!pending_.empty()) {
+        // Objects but no tile layer: they get an empty layer of the map's size.
+        if (uint64_t(mapWidth_) * uint64_t(mapHeight_) > kMaxLayerCells)
+            return tooLarge(pendingName_, mapWidth_, mapHeight_);
+        TileLayerIn layer;
+        layer.name = pendingName_;
+        layer.width = uint32_t(mapWidth_);
+        layer.height = uint32_t(mapHeight_);
+        layer.tiles.assign(size_t(layer.width) * layer.height, 0);
+        layer.sprites.swap(pending_);
+        layers_.push_back(std::move(layer));
+    }
+    chooseTilesets();
+    if (!writeStrips()) return false;
+    build(doc);
+    for (const wxString& w : warnings_) wxLogWarning("%s", w);
+    created_.clear();  // the strips now belong to the document
+    return true;
+}
+
+bool Reader::walk(const pugi::xml_node& parent, const LayerAttributes& outer)
+{
+    for (pugi::xml_node node : parent.children()) {
+        const std::string kind = node.name();
+        if (kind == "layer") {
+            if (!readTileLayer(node, outer)) return false;
+        } else if (kind == "objectgroup") {
+            if (!readObjectGroup(node)) return false;
+        } else if (kind == "group") {
+            if (!warnedGroups_)
+                warn(wxString::Format(_("The layer groups of the Tiled map %s are flattened: their layers come in "
+                                        "one after another."),
+                                      path_));
+            warnedGroups_ = true;
+            LayerAttributes inner;
+            const wxString owner = wxString::Format(_("Group \"%s\" of the Tiled map %s"),
+                                                    wxString::FromUTF8(node.attribute("name").value()), path_);
+            if (!readLayerAttributes(node, outer, owner, inner) || !walk(node, inner)) return false;
+        } else if (kind == "imagelayer") {
+            warn(wxString::Format(_("The image layer \"%s\" of the Tiled map %s is left out: Yarb has no image "
+                                    "layers."),
+                                  wxString::FromUTF8(node.attribute("name").value()), path_));
+        }
+    }
+    return true;
+}
+
+bool Reader::readTileLayer(const pugi::xml_node& node, const LayerAttributes& outer)
+{
+    TileLayerIn layer;
+    layer.name = fromUtf8(node.attribute("name").value());
+    const wxString owner = layerRef(layer.name);
+    LayerAttributes attrs;
+    int64_t w = 0, h = 0;
+    const int64_t intMax = std::numeric_limits<int32_t>::max();
+    if (!readLayerAttributes(node, outer, owner, attrs) ||
+        !integerAttribute(node, "width", mapWidth_, 0, intMax, owner, w) ||
+        !integerAttribute(node, "height", mapHeight_, 0, intMax, owner, h))
+        return false;
+    layer.visible = attrs.visible;
+    layer.offsetX = attrs.offsetX;
+    layer.offsetY = attrs.offsetY;
+    layer.parallaxX = attrs.parallaxX;
+    layer.parallaxY = attrs.parallaxY;
+    layer.width = uint32_t(w);
+    layer.height = uint32_t(h);
+    layer.properties = readTmxProperties(node);
+    const uint64_t expected = uint64_t(w) * uint64_t(h);
+    if (expected > kMaxLayerCells) return tooLarge(layer.name, w, h);
+
+    std::vector<uint32_t> gids;
+    std::wstring why;
+    bool decoded = true;
+    const pugi::xml_node data = node.child("data");
+    const std::string encoding = data.attribute("encoding").value();
+    if (encoding.empty()) {
+        for (pugi::xml_node tile : data.children("tile")) {
+            const pugi::xml_attribute g = tile.attribute("gid");
+            const std::optional<int64_t> v = g ? parseTmxInteger(std::string(g.value())) : int64_t(0);
+            if (!v || *v < 0 || *v > 0xFFFFFFFFll) {
+                why = wxString::Format(_("\"%s\" is not a tile number"), wxString::FromUTF8(g.value())).ToStdWstring();
+                decoded = false;
+                break;
+            }
+            gids.push_back(uint32_t(*v));
+            if (gids.size() > expected) break;
+        }
+    } else if (encoding == "csv") {
+        decoded = decodeCsvGids(data.child_value(), expected, gids, why);
+    } else if (encoding == "base64") {
+        decoded = decodeBase64Gids(data.child_value(), data.attribute("compression").value(), expected, gids, why);
+    } else {
+        why = wxString::Format(_("the encoding \"%s\" is unknown"), wxString::FromUTF8(encoding)).ToStdWstring();
+        decoded = false;
+    }
+    if (!decoded)
+        return fail(wxString::Format(_("The tile data of layer \"%s\" in the Tiled map %s cannot be read: %s."),
+                                     layer.name, path_, why));
+    if (gids.size() > expected)
+        return fail(wxString::Format(_("%s holds more than the %u x %u = %llu tiles it should."), owner,
+                                     layer.width, layer.height, static_cast<unsigned long long>(expected)));
+    if (gids.size() < expected)
+        return fail(wxString::Format(_("%s holds only %zu tiles where %u x %u = %llu are expected."), owner,
+                                     gids.size(), layer.width, layer.height,
+                                     static_cast<unsigned long long>(expected)));
+
+    bool flipped = false;
+    uint32_t lastFirst = 1, lastEnd = 0;  // the gid range of lastTileset, for the common case
+    for (size_t i = 0; i < gids.size(); ++i) {
+        const uint32_t raw = gids[i];
+        flipped |= (raw & kFlipBits) != 0;
+        const uint32_t gid = raw & kGidMask;
+        if (gid == 0) {
+            gids[i] = 0;
+            continue;
+        }
+        uint32_t local = 0;
+        if (gid >= lastFirst && gid < lastEnd) {
+            local = gid - lastFirst;
+        } else {
+            int ts = -1;
+            if (!resolveGid(gid, owner, ts, local)) return false;
+            if (layer.tileset >= 0 && ts != layer.tileset)
+                return fail(wxString::Format(_("%s uses tiles of two tilesets (%s and %s): a Yarb layer has one "
+                                               "tileset."),
+                                             owner, tilesets_[size_t(layer.tileset)].label,
+                                             tilesets_[size_t(ts)].label));
+            layer.tileset = ts;
+            lastFirst = tilesets_[size_t(ts)].firstGid;
+            lastEnd = lastFirst + tilesets_[size_t(ts)].tileCount;
+        }
+        gids[i] = local;
+        const uint32_t x = uint32_t(i % layer.width), y = uint32_t(i / layer.width);
+        layer.extentW = std::max(layer.extentW, x + 1);
+        layer.extentH = std::max(layer.extentH, y + 1);
+    }
+    layer.tiles.swap(gids);
+    if (flipped)
+        warn(wxString::Format(_("%s has flipped or rotated tiles: they come in unflipped."), owner));
+    if (layer.tileset >= 0 && !fromYarb_) {  // a map Yarb wrote has already told its user
+        const TiledTileset& ts = tilesets_[size_t(layer.tileset)];
+        if (tileWidth_ > 0 && tileHeight_ > 0 && (ts.tileWidth != tileWidth_ || ts.tileHeight != tileHeight_))
+            warn(wxString::Format(_("%s has tiles of %d pixels on a grid of %lld x %lld pixels: in Yarb its tiles "
+                                    "lie %d pixels apart."),
+                                  owner, ts.tileWidth, static_cast<long long>(tileWidth_),
+                                  static_cast<long long>(tileHeight_), ts.tileWidth));
+    }
+    if (!pending_.empty()) {
+        layer.sprites.swap(pending_);
+        pending_.clear();
+    }
+    layers_.push_back(std::move(layer));
+    return true;
+}
+
+bool Reader::readObjectGroup(const pugi::xml_node& node)
+{
+    const std::wstring groupName = fromUtf8(node.attribute("name").value());
+    const wxString owner = wxString::Format(_("Object group \"%s\" of the Tiled map %s"), groupName, path_);
+    std::vector<SpriteIn> sprites;
+    int untyped = 0;
+    for (pugi::xml_node obj : node.children("object")) {
+        std::wstring type = fromUtf8(obj.attribute("type").value());
+        if (type.empty()) type = fromUtf8(obj.attribute("class").value());
+        if (type.empty()) {
+            ++untyped;
+            continue;
+        }
+        SpriteIn s;
+        s.type = type;
+        double x = 0, y = 0;
+        if (!realAttribute(obj, "x", 0, owner, x) || !realAttribute(obj, "y", 0, owner, y)) return false;
+        int64_t gid = 0;
+        if (!integerAttribute(obj, "gid", 0, 0, 0xFFFFFFFFll, owner, gid)) return false;
+        if ((uint32_t(gid) & kGidMask) != 0) {
+            if (!resolveGid(uint32_t(gid) & kGidMask, owner, s.tileset, s.frame)) return false;
+            // A tile object stands on its bottom-left corner.
+            double height = 0;
+            if (!realAttribute(obj, "height", tilesets_[size_t(s.tileset)].tileHeight, owner, height)) return false;
+            y -= height;
+        }
+        s.x = toInt32(x);
+        s.y = toInt32(y);
+        for (const auto& [name, value] : readTmxProperties(obj)) {
+            if (name == tmxprop::objectType) s.typeIndex = parseTmxInteger(value);
+            else s.properties[fromUtf8(name.c_str())] = value;
+        }
+        sprites.push_back(std::move(s));
+    }
+    if (untyped > 0)
+        warn(wxString::Format(_("%s has %d objects without a type: they are left out."), owner, untyped));
+    // The objects belong to the tile layer below the group; with none yet, to the next one.
+    std::vector<SpriteIn>& target = layers_.empty() ? pending_ : layers_.back().sprites;
+    if (layers_.empty() && pendingName_.empty()) pendingName_ = groupName;
+    for (SpriteIn& s : sprites) target.push_back(std::move(s));
+    return true;
+}
+
+void Reader::chooseTilesets()
+{
+    for (TileLayerIn& layer : layers_) {
+        if (layer.tileset >= 0) {
+            layer.tilesetPath = tilesets_[size_t(layer.tileset)].stripPath;
+            continue;
+        }
+        // A layer without tiles keeps the tileset a Yarb-written map names; a layer of another
+        // editor's map gets the first tileset Yarb can use, so it can be painted on.
+        if (std::optional<std::wstring> p = fileProperty(layer.properties, tmxprop::layerTileset)) {
+            layer.tilesetPath = *p;
+        } else if (!fromYarb_) {
+            for (size_t i = 0; i < tilesets_.size(); ++i) {
+                if (tilesets_[i].tileCount > 0 && tilesets_[i].unusable().empty()) {
+                    layer.tileset = int(i);
+                    used_.insert(int(i));
+                    break;
+                }
+            }
+        }
+    }
+}
+
+bool Reader::writeStrips()
+{
+    for (int i : used_) {
+        TiledTileset& ts = tilesets_[size_t(i)];
+        if (ts.isStrip()) continue;
+        wxMemoryOutputStream stream;
+        if (!ts.cutStrip().SaveFile(stream, wxBITMAP_TYPE_PNG))
+            return fail(wxString::Format(_("The tiles of the tileset %s cannot be put in a row."), ts.label));
+        std::string png(size_t(stream.GetLength()), '\0');
+        stream.CopyTo(&png[0], png.size());
+        // Beside the map, under a name no other file has; a strip made before from the same
+        // tiles is used again.
+        const std::wstring base = folder_ + wxFileName(ts.imagePath).GetName().ToStdWstring() + L"-strip";
+        std::wstring target;
+        for (int n = 1; n < 10000 && target.empty(); ++n) {
+            const std::wstring candidate = base + (n == 1 ? std::wstring() : L"-" + std::to_wstring(n)) + L".png";
+            std::string existing;
+            if (wxFileName::Exists(candidate)) {
+                if (readFile(candidate, existing) && existing == png) target = candidate;
+                continue;
+            }
+            if (writeNewFile(candidate, png)) {
+                created_.push_back(candidate);
+                target = candidate;
+            } else if (errno != EEXIST) {
+                return fail(wxString::Format(_("Error writing the tileset strip %s: %s"), candidate,
+                                             wxString::FromUTF8(std::strerror(errno))));
+            }
+        }
+        if (target.empty())
+            return fail(wxString::Format(_("No free file name for the strip of the tileset %s."), ts.label));
+        ts.stripPath = target;
+    }
+    for (TileLayerIn& layer : layers_)
+        if (layer.tileset >= 0) layer.tilesetPath = tilesets_[size_t(layer.tileset)].stripPath;
+    return true;
+}
+
+std::optional<int64_t> Reader::intProperty(const TmxPropertyMap& props, const char* name, int64_t min, int64_t max)
+{
+    const auto it = props.find(name);
+    if (it == props.end()) return std::nullopt;
+    const std::optional<int64_t> v = parseTmxInteger(it->second);
+    if (v && *v >= min && *v <= max) return v;
+    warn(wxString::Format(_("The property %s of the Tiled map %s is \"%s\", which is not a whole number from %lld to "
+                            "%lld: it is left out."),
+                          name, path_, it->second, static_cast<long long>(min), static_cast<long long>(max)));
+    return std::nullopt;
+}
+
+std::optional<bool> Reader::boolProperty(const TmxPropertyMap& props, const char* name)
+{
+    const auto it = props.find(name);
+    if (it == props.end()) return std::nullopt;
+    if (it->second == L"true" || it->second == L"1") return true;
+    if (it->second == L"false" || it->second == L"0") return false;
+    warn(wxString::Format(_("The property %s of the Tiled map %s is \"%s\", which is neither true nor false: it is "
+                            "left out."),
+                          name, path_, it->second));
+    return std::nullopt;
+}
+
+void Reader::build(YarbMap& doc)
+{
+    const TmxPropertyMap& props = mapProperties_;
+    constexpr int64_t i32min = std::numeric_limits<int32_t>::min(), i32max = std::numeric_limits<int32_t>::max();
+    constexpr int64_t u32max = std::numeric_limits<uint32_t>::max();
+
+    // Sprite types kept by a Yarb-written map, in their order: yarb.type.<index>.<field>.
+    std::map<int64_t, std::map<std::string, std::wstring>> typeFields;
+    const std::string prefix = tmxprop::typePrefix;
+    for (const auto& [name, value] : props) {
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const size_t dot = name.find('.', prefix.size());
+        const std::optional<int64_t> index =
+            dot == std::string::npos ? std::nullopt : parseTmxInteger(name.substr(prefix.size(), dot - prefix.size()));
+        if (index) typeFields[*index][name.substr(dot + 1)] = value;
+    }
+    std::vector<SpriteType*> yarbTypes;
+    for (auto& [index, fields] : typeFields) {
+        SpriteType* t = doc.spriteTypeList.addType();
+        t->name = fields[tmxprop::typeName];
+        t->createCode = fields[tmxprop::typeCreateCode];
+        const std::string frameName = prefix + std::to_string(index) + "." + tmxprop::typeFrame;
+        const std::optional<int64_t> frame = intProperty(props, frameName.c_str(), i32min, i32max);
+        const std::wstring image = resolveTiledPath(folder_, fields[tmxprop::typeImage]);
+        // Like a map file: a missing image is reported and the type keeps its path and frame.
+        t->imgPath.set(image);
+        t->tileIndex = frame ? int32_t(*frame) : 0;
+        if (!image.empty()) t->loadFrom(t->tileIndex, image);
+        yarbTypes.push_back(t);
+    }
+
+    // Other objects name their type; a type not in the map is made, with the image of the first
+    // tile object of that type.
+    std::map<std::wstring, SpriteType*> byName;
+    for (SpriteType& t : doc.spriteTypeList.types) byName.emplace(t.name, &t);
+    std::map<std::wstring, const SpriteIn*> imageOf;
+    for (const TileLayerIn& layer : layers_)
+        for (const SpriteIn& s : layer.sprites)
+            if (s.tileset >= 0) imageOf.emplace(s.type, &s);
+    const auto typeFor = [&](const SpriteIn& s) {
+        if (s.typeIndex && *s.typeIndex >= 0 && size_t(*s.typeIndex) < yarbTypes.size() &&
+            yarbTypes[size_t(*s.typeIndex)]->name == s.type)
+            return yarbTypes[size_t(*s.typeIndex)];
+        const auto found = byName.find(s.type);
+        if (found != byName.end()) return found->second;
+        SpriteType* t = doc.spriteTypeList.addType();
+        t->name = s.type;
+        t->createCode = L"%OBJ% = new " + s.type + L"(%X%, %Y%);";
+        const auto image = imageOf.find(s.type);
+        if (image != imageOf.end()) {
+            const std::wstring strip = tilesets_[size_t(image->second->tileset)].stripPath;
+            t->imgPath.set(strip);
+            t->tileIndex = int32_t(image->second->frame);
+            t->loadFrom(t->tileIndex, strip);
+        }
+        byName.emplace(s.type, t);
+        return t;
+    };
+
+    // Layers: Yarb lists them top first.
+    size_t number = layers_.size();
+    for (auto it = layers_.rbegin(); it != layers_.rend(); ++it, --number) {
+        const TileLayerIn& in = *it;
+        // A Yarb-written layer was padded to the map's size; cells painted beyond its own size
+        // in Tiled are kept.
+        uint32_t w = in.width, h = in.height;
+        if (const std::optional<int64_t> own = intProperty(in.properties, tmxprop::layerWidth, 0, u32max))
+            w = std::max(std::min(uint32_t(*own), in.width), in.extentW);
+        if (const std::optional<int64_t> own = intProperty(in.properties, tmxprop::layerHeight, 0, u32max))
+            h = std::max(std::min(uint32_t(*own), in.height), in.extentH);
+        auto layer = std::make_unique<Layer>(w, h);
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x)
+                layer->matrix.array[size_t(y) * w + x].tile = in.tiles[size_t(y) * in.width + x];
+        layer->name = in.name.empty() ? wxString::Format(_("Layer %zu"), number).ToStdWstring() : in.name;
+        if (!in.tilesetPath.empty()) {
+            layer->tileset.path.set(in.tilesetPath);
+            layer->tileset.loadFrom(in.tilesetPath);  // a missing image is reported; the path stays
+        }
+        layer->firstVisible = uint32_t(intProperty(in.properties, tmxprop::firstVisible, 0, u32max).value_or(1));
+        layer->firstCollidable = uint32_t(intProperty(in.properties, tmxprop::firstCollidable, 0, u32max).value_or(1));
+        layer->isMain = boolProperty(in.properties, tmxprop::mainLayer).value_or(false);
+        layer->hidden = !in.visible;
+        layer->pxOffsetX = toInt32(in.offsetX);
+        layer->pxOffsetY = toInt32(in.offsetY);
+        layer->scrollFactorX = toInt32(in.parallaxX * 100);
+        layer->scrollFactorY = toInt32(in.parallaxY * 100);
+        for (const SpriteIn& s : in.sprites) layer->addSprite(typeFor(s), s.x, s.y)->properties = s.properties;
+        layer->updateNames();
+        doc.layerList.layers.push_back(std::move(layer));
+    }
+
+    Map& m = doc.map;
+    m.name = property(props, tmxprop::name).value_or(wxFileName(path_).GetName().ToStdWstring());
+    m.updateNames();
+    m.baseWidth = int32_t(intProperty(props, tmxprop::baseWidth, i32min, i32max).value_or(std::min(mapWidth_, i32max)));
+    m.baseHeight =
+        int32_t(intProperty(props, tmxprop::baseHeight, i32min, i32max).value_or(std::min(mapHeight_, i32max)));
+    if (std::optional<std::wstring> p = fileProperty(props, tmxprop::baseTileset)) {
+        m.baseTileset.set(*p);
+    } else if (!fromYarb_) {
+        // New layers get the tileset of the top layer that has one.
+        for (const auto& layer : doc.layerList.layers) {
+            if (!layer->tileset.path.empty()) {
+                m.baseTileset = layer->tileset.path;
+                break;
+            }
+        }
+    }
+    m.screenPxWidth = uint32_t(intProperty(props, tmxprop::screenWidth, 0, u32max).value_or(m.screenPxWidth));
+    m.screenPxHeight = uint32_t(intProperty(props, tmxprop::screenHeight, 0, u32max).value_or(m.screenPxHeight));
+    if (!background_.empty()) {
+        std::string c = background_;
+        if (c[0] == '#') c.erase(0, 1);
+        if ((c.size() == 6 || c.size() == 8) && c.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos) {
+            const uint32_t v = uint32_t(std::stoul(c, nullptr, 16));
+            m.bgColor = Color8{uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+        } else {
+            warn(wxString::Format(_("The background colour \"%s\" of the Tiled map %s is not a colour: it is left "
+                                    "out."),
+                                  wxString::FromUTF8(background_), path_));
+        }
+    }
+
+    ImportExport& ie = doc.importExport;
+    if (std::optional<std::wstring> p = fileProperty(props, tmxprop::csvDir)) ie.csvDirPath.set(*p);
+    if (std::optional<std::wstring> p = fileProperty(props, tmxprop::as3Dir)) ie.as3DirPath.set(*p);
+    ie.package = property(props, tmxprop::package).value_or(ie.package);
+    ie.useBaseClass = boolProperty(props, tmxprop::useBaseClass).value_or(ie.useBaseClass);
+    ie.baseClassName = property(props, tmxprop::baseClassName).value_or(ie.baseClassName);
+    ie.csvFilenameFormat = property(props, tmxprop::csvFilenameFormat).value_or(ie.csvFilenameFormat);
+    ie.as3FilenameFormat = property(props, tmxprop::as3FilenameFormat).value_or(ie.as3FilenameFormat);
+
+    doc.customCode = property(props, tmxprop::customCode).value_or(L"");
+    const std::string valuePrefix = tmxprop::valuePrefix;
+    for (const auto& [name, value] : props)
+        if (name.compare(0, valuePrefix.size(), valuePrefix) == 0)
+            doc.customValues[fromUtf8(name.c_str() + valuePrefix.size())] = value;
+    doc.uidCounter = uint32_t(intProperty(props, tmxprop::fillCounter, 0, u32max).value_or(1));
+
+    doc.layerList.updateBounds();
+    doc.spriteTypeList.updateStripSize();
+}
+
+}  // namespace
+
+bool readTmx(const std::wstring& path, YarbMap& doc)
+{
+    wxFileName fn(path);
+    fn.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    Reader reader(fn.GetFullPath().ToStdWstring());
+    try {
+        return reader.run(doc);
+    } catch (const std::bad_alloc&) {
+        wxLogError(_("Not enough memory to read the Tiled map %s."), fn.GetFullPath());
+        return false;
+    }
+}

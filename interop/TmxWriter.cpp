@@ -1,0 +1,297 @@
+#include "interop/TmxWriter.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include <unistd.h>
+
+#include <pugixml.hpp>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+
+#include "interop/TmxProperties.h"
+#include "model/AutoPath.h"
+#include "model/YarbMap.h"
+#include "persistence/AtomicFile.h"
+
+namespace {
+
+struct StringWriter : pugi::xml_writer {
+    std::string bytes;
+    void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), size); }
+};
+
+struct TilesetOut {
+    std::wstring path;
+    uint32_t firstGid = 0;
+    uint32_t count = 0;
+    uint32_t size = 0;
+    int imageWidth = 0;
+    int imageHeight = 0;
+};
+
+// percent / 100 as an exact decimal ("0.5", "-0.05", "2").
+std::string parallaxFactor(int32_t percent)
+{
+    const int64_t v = percent < 0 ? -int64_t(percent) : int64_t(percent);
+    std::string s = (percent < 0 ? "-" : "") + std::to_string(v / 100);
+    const int frac = int(v % 100);
+    if (frac) {
+        s += '.';
+        s += char('0' + frac / 10);
+        if (frac % 10) s += char('0' + frac % 10);
+    }
+    return s;
+}
+
+inline void appendNumber(std::string& out, uint32_t v)
+{
+    char buf[12];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+bool writeAll(int fd, const std::string& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        done += size_t(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool writeTmx(const YarbMap& doc, const std::wstring& target)
+{
+    wxFileName fn(target);
+    fn.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    const std::wstring path = fn.GetFullPath().ToStdWstring();
+    const std::wstring folder = directoryOf(path);
+    const auto relative = [&](const std::wstring& p) { return p.empty() ? p : tryToMakeRelative(p, folder); };
+
+    // Tiled lists layers in drawing order, bottom first.
+    std::vector<const Layer*> layers;
+    for (auto it = doc.layerList.layers.rbegin(); it != doc.layerList.layers.rend(); ++it) layers.push_back(it->get());
+
+    // The map's grid: the tiles of the main layer, else of the first layer, else of any.
+    const Layer* sizer = doc.layerList.front();
+    for (const auto& l : doc.layerList.layers)
+        if (l->isMain) {
+            sizer = l.get();
+            break;
+        }
+    uint32_t tileSize = sizer && sizer->tileset.tileCount > 0 ? sizer->tileset.tileSize : 0;
+    for (const auto& l : doc.layerList.layers)
+        if (!tileSize && l->tileset.tileCount > 0) tileSize = l->tileset.tileSize;
+    if (!tileSize) tileSize = 16;
+
+    // Every layer is padded to a map that covers them all.
+    uint32_t mapW = 0, mapH = 0;
+    for (const Layer* l : layers) {
+        mapW = std::max(mapW, l->matrix.width);
+        mapH = std::max(mapH, l->matrix.height);
+    }
+    if (layers.empty()) {
+        mapW = uint32_t(std::max(doc.map.baseWidth, 0));
+        mapH = uint32_t(std::max(doc.map.baseHeight, 0));
+    }
+
+    // One tileset per image, numbered in the order the layers use them.
+    std::vector<TilesetOut> tilesets;
+    std::map<std::wstring, size_t> tilesetOf;
+    uint32_t nextGid = 1;
+    for (const Layer* l : layers) {
+        const TileSet& ts = l->tileset;
+        if (ts.tileCount <= 0 || ts.path.empty() || tilesetOf.count(ts.path.path)) continue;
+        tilesetOf[ts.path.path] = tilesets.size();
+        tilesets.push_back(TilesetOut{ts.path.path, nextGid, uint32_t(ts.tileCount), ts.tileSize,
+                                      ts.image.IsOk() ? ts.image.GetWidth() : 0,
+                                      ts.image.IsOk() ? ts.image.GetHeight() : 0});
+        nextGid += uint32_t(ts.tileCount);
+    }
+
+    pugi::xml_document xml;
+    pugi::xml_node decl = xml.append_child(pugi::node_declaration);
+    decl.append_attribute("version").set_value("1.0");
+    decl.append_attribute("encoding").set_value("UTF-8");
+    pugi::xml_node map = xml.append_child("map");
+    map.append_attribute("version").set_value("1.8");
+    map.append_attribute("orientation").set_value("orthogonal");
+    map.append_attribute("renderorder").set_value("right-down");
+    map.append_attribute("width").set_value(mapW);
+    map.append_attribute("height").set_value(mapH);
+    map.append_attribute("tilewidth").set_value(tileSize);
+    map.append_attribute("tileheight").set_value(tileSize);
+    map.append_attribute("infinite").set_value(0);
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "#%02x%02x%02x", doc.map.bgColor.r, doc.map.bgColor.g, doc.map.bgColor.b);
+    map.append_attribute("backgroundcolor").set_value(colour);
+    pugi::xml_attribute nextLayerId = map.append_attribute("nextlayerid");
+    pugi::xml_attribute nextObjectId = map.append_attribute("nextobjectid");
+
+    // What TMX has no place for.
+    TmxPropertyWriter props;
+    const Map& m = doc.map;
+    props.add(tmxprop::name, m.name);
+    props.addInt(tmxprop::baseWidth, m.baseWidth);
+    props.addInt(tmxprop::baseHeight, m.baseHeight);
+    props.addFile(tmxprop::baseTileset, relative(m.baseTileset.path));
+    props.addInt(tmxprop::screenWidth, m.screenPxWidth);
+    props.addInt(tmxprop::screenHeight, m.screenPxHeight);
+    props.add(tmxprop::customCode, doc.customCode);
+    for (const auto& [name, value] : doc.customValues) props.add(tmxprop::valuePrefix + toUtf8(name), value);
+    props.addInt(tmxprop::fillCounter, doc.uidCounter);
+    const ImportExport& ie = doc.importExport;
+    props.addFile(tmxprop::csvDir, relative(ie.csvDirPath.path));
+    props.addFile(tmxprop::as3Dir, relative(ie.as3DirPath.path));
+    props.add(tmxprop::package, ie.package);
+    props.addBool(tmxprop::useBaseClass, ie.useBaseClass);
+    props.add(tmxprop::baseClassName, ie.baseClassName);
+    props.add(tmxprop::csvFilenameFormat, ie.csvFilenameFormat);
+    props.add(tmxprop::as3FilenameFormat, ie.as3FilenameFormat);
+    std::map<const SpriteType*, int> typeIndex;
+    std::map<std::wstring, int> typesNamed;
+    int index = 0;
+    for (const SpriteType& t : doc.spriteTypeList.types) {
+        const std::string p = tmxprop::typePrefix + std::to_string(index) + ".";
+        props.add(p + tmxprop::typeName, t.name);
+        props.add(p + tmxprop::typeCreateCode, t.createCode);
+        props.addFile(p + tmxprop::typeImage, relative(t.imgPath.path));
+        props.addInt(p + tmxprop::typeFrame, t.tileIndex);
+        typeIndex[&t] = index++;
+        ++typesNamed[t.name];
+    }
+    props.writeTo(map);
+
+    for (const TilesetOut& ts : tilesets) {
+        pugi::xml_node node = map.append_child("tileset");
+        node.append_attribute("firstgid").set_value(ts.firstGid);
+        node.append_attribute("name").set_value(toUtf8(wxFileName(ts.path).GetName().ToStdWstring()).c_str());
+        node.append_attribute("tilewidth").set_value(ts.size);
+        node.append_attribute("tileheight").set_value(ts.size);
+        node.append_attribute("tilecount").set_value(ts.count);
+        node.append_attribute("columns").set_value(ts.count);
+        pugi::xml_node image = node.append_child("image");
+        image.append_attribute("source").set_value(toUtf8(relative(ts.path)).c_str());
+        image.append_attribute("width").set_value(ts.imageWidth);
+        image.append_attribute("height").set_value(ts.imageHeight);
+    }
+
+    unsigned layerId = 1, objectId = 1;
+    bool cellsLoseData = false;
+    std::string csv;
+    for (const Layer* l : layers) {
+        const std::string name = toUtf8(l->name);
+        pugi::xml_node node = map.append_child("layer");
+        node.append_attribute("id").set_value(layerId++);
+        node.append_attribute("name").set_value(name.c_str());
+        node.append_attribute("width").set_value(mapW);
+        node.append_attribute("height").set_value(mapH);
+        if (l->hidden) node.append_attribute("visible").set_value(0);
+        if (l->pxOffsetX) node.append_attribute("offsetx").set_value(l->pxOffsetX);
+        if (l->pxOffsetY) node.append_attribute("offsety").set_value(l->pxOffsetY);
+        if (l->scrollFactorX != 100)
+            node.append_attribute("parallaxx").set_value(parallaxFactor(l->scrollFactorX).c_str());
+        if (l->scrollFactorY != 100)
+            node.append_attribute("parallaxy").set_value(parallaxFactor(l->scrollFactorY).c_str());
+        TmxPropertyWriter lp;
+        lp.addInt(tmxprop::firstVisible, l->firstVisible);
+        lp.addInt(tmxprop::firstCollidable, l->firstCollidable);
+        lp.addBool(tmxprop::mainLayer, l->isMain);
+        lp.addInt(tmxprop::layerWidth, l->matrix.width);
+        lp.addInt(tmxprop::layerHeight, l->matrix.height);
+        lp.addFile(tmxprop::layerTileset, relative(l->tileset.path.path));
+        lp.writeTo(node);
+
+        const auto found = l->tileset.path.empty() ? tilesetOf.end() : tilesetOf.find(l->tileset.path.path);
+        const uint32_t first = found == tilesetOf.end() ? 0 : tilesets[found->second].firstGid;
+        const uint32_t count = found == tilesetOf.end() ? 0 : tilesets[found->second].count;
+        if (found != tilesetOf.end() && l->tileset.tileSize != tileSize)
+            wxLogWarning(_("Layer \"%s\" has tiles of %u pixels on a map of %u-pixel tiles: Tiled draws them on the "
+                           "map's grid."),
+                         l->name, l->tileset.tileSize, tileSize);
+        bool lost = false;
+        csv.clear();
+        csv.reserve(size_t(mapW) * mapH * 4 + 2);
+        csv += '\n';
+        const uint32_t w = l->matrix.width, h = l->matrix.height;
+        for (uint32_t y = 0; y < mapH; ++y) {
+            for (uint32_t x = 0; x < mapW; ++x) {
+                uint32_t gid = 0;
+                if (x < w && y < h) {
+                    const TileInfo& cell = l->matrix.array[size_t(y) * w + x];
+                    if (cell.tile < count) gid = cell.tile + first;
+                    else lost |= cell.tile != 0;
+                    cellsLoseData |= cell.pattern != -1 || cell.uid != 0 || cell.empty;
+                }
+                appendNumber(csv, gid);
+                if (x + 1 < mapW || y + 1 < mapH) csv += ',';
+            }
+            csv += '\n';
+        }
+        node.append_child("data").append_attribute("encoding").set_value("csv");
+        node.child("data").append_child(pugi::node_pcdata).set_value(csv.c_str());
+        if (lost)
+            wxLogWarning(_("Layer \"%s\" has tile numbers that its tileset does not hold: they are written as empty "
+                           "cells."),
+                         l->name);
+
+        if (l->spriteList.sprites.empty()) continue;
+        pugi::xml_node group = map.append_child("objectgroup");
+        group.append_attribute("id").set_value(layerId++);
+        group.append_attribute("name").set_value(name.c_str());
+        if (l->hidden) group.append_attribute("visible").set_value(0);
+        for (const Sprite& s : l->spriteList.sprites) {
+            pugi::xml_node obj = group.append_child("object");
+            obj.append_attribute("id").set_value(objectId++);
+            if (s.type) obj.append_attribute("type").set_value(toUtf8(s.type->name).c_str());
+            obj.append_attribute("x").set_value(s.pxX);
+            obj.append_attribute("y").set_value(s.pxY);
+            if (s.type && s.type->image.IsOk()) {
+                obj.append_attribute("width").set_value(s.type->image.GetWidth());
+                obj.append_attribute("height").set_value(s.type->image.GetHeight());
+            }
+            TmxPropertyWriter sp;
+            for (const auto& [name, value] : s.properties) sp.add(toUtf8(name), value);
+            // The name alone cannot tell sprite types that share it apart.
+            if (s.type && typesNamed[s.type->name] > 1) sp.addInt(tmxprop::objectType, typeIndex[s.type]);
+            sp.writeTo(obj);
+        }
+    }
+    nextLayerId.set_value(layerId);
+    nextObjectId.set_value(objectId);
+    if (cellsLoseData)
+        wxLogWarning(_("Some cells carry a pattern, a fill id or the empty flag, which a Tiled map has no place for: "
+                       "they are not written."));
+
+    StringWriter out;
+    xml.save(out, " ", pugi::format_indent, pugi::encoding_utf8);
+    AtomicFile file(toFsPath(path));
+    if (!file.open()) {
+        wxLogError(_("Error opening path %s to write a Tiled map to: %s"), path,
+                   wxString::FromUTF8(std::strerror(file.error())));
+        return false;
+    }
+    int err = 0;
+    if (!writeAll(file.fd(), out.bytes)) err = errno;
+    else if (!file.commit(false)) err = file.error();
+    if (err) {
+        wxLogError(_("Error writing the Tiled map %s: %s. The previous file is unchanged."), path,
+                   wxString::FromUTF8(std::strerror(err)));
+        return false;
+    }
+    return true;
+}

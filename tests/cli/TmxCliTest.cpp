@@ -1,0 +1,117 @@
+// yarb-export and Tiled maps: --tmx writes one, a .tmx input is read as one.
+#include <gtest/gtest.h>
+
+#include <wx/dir.h>
+
+#include "RunExport.h"
+#include "interop/TmxReader.h"
+#include "interop/TmxWriter.h"
+#include "support/StateFixture.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+std::vector<std::wstring> filesIn(const std::wstring& folder)
+{
+    wxArrayString names;
+    wxDir::GetAllFiles(folder, &names, wxEmptyString, wxDIR_FILES);
+    std::vector<std::wstring> out;
+    for (const wxString& n : names) out.push_back(wxFileName(n).GetFullName().ToStdWstring());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// maps/level.yarb with two layers and a sprite, gfx/tiles.png, and empty out/csv and out/as3
+// folders the map exports to.
+class TmxCliTest : public StateTest {
+protected:
+    TempDir root;
+
+    void SetUp() override
+    {
+        StateTest::SetUp();
+        for (const wchar_t* d : {L"maps", L"gfx", L"out/csv", L"out/as3"})
+            wxFileName::Mkdir(root.file(d), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        writeStripPng(root.file(L"gfx/tiles.png"), 64, 16);
+        YarbMap& d = doc();
+        d.map.name = L"level one";
+        d.map.updateNames();
+        d.map.baseTileset.set(root.file(L"gfx/tiles.png"));
+        d.importExport.csvDirPath.set(root.file(L"out/csv"));
+        d.importExport.as3DirPath.set(root.file(L"out/as3"));
+        SpriteType* enemy = d.spriteTypeList.addType();
+        enemy->name = L"Enemy";
+        ASSERT_TRUE(enemy->loadFrom(0, root.file(L"gfx/tiles.png")));
+        Layer* back = d.layerList.addLayer();
+        back->rename(L"back");
+        back->matrix.at(3, 2).tile = 2;
+        back->addSprite(enemy, 16, 32)->properties[L"health"] = L"3";
+        d.layerList.addLayer()->rename(L"front");
+        saveTo(d, root.file(L"maps/level.yarb"));
+    }
+
+    void saveTo(YarbMap& d, const std::wstring& path)
+    {
+        editingState().baseDirectory = directoryOf(path);
+        ASSERT_TRUE(d.saveTo(path));
+    }
+
+    ExportRun run(const std::vector<std::string>& args) { return runExport(args, root.path()); }
+};
+
+TEST_F(TmxCliTest, TmxOptionWritesATiledMapAndNothingElse)
+{
+    const ExportRun r = run({"maps/level.yarb", "--tmx", "tiled/../maps/level.tmx"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "info: Exported the Tiled map " + toFsPath(root.file(L"maps/level.tmx")) + "\n");
+    EXPECT_TRUE(filesIn(root.file(L"out/csv")).empty());
+    EXPECT_TRUE(filesIn(root.file(L"out/as3")).empty());
+
+    YarbMap copy;
+    ASSERT_TRUE(readTmx(root.file(L"maps/level.tmx"), copy));
+    saveTo(copy, root.file(L"maps/copy.yarb"));
+    EXPECT_EQ(readFileBytes(root.file(L"maps/copy.yarb")), readFileBytes(root.file(L"maps/level.yarb")));
+
+    // With other actions it comes last, after the export asked for.
+    const ExportRun both = run({"maps/level.yarb", "--csv-only", "--tmx", "maps/again.tmx"});
+    EXPECT_EQ(both.status, 0) << both.err;
+    EXPECT_EQ(filesIn(root.file(L"out/csv")).size(), 2u);
+    EXPECT_EQ(readFileBytes(root.file(L"maps/again.tmx")), readFileBytes(root.file(L"maps/level.tmx")));
+}
+
+TEST_F(TmxCliTest, TiledMapAsInputIsExportedAndSaved)
+{
+    editingState().baseDirectory = root.file(L"maps/");
+    ASSERT_TRUE(writeTmx(doc(), root.file(L"maps/Level.TMX")));
+    wxFileName::Mkdir(root.file(L"build"), wxS_DIR_DEFAULT, 0);
+    const ExportRun r = run({"maps/Level.TMX", "--csv-dir", "build", "--save-as", "maps/from-tiled.yarb"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("error"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
+    EXPECT_EQ(filesIn(root.file(L"build")),
+              (std::vector<std::wstring>{L"MapCSV_LevelOne_Back.txt", L"MapCSV_LevelOne_Front.txt"}));
+    EXPECT_EQ(readFileBytes(root.file(L"build/MapCSV_LevelOne_Back.txt")).substr(41 * 2, 41),
+              "0,0,0,2,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\r\n");
+    EXPECT_EQ(filesIn(root.file(L"out/as3")), (std::vector<std::wstring>{L"MapBase.as", L"MapLevelOne.as"}));
+    EXPECT_EQ(readFileBytes(root.file(L"maps/from-tiled.yarb")), readFileBytes(root.file(L"maps/level.yarb")));
+}
+
+TEST_F(TmxCliTest, RefusedTiledMapWritesNothing)
+{
+    writeFileBytes(root.file(L"maps/bad.tmx"),
+                   "<map orientation=\"orthogonal\" width=\"2\" height=\"1\" tilewidth=\"16\" tileheight=\"16\">"
+                   "<layer name=\"l\" width=\"2\" height=\"1\"><data encoding=\"csv\">0</data></layer></map>");
+    const ExportRun r = run({"maps/bad.tmx", "--csv-only", "--save-as", "saved.yarb", "--tmx", "out.tmx"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "error: Layer \"l\" of the Tiled map " + toFsPath(root.file(L"maps/bad.tmx")) +
+                         " holds only 1 tiles where 2 x 1 = 2 are expected.\n");
+    EXPECT_FALSE(wxFileName::FileExists(root.file(L"saved.yarb")));
+    EXPECT_FALSE(wxFileName::FileExists(root.file(L"out.tmx")));
+    EXPECT_TRUE(filesIn(root.file(L"out/csv")).empty());
+
+    const ExportRun help = run({"--help"});
+    EXPECT_NE(help.out.find("  --tmx OUT.tmx "), std::string::npos);
+    EXPECT_NE(help.out.find("(MAP.tmx)"), std::string::npos);
+}
+
+}  // namespace

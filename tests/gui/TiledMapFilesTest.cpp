@@ -1,0 +1,160 @@
+// File > "Open Tiled map…" and "Export as Tiled map…".
+#include <memory>
+
+#include <wx/filename.h>
+#include <wx/listctrl.h>
+
+#include "editor/EditorFrame.h"
+#include "harness/GuiTest.h"
+#include "history/EditorActionPaint.h"
+#include "interop/TmxWriter.h"
+#include "properties/PropertiesFrame.h"
+
+namespace {
+
+const wxString tiledWildcard = "Tiled maps (*.tmx)|*.tmx|All files (*.*)|*.*";
+
+}  // namespace
+
+class TiledMapFilesTest : public GuiTest {
+protected:
+    int fileMenu(const wxString& item) { return menuId(editor(), "File", item); }
+    void openTiled(const std::wstring& path)
+    {
+        prompter().answerFile(path);
+        sendMenu(editor(), fileMenu("Open Tiled map…"));
+    }
+};
+
+TEST_F(TiledMapFilesTest, ExportWritesTheMapAndLeavesTheDocumentAsItWas)
+{
+    Layer& layer = addTestLayer(5, 4);
+    layer.name = L"Top";
+    layer.matrix.at(2, 1).tile = 3;
+    const std::wstring saved = tempDir().file(L"level.yarb");
+    prompter().answerFile(saved);
+    sendMenu(editor(), fileMenu("Save Map as..."));
+    ASSERT_FALSE(state().isModified());
+
+    prompter().cancelFile();
+    sendMenu(editor(), fileMenu("Export as Tiled map…"));
+    const std::wstring tmx = tempDir().file(L"level.tmx");
+    EXPECT_FALSE(wxFileName::Exists(tmx));
+
+    prompter().answerFile(tmx);
+    sendMenu(editor(), fileMenu("Export as Tiled map…"));
+    EXPECT_TRUE(log.records.empty());
+    EXPECT_EQ(log.statuses.back(), L"Exported the Tiled map " + tmx);
+    ASSERT_EQ(prompter().fileQuestions.size(), 3u);
+    const Prompter::FileRequest& asked = prompter().fileQuestions[2].request;
+    EXPECT_EQ(asked.message, "Export as Tiled map");
+    EXPECT_EQ(asked.wildcard, tiledWildcard);
+    EXPECT_TRUE(asked.save);
+    EXPECT_NE(readFileBytes(tmx).find("<data encoding=\"csv\">\n1,1,1,1,1,\n1,1,4,1,1,"), std::string::npos)
+        << readFileBytes(tmx);
+    EXPECT_EQ(state().currentMapPath, saved);
+    EXPECT_FALSE(state().isModified());
+
+    // A file that cannot be written is reported.
+    wxFileName::Mkdir(tempDir().file(L"folder.tmx"));
+    prompter().answerFile(tempDir().file(L"folder.tmx"));
+    sendMenu(editor(), fileMenu("Export as Tiled map…"));
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_NE(log.errors()[0].find(L"to write a Tiled map to"), std::wstring::npos);
+}
+
+TEST_F(TiledMapFilesTest, OpenReplacesTheDocumentWithAnUnnamedChangedOne)
+{
+    addTestLayer(4, 3).name = L"Back";
+    addTestLayer(4, 3).name = L"Front";
+    doc().map.name = L"From Tiled";
+    const std::wstring tmx = tempDir().file(L"maps/level.tmx");
+    wxFileName::Mkdir(tempDir().file(L"maps"));
+    ASSERT_TRUE(writeTmx(doc(), tmx));
+
+    // The open map: saved, with a step in its history and a selected sprite type.
+    restart();
+    Layer& old = addTestLayer(2, 2);
+    prompter().answerFile(tempDir().file(L"old.yarb"));
+    sendMenu(editor(), fileMenu("Save Map as..."));
+    state().history->addAction(std::make_unique<EditorActionPaint>(&old, 0, 0, TileInfo{1, -1, 0, false}));
+    state().selectedSpriteType = doc().spriteTypeList.addType();
+
+    // The unsaved work is offered to be saved first.
+    prompter().answerSave(Prompter::SaveChoice::dontSave);
+    openTiled(tmx);
+    EXPECT_TRUE(log.records.empty()) << wxString(log.records.front().text);
+    ASSERT_EQ(prompter().saveQuestions.size(), 1u);
+    EXPECT_EQ(prompter().saveQuestions[0].message, "Save changes to \"old.yarb\" before opening a Tiled map?");
+    const Prompter::FileRequest& asked = prompter().fileQuestions.back().request;
+    EXPECT_EQ(asked.message, "Open a Tiled map");
+    EXPECT_EQ(asked.wildcard, tiledWildcard);
+    EXPECT_FALSE(asked.save);
+
+    EXPECT_EQ(doc().map.name, L"From Tiled");
+    ASSERT_EQ(doc().layerList.size(), 2u);
+    EXPECT_EQ(state().currentLayer, doc().layerList.front());
+    EXPECT_EQ(state().currentMapPath, L"");
+    EXPECT_TRUE(state().isModified());
+    EXPECT_FALSE(state().history->canUndo());
+    EXPECT_EQ(state().selectedSpriteType, nullptr);
+    processEvents();
+    updateUI();
+    EXPECT_EQ(editor().layerName->GetLabel(), "Back");
+    EXPECT_EQ(properties().mapNameText->GetValue(), "From Tiled");
+    ASSERT_EQ(properties().layerList->GetItemCount(), 2);
+
+    // Save asks where to put the .yarb file rather than writing over the Tiled map.
+    const std::string tmxBytes = readFileBytes(tmx);
+    prompter().answerFile(tempDir().file(L"maps/level.yarb"));
+    sendMenu(editor(), fileMenu("Save Map"));
+    EXPECT_EQ(prompter().fileQuestions.back().request.wildcard.BeforeFirst('|'), "Yarb maps (*.yarb)");
+    EXPECT_EQ(readFileBytes(tmx), tmxBytes);
+    EXPECT_TRUE(wxFileName::FileExists(tempDir().file(L"maps/level.yarb")));
+    EXPECT_FALSE(state().isModified());
+}
+
+TEST_F(TiledMapFilesTest, ARefusedMapChangesNothing)
+{
+    Layer& layer = addTestLayer(4, 4);
+    const std::wstring saved = tempDir().file(L"current.yarb");
+    prompter().answerFile(saved);
+    sendMenu(editor(), fileMenu("Save Map as..."));
+    state().history->addAction(std::make_unique<EditorActionPaint>(&layer, 1, 1, TileInfo{2, -1, 0, false}));
+    const YarbMap* before = &doc();
+    const std::wstring baseBefore = state().baseDirectory;
+    writeFileBytes(tempDir().file(L"bad.tmx"), "<map orientation=\"hexagonal\" width=\"1\" height=\"1\"/>");
+
+    prompter().answerSave(Prompter::SaveChoice::dontSave);
+    openTiled(tempDir().file(L"bad.tmx"));
+    EXPECT_EQ(log.errors(), (std::vector<std::wstring>{L"The Tiled map " + tempDir().file(L"bad.tmx") +
+                                                       L" is hexagonal: only orthogonal maps can be opened."}));
+    EXPECT_EQ(&doc(), before);
+    EXPECT_EQ(state().currentLayer, &layer);
+    EXPECT_EQ(state().currentMapPath, saved);
+    EXPECT_EQ(state().baseDirectory, baseBefore);
+    EXPECT_TRUE(state().history->canUndo());
+
+    // Cancelling the save question or the file dialog changes nothing either.
+    prompter().answerSave(Prompter::SaveChoice::cancel);
+    sendMenu(editor(), fileMenu("Open Tiled map…"));
+    EXPECT_EQ(prompter().fileQuestions.size(), 2u);
+    prompter().answerSave(Prompter::SaveChoice::dontSave);
+    prompter().cancelFile();
+    sendMenu(editor(), fileMenu("Open Tiled map…"));
+    EXPECT_EQ(&doc(), before);
+    EXPECT_TRUE(state().history->canUndo());
+}
+
+TEST_F(GuiTest, StartsOnATiledMapOfTheCommandLine)
+{
+    addTestLayer(4, 2).name = L"Only";
+    const std::wstring tmx = tempDir().file(L"start.tmx");
+    ASSERT_TRUE(writeTmx(doc(), tmx));
+    restart(tmx);
+    EXPECT_TRUE(log.errors().empty());
+    EXPECT_EQ(state().currentMapPath, L"");
+    EXPECT_TRUE(state().isModified());
+    ASSERT_NE(state().currentLayer, nullptr);
+    EXPECT_EQ(state().currentLayer->name, L"Only");
+}

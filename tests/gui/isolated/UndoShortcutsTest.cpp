@@ -1,0 +1,128 @@
+// Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z typed as real keys (xdotool) into the palette and the
+// properties window, under a window manager (openbox) that gives the windows the focus.
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <wx/listctrl.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+
+#include "editor/EditorFrame.h"
+#include "harness/GuiTest.h"
+#include "history/EditorActionPaint.h"
+#include "palette/PaletteCanvas.h"
+#include "palette/PaletteFrame.h"
+#include "properties/PropertiesFrame.h"
+
+extern char** environ;
+
+namespace {
+
+std::string run(const std::string& command)
+{
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[256];
+        while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+}  // namespace
+
+class UndoShortcutsTest : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr);
+        char openbox[] = "openbox";
+        char* argv[] = {openbox, nullptr};
+        ASSERT_EQ(posix_spawnp(&wm_, "openbox", nullptr, nullptr, argv, environ), 0) << "openbox is not installed";
+        const bool managed = waitUntil(
+            [] { return run("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos; },
+            20000);
+        ASSERT_TRUE(managed) << "openbox did not start";
+        GuiTest::SetUp();
+        layer = &addTestLayer(4, 3);
+        for (int x = 0; x < 3; ++x)
+            state().history->addAction(std::make_unique<EditorActionPaint>(layer, x, 0, TileInfo{1, -1, 0, false}));
+    }
+    void TearDown() override
+    {
+        GuiTest::TearDown();
+        if (wm_ > 0) {
+            kill(wm_, SIGTERM);
+            int status = 0;
+            waitpid(wm_, &status, 0);
+        }
+    }
+
+    // Activates the top-level window titled `title` through the window manager, focuses
+    // `target` in it and types `keys` (xdotool's names, e.g. "ctrl+z").
+    void typeInto(const std::string& title, wxWindow& target, const std::string& keys)
+    {
+        run("xdotool search --name '^" + title + "$' windowactivate --sync >/dev/null 2>&1");
+        waitUntil([] { return false; }, 100);
+        target.SetFocus();
+        waitUntil([&] { return wxWindow::FindFocus() == &target || target.IsDescendant(wxWindow::FindFocus()); },
+                  2000);
+        run("xdotool key --clearmodifiers " + keys);
+    }
+    // How many of the three painted cells are still painted.
+    int painted() const
+    {
+        int n = 0;
+        for (int x = 0; x < 3; ++x) n += layer->matrix.at(x, 0).tile == 1;
+        return n;
+    }
+
+    Layer* layer = nullptr;
+    pid_t wm_ = 0;
+};
+
+TEST_F(UndoShortcutsTest, PaletteAndPropertiesWindowRunUndoAndRedo)
+{
+    typeInto("Palette", *palette().canvas, "ctrl+z");
+    EXPECT_TRUE(waitUntil([&] { return painted() == 2; }));
+
+    properties().notebook->SetSelection(2);  // "Layers"
+    processEvents();
+
+    typeInto("Properties", *properties().layerList, "ctrl+z");
+    EXPECT_TRUE(waitUntil([&] { return painted() == 1; }));
+    typeInto("Properties", *properties().layerList, "ctrl+y");
+    EXPECT_TRUE(waitUntil([&] { return painted() == 2; }));
+    typeInto("Palette", *palette().canvas, "ctrl+shift+z");
+    EXPECT_TRUE(waitUntil([&] { return painted() == 3; }));
+    EXPECT_FALSE(state().history->canRedo());  // each key acted once
+}
+
+TEST_F(UndoShortcutsTest, InsideATextFieldTheKeysBelongToTheField)
+{
+    PropertiesFrame& f = properties();
+    f.notebook->SetSelection(1);  // "Map": the name text
+    processEvents();
+    typeInto("Properties", *f.mapNameText, "ctrl+z");
+    typeInto("Properties", *f.mapNameText, "x");
+    // The typed letter shows that the keys reached the field; the document kept its steps.
+    EXPECT_TRUE(waitUntil([&] { return f.mapNameText->GetValue().Contains("x"); }));
+    EXPECT_EQ(painted(), 3);
+
+    f.notebook->SetSelection(0);  // "Screen": a spin control is a text field too
+    processEvents();
+    typeInto("Properties", *f.screenWidthSpin, "ctrl+z");
+    typeInto("Properties", *f.screenWidthSpin, "ctrl+y");
+    waitUntil([] { return false; }, 300);
+    EXPECT_EQ(painted(), 3);
+    EXPECT_EQ(state().history->actions.size(), 3u);
+
+    // Out of the field again, the same key undoes.
+    typeInto("Properties", *f.notebook, "ctrl+z");
+    EXPECT_TRUE(waitUntil([&] { return painted() == 2; }));
+}

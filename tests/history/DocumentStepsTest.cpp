@@ -1,0 +1,441 @@
+// Every change the windows make to a document is one step: undo gives back the saved map byte
+// for byte, with the current layer and the selected sprite type, and redo the map after it.
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "history/DocumentEdits.h"
+#include "history/EditorActionFloodFill.h"
+#include "history/EditorActionPaint.h"
+#include "history/EditorActionQueue.h"
+#include "model/EditingState.h"
+#include "persistence/XmlArchive.h"
+#include "support/LogCapture.h"
+#include "support/TestFiles.h"
+
+namespace edits = documentEdits;
+
+namespace {
+
+TileInfo cell(uint32_t tile, int32_t pattern = -1)
+{
+    TileInfo c;
+    c.tile = tile;
+    c.pattern = pattern;
+    return c;
+}
+
+// A map of three layers (the middle one current), two sprite types (Coin selected) with
+// sprites of both on two layers, custom values, all in a folder of its own.
+class DocumentSteps : public ::testing::Test {
+protected:
+    TempDir dir;
+    LogCapture log;
+    Layer* back = nullptr;
+    Layer* middle = nullptr;
+    Layer* front = nullptr;
+    SpriteType* enemy = nullptr;
+    SpriteType* coin = nullptr;
+    int saves = 0;
+
+    EditingState& st() { return editingState(); }
+    YarbMap& doc() { return *editingState().document; }
+
+    void SetUp() override
+    {
+        resetEditingState();
+        st().baseDirectory = dir.path();
+        writeStripPng(dir.file(L"tiles.png"), 64, 16);
+        writeStripPng(dir.file(L"other.png"), 128, 16);
+        writeStripPng(dir.file(L"enemy.png"), 12, 10);
+        Map& map = doc().map;
+        map.baseTileset.set(dir.file(L"tiles.png"));
+        map.baseWidth = 6;
+        map.baseHeight = 4;
+        LayerList& list = doc().layerList;
+        back = list.addLayer();
+        back->rename(L"Back");
+        middle = list.addLayer();
+        middle->rename(L"Middle");
+        front = list.addLayer();
+        front->rename(L"Front");
+        ASSERT_TRUE(front->tileset.loadFrom(dir.file(L"other.png")));
+        for (Layer* l : {back, middle, front})
+            for (size_t i = 0; i < l->matrix.array.size(); ++i) l->matrix.array[i] = cell(i % 3, i % 2 ? 0 : -1);
+        front->hidden = true;
+        back->isMain = true;
+
+        enemy = doc().spriteTypeList.addType();
+        enemy->name = L"Enemy";
+        enemy->createCode = L"%OBJ% = new Enemy(%X%, %Y%);";
+        ASSERT_TRUE(enemy->loadFrom(-1, dir.file(L"enemy.png")));
+        coin = doc().spriteTypeList.addType();
+        coin->name = L"Coin";
+        back->addSprite(enemy, 5, 5);
+        back->addSprite(coin, 40, 8)->properties[L"value"] = L"10";
+        middle->addSprite(enemy, 20, 20);
+        middle->addSprite(coin, 2, 30);
+        doc().customValues[L"Music"] = L"\"m1\"";
+        doc().customCode = L"return 1;";
+        doc().uidCounter = 7;
+
+        st().currentLayer = middle;
+        st().selectedSpriteType = coin;
+        st().markSaved();
+    }
+
+    void TearDown() override { resetEditingState(); }
+
+    // The document as a map file holds it.
+    std::string saved()
+    {
+        const std::wstring path = dir.file(L"saved" + std::to_wstring(++saves) + L".yarb");
+        EXPECT_TRUE(vx::serialization::saveXML("YarbMap", path, doc()));
+        return readFileBytes(path);
+    }
+
+    std::wstring writeCsv(const std::string& text)
+    {
+        const std::wstring path = dir.file(L"level part.csv");
+        writeFileBytes(path, text);
+        return path;
+    }
+
+    // Sprite types as a file of them holds them: Coin with other code, and Door.
+    std::wstring writeTypes()
+    {
+        SpriteTypeList types;
+        SpriteType* c = types.addType();
+        c->name = L"Coin";
+        c->createCode = L"%OBJ% = new Gold(%X%, %Y%);";
+        types.addType()->name = L"Door";
+        const std::wstring path = dir.file(L"types.yarbst");
+        EXPECT_TRUE(vx::serialization::saveXML("YarbSpriteTypes", path, types));
+        return path;
+    }
+};
+
+struct StepCase {
+    const char* label;
+    std::function<void(EditingState&)> change;
+};
+
+std::string describe(const EditingState& st)
+{
+    std::string s = "current=";
+    s += st.currentLayer ? wxString(st.currentLayer->name).utf8_string() : "none";
+    s += " type=";
+    s += st.selectedSpriteType ? wxString(st.selectedSpriteType->name).utf8_string() : "none";
+    return s;
+}
+
+}  // namespace
+
+TEST_F(DocumentSteps, EachChangeIsOneStepThatUndoesAndRedoesTheSavedMapExactly)
+{
+    const StepCase cases[] = {
+        {"add layer", [](EditingState& s) { edits::addLayer(s); }},
+        {"remove layer", [](EditingState& s) { edits::removeLayer(s, s.currentLayer); }},
+        {"move layer up", [](EditingState& s) { edits::moveLayer(s, s.currentLayer, true); }},
+        {"move layer down", [](EditingState& s) { edits::moveLayer(s, s.currentLayer, false); }},
+        {"hide layer", [](EditingState& s) { edits::setLayerHidden(s, s.currentLayer, true); }},
+        {"show layer", [](EditingState& s) { edits::setLayerHidden(s, s.document->layerList.layers.back().get(), false); }},
+        {"hide other layers", [](EditingState& s) { edits::hideOtherLayers(s, s.currentLayer); }},
+        {"show all layers", [](EditingState& s) { edits::showAllLayers(s); }},
+        {"rename layer",
+         [](EditingState& s) {
+             edits::LayerOptions o;
+             const Layer& l = *s.currentLayer;
+             o.name = L"Middle ground";
+             o.tilesetPath = l.tileset.path.path;
+             o.firstCollidable = l.firstCollidable;
+             o.firstVisible = l.firstVisible;
+             o.width = static_cast<int32_t>(l.matrix.width);
+             o.height = static_cast<int32_t>(l.matrix.height);
+             edits::applyLayerOptions(s, s.currentLayer, o);
+         }},
+        {"layer options",
+         [](EditingState& s) {
+             edits::LayerOptions o;
+             o.name = L"Middle";
+             o.tilesetPath = s.document->layerList.layers.back()->tileset.path.path;
+             o.firstCollidable = 3;
+             o.firstVisible = 2;
+             o.width = 4;  // crops two columns
+             o.height = 7;
+             o.makeMain = true;
+             o.scrollFactorX = 50;
+             o.scrollFactorY = 25;
+             o.pxOffsetX = -40;
+             o.pxOffsetY = 16;
+             edits::applyLayerOptions(s, s.currentLayer, o);
+         }},
+        {"shift layer tiles", [](EditingState& s) { edits::modifyLayerTiles(s, s.currentLayer, false, 2, -1, 0, 0); }},
+        {"shift layer tiles", [](EditingState& s) { edits::modifyLayerTiles(s, nullptr, true, -3, 1, 0, 0); }},
+        {"replace tiles", [](EditingState& s) { edits::modifyLayerTiles(s, s.currentLayer, true, 0, 0, 1, 9); }},
+        {"shift and replace tiles",
+         [](EditingState& s) { edits::modifyLayerTiles(s, s.currentLayer, false, 1, 1, 2, 5); }},
+        {"map settings",
+         [](EditingState& s) {
+             Map map = s.document->map;
+             map.name = L"level two";
+             map.baseWidth = 30;
+             map.bgColor = Color8{1, 2, 3};
+             ImportExport io = s.document->importExport;
+             io.package = L"game.levels";
+             io.useBaseClass = false;
+             edits::applyMapSettings(s, map, io);
+         }},
+        {"add sprite",
+         [](EditingState& s) {
+             Sprite sprite;
+             sprite.type = s.selectedSpriteType;
+             sprite.pxX = 33;
+             sprite.properties[L"speed"] = L"2";
+             edits::addSprite(s, s.currentLayer, sprite);
+         }},
+        {"remove sprite", [](EditingState& s) { edits::removeSpriteAt(s, s.document->layerList.front(), 8, 8); }},
+        {"add sprite type",
+         [](EditingState& s) {
+             SpriteType t;
+             t.name = L"Door";
+             t.createCode = L"%OBJ% = new Door(%X%, %Y%);";
+             edits::addSpriteType(s, t);
+         }},
+        {"modify sprite type",
+         [](EditingState& s) {
+             SpriteType t = *s.selectedSpriteType;
+             t.name = L"Gem";
+             edits::modifySpriteType(s, s.selectedSpriteType, t);
+         }},
+        {"remove sprite type",
+         [](EditingState& s) { edits::removeSpriteType(s, &s.document->spriteTypeList.types.front()); }},
+        {"custom values",
+         [](EditingState& s) { edits::setCustom(s, {{L"Level", L"2"}, {L"Music", L"\"m2\""}}, L"return 2;"); }},
+        {"bucket",
+         [](EditingState& s) {
+             s.history->addAction(std::make_unique<EditorActionFloodFill>(s.currentLayer, 0, 0, cell(3)));
+         }},
+    };
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        SetUp();
+        const std::string before = saved();
+        const std::string refsBefore = describe(st());
+        c.change(st());
+        ASSERT_TRUE(st().history->canUndo());
+        EXPECT_EQ(st().history->actions.size(), 1u);
+        EXPECT_EQ(st().history->undoLabel(), wxString("Undo ") + c.label);
+        EXPECT_TRUE(st().isModified());
+        const std::string after = saved();
+        const std::string refsAfter = describe(st());
+        EXPECT_NE(after, before);
+
+        st().history->undo();
+        EXPECT_EQ(saved(), before);
+        EXPECT_EQ(describe(st()), refsBefore);
+        EXPECT_FALSE(st().isModified());
+        st().history->redo();
+        EXPECT_EQ(saved(), after);
+        EXPECT_EQ(describe(st()), refsAfter);
+        EXPECT_TRUE(st().isModified());
+        st().history->undo();
+        EXPECT_EQ(saved(), before);
+        TearDown();
+    }
+}
+
+TEST_F(DocumentSteps, ImportsAreStepsThatUndoToTheSameObjects)
+{
+    const std::wstring csv = writeCsv("1,2,3\r\n4,5,6\r\n7,8,9\r\n");
+    const std::wstring types = writeTypes();
+    struct Case {
+        const char* label;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"import CSV", [&] { ASSERT_TRUE(edits::importCsvIntoLayer(st(), st().currentLayer, csv)); }},
+        {"import CSV",
+         [&] {
+             Layer* added = edits::importCsvAsNewLayer(st(), csv);
+             ASSERT_NE(added, nullptr);
+             EXPECT_EQ(added->name, L"level part");
+             EXPECT_EQ(st().currentLayer, added);
+         }},
+        {"import sprite types",
+         [&] {
+             SpriteTypeList imported;
+             ASSERT_TRUE(vx::serialization::loadXML("YarbSpriteTypes", types, imported));
+             ASSERT_TRUE(edits::importSpriteTypes(st(), imported));
+             EXPECT_EQ(st().selectedSpriteType, nullptr);
+             EXPECT_EQ(back->spriteList.sprites.size(), 1u);  // the Enemy went, Coin now the imported one
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SetUp();
+        const std::string before = saved();
+        Layer* const current = st().currentLayer;
+        SpriteType* const enemyBefore = enemy;
+        c.change();
+        EXPECT_EQ(st().history->undoLabel(), wxString("Undo ") + c.label);
+        const std::string after = saved();
+        EXPECT_NE(after, before);
+        st().history->undo();
+        EXPECT_EQ(saved(), before);
+        EXPECT_EQ(st().currentLayer, current);
+        EXPECT_EQ(st().selectedSpriteType, coin);
+        // The very objects come back: sprites still point into the list.
+        EXPECT_EQ(&doc().spriteTypeList.types.front(), enemyBefore);
+        EXPECT_EQ(back->spriteList.sprites.front().type, enemyBefore);
+        st().history->redo();
+        EXPECT_EQ(saved(), after);
+        TearDown();
+    }
+}
+
+TEST_F(DocumentSteps, ChangesThatSaveTheSameMapMakeNoStep)
+{
+    Layer* top = doc().layerList.front();
+    EXPECT_FALSE(edits::moveLayer(st(), top, true));
+    EXPECT_FALSE(edits::moveLayer(st(), doc().layerList.layers.back().get(), false));
+    EXPECT_FALSE(edits::setLayerHidden(st(), front, true));
+    EXPECT_FALSE(edits::applyMapSettings(st(), doc().map, doc().importExport));
+    EXPECT_FALSE(edits::setCustom(st(), doc().customValues, doc().customCode));
+    EXPECT_FALSE(edits::modifyLayerTiles(st(), middle, false, 0, 0, 4, 4));
+    EXPECT_FALSE(edits::modifyLayerTiles(st(), nullptr, true, 0, 0, 1, 2));  // no layer to take the tileset of
+    EXPECT_FALSE(edits::removeSpriteAt(st(), middle, 500, 500));
+    SpriteType same = *coin;
+    EXPECT_FALSE(edits::modifySpriteType(st(), coin, same));
+    edits::LayerOptions o;
+    o.name = middle->name;
+    o.tilesetPath = middle->tileset.path.path;
+    o.firstCollidable = middle->firstCollidable;
+    o.firstVisible = middle->firstVisible;
+    o.width = 6;
+    o.height = 4;
+    EXPECT_FALSE(edits::applyLayerOptions(st(), middle, o));
+    // The same types again: nothing is replaced, the sprites keep theirs, which only take the
+    // images read again (their files may have changed).
+    SpriteTypeList again;
+    again.types = doc().spriteTypeList.types;
+    again.types.front().image = wxImage(3, 2);
+    EXPECT_FALSE(edits::importSpriteTypes(st(), again));
+    EXPECT_EQ(middle->spriteList.sprites.front().type, enemy);
+    EXPECT_EQ(enemy->image.GetSize(), wxSize(3, 2));
+
+    EXPECT_FALSE(st().history->canUndo());
+    EXPECT_FALSE(st().isModified());
+}
+
+TEST_F(DocumentSteps, RemovedLayerComesBackForTheStepsBeforeIt)
+{
+    st().history->addAction(std::make_unique<EditorActionPaint>(middle, 1, 1, cell(3)));
+    const std::string painted = saved();
+    ASSERT_TRUE(edits::removeLayer(st(), middle));
+    EXPECT_EQ(st().currentLayer, front);
+    EXPECT_EQ(st().history->actions.size(), 2u);  // removing a layer keeps the history
+    st().history->undo();
+    EXPECT_EQ(saved(), painted);
+    EXPECT_EQ(st().currentLayer, middle);
+    st().history->undo();
+    EXPECT_EQ(middle->matrix.at(1, 1).tile, 1u);
+
+    // Dropping the oldest steps past the limit takes the paint step before the removal that
+    // owns its layer: nothing is left that points to the layer.
+    st().history->redo();
+    st().history->redo();
+    st().history->maxActions = 1;
+    edits::addLayer(st());
+    EXPECT_EQ(st().history->actions.size(), 1u);
+    st().history->undo();
+    EXPECT_FALSE(st().history->canUndo());
+}
+
+TEST_F(DocumentSteps, ChoicesPointOnlyIntoTheDocument)
+{
+    // A step that adds or removes nothing leaves the choices made since alone.
+    edits::setCustom(st(), {}, L"");
+    st().currentLayer = back;
+    st().selectedSpriteType = enemy;
+    st().history->undo();
+    EXPECT_EQ(st().currentLayer, back);
+    EXPECT_EQ(st().selectedSpriteType, enemy);
+
+    // Removing a layer that is not current, then choosing it after the undo: the redo takes it
+    // away again and the choices are those the removal left.
+    edits::removeLayer(st(), front);
+    edits::removeSpriteType(st(), enemy);
+    st().history->undo();
+    st().history->undo();
+    st().currentLayer = front;
+    st().selectedSpriteType = enemy;
+    st().history->redo();
+    st().history->redo();
+    EXPECT_EQ(st().currentLayer, back);
+    EXPECT_EQ(st().selectedSpriteType, nullptr);
+    EXPECT_EQ(doc().layerList.indexOf(front), doc().layerList.size());
+}
+
+TEST_F(DocumentSteps, ScreenSizeStepsInARowAreOneUnlessTheMapWasSavedBetween)
+{
+    const std::string before = saved();
+    for (uint32_t w : {321u, 322u, 323u}) {
+        Map map = doc().map;
+        map.screenPxWidth = w;
+        edits::applyMapSettings(st(), map, doc().importExport, edits::screenSize);
+    }
+    EXPECT_EQ(st().history->actions.size(), 1u);
+    EXPECT_EQ(doc().map.screenPxWidth, 323u);
+    st().history->undo();
+    EXPECT_EQ(saved(), before);
+    st().history->redo();
+
+    // Saved at 323: the next change stays a step of its own, so undo comes back to the saved map.
+    st().markSaved();
+    Map map = doc().map;
+    map.screenPxWidth = 400;
+    edits::applyMapSettings(st(), map, doc().importExport, edits::screenSize);
+    EXPECT_EQ(st().history->actions.size(), 2u);
+    st().history->undo();
+    EXPECT_FALSE(st().isModified());
+
+    // Typed back to what it was: the merged step goes.
+    st().history->redo();
+    ImportExport io = doc().importExport;
+    io.package = L"a";
+    edits::applyMapSettings(st(), doc().map, io, edits::exportPackage);
+    io.package.clear();
+    edits::applyMapSettings(st(), doc().map, io, edits::exportPackage);
+    EXPECT_EQ(st().history->actions.size(), 2u);
+    EXPECT_EQ(st().history->undoLabel(), "Undo map settings");
+}
+
+TEST_F(DocumentSteps, StepsKeepingAGridCountItsBytesAndOldOnesGo)
+{
+    doc().map.baseWidth = 1000;
+    doc().map.baseHeight = 1000;
+    Layer* big = edits::addLayer(st());
+    EditorActionQueue& history = *st().history;
+    history.memoryLimit = size_t(40) << 20;
+    for (int i = 0; i < 10; ++i) {
+        edits::LayerOptions o;
+        o.name = big->name;
+        o.tilesetPath = big->tileset.path.path;
+        o.width = 1001 - (i % 2);
+        o.height = 1000;
+        edits::applyLayerOptions(st(), big, o);
+        EXPECT_LE(history.memoryUsed, history.memoryLimit);
+    }
+    // A grid of a million cells is 16 MB: two such steps fit under 40 MiB, three do not.
+    EXPECT_EQ(history.actions.size(), 2u);
+    EXPECT_GE(history.memoryUsed, size_t(30) << 20);
+    history.undo();
+    history.undo();
+    EXPECT_FALSE(history.canUndo());
+    EXPECT_EQ(big->matrix.width, 1000u);
+    EXPECT_TRUE(st().isModified());  // the saved state went with the dropped steps
+}

@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+
+class YarbMap;
+
+// A document that uses every field a map file keeps (apart from per-cell patterns, fill ids and
+// empty flags): five layers of three tile sizes, shared and missing tilesets, hidden and shifted
+// layers, parallax, sprites with properties, two sprite types of one name, custom code and values
+// and export settings. Images go to root/gfx, export folders are root/out/csv and root/out/as3.
+void buildRichMap(YarbMap& doc, const std::wstring& root);

@@ -1,0 +1,272 @@
+// Reading Tiled maps: what other editors' maps become, and what is refused.
+#include <gtest/gtest.h>
+
+#include <wx/dir.h>
+#include <wx/image.h>
+
+#include "TmxTestSupport.h"
+#include "interop/TmxReader.h"
+#include "support/StateFixture.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+std::string utf8(const std::wstring& s)
+{
+    return wxString(s).utf8_string();
+}
+
+std::vector<std::wstring> filesIn(const std::wstring& folder)
+{
+    wxArrayString names;
+    wxDir::GetAllFiles(folder, &names, wxEmptyString, wxDIR_FILES);
+    std::vector<std::wstring> out;
+    for (const wxString& n : names) out.push_back(wxFileName(n).GetFullName().ToStdWstring());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// A map of 3 x 2 cells of 16 pixels with `body` after the ground tileset (4 tiles, gids 1-4).
+std::string tmx(const std::string& body)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<map version=\"1.8\" orientation=\"orthogonal\" width=\"3\" height=\"2\" tilewidth=\"16\" "
+           "tileheight=\"16\" infinite=\"0\" backgroundcolor=\"#80102030\">\n"
+           " <tileset firstgid=\"1\" name=\"ground\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"4\" "
+           "columns=\"4\"><image source=\"ground.png\" width=\"64\" height=\"16\"/></tileset>\n" +
+           body + "</map>\n";
+}
+
+std::string layer(const std::string& data, const std::string& attributes = "encoding=\"csv\"",
+                  const std::string& name = "ground")
+{
+    return " <layer id=\"1\" name=\"" + name + "\" width=\"3\" height=\"2\"><data " + attributes + ">" + data +
+           "</data></layer>\n";
+}
+
+std::string base64Layer(const std::string& compression, const std::string& bytes)
+{
+    return layer(base64(bytes), "encoding=\"base64\" compression=\"" + compression + "\"");
+}
+
+std::string gidBytes(const std::vector<uint32_t>& gids)
+{
+    std::string b;
+    for (uint32_t g : gids)
+        for (int i = 0; i < 4; ++i) b += char(g >> (8 * i) & 0xFF);
+    return b;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+class TmxReaderTest : public StateTest {
+protected:
+    TempDir dir;
+    std::wstring mapPath() const { return dir.file(L"map.tmx"); }
+
+    void SetUp() override
+    {
+        StateTest::SetUp();
+        writeStripPng(dir.file(L"ground.png"), 64, 16);
+    }
+};
+
+struct BadMap {
+    const char* what;
+    std::string text;
+    std::wstring error;  // part of the one error reported
+};
+
+TEST_F(TmxReaderTest, BadMapsAreRefusedWithOneClearErrorAndLeaveNothingBehind)
+{
+    const std::string good = tmx(layer("1,2,3,\n4,1,2"));
+    const std::string zlib = zlibCompress(gidBytes({1, 2, 3, 4, 1, 2}), false);
+    std::string corrupt = zlib;
+    for (size_t i = 4; i < 10; ++i) corrupt[i] = char(corrupt[i] ^ 0x5A);
+    const std::string tsx = " <tileset firstgid=\"5\" source=\"missing.tsx\"/>\n";
+    const std::string other =
+        " <tileset firstgid=\"5\" name=\"other\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"4\" "
+        "columns=\"4\"><image source=\"ground.png\" width=\"64\" height=\"16\"/></tileset>\n";
+    const std::vector<BadMap> cases{
+        {"truncated XML", good.substr(0, good.size() / 2), L"is not valid XML: "},
+        {"not a map", "<tileset name=\"x\"/>", L"is not a Tiled map."},
+        {"isometric", replaced(good, "orthogonal", "isometric"),
+         L"is isometric: only orthogonal maps can be opened."},
+        {"infinite", replaced(good, "infinite=\"0\"", "infinite=\"1\""), L"is infinite: only maps of a fixed size can be opened."},
+        {"bad size", replaced(good, "width=\"3\"", "width=\"x\""),
+         L"has width=\"x\", which is not a whole number from 0 to 2147483647."},
+        {"gid beyond the tilesets", tmx(layer("1,2,3,4,5,2")),
+         L"uses tile 5, which is in none of the map's tilesets."},
+        {"gid below the first tileset", replaced(good, "firstgid=\"1\"", "firstgid=\"2\""),
+         L"uses tile 1, which is in none of the map's tilesets."},
+        {"data longer than the layer", tmx(layer("1,2,3,4,1,2,3")), L"holds more than the 3 x 2 = 6 tiles it should."},
+        {"data shorter than the layer", tmx(layer("1,2,3,4,1")), L"holds only 5 tiles where 3 x 2 = 6 are expected."},
+        {"trailing comma", tmx(layer("1,2,3,4,1,2,")), L"a value is missing between two commas or after the last one"},
+        {"not a number", tmx(layer("1,2,x,4,1,2")), L"\"x\" is not a tile number"},
+        {"tile elements too few", tmx(layer("<tile gid=\"1\"/><tile/>", "")), L"holds only 2 tiles"},
+        {"uncompressed base64 too long", tmx(layer(base64(gidBytes({1, 2, 3, 4, 1, 2, 3})), "encoding=\"base64\"")),
+         L"holds more than the 3 x 2 = 6 tiles it should."},
+        {"damaged base64", tmx(layer("AAAA*AAA", "encoding=\"base64\"")), L"the base64 text is damaged"},
+        {"corrupt zlib stream", tmx(base64Layer("zlib", corrupt)), L"the zlib stream is damaged: "},
+        {"truncated zlib stream", tmx(base64Layer("zlib", zlib.substr(0, zlib.size() - 6))),
+         L"the zlib stream is damaged: the stream ends too early"},
+        {"gzip data that is zlib", tmx(base64Layer("gzip", zlib)), L"the gzip stream is damaged: "},
+        {"zlib stream too long", tmx(base64Layer("zlib", zlibCompress(gidBytes(std::vector<uint32_t>(100000, 1)), false))),
+         L"holds more than the 3 x 2 = 6 tiles it should."},
+        {"corrupt zstd stream", tmx(base64Layer("zstd", "\x28\xb5\x2f\xfd garbage")), L"the zstd stream is damaged: "},
+        {"unknown compression", tmx(base64Layer("lzma", "abcd")), L"the compression \"lzma\" is unknown"},
+        {"two tilesets in a layer", tmx(other + layer("1,2,3,5,6,7")),
+         L"uses tiles of two tilesets (ground and other): a Yarb layer has one tileset."},
+        {"missing TSX", tmx(tsx + layer("1,2,3,5,6,7")), L"The tileset file " + dir.file(L"missing.tsx") +
+                                                             L" cannot be read."},
+        {"tiles that are not square",
+         tmx(" <tileset firstgid=\"5\" name=\"flat\" tilewidth=\"16\" tileheight=\"8\" tilecount=\"8\" "
+             "columns=\"4\"><image source=\"ground.png\" width=\"64\" height=\"16\"/></tileset>\n" +
+             layer("5,5,5,5,5,5")),
+         L"The tileset flat has tiles of 16 x 8 pixels: Yarb's tiles are square."},
+        {"image collection",
+         tmx(" <tileset firstgid=\"5\" name=\"things\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"1\" "
+             "columns=\"0\"><tile id=\"0\"><image source=\"ground.png\"/></tile></tileset>\n" +
+             layer("5,0,0,0,0,0")),
+         L"The tileset things is a collection of separate images"},
+        {"atlas whose image is missing",
+         tmx(" <tileset firstgid=\"5\" name=\"atlas\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"8\" "
+             "columns=\"4\"><image source=\"atlas.png\" width=\"64\" height=\"32\"/></tileset>\n" +
+             layer("5,5,5,5,5,5")),
+         L"The image " + dir.file(L"atlas.png") + L" of the tileset atlas cannot be read"},
+        {"layer beyond any game map", replaced(replaced(good, "width=\"3\" height=\"2\"", "width=\"5000\" height=\"4000\""),
+                                               "width=\"3\" height=\"2\"><data", "width=\"5000\" height=\"4000\"><data"),
+         L"Layer \"ground\" of the Tiled map " + mapPath() + L" has 5000 x 4000 cells: Yarb opens layers of up to "
+                                                            L"16777216 cells."},
+        {"bad object gid", tmx(layer("1,2,3,4,1,2") + " <objectgroup id=\"2\"><object id=\"1\" type=\"A\" gid=\"9\" "
+                                                      "x=\"0\" y=\"0\"/></objectgroup>\n"),
+         L"uses tile 9, which is in none of the map's tilesets."},
+    };
+    for (const BadMap& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFileBytes(mapPath(), c.text);
+        log.clear();
+        YarbMap doc;
+        EXPECT_FALSE(readTmx(mapPath(), doc));
+        ASSERT_EQ(log.errors().size(), 1u);
+        EXPECT_NE(log.errors()[0].find(c.error), std::wstring::npos) << utf8(log.errors()[0]);
+        EXPECT_TRUE(log.warnings().empty());
+        EXPECT_EQ(filesIn(dir.path()), (std::vector<std::wstring>{L"ground.png", L"map.tmx"}));
+    }
+
+    log.clear();
+    YarbMap doc;
+    EXPECT_FALSE(readTmx(dir.file(L"nothing.tmx"), doc));
+    EXPECT_EQ(log.errors(),
+              (std::vector<std::wstring>{L"Error opening path " + dir.file(L"nothing.tmx") + L" to read a Tiled map from."}));
+}
+
+TEST_F(TmxReaderTest, AnotherEditorsMapGetsWorkableDefaults)
+{
+    writeFileBytes(mapPath(),
+                   tmx(" <objectgroup id=\"1\" name=\"early\"><object id=\"1\" type=\"Bat\" x=\"3.6\" y=\"-2.4\"/>"
+                       "</objectgroup>\n"
+                       " <group id=\"2\" name=\"g\" visible=\"0\" parallaxx=\"0.5\" offsetx=\"10\">\n"
+                       "  <layer id=\"3\" name=\"\" width=\"3\" height=\"2\" parallaxx=\"0.5\" parallaxy=\"2\" "
+                       "offsetx=\"-3\"><data encoding=\"csv\">0,0,0,0,0,0</data></layer>\n"
+                       " </group>\n"
+                       " <imagelayer id=\"4\" name=\"backdrop\"><image source=\"ground.png\"/></imagelayer>\n"
+                       " <layer id=\"5\" name=\"top\" width=\"3\" height=\"2\"><data encoding=\"csv\">"
+                       "1,2,3,4,0,0</data></layer>\n"));
+    YarbMap doc;
+    ASSERT_TRUE(readTmx(mapPath(), doc));
+    EXPECT_TRUE(log.errors().empty());
+    EXPECT_EQ(log.warnings().size(), 2u);  // the flattened group and the image layer
+    EXPECT_NE(log.warnings()[1].find(L"The image layer \"backdrop\""), std::wstring::npos);
+
+    EXPECT_EQ(doc.map.name, L"map");
+    EXPECT_EQ(doc.map.baseWidth, 3);
+    EXPECT_EQ(doc.map.baseHeight, 2);
+    EXPECT_EQ(doc.map.baseTileset.path, dir.file(L"ground.png"));
+    EXPECT_EQ(doc.map.bgColor, (Color8{0x10, 0x20, 0x30}));
+    ASSERT_EQ(doc.layerList.size(), 2u);
+    const Layer& top = *doc.layerList.layers.front();
+    const Layer& unnamed = *doc.layerList.layers.back();
+    EXPECT_EQ(top.name, L"top");
+    EXPECT_EQ(top.matrix.at(2, 0).tile, 2u);
+    EXPECT_EQ(top.matrix.at(0, 1).tile, 3u);
+    EXPECT_EQ(top.matrix.at(1, 1).tile, 0u);
+    // The empty layer gets a name, the map's tileset so it can be painted, and its group's settings.
+    EXPECT_EQ(unnamed.name, L"Layer 1");
+    EXPECT_EQ(unnamed.tileset.path.path, dir.file(L"ground.png"));
+    EXPECT_EQ(unnamed.tileset.tileCount, 4);
+    EXPECT_TRUE(unnamed.hidden);
+    EXPECT_EQ(unnamed.pxOffsetX, 7);
+    EXPECT_EQ(unnamed.scrollFactorX, 25);
+    EXPECT_EQ(unnamed.scrollFactorY, 200);
+    EXPECT_EQ(unnamed.firstVisible, 1u);
+    EXPECT_FALSE(unnamed.isMain);
+    // Objects below every tile layer go to the first one.
+    ASSERT_EQ(unnamed.spriteList.sprites.size(), 1u);
+    EXPECT_EQ(unnamed.spriteList.sprites.front().pxX, 4);
+    EXPECT_EQ(unnamed.spriteList.sprites.front().pxY, -2);
+    EXPECT_EQ(unnamed.spriteList.sprites.front().type, &doc.spriteTypeList.types.front());
+    EXPECT_EQ(doc.spriteTypeList.types.front().createCode, L"%OBJ% = new Bat(%X%, %Y%);");
+    EXPECT_EQ(doc.uidCounter, 1u);
+}
+
+TEST_F(TmxReaderTest, ObjectsWithoutTileLayersGetALayerOfTheirOwn)
+{
+    writeFileBytes(mapPath(), tmx(" <objectgroup id=\"1\" name=\"things\"><object id=\"1\" class=\"Door\" x=\"5\" "
+                                  "y=\"6\"/></objectgroup>\n"));
+    YarbMap doc;
+    ASSERT_TRUE(readTmx(mapPath(), doc));
+    ASSERT_EQ(doc.layerList.size(), 1u);
+    const Layer& things = *doc.layerList.front();
+    EXPECT_EQ(things.name, L"things");
+    EXPECT_EQ(things.matrix.width, 3u);
+    EXPECT_EQ(things.matrix.height, 2u);
+    ASSERT_EQ(things.spriteList.sprites.size(), 1u);
+    EXPECT_EQ(things.spriteList.sprites.front().type->name, L"Door");  // the 1.9 "class" attribute
+}
+
+TEST_F(TmxReaderTest, StripWithAMissingImageKeepsItsPathAndTiles)
+{
+    writeFileBytes(mapPath(),
+                   tmx(" <tileset firstgid=\"5\" name=\"gone\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"3\" "
+                       "columns=\"3\"><image source=\"gone.png\" width=\"24\" height=\"8\"/></tileset>\n" +
+                       layer("5,6,7,0,7,6")));
+    YarbMap doc;
+    ASSERT_TRUE(readTmx(mapPath(), doc));
+    EXPECT_EQ(log.errors(), (std::vector<std::wstring>{L"Error loading tileset at path: " + dir.file(L"gone.png")}));
+    const Layer& l = *doc.layerList.front();
+    EXPECT_EQ(l.tileset.path.path, dir.file(L"gone.png"));
+    EXPECT_EQ(l.matrix.at(2, 0).tile, 2u);
+    EXPECT_EQ(l.matrix.at(1, 1).tile, 2u);
+}
+
+TEST_F(TmxReaderTest, ColourKeyedTilesetBecomesATransparentStripUnderAFreeName)
+{
+    writeAtlasPng(dir.file(L"keyed.png"), 3, 1, 16, 0, 0);
+    wxImage img(dir.file(L"keyed.png"));
+    img.SetRGB(wxRect(16, 0, 8, 16), 255, 0, 255);  // half of tile 1 in the key colour
+    ASSERT_TRUE(img.SaveFile(dir.file(L"keyed.png"), wxBITMAP_TYPE_PNG));
+    writeFileBytes(dir.file(L"keyed-strip.png"), "someone else's file");
+    writeFileBytes(mapPath(),
+                   tmx(" <tileset firstgid=\"5\" name=\"keyed\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"3\" "
+                       "columns=\"3\"><image source=\"keyed.png\" trans=\"ff00ff\" width=\"48\" height=\"16\"/>"
+                       "</tileset>\n" +
+                       layer("5,6,7,0,0,0")));
+    YarbMap doc;
+    ASSERT_TRUE(readTmx(mapPath(), doc));
+    EXPECT_TRUE(log.records.empty()) << utf8(log.records.front().text);
+    EXPECT_EQ(readFileBytes(dir.file(L"keyed-strip.png")), "someone else's file");
+    const TileSet& ts = doc.layerList.front()->tileset;
+    EXPECT_EQ(ts.path.path, dir.file(L"keyed-strip-2.png"));
+    ASSERT_EQ(ts.tileCount, 3);
+    ASSERT_TRUE(ts.image.HasAlpha());
+    EXPECT_EQ(ts.image.GetAlpha(17, 3), 0);
+    EXPECT_EQ(ts.image.GetAlpha(25, 3), 255);
+    EXPECT_EQ(ts.image.GetAlpha(3, 3), 255);
+}
+
+}  // namespace

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Runs scripts/screenshots into a scratch folder: every window and tab gives a picture of its own.
+#   screenshots.sh SCRIPT OUTPUT
+set -euo pipefail
+script=$1 out=$2
+rm -rf "$out"
+bash "$script" "$out"
+count=$(ls "$out"/*.png | wc -l)
+distinct=$(md5sum "$out"/*.png | cut -d' ' -f1 | sort -u | wc -l)
+[ "$count" -eq 11 ] || { echo "FAILED: $count pictures instead of 11" >&2; exit 1; }
+[ "$distinct" -eq "$count" ] || { echo "FAILED: only $distinct different pictures: a tab did not turn" >&2; exit 1; }
+echo "$count pictures, all different"
