@@ -111,7 +111,21 @@ void BM_CanvasFullRepaintWithGrid(benchmark::State& state)
     wxMemoryDC dc(target);
     canvas->render(dc, wxRect(0, 0, W, H));
     for (auto _ : state) canvas->render(dc, wxRect(0, 0, W, H));
+
+    // The grid's share of a full repaint: repaints with and without it, alternated so that both
+    // see the same load of the machine.
+    using Clock = std::chrono::steady_clock;
+    Clock::duration with{}, without{};
+    for (int i = 0; i < 20; ++i) {
+        for (const bool grid : {false, true}) {
+            canvas->showGrid = grid;
+            const auto start = Clock::now();
+            canvas->render(dc, wxRect(0, 0, W, H));
+            (grid ? with : without) += Clock::now() - start;
+        }
+    }
     canvas->showGrid = false;
+    state.counters["grid_cost_%"] = 100.0 * (double(with.count()) - double(without.count())) / double(without.count());
     state.SetLabel("zoom " + std::to_string(state.range(0)) + " %");
 }
 BENCHMARK(BM_CanvasFullRepaintWithGrid)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
