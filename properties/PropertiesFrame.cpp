@@ -5,6 +5,7 @@
 #include <optional>
 
 #include <wx/eventfilter.h>
+#include <wx/grid.h>
 #include <wx/log.h>
 
 #include "app/MyApplication.h"
@@ -82,6 +83,13 @@ PropertiesFrame::PropertiesFrame(wxWindow* parent) : PropertiesFrameGui(parent)
 
 PropertiesFrame::~PropertiesFrame()
 {
+    // The toolkit takes the focus away from the grid or the code box only once the window is half
+    // destroyed: their handlers, virtual methods, must not run then.
+    using Handler = void (PropertiesFrameGui::*)(wxFocusEvent&);
+    PropertiesFrameGui* self = this;
+    customValuesGrid->GetGridWindow()->Unbind(
+        wxEVT_KILL_FOCUS, static_cast<Handler>(&PropertiesFrame::OnCustomValuesKillFocus), self);
+    customCodeText->Unbind(wxEVT_KILL_FOCUS, static_cast<Handler>(&PropertiesFrame::OnCustomCodeKillFocus), self);
     if (wxTheApp && wxGetApp().propertiesFrame == this) wxGetApp().propertiesFrame = nullptr;
 }
 
