@@ -101,7 +101,14 @@ bool MyApplication::openMap(const std::wstring& path)
 
     st.baseDirectory = directoryOf(path);
     if (st.baseDirectory.empty()) st.baseDirectory = workingDirectory();
-    if (doc.loadFrom(path)) {
+    bool loaded;
+    {
+        // A stopped load changes nothing and says nothing.
+        auto progress = prompter().followProgress(editorFrame, _("Loading"),
+                                                  wxString::Format(_("Loading %s"), wxString(path)), true);
+        loaded = doc.loadFrom(path, [&](double share) { return progress->update(share); });
+    }
+    if (loaded) {
         // The document was replaced: nothing may point into the old one.
         st.history->clear();
         st.markSaved();

@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include <wx/string.h>
 
 class wxAboutDialogInfo;
@@ -22,6 +24,15 @@ public:
     // The answers to the unsaved-changes question.
     enum class SaveChoice { save, dontSave, cancel };
 
+    // Follows a long load or save.
+    class Progress {
+    public:
+        virtual ~Progress() = default;
+        // The share of the file done, from 0 to 1, or a negative value when it cannot be known.
+        // False once the user asked to stop (only where stopping was offered).
+        virtual bool update(double share) = 0;
+    };
+
     virtual ~Prompter() = default;
 
     virtual bool askYesNo(wxWindow* parent, const wxString& message, const wxString& caption, bool defaultYes) = 0;
@@ -41,6 +52,11 @@ public:
     virtual void showAddress(wxWindow* parent, const wxString& message, const wxString& address) = 0;
     // Shows the about box.
     virtual void showAbout(wxWindow* parent, const wxAboutDialogInfo& info) = 0;
+    // Follows a load or save from its start to the end of the returned object's life: the
+    // toolkit's application-modal progress dialog once it has run half a second, with Cancel
+    // when `canStop`; a share that cannot be known makes the bar pulse.
+    virtual std::unique_ptr<Progress> followProgress(wxWindow* parent, const wxString& title, const wxString& message,
+                                                     bool canStop) = 0;
 
     // Open dialog for an existing file, no default folder or file name.
     wxString chooseOpenFile(wxWindow* parent, const wxString& message, const wxString& wildcard);

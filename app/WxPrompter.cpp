@@ -8,6 +8,7 @@
 #include <wx/utils.h>
 
 #include "app/AddressDialog.h"
+#include "app/ProgressDialog.h"
 
 bool WxPrompter::askYesNo(wxWindow* parent, const wxString& message, const wxString& caption, bool defaultYes)
 {
@@ -64,4 +65,10 @@ void WxPrompter::showAddress(wxWindow* parent, const wxString& message, const wx
 void WxPrompter::showAbout(wxWindow* parent, const wxAboutDialogInfo& info)
 {
     wxAboutBox(info, parent);
+}
+
+std::unique_ptr<Prompter::Progress> WxPrompter::followProgress(wxWindow* parent, const wxString& title,
+                                                               const wxString& message, bool canStop)
+{
+    return std::make_unique<ProgressDialog>(parent, title, message, canStop);
 }

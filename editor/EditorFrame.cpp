@@ -266,11 +266,18 @@ void EditorFrame::OnMenuLoadMap(wxCommandEvent& event)
     if (!path.empty()) wxGetApp().openFile(path);
 }
 
+bool EditorFrame::saveDocument(const std::wstring& path)
+{
+    auto progress = wxGetApp().prompter().followProgress(this, _("Saving"),
+                                                         wxString::Format(_("Saving %s"), wxString(path)), false);
+    return editingState().document->saveTo(path, [&](double share) { return progress->update(share); });
+}
+
 bool EditorFrame::saveMap()
 {
     EditingState& st = editingState();
     if (st.currentMapPath.empty()) return saveMapAs();
-    if (!st.document->saveTo(st.currentMapPath)) return false;
+    if (!saveDocument(st.currentMapPath)) return false;
     st.markSaved();
     wxLogStatus(_("Saved %s"), st.currentMapPath);
     rememberMap(st.currentMapPath);
@@ -285,7 +292,7 @@ bool EditorFrame::saveMapAs()
     const std::wstring chosen = path.ToStdWstring();
     st.baseDirectory = directoryOf(chosen);
     if (st.baseDirectory.empty()) st.baseDirectory = workingDirectory();
-    if (!st.document->saveTo(chosen)) {
+    if (!saveDocument(chosen)) {
         st.resetBaseDirectory();
         return false;
     }

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include <wx/filehistory.h>
 
 #include "editor/EditorFrameGui.h"
@@ -69,6 +71,8 @@ protected:
     void OnMenuRecentMap(wxCommandEvent& event) override;
 
 private:
+    // Writes the document at `path`, with the progress dialog for a long save.
+    bool saveDocument(const std::wstring& path);
     // Opens `url` in the browser; when no browser starts, shows the address to copy instead.
     void openInBrowser(const wxString& url, const wxString& whereMessage);
     void setMenuLabel(int id, const wxString& label);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -54,8 +55,10 @@ public:
     YarbMap& operator=(const YarbMap&) = delete;
 
     // Map files (defined in persistence/).
-    bool loadFrom(const std::wstring& path);
-    bool saveTo(const std::wstring& path);
+    // `progress` hears the share of the file done (negative: not known) and stops a load when
+    // it returns false; a stopped load changes nothing and shows nothing.
+    bool loadFrom(const std::wstring& path, const std::function<bool(double)>& progress = {});
+    bool saveTo(const std::wstring& path, const std::function<bool(double)>& progress = {});
 
     // Game export (defined in export/).
     bool exportBaseAS3To(const std::wstring& path);

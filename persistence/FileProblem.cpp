@@ -23,6 +23,7 @@ wxString FileProblem::reason(Content content) const
 {
     switch (kind) {
     case Kind::none:
+    case Kind::cancelled:
         return wxString();
     case Kind::cannotOpen:
     case Kind::cannotWrite:

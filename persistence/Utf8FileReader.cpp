@@ -37,7 +37,7 @@ bool Utf8FileReader::fill()
 {
     chars_.clear();
     while (chars_.empty()) {
-        if (!encodingError_.empty() || readError_) return false;
+        if (!encodingError_.empty() || readError_ || cancelled_) return false;
         // Keep an incomplete sequence at the front and read more after it.
         const size_t left = byteEnd_ - byteBegin_;
         if (!eof_ && left < 4) {
@@ -53,6 +53,10 @@ bool Utf8FileReader::fill()
                 return false;
             }
             if (n == 0) eof_ = true;
+            if (progress_ && !progress_(-1)) {
+                cancelled_ = true;
+                return false;
+            }
             byteEnd_ += static_cast<size_t>(n);
         }
         if (byteBegin_ == byteEnd_) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <streambuf>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@ public:
     // Describes invalid input met so far, empty when there was none.
     const std::string& encodingError() const { return encodingError_; }
     int readError() const { return readError_; }
+    // Told of every block read, with a negative share (how far the reader has come is not
+    // known); when it returns false the stream ends there and cancelled() is true.
+    void setProgress(const std::function<bool(double)>& progress) { progress_ = progress; }
+    bool cancelled() const { return cancelled_; }
     // Every byte of the file has been read and handed on: a reader stopped here ran out of file.
     bool exhausted() const { return eof_ && byteBegin_ == byteEnd_ && !holding_ && gptr() == egptr(); }
 
@@ -38,4 +43,6 @@ private:
     bool holding_ = false;
     std::string encodingError_;
     int readError_ = 0;
+    std::function<bool(double)> progress_;
+    bool cancelled_ = false;
 };

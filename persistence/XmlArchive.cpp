@@ -1,61 +1,35 @@
 #include "persistence/XmlArchive.h"
 
 #include <cerrno>
-#include <cstring>
-#include <istream>
-#include <locale>
-#include <memory>
-#include <ostream>
 #include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <boost/archive/archive_exception.hpp>
-#include <boost/serialization/nvp.hpp>
-
 #include "diagnostics/DebugOut.h"
 #include "model/EditingState.h"
-#include "persistence/ArchiveFormatError.h"
+#include "model/YarbMap.h"
+#include "persistence/ArchiveReader.h"
+#include "persistence/ArchiveWriter.h"
 #include "persistence/AtomicFile.h"
-#include "persistence/MapSerialization.h"
-#include "persistence/Utf8FileReader.h"
-#include "persistence/Utf8FileWriter.h"
+#include "persistence/ReferenceArchive.h"
 
 namespace vx {
 namespace serialization {
 
 namespace {
 
-const char* const kXmlErrorText =
-    "Error opening XML archive, the application could be in an inconsistentstate, please close and save changes "
-    "to a different file.";
-
-// The archive library writes its own version into the header; files of this program carry
-// version 5, which every reader of the format accepts.
-const wchar_t* const kHeader =
-    L"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n"
-    L"<!DOCTYPE boost_serialization>\n"
-    L"<boost_serialization signature=\"serialization::archive\" version=\"5\">\n";
-const wchar_t* const kTrailer = L"</boost_serialization>\n";
-
-void reportXmlError(const char* description)
-{
-    cd::debugOut << cd::Level{2} << kXmlErrorText << description << cd::endEntry;
-}
-
-FileProblem problemOf(FileProblem::Kind kind, std::string detail = std::string())
+FileProblem problemOf(FileProblem::Kind kind)
 {
     FileProblem p;
     p.kind = kind;
-    p.detail = std::move(detail);
     return p;
 }
 
 template <class T>
 bool saveObject(const std::string& name, const std::wstring& path, const T& object, bool keepBackup,
-                FileProblem& problem)
+                FileProblem& problem, const FileProgress& progress, Engine engine)
 {
     AtomicFile file(toFsPath(path));
     if (!file.open()) {
@@ -64,31 +38,14 @@ bool saveObject(const std::string& name, const std::wstring& path, const T& obje
                                     : FileProblem::fromErrno(FileProblem::Kind::cannotWrite, file.error());
         return false;
     }
-    Utf8FileWriter buffer(file.fd());
-    const auto writeFailed = [&] {
-        problem = FileProblem::fromErrno(FileProblem::Kind::cannotWrite, buffer.error() ? buffer.error() : EIO);
-        return false;
-    };
-    try {
-        std::wostream os(&buffer);
-        os.imbue(std::locale::classic());
-        os << kHeader;
-        {
-            boost::archive::xml_woarchive ar(os, boost::archive::no_header | boost::archive::no_codecvt);
-            ar << boost::serialization::make_nvp(name.c_str(), object);
+    if (engine == Engine::reference) {
+        if (!reference::write(name, file.fd(), object, problem)) return false;
+    } else {
+        ArchiveWriter writer(file.fd(), progress);
+        if (!writer.write(name.c_str(), object)) {
+            problem = FileProblem::fromErrno(FileProblem::Kind::cannotWrite, writer.error());
+            return false;
         }
-        // The archive ends with an empty line of its own where the trailer goes.
-        if (!os) return writeFailed();
-        buffer.dropLast(L'\n');
-        os << kTrailer;
-        if (!os || !buffer.flushAll()) return writeFailed();
-    } catch (const boost::archive::xml_archive_exception& e) {
-        reportXmlError(e.what());
-        problem = problemOf(FileProblem::Kind::badValue, e.what());
-        return false;
-    } catch (const boost::archive::archive_exception& e) {
-        if (e.code != boost::archive::archive_exception::output_stream_error) throw;
-        return writeFailed();
     }
     if (!file.commit(keepBackup)) {
         problem = FileProblem::fromErrno(FileProblem::Kind::cannotWrite, file.error());
@@ -105,35 +62,11 @@ struct FileDescriptor {
     }
 };
 
-// What went wrong, from where the reading stopped. `ar` is null when the header was refused.
-FileProblem classifyFailure(const Utf8FileReader& buffer, const YarbXmlIArchive* ar, const std::exception& e)
-{
-    using Kind = FileProblem::Kind;
-    using boost::archive::archive_exception;
-    if (buffer.readError()) return FileProblem::fromErrno(Kind::cannotOpen, buffer.readError());
-    const auto* format = dynamic_cast<const ArchiveFormatError*>(&e);
-    const auto* archive = dynamic_cast<const archive_exception*>(&e);
-    const auto* xml = dynamic_cast<const boost::archive::xml_archive_exception*>(&e);
-    if (format && format->kind() == ArchiveFormatError::Kind::newer) return problemOf(Kind::newer);
-    if (archive && !xml && archive->code == archive_exception::unsupported_version) return problemOf(Kind::newer);
-    if (!ar || !ar->rootAccepted()) return problemOf(Kind::wrongKind);
-    if (!buffer.encodingError().empty()) return problemOf(Kind::damaged, buffer.encodingError());
-    if (buffer.exhausted()) return problemOf(Kind::cutShort);
-    if (archive && !xml && archive->code == archive_exception::input_stream_error) {
-        const std::string element = std::string("<") + ar->element() + ">";
-        if (ar->inTag()) return problemOf(Kind::damaged, "the tag " + element + " cannot be read");
-        return problemOf(Kind::badValue, "the value of " + element + " is not a number its field can hold");
-    }
-    return problemOf(Kind::damaged, e.what());
-}
-
-// Reads the whole file into `fresh`, a newly constructed object.
-template <class T>
-bool readObject(const std::string& name, const std::wstring& path, T& fresh, const std::wstring& imageFolder,
-                FileProblem& problem)
+// Opens a file to read; false, with the reason, when it cannot be read as a document.
+bool openToRead(const std::wstring& path, FileDescriptor& file, uint64_t& size, FileProblem& problem)
 {
     // Opening a pipe for reading would wait for a writer: it is refused once open.
-    FileDescriptor file{::open(toFsPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+    file.fd = ::open(toFsPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     struct stat st;
     if (file.fd < 0 || ::fstat(file.fd, &st) != 0) {
         problem = FileProblem::fromErrno(FileProblem::Kind::cannotOpen, errno);
@@ -146,29 +79,73 @@ bool readObject(const std::string& name, const std::wstring& path, T& fresh, con
         cd::debugOut << cd::Level{2} << "vx::serialization::loadXML: Error opening " << path << "." << cd::endEntry;
         return false;
     }
-    if (st.st_size == 0) {
+    size = static_cast<uint64_t>(st.st_size);
+    if (size == 0) {
         problem = problemOf(FileProblem::Kind::empty);
         return false;
     }
-    Utf8FileReader buffer(file.fd);
-    std::wistream is(&buffer);
-    is.imbue(std::locale::classic());
-    std::unique_ptr<YarbXmlIArchive> ar;
-    try {
-        ar = std::make_unique<YarbXmlIArchive>(is, static_cast<size_t>(st.st_size));
-        ar->setImageFolder(imageFolder);
-        *ar >> boost::serialization::make_nvp(name.c_str(), fresh);
-        ar->finish();
-    } catch (const boost::archive::xml_archive_exception& e) {
-        reportXmlError(buffer.encodingError().empty() ? e.what() : buffer.encodingError().c_str());
-        problem = classifyFailure(buffer, ar.get(), e);
-        return false;
-    } catch (const boost::archive::archive_exception& e) {
-        // A stream that ended on bytes that are not UTF-8 is a damaged file, not a bad number.
-        if (!buffer.encodingError().empty()) reportXmlError(buffer.encodingError().c_str());
-        problem = classifyFailure(buffer, ar.get(), e);
-        return false;
+    return true;
+}
+
+ArchiveReader::Outcome readFast(ArchiveReader& reader, const std::string& name, YarbMap& fresh, const std::wstring&,
+                                FileProblem& problem)
+{
+    return reader.read(name.c_str(), fresh, problem);
+}
+
+ArchiveReader::Outcome readFast(ArchiveReader& reader, const std::string& name, SpriteTypeList& fresh,
+                                const std::wstring& imageFolder, FileProblem& problem)
+{
+    return reader.read(name.c_str(), fresh, imageFolder, problem);
+}
+
+bool readReference(const std::string& name, int fd, uint64_t size, YarbMap& fresh, const std::wstring&,
+                   FileProblem& problem, const FileProgress& progress)
+{
+    return reference::read(name, fd, size, fresh, problem, progress);
+}
+
+bool readReference(const std::string& name, int fd, uint64_t size, SpriteTypeList& fresh,
+                   const std::wstring& imageFolder, FileProblem& problem, const FileProgress& progress)
+{
+    return reference::read(name, fd, size, fresh, imageFolder, problem, progress);
+}
+
+// Reads the file at `path` into a new object and hands it to `adopt`: with the fast reader, and
+// when that hands the file over, with the reference reader from the start of the file.
+template <class T, class Adopt>
+bool readDocument(const std::string& name, const std::wstring& path, const std::wstring& imageFolder,
+                  FileProblem& problem, const FileProgress& progress, Engine engine, Adopt adopt)
+{
+    FileDescriptor file{-1};
+    uint64_t size = 0;
+    if (!openToRead(path, file, size, problem)) return false;
+    if (engine == Engine::fast) {
+        T fresh;
+        ArchiveReader reader(file.fd, size, progress);
+        switch (readFast(reader, name, fresh, imageFolder, problem)) {
+        case ArchiveReader::Outcome::read:
+            adopt(fresh);
+            return true;
+        case ArchiveReader::Outcome::refused:
+            // The reference reader reports a file cut in its last line as malformed XML.
+            if (reader.endedBeforeTrailer())
+                reference::reportXmlError("the document does not end with </boost_serialization>");
+            return false;
+        case ArchiveReader::Outcome::cancelled:
+            problem = problemOf(FileProblem::Kind::cancelled);
+            return false;
+        case ArchiveReader::Outcome::handOver:
+            break;
+        }
+        if (::lseek(file.fd, 0, SEEK_SET) != 0) {
+            problem = FileProblem::fromErrno(FileProblem::Kind::cannotOpen, errno);
+            return false;
+        }
     }
+    T fresh;
+    if (!readReference(name, file.fd, size, fresh, imageFolder, problem, progress)) return false;
+    adopt(fresh);
     return true;
 }
 
@@ -180,27 +157,8 @@ bool holds(const List& list, Pointer p)
     return false;
 }
 
-}  // namespace
-
-bool saveXML(const std::string& name, const std::wstring& path, const YarbMap& object, bool keepBackup,
-             FileProblem* problem)
+void adopt(YarbMap& object, YarbMap& fresh)
 {
-    FileProblem local;
-    return saveObject(name, path, object, keepBackup, problem ? *problem : local);
-}
-
-bool saveXML(const std::string& name, const std::wstring& path, const SpriteTypeList& object, bool keepBackup,
-             FileProblem* problem)
-{
-    FileProblem local;
-    return saveObject(name, path, object, keepBackup, problem ? *problem : local);
-}
-
-bool loadXML(const std::string& name, const std::wstring& path, YarbMap& object, FileProblem* problem)
-{
-    FileProblem local;
-    YarbMap fresh;
-    if (!readObject(name, path, fresh, std::wstring(), problem ? *problem : local)) return false;
     // The replaced layers and types die with `fresh`: nothing may keep pointing to them.
     EditingState& state = editingState();
     if (state.currentLayer && holds(object.layerList.layers, state.currentLayer)) state.currentLayer = nullptr;
@@ -222,14 +180,10 @@ bool loadXML(const std::string& name, const std::wstring& path, YarbMap& object,
     object.customCode = std::move(fresh.customCode);
     object.customValues = std::move(fresh.customValues);
     object.uidCounter = fresh.uidCounter;
-    return true;
 }
 
-bool loadXML(const std::string& name, const std::wstring& path, SpriteTypeList& object, FileProblem* problem)
+void adopt(SpriteTypeList& object, SpriteTypeList& fresh)
 {
-    FileProblem local;
-    SpriteTypeList fresh;
-    if (!readObject(name, path, fresh, directoryOf(path), problem ? *problem : local)) return false;
     EditingState& state = editingState();
     if (state.selectedSpriteType) {
         for (const SpriteType& t : object.types)
@@ -238,7 +192,38 @@ bool loadXML(const std::string& name, const std::wstring& path, SpriteTypeList& 
     object.types.swap(fresh.types);
     object.stripWidth = fresh.stripWidth;
     object.stripHeight = fresh.stripHeight;
-    return true;
+}
+
+}  // namespace
+
+bool saveXML(const std::string& name, const std::wstring& path, const YarbMap& object, bool keepBackup,
+             FileProblem* problem, const FileProgress& progress, Engine engine)
+{
+    FileProblem local;
+    return saveObject(name, path, object, keepBackup, problem ? *problem : local, progress, engine);
+}
+
+bool saveXML(const std::string& name, const std::wstring& path, const SpriteTypeList& object, bool keepBackup,
+             FileProblem* problem, const FileProgress& progress, Engine engine)
+{
+    FileProblem local;
+    return saveObject(name, path, object, keepBackup, problem ? *problem : local, progress, engine);
+}
+
+bool loadXML(const std::string& name, const std::wstring& path, YarbMap& object, FileProblem* problem,
+             const FileProgress& progress, Engine engine)
+{
+    FileProblem local;
+    return readDocument<YarbMap>(name, path, std::wstring(), problem ? *problem : local, progress, engine,
+                                 [&](YarbMap& fresh) { adopt(object, fresh); });
+}
+
+bool loadXML(const std::string& name, const std::wstring& path, SpriteTypeList& object, FileProblem* problem,
+             const FileProgress& progress, Engine engine)
+{
+    FileProblem local;
+    return readDocument<SpriteTypeList>(name, path, directoryOf(path), problem ? *problem : local, progress, engine,
+                                        [&](SpriteTypeList& fresh) { adopt(object, fresh); });
 }
 
 }  // namespace serialization

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "persistence/FileProblem.h"
+#include "persistence/FileProgress.h"
 
 class YarbMap;
 struct SpriteTypeList;
@@ -9,31 +10,39 @@ struct SpriteTypeList;
 namespace vx {
 namespace serialization {
 
+// Which writer and reader go over the file: the program's own, which write and read the archive
+// layout directly (the reader handing files it does not know over to the archive library's
+// reader), or the archive library's alone, as the program did before (ReferenceArchive.h).
+enum class Engine { fast, reference };
+
 // Writes `object` as the XML archive element `name` at `path`. The file is replaced only once
 // it is complete (an existing file stays untouched otherwise); with keepBackup an existing file
 // first becomes path + ".bak" unless a backup of that name exists. Returns false when the file
 // cannot be created, written or put in place, with the reason in `problem` (a diagnostic when
-// it cannot be opened); other exceptions pass to the caller.
+// it cannot be opened); other exceptions pass to the caller. `progress` hears how much is
+// written.
 bool saveXML(const std::string& name, const std::wstring& path, const YarbMap& object, bool keepBackup = false,
-             FileProblem* problem = nullptr);
+             FileProblem* problem = nullptr, const FileProgress& progress = {}, Engine engine = Engine::fast);
 bool saveXML(const std::string& name, const std::wstring& path, const SpriteTypeList& object, bool keepBackup = false,
-             FileProblem* problem = nullptr);
+             FileProblem* problem = nullptr, const FileProgress& progress = {}, Engine engine = Engine::fast);
 
 // Reads the XML archive element `name` from `path` into `object`. The file is read into a new
 // object, which replaces the content of `object` only when the whole file was read; after a
 // failure `object` is exactly as it was. Returns false when the file cannot be opened or read
 // or its content is refused, with the reason in `problem` (and a diagnostic when it cannot be
-// opened or its XML is malformed or refused). A pipe or a device is refused without reading.
-// Exceptions other than the archive's (no memory) pass to the caller.
+// opened or its XML is malformed or refused), or when `progress` asked to stop (the problem
+// is then `cancelled`). A pipe or a device is refused without reading. Exceptions other than
+// the archive's (no memory) pass to the caller.
 // Replacing a document keeps its address, its layer list's owner and the addresses of the new
 // layers and sprite types; the editing state's current layer and selected sprite type are
 // cleared when they belonged to the replaced content.
-bool loadXML(const std::string& name, const std::wstring& path, YarbMap& object, FileProblem* problem = nullptr);
+bool loadXML(const std::string& name, const std::wstring& path, YarbMap& object, FileProblem* problem = nullptr,
+             const FileProgress& progress = {}, Engine engine = Engine::fast);
 // For a sprite-type list the old types are gone afterwards: read into a list of its own and
 // hand it to replaceSpriteTypes (SpriteTypeFile.h) to put it in a document. An image path that
 // names no file against the base directory is looked for against the folder of `path` too.
 bool loadXML(const std::string& name, const std::wstring& path, SpriteTypeList& object,
-             FileProblem* problem = nullptr);
+             FileProblem* problem = nullptr, const FileProgress& progress = {}, Engine engine = Engine::fast);
 
 }  // namespace serialization
 }  // namespace vx

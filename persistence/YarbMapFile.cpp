@@ -25,11 +25,11 @@ void adviseRecovery(bool exception)
 
 }  // namespace
 
-bool YarbMap::saveTo(const std::wstring& path)
+bool YarbMap::saveTo(const std::wstring& path, const std::function<bool(double)>& progress)
 {
     FileProblem problem;
     try {
-        if (!vx::serialization::saveXML("YarbMap", path, *this, true, &problem)) {
+        if (!vx::serialization::saveXML("YarbMap", path, *this, true, &problem, progress)) {
             wxLogError(_("Error saving Yarb map at path: %s\n%s"), path, problem.reason(FileProblem::Content::map));
             return false;
         }
@@ -40,11 +40,12 @@ bool YarbMap::saveTo(const std::wstring& path)
     return true;
 }
 
-bool YarbMap::loadFrom(const std::wstring& path)
+bool YarbMap::loadFrom(const std::wstring& path, const std::function<bool(double)>& progress)
 {
     FileProblem problem;
     try {
-        if (vx::serialization::loadXML("YarbMap", path, *this, &problem)) return true;
+        if (vx::serialization::loadXML("YarbMap", path, *this, &problem, progress)) return true;
+        if (problem.kind == FileProblem::Kind::cancelled) return false;
         const wxString reason = problem.reason(FileProblem::Content::map);
         if (problem.kind == FileProblem::Kind::badValue) {
             adviseRecovery(true);

@@ -1,4 +1,5 @@
 // The editor's load and save commands around the map files.
+#include <algorithm>
 #include <memory>
 
 #include <wx/filename.h>
@@ -123,6 +124,63 @@ TEST_F(MapFilesTest, AFailedLoadLeavesEverythingAsItWas)
     EXPECT_TRUE(state().history->canUndo());
     sendMenu(editor(), 1010);
     EXPECT_EQ(layer.matrix.at(1, 1).tile, 0u);
+}
+
+// Loads and saves are followed with the progress dialog (which shows once they run half a
+// second); a load the user stops changes nothing and says nothing.
+TEST_F(MapFilesTest, AStoppedLoadLeavesEverythingAsItWas)
+{
+    Layer& big = addTestLayer(300, 300);
+    big.name = L"Big";
+    big.matrix.at(299, 299).tile = 3;
+    const std::wstring path = saveAs(L"big.yarb");
+    ASSERT_EQ(prompter().progresses.size(), 1u);
+    const ScriptedPrompter::Followed& save = prompter().progresses.back();
+    EXPECT_EQ(save.title, "Saving");
+    EXPECT_EQ(save.message, L"Saving " + path);
+    EXPECT_FALSE(save.canStop);
+    EXPECT_GT(save.shares.size(), 5u);  // a file of several megabytes
+    EXPECT_TRUE(std::is_sorted(save.shares.begin(), save.shares.end()));
+    EXPECT_EQ(save.shares.back(), 1.0);
+
+    restart();
+    Layer& layer = addTestLayer(4, 4);
+    layer.name = L"Open";
+    const std::wstring open = saveAs(L"open.yarb");
+    state().history->addAction(std::make_unique<EditorActionPaint>(&layer, 1, 1, TileInfo{2, -1, 0, false}));
+    updateUI();
+    const wxString title = editor().GetTitle();
+    log.clear();
+
+    prompter().answerSave(Prompter::SaveChoice::dontSave);
+    prompter().stopAtUpdate = 3;
+    load(path);
+    const ScriptedPrompter::Followed& loading = prompter().progresses.back();
+    EXPECT_EQ(loading.title, "Loading");
+    EXPECT_EQ(loading.message, L"Loading " + path);
+    EXPECT_TRUE(loading.canStop);
+    EXPECT_EQ(loading.shares.size(), 3u);
+    EXPECT_TRUE(log.records.empty());
+    EXPECT_TRUE(log.statuses.empty());
+    ASSERT_EQ(doc().layerList.size(), 1u);
+    EXPECT_EQ(doc().layerList.front(), &layer);
+    EXPECT_EQ(state().currentLayer, &layer);
+    EXPECT_EQ(state().currentMapPath, open);
+    EXPECT_EQ(state().baseDirectory, tempDir().path());
+    EXPECT_TRUE(state().history->canUndo());
+    updateUI();
+    EXPECT_EQ(editor().GetTitle(), title);
+
+    // Not stopped, the same map loads; so does it at start-up.
+    prompter().answerSave(Prompter::SaveChoice::dontSave);
+    load(path);
+    ASSERT_EQ(doc().layerList.size(), 1u);
+    EXPECT_EQ(doc().layerList.front()->matrix.at(299, 299).tile, 3u);
+    EXPECT_GT(prompter().progresses.back().shares.size(), 5u);
+    restart(path);
+    ASSERT_FALSE(prompter().progresses.empty());
+    EXPECT_EQ(prompter().progresses.back().message, L"Loading " + path);
+    EXPECT_EQ(state().currentMapPath, path);
 }
 
 TEST_F(GuiTest, StartsOnTheMapOfTheCommandLine)

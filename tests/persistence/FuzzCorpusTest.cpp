@@ -1,9 +1,15 @@
-// Replays the fuzzer's corpus and every input that once failed through the map reader.
+// Replays the fuzzer's corpus and every input that once failed through the map reader, and
+// checks, as the fuzzer does, that the fast reader and the archive library's agree on each.
 #include <set>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
 
+#include "persistence/ArchiveReader.h"
 #include "persistence/MapFileFixture.h"
 #include "persistence/XmlArchive.h"
 
@@ -42,6 +48,30 @@ TEST_F(MapFileTest, FuzzInputsReadIntoSoundDocumentsOrFail)
         if (i >= corpus) {
             EXPECT_FALSE(ok);  // each of these is a damaged file
         }
+        // What the fast reader reads or refuses by itself, the reference reads alike or refuses.
+        YarbMap fast, reference;
+        FileProblem fastProblem, referenceProblem;
+        const int fd = ::open(toFsPath(inputs[i]).c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st;
+        ASSERT_EQ(::fstat(fd, &st), 0);
+        ArchiveReader::Outcome outcome = ArchiveReader::Outcome::handOver;
+        if (st.st_size > 0) outcome = ArchiveReader(fd, uint64_t(st.st_size)).read("YarbMap", fast, fastProblem);
+        ::close(fd);
+        bool referenceRead = false;
+        try {
+            referenceRead = vx::serialization::loadXML("YarbMap", inputs[i], reference, &referenceProblem, {},
+                                                       vx::serialization::Engine::reference);
+        } catch (const std::exception&) {
+        }
+        if (outcome == ArchiveReader::Outcome::read) {
+            EXPECT_TRUE(referenceRead);
+            if (referenceRead) expectSameDocument(fast, reference);
+        } else if (outcome == ArchiveReader::Outcome::refused) {
+            EXPECT_FALSE(referenceRead);
+            EXPECT_EQ(int(fastProblem.kind), int(referenceProblem.kind));
+        }
+        EXPECT_EQ(ok, referenceRead);
+
         if (!ok) continue;
         ++read;
         std::set<const SpriteType*> types;

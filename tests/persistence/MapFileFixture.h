@@ -78,6 +78,7 @@ inline void expectSameDocument(const YarbMap& a, const YarbMap& b)
         EXPECT_EQ(typesA[i]->createCode, typesB[i]->createCode);
         EXPECT_EQ(typesA[i]->imgPath, typesB[i]->imgPath);
         EXPECT_EQ(typesA[i]->tileIndex, typesB[i]->tileIndex);
+        EXPECT_EQ(typesA[i]->image.IsOk(), typesB[i]->image.IsOk());
     }
     auto typeIndex = [](const std::vector<const SpriteType*>& types, const SpriteType* t) {
         return std::find(types.begin(), types.end(), t) - types.begin();
@@ -91,6 +92,7 @@ inline void expectSameDocument(const YarbMap& a, const YarbMap& b)
         EXPECT_EQ(la.identifierName, lb.identifierName);
         EXPECT_EQ(la.constantName, lb.constantName);
         EXPECT_EQ(la.tileset.path, lb.tileset.path);
+        EXPECT_EQ(la.tileset.tileCount, lb.tileset.tileCount);
         EXPECT_EQ(la.firstVisible, lb.firstVisible);
         EXPECT_EQ(la.firstCollidable, lb.firstCollidable);
         EXPECT_EQ(la.matrix.width, lb.matrix.width);
@@ -121,6 +123,13 @@ inline void expectSameDocument(const YarbMap& a, const YarbMap& b)
     EXPECT_EQ(a.customCode, b.customCode);
     EXPECT_EQ(a.customValues, b.customValues);
     EXPECT_EQ(a.uidCounter, b.uidCounter);
+    // What the images make of the document.
+    EXPECT_EQ(a.spriteTypeList.stripWidth, b.spriteTypeList.stripWidth);
+    EXPECT_EQ(a.spriteTypeList.stripHeight, b.spriteTypeList.stripHeight);
+    EXPECT_EQ(a.layerList.minPxX, b.layerList.minPxX);
+    EXPECT_EQ(a.layerList.minPxY, b.layerList.minPxY);
+    EXPECT_EQ(a.layerList.pxWidth, b.layerList.pxWidth);
+    EXPECT_EQ(a.layerList.pxHeight, b.layerList.pxHeight);
 }
 
 // The messages of a map that was read but refused.

@@ -1,5 +1,8 @@
 #include "harness/ScriptedPrompter.h"
 
+#include <memory>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
@@ -79,4 +82,37 @@ void ScriptedPrompter::showAddress(wxWindow* parent, const wxString& message, co
 void ScriptedPrompter::showAbout(wxWindow*, const wxAboutDialogInfo& info)
 {
     abouts.push_back(info);
+}
+
+namespace {
+
+// Records the updates of one followed work and stops it where the script says.
+class ScriptedProgress : public Prompter::Progress {
+public:
+    ScriptedProgress(ScriptedPrompter& prompter, size_t index, size_t stopAt)
+        : prompter_(prompter), index_(index), stopAt_(stopAt)
+    {
+    }
+    bool update(double share) override
+    {
+        std::vector<double>& shares = prompter_.progresses[index_].shares;
+        shares.push_back(share);
+        return stopAt_ == 0 || shares.size() < stopAt_;
+    }
+
+private:
+    ScriptedPrompter& prompter_;
+    size_t index_;
+    size_t stopAt_;
+};
+
+}  // namespace
+
+std::unique_ptr<Prompter::Progress> ScriptedPrompter::followProgress(wxWindow* parent, const wxString& title,
+                                                                     const wxString& message, bool canStop)
+{
+    progresses.push_back({parent, title, message, canStop, {}});
+    size_t stopAt = 0;
+    if (canStop) std::swap(stopAt, stopAtUpdate);
+    return std::make_unique<ScriptedProgress>(*this, progresses.size() - 1, stopAt);
 }

@@ -37,6 +37,13 @@ public:
         wxString message;
         wxString defaultPath;
     };
+    struct Followed {
+        wxWindow* parent;
+        wxString title;
+        wxString message;
+        bool canStop;
+        std::vector<double> shares;  // every update, in order
+    };
 
     // Scripted answers, used front first.
     std::deque<bool> yesNoAnswers;
@@ -46,6 +53,9 @@ public:
     // Each gets the dialog (to read or fill its controls) and returns how it ends.
     std::deque<std::function<int(wxDialog&)>> dialogAnswers;
     bool openUrlResult = true;
+    // The user stops the next work that can be stopped at its update of this number (counted
+    // from 1); 0: never.
+    size_t stopAtUpdate = 0;
 
     // What was asked, in order.
     std::vector<YesNo> yesNoQuestions;
@@ -56,6 +66,7 @@ public:
     std::vector<wxString> urls;
     std::vector<Address> addresses;
     std::vector<wxAboutDialogInfo> abouts;
+    std::vector<Followed> progresses;  // every load and save followed, shown or not
 
     void answerYes() { yesNoAnswers.push_back(true); }
     void answerNo() { yesNoAnswers.push_back(false); }
@@ -76,4 +87,6 @@ public:
     bool openUrl(const wxString& url) override;
     void showAddress(wxWindow* parent, const wxString& message, const wxString& address) override;
     void showAbout(wxWindow* parent, const wxAboutDialogInfo& info) override;
+    std::unique_ptr<Progress> followProgress(wxWindow* parent, const wxString& title, const wxString& message,
+                                             bool canStop) override;
 };

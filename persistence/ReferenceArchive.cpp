@@ -1,0 +1,163 @@
+#include "persistence/ReferenceArchive.h"
+
+#include <cerrno>
+#include <istream>
+#include <locale>
+#include <memory>
+#include <ostream>
+#include <utility>
+
+#include <boost/archive/archive_exception.hpp>
+#include <boost/serialization/nvp.hpp>
+
+#include "diagnostics/DebugOut.h"
+#include "persistence/ArchiveFormatError.h"
+#include "persistence/MapSerialization.h"
+#include "persistence/Utf8FileReader.h"
+#include "persistence/Utf8FileWriter.h"
+
+namespace vx {
+namespace serialization {
+namespace reference {
+
+namespace {
+
+const char* const kXmlErrorText =
+    "Error opening XML archive, the application could be in an inconsistentstate, please close and save changes "
+    "to a different file.";
+
+// The archive library writes its own version into the header; files of this program carry
+// version 5, which every reader of the format accepts.
+const wchar_t* const kHeader =
+    L"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n"
+    L"<!DOCTYPE boost_serialization>\n"
+    L"<boost_serialization signature=\"serialization::archive\" version=\"5\">\n";
+const wchar_t* const kTrailer = L"</boost_serialization>\n";
+
+FileProblem problemOf(FileProblem::Kind kind, std::string detail = std::string())
+{
+    FileProblem p;
+    p.kind = kind;
+    p.detail = std::move(detail);
+    return p;
+}
+
+template <class T>
+bool writeObject(const std::string& name, int fd, const T& object, FileProblem& problem)
+{
+    Utf8FileWriter buffer(fd);
+    const auto writeFailed = [&] {
+        problem = FileProblem::fromErrno(FileProblem::Kind::cannotWrite, buffer.error() ? buffer.error() : EIO);
+        return false;
+    };
+    try {
+        std::wostream os(&buffer);
+        os.imbue(std::locale::classic());
+        os << kHeader;
+        {
+            boost::archive::xml_woarchive ar(os, boost::archive::no_header | boost::archive::no_codecvt);
+            ar << boost::serialization::make_nvp(name.c_str(), object);
+        }
+        // The archive ends with an empty line of its own where the trailer goes.
+        if (!os) return writeFailed();
+        buffer.dropLast(L'\n');
+        os << kTrailer;
+        if (!os || !buffer.flushAll()) return writeFailed();
+    } catch (const boost::archive::xml_archive_exception& e) {
+        reportXmlError(e.what());
+        problem = problemOf(FileProblem::Kind::badValue, e.what());
+        return false;
+    } catch (const boost::archive::archive_exception& e) {
+        if (e.code != boost::archive::archive_exception::output_stream_error) throw;
+        return writeFailed();
+    }
+    return true;
+}
+
+// What went wrong, from where the reading stopped. `ar` is null when the header was refused.
+FileProblem classifyFailure(const Utf8FileReader& buffer, const YarbXmlIArchive* ar, const std::exception& e)
+{
+    using Kind = FileProblem::Kind;
+    using boost::archive::archive_exception;
+    if (buffer.cancelled()) return problemOf(Kind::cancelled);
+    if (buffer.readError()) return FileProblem::fromErrno(Kind::cannotOpen, buffer.readError());
+    const auto* format = dynamic_cast<const ArchiveFormatError*>(&e);
+    const auto* archive = dynamic_cast<const archive_exception*>(&e);
+    const auto* xml = dynamic_cast<const boost::archive::xml_archive_exception*>(&e);
+    if (format && format->kind() == ArchiveFormatError::Kind::newer) return problemOf(Kind::newer);
+    if (archive && !xml && archive->code == archive_exception::unsupported_version) return problemOf(Kind::newer);
+    if (!ar || !ar->rootAccepted()) return problemOf(Kind::wrongKind);
+    if (!buffer.encodingError().empty()) return problemOf(Kind::damaged, buffer.encodingError());
+    if (buffer.exhausted()) return problemOf(Kind::cutShort);
+    if (archive && !xml && archive->code == archive_exception::input_stream_error) {
+        const std::string element = std::string("<") + ar->element() + ">";
+        if (ar->inTag()) return problemOf(Kind::damaged, "the tag " + element + " cannot be read");
+        return problemOf(Kind::badValue, "the value of " + element + " is not a number its field can hold");
+    }
+    return problemOf(Kind::damaged, e.what());
+}
+
+template <class T>
+bool readObject(const std::string& name, int fd, uint64_t size, T& fresh, const std::wstring& imageFolder,
+                FileProblem& problem, const FileProgress& progress)
+{
+    Utf8FileReader buffer(fd);
+    buffer.setProgress(progress);
+    std::wistream is(&buffer);
+    is.imbue(std::locale::classic());
+    std::unique_ptr<YarbXmlIArchive> ar;
+    try {
+        ar = std::make_unique<YarbXmlIArchive>(is, static_cast<size_t>(size));
+        ar->setImageFolder(imageFolder);
+        *ar >> boost::serialization::make_nvp(name.c_str(), fresh);
+        ar->finish();
+    } catch (const boost::archive::xml_archive_exception& e) {
+        if (!buffer.cancelled())
+            reportXmlError(buffer.encodingError().empty() ? e.what() : buffer.encodingError().c_str());
+        problem = classifyFailure(buffer, ar.get(), e);
+        return false;
+    } catch (const boost::archive::archive_exception& e) {
+        // A stream that ended on bytes that are not UTF-8 is a damaged file, not a bad number.
+        if (!buffer.cancelled() && !buffer.encodingError().empty()) reportXmlError(buffer.encodingError().c_str());
+        problem = classifyFailure(buffer, ar.get(), e);
+        return false;
+    }
+    if (buffer.cancelled()) {
+        problem = problemOf(FileProblem::Kind::cancelled);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void reportXmlError(const char* description)
+{
+    cd::debugOut << cd::Level{2} << kXmlErrorText << description << cd::endEntry;
+}
+
+bool write(const std::string& name, int fd, const YarbMap& object, FileProblem& problem)
+{
+    return writeObject(name, fd, object, problem);
+}
+
+bool write(const std::string& name, int fd, const SpriteTypeList& object, FileProblem& problem)
+{
+    return writeObject(name, fd, object, problem);
+}
+
+bool read(const std::string& name, int fd, uint64_t size, YarbMap& fresh, FileProblem& problem,
+          const FileProgress& progress)
+{
+    return readObject(name, fd, size, fresh, std::wstring(), problem, progress);
+}
+
+bool read(const std::string& name, int fd, uint64_t size, SpriteTypeList& fresh, const std::wstring& imageFolder,
+          FileProblem& problem, const FileProgress& progress)
+{
+    return readObject(name, fd, size, fresh, imageFolder, problem, progress);
+}
+
+}  // namespace reference
+}  // namespace serialization
+}  // namespace vx
