@@ -4,6 +4,8 @@
 // (xvfb-run -a build/bench/bench_gui_canvas).
 // Measured on the 2-core build machine (medians of 5, CPU time): floor 0.33 ms; zoom 25 % 7.4 ms,
 // 100 % 3.2 ms (about 10 times the floor), 400 % 1.7 ms; a first paint at a new zoom 3.5 ms.
+// The grid of the current layer adds (grid_cost_%) about 10 % at 25 %, 7 % at 100 % and 4 % at
+// 400 %.
 #include <chrono>
 #include <cstdio>
 #include <random>
