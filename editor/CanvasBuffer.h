@@ -32,6 +32,14 @@ public:
     // The outline of the rectangle (x, y, w, h) one pixel wide, as a 1-pixel pen draws it.
     void outline(int x, int y, int w, int h, const wxColour& colour);
 
+    // The pixels of device row y (within the area), indexed by device x: for overlays drawn
+    // pixel by pixel.
+    uint32_t* row(int y)
+    {
+        clearIfFlushed();
+        return pixels_.data() + static_cast<size_t>(y - area_.y) * area_.width - area_.x;
+    }
+
     // Draws what the buffer holds onto the device context and starts over with clear pixels,
     // so that what comes next lies on top of whatever is drawn on the context meanwhile.
     void flushTo(wxDC& dc);

@@ -4,6 +4,7 @@
 
 #include "editor/CanvasBuffer.h"
 #include "editor/ScaledBitmapCache.h"
+#include "editor/ViewNavigator.h"
 
 // Shows the whole tileset of the current layer; a click on a tile makes it the layer's brush.
 class PaletteCanvas : public wxScrolledWindow {
@@ -28,6 +29,10 @@ public:
 
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
 
+    // Sets the palette zoom, keeping the point under `anchor` (client pixels) where it is.
+    void setZoom(float zoom, wxPoint anchor);
+    ViewNavigator& navigator() { return nav_; }
+
     // Draws the update rectangle (client coordinates) into any device context.
     void render(wxDC& dc, const wxRect& update);
 
@@ -38,8 +43,11 @@ private:
     void OnUpdateUI(wxUpdateUIEvent& event);
     void OnEraseBackground(wxEraseEvent& event);
     void OnLeftDown(wxMouseEvent& event);
+    // Ctrl+wheel zooms; the wheel scrolls (sideways along the strip when it is one screen high).
+    void OnMouseWheel(wxMouseEvent& event);
 
     wxSize virtualSize_{-1, -1};
+    ViewNavigator nav_{*this};
     ScaledBitmapCache cache_;
     CanvasBuffer buffer_;
 
