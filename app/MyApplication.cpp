@@ -67,10 +67,9 @@ bool MyApplication::startUp(const wxString& mapPath)
     setDocumentChangeCallback([this](const DocumentChange& change) { onDocumentChange(change); });
     propertiesFrame->refreshAll();
 
-    if (!mapPath.empty()) {
-        if (wxFileName(mapPath).GetExt().Lower() == "tmx") openTiledMap(mapPath.ToStdWstring());
-        else openMap(mapPath.ToStdWstring());
-    }
+    // The recent maps first, so that the map opened at start goes to their top.
+    editorFrame->loadSettings(settings());
+    if (!mapPath.empty()) openFile(mapPath);
 
     // The windows' places: from the settings file, or else the default arrangement.
     paletteFrame->fitTileRow();
@@ -154,6 +153,35 @@ bool MyApplication::openTiledMap(const std::wstring& path)
     if (propertiesFrame) propertiesFrame->refreshAll();
     notifyDocumentChange(DocumentChange::document);
     return true;
+}
+
+MyApplication::MapKind MyApplication::mapKind(const wxString& path)
+{
+    const wxString name = wxFileName(path).GetFullName().Lower();
+    if (name.EndsWith(".yarb") || name.EndsWith(".yarb.bak")) return MapKind::yarb;
+    if (name.EndsWith(".tmx")) return MapKind::tiled;
+    return MapKind::none;
+}
+
+bool MyApplication::openFile(const wxString& path)
+{
+    return openFile(path, mapKind(path));
+}
+
+bool MyApplication::openFile(const wxString& path, MapKind kind)
+{
+    bool opened = false;
+    switch (kind) {
+    case MapKind::tiled:
+        opened = openTiledMap(path.ToStdWstring());
+        break;
+    case MapKind::yarb:
+    case MapKind::none:  // the load dialog's "All files": read as a Yarb map, which says what is wrong
+        opened = openMap(path.ToStdWstring());
+        break;
+    }
+    if (opened && editorFrame) editorFrame->rememberMap(path);
+    return opened;
 }
 
 void MyApplication::newMap()

@@ -36,6 +36,16 @@ public:
     // Reads a Tiled map (TMX) into a new document that replaces the open one: unnamed (Save asks
     // for a .yarb file), changed, with an empty history. A refused map changes nothing.
     bool openTiledMap(const std::wstring& path);
+
+    // The kinds of files the editor opens as maps, told by the file's name.
+    enum class MapKind { none, yarb, tiled };
+    static MapKind mapKind(const wxString& path);
+    // Opens a map of any kind the editor reads (the start-up map, Load, recent and dropped maps):
+    // the one place where the file's kind picks the reader. A map opened goes to the top of the
+    // recent maps.
+    bool openFile(const wxString& path);
+    // The same for a file read as a map of that kind, whatever its name.
+    bool openFile(const wxString& path, MapKind kind);
     // Replaces the document by a new default one.
     void newMap();
     // Destroys the three windows at once, without asking, after writing their places to the

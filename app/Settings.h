@@ -15,6 +15,9 @@ class wxConfigBase;
 //   /Persistent_Options/Window/<name>/Shown
 //       1 when the palette or the properties window was shown when the program ended, 0 when
 //       it was hidden
+//   /View/ShowGrid                                  1 when View > Show grid is checked
+//   /RecentMaps/file1 .. file8                      File > Recent maps, newest first (the
+//       toolkit's file history)
 wxConfigBase& settings();
 // Writes pending changes to the file now, making its folder when needed.
 void flushSettings();

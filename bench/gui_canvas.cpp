@@ -4,6 +4,8 @@
 // (xvfb-run -a build/bench/bench_gui_canvas).
 // Measured on the 2-core build machine (medians of 5, CPU time): floor 0.33 ms; zoom 25 % 7.4 ms,
 // 100 % 3.2 ms (about 10 times the floor), 400 % 1.7 ms; a first paint at a new zoom 3.5 ms.
+// The grid of the current layer adds (grid_cost_%) about 10 % at 25 %, 7 % at 100 % and 4 % at
+// 400 %.
 // A paste as large as the map floating over it: 1.07 to 1.19 times the same repaint, by zoom and
 // by the machine's load.
 #include <algorithm>
@@ -147,6 +149,35 @@ void BM_CanvasFullRepaintFloatingPaste(benchmark::State& state)
     state.SetLabel("zoom " + std::to_string(state.range(0)) + " %");
 }
 BENCHMARK(BM_CanvasFullRepaintFloatingPaste)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+
+// The same with the grid of the current layer over the tiles (View > Show grid); at 25 % its
+// cells are 4 pixels wide, the smallest that get a grid.
+void BM_CanvasFullRepaintWithGrid(benchmark::State& state)
+{
+    editingState().editorZoom = static_cast<float>(state.range(0)) / 100.0f;
+    canvas->showGrid = true;
+    wxBitmap target(W, H, 24);
+    wxMemoryDC dc(target);
+    canvas->render(dc, wxRect(0, 0, W, H));
+    for (auto _ : state) canvas->render(dc, wxRect(0, 0, W, H));
+
+    // The grid's share of a full repaint: repaints with and without it, alternated so that both
+    // see the same load of the machine.
+    using Clock = std::chrono::steady_clock;
+    Clock::duration with{}, without{};
+    for (int i = 0; i < 20; ++i) {
+        for (const bool grid : {false, true}) {
+            canvas->showGrid = grid;
+            const auto start = Clock::now();
+            canvas->render(dc, wxRect(0, 0, W, H));
+            (grid ? with : without) += Clock::now() - start;
+        }
+    }
+    canvas->showGrid = false;
+    state.counters["grid_cost_%"] = 100.0 * (double(with.count()) - double(without.count())) / double(without.count());
+    state.SetLabel("zoom " + std::to_string(state.range(0)) + " %");
+}
+BENCHMARK(BM_CanvasFullRepaintWithGrid)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
 // The first paint at a new zoom, which scales the tiles and sprite images it shows.
 void BM_CanvasFirstRepaintAtNewZoom(benchmark::State& state)

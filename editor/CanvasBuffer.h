@@ -38,6 +38,14 @@ public:
     // image's and the one below (rounded up).
     void blendHalf(const ScaledImage& image, int x, int y);
 
+    // The pixels of device row y (within the area), indexed by device x: for overlays drawn
+    // pixel by pixel.
+    uint32_t* row(int y)
+    {
+        clearIfFlushed();
+        return pixels_.data() + static_cast<size_t>(y - area_.y) * area_.width - area_.x;
+    }
+
     // Draws what the buffer holds onto the device context and starts over with clear pixels,
     // so that what comes next lies on top of whatever is drawn on the context meanwhile.
     void flushTo(wxDC& dc);

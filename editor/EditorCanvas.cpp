@@ -30,6 +30,12 @@ wxBEGIN_EVENT_TABLE(EditorCanvas, wxScrolledWindow)
     EVT_RIGHT_DOWN(EditorCanvas::OnRightDown)
     EVT_MOUSE_CAPTURE_LOST(EditorCanvas::OnCaptureLost)
     EVT_LEFT_DCLICK(EditorCanvas::OnLeftDClick)
+    EVT_MOUSEWHEEL(EditorCanvas::OnMouseWheel)
+    EVT_MIDDLE_DOWN(EditorCanvas::OnMiddleDown)
+    EVT_MIDDLE_UP(EditorCanvas::OnMiddleUp)
+    EVT_KEY_DOWN(EditorCanvas::OnKeyDown)
+    EVT_KEY_UP(EditorCanvas::OnKeyUp)
+    EVT_KILL_FOCUS(EditorCanvas::OnKillFocus)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -67,7 +73,8 @@ EditorCanvas::EditorCanvas(wxWindow* parent, wxWindowID id)
 {
     // Every paint fills its whole update area, so the window system need not erase first.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetScrollRate(5, 5);
+    // One pixel per unit: a drag of the view follows the mouse exactly at every zoom.
+    SetScrollRate(1, 1);
 }
 
 EditorCanvas::~EditorCanvas()
@@ -220,6 +227,7 @@ void EditorCanvas::render(wxDC& dc, const wxRect& update)
         overlay.layerX = std::trunc((current->scrollFactorX / 100.0 - 1) * parX + current->pxOffsetX * zoom + ox);
         overlay.layerY = std::trunc((current->scrollFactorY / 100.0 - 1) * parY + current->pxOffsetY * zoom + oy);
     }
+    const bool grid = setUpGrid(update, parX, parY, ox, oy);
 
     // Bands a few rows high keep the pixels being composed in the processor's cache; each band
     // goes through every layer in order, so the picture is the same as in one pass.
@@ -324,6 +332,7 @@ void EditorCanvas::render(wxDC& dc, const wxRect& update)
 
             if (&layer == current && (allAbove || allExcept)) break;
         }
+        if (grid) grid_.draw(buffer_);
         drawOverlay(overlay);
         buffer_.flushTo(dc);
     }
@@ -356,6 +365,36 @@ void EditorCanvas::render(wxDC& dc, const wxRect& update)
     }
 }
 
+bool EditorCanvas::setUpGrid(const wxRect& update, double parX, double parY, double ox, double oy)
+{
+    const Layer* layer = editingState().currentLayer;
+    if (!showGrid || !layer) return false;
+    // Where the tiles of the layer are drawn, the parallax shift included.
+    const double zoom = editingState().editorZoom;
+    const double lx = (layer->scrollFactorX / 100.0 - 1) * parX + layer->pxOffsetX * zoom + ox;
+    const double ly = (layer->scrollFactorY / 100.0 - 1) * parY + layer->pxOffsetY * zoom + oy;
+    return grid_.setUp(update, lx, ly, layer->tileset.tileSize, zoom, layer->matrix.width, layer->matrix.height,
+                       nav_.view());
+}
+
+wxSize EditorCanvas::virtualSizeFor(float zoom)
+{
+    const EditingState& st = editingState();
+    if (!st.document) return wxSize(0, 0);
+    const LayerList& layers = st.document->layerList;
+    return wxSize(trunc32(layers.pxWidth * double(zoom)), trunc32(layers.pxHeight * double(zoom)));
+}
+
+void EditorCanvas::setZoom(float zoom, wxPoint anchor)
+{
+    EditingState& st = editingState();
+    const float before = st.editorZoom;
+    st.editorZoom = zoom;
+    mapVirtualSize_ = virtualSizeFor(zoom);
+    nav_.zoomed(mapVirtualSize_, anchor, before, zoom);
+    Refresh(false);
+}
+
 void EditorCanvas::OnUpdateUI(wxUpdateUIEvent& event)
 {
     if (event.GetEventObject() == this) {
@@ -363,8 +402,7 @@ void EditorCanvas::OnUpdateUI(wxUpdateUIEvent& event)
         if (st.document) {
             const YarbMap& doc = *st.document;
             backgroundBrush.SetColour(wxColour(doc.map.bgColor.r, doc.map.bgColor.g, doc.map.bgColor.b));
-            const wxSize wanted(trunc32(doc.layerList.pxWidth * double(st.editorZoom)),
-                                trunc32(doc.layerList.pxHeight * double(st.editorZoom)));
+            const wxSize wanted = virtualSizeFor(st.editorZoom);
             if (mapVirtualSize_ != wanted) {
                 mapVirtualSize_ = wanted;
                 SetVirtualSize(wanted);
@@ -390,6 +428,14 @@ void EditorCanvas::refreshCell(const CanvasMapping& m, const Layer& layer, int64
 void EditorCanvas::OnMouseMotion(wxMouseEvent& event)
 {
     event.Skip();
+    if (pan_ != Pan::none) {
+        const bool held = pan_ == Pan::middle ? event.MiddleIsDown() : event.LeftIsDown();
+        if (held)
+            nav_.dragTo(event.GetPosition());
+        else
+            endPan(pan_);  // released where the canvas did not see it
+        return;
+    }
     EditingState& st = editingState();
     Layer* layer = st.currentLayer;
     if (!layer || layer->tileset.tileCount <= 0 || layer->tileset.tileSize == 0 || layer->hidden) return;
@@ -402,14 +448,20 @@ void EditorCanvas::OnMouseMotion(wxMouseEvent& event)
     const CanvasMapping::Point cell = CanvasMapping::layerPixelToCell(lp.x, lp.y, layer->tileset.tileSize);
     const bool onGrid = CanvasMapping::cellOnGrid(*layer, cell.x, cell.y);
 
-    wxString status = wxString::Format(_("Map Px[%3d;%3d] | Layer Px[%3d;%3d]"), int(mapX), int(mapY), int(lp.x),
-                                       int(lp.y));
-    if (onGrid) status += wxString::Format(_(" Tile[%2d;%2d] "), int(cell.x), int(cell.y));
-    if (EditorFrame* frame = wxTheApp ? wxGetApp().editorFrame : nullptr) {
-        wxStatusBar* bar = frame->statusBar;
-        if (bar->GetStatusText(EditorFrame::STATUS_POSITION) != status)
-            bar->SetStatusText(status, EditorFrame::STATUS_POSITION);
-    }
+    // The position, and the tile there once any edit below is made.
+    auto showPosition = [&] {
+        wxString status = wxString::Format(_("Map Px[%3d;%3d] | Layer Px[%3d;%3d]"), int(mapX), int(mapY),
+                                           int(lp.x), int(lp.y));
+        if (onGrid) {
+            status += wxString::Format(_(" Tile[%2d;%2d] "), int(cell.x), int(cell.y));
+            status += wxString::Format("#%u", layer->matrix.at(uint32_t(cell.x), uint32_t(cell.y)).tile);
+        }
+        if (EditorFrame* frame = wxTheApp ? wxGetApp().editorFrame : nullptr) {
+            wxStatusBar* bar = frame->statusBar;
+            if (bar->GetStatusText(EditorFrame::STATUS_POSITION) != status)
+                bar->SetStatusText(status, EditorFrame::STATUS_POSITION);
+        }
+    };
 
     const bool leftHeld = event.LeftIsDown() || event.LeftDown();
     const bool rightHeld = event.RightIsDown() || event.RightDown();
@@ -445,10 +497,13 @@ void EditorCanvas::OnMouseMotion(wxMouseEvent& event)
                 paintAt(*layer, c, r);
             } else {
                 fillAt(*layer, c, r);
+                showPosition();
                 return;
             }
         }
     }
+
+    showPosition();
 
     // The cursor squares: the cell left and the cell entered, nothing else; with a stamp, the
     // stamp's outline at both places.
@@ -584,6 +639,7 @@ void EditorCanvas::selectionStatusChanged(const wxString& text)
 
 void EditorCanvas::OnLeftDown(wxMouseEvent& event)
 {
+    if (spaceHeld_ && beginPan(event, Pan::left)) return;
     EditingState& st = editingState();
     if (st.tool == EditingState::toolPencil || st.tool == EditingState::toolBucket) {
         if (st.tool == EditingState::toolPencil) beginStroke();
@@ -634,12 +690,14 @@ void EditorCanvas::OnLeftDown(wxMouseEvent& event)
 void EditorCanvas::OnLeftUp(wxMouseEvent& event)
 {
     event.Skip();
+    if (endPan(Pan::left)) return;
     endStroke();
     selection_.onLeftUp(event);
 }
 
 void EditorCanvas::OnCaptureLost(wxMouseCaptureLostEvent&)
 {
+    endPan(Pan::none);
     endStroke();
     selection_.onCaptureLost();
 }
@@ -672,4 +730,107 @@ void EditorCanvas::OnRightDown(wxMouseEvent& event)
     const CanvasMapping::Point mp = mapping().deviceToMap(event.GetX(), event.GetY());
     if (documentEdits::removeSpriteAt(st, layer, static_cast<int32_t>(mp.x), static_cast<int32_t>(mp.y)))
         Refresh(false);
+}
+
+void EditorCanvas::OnMouseWheel(wxMouseEvent& event)
+{
+    if (event.ControlDown()) {
+        const int steps = nav_.zoomSteps(event);
+        auto* frame = dynamic_cast<EditorFrame*>(wxGetTopLevelParent(this));
+        if (steps != 0 && frame) frame->zoomBy(steps, event.GetPosition());
+        return;
+    }
+    nav_.wheelScroll(event);
+}
+
+bool EditorCanvas::beginPan(const wxMouseEvent& event, Pan button)
+{
+    // Not in the middle of a pencil stroke or of another drag.
+    if (pan_ != Pan::none || stroke_ != Stroke::none) return false;
+    pan_ = button;
+    nav_.beginDrag(event.GetPosition());
+    if (!HasCapture()) CaptureMouse();
+    showPanCursor();
+    return true;
+}
+
+bool EditorCanvas::endPan(Pan button)
+{
+    if (pan_ == Pan::none || (button != Pan::none && button != pan_)) return false;
+    pan_ = Pan::none;
+    nav_.endDrag();
+    if (HasCapture()) ReleaseMouse();
+    showPanCursor();
+    return true;
+}
+
+void EditorCanvas::showPanCursor()
+{
+    SetCursor(pan_ != Pan::none || spaceHeld_ ? wxCursor(wxCURSOR_HAND) : wxNullCursor);
+}
+
+void EditorCanvas::OnMiddleDown(wxMouseEvent& event)
+{
+    event.Skip();
+    beginPan(event, Pan::middle);
+}
+
+void EditorCanvas::OnMiddleUp(wxMouseEvent& event)
+{
+    event.Skip();
+    endPan(Pan::middle);
+}
+
+void EditorCanvas::OnKeyDown(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    if (key == WXK_SPACE && !event.HasAnyModifiers()) {
+        // Held down (the key repeats), it turns the left button into a drag of the view.
+        if (!spaceHeld_) {
+            spaceHeld_ = true;
+            showPanCursor();
+        }
+        return;
+    }
+    int dx = 0, dy = 0;
+    switch (key) {
+    case WXK_LEFT: case WXK_NUMPAD_LEFT: dx = -1; break;
+    case WXK_RIGHT: case WXK_NUMPAD_RIGHT: dx = 1; break;
+    case WXK_UP: case WXK_NUMPAD_UP: dy = -1; break;
+    case WXK_DOWN: case WXK_NUMPAD_DOWN: dy = 1; break;
+    default: break;
+    }
+    const int modifiers = event.GetModifiers();
+    if ((dx == 0 && dy == 0) || (modifiers != wxMOD_NONE && modifiers != wxMOD_SHIFT)) {
+        event.Skip();
+        return;
+    }
+    // One tile of the current layer, or with Shift a whole screen.
+    int stepX, stepY;
+    if (modifiers == wxMOD_SHIFT) {
+        stepX = GetClientSize().x;
+        stepY = GetClientSize().y;
+    } else {
+        const Layer* layer = editingState().currentLayer;
+        const double ts = layer && layer->tileset.tileSize ? layer->tileset.tileSize : 16;
+        stepX = stepY = std::max(1, static_cast<int>(std::lround(ts * editingState().editorZoom)));
+    }
+    nav_.scrollBy(dx * stepX, dy * stepY);
+}
+
+void EditorCanvas::OnKeyUp(wxKeyEvent& event)
+{
+    event.Skip();
+    if (event.GetKeyCode() == WXK_SPACE && spaceHeld_) {
+        spaceHeld_ = false;
+        showPanCursor();
+    }
+}
+
+void EditorCanvas::OnKillFocus(wxFocusEvent& event)
+{
+    event.Skip();
+    // The key's release goes to whichever window has the focus now.
+    spaceHeld_ = false;
+    showPanCursor();
 }

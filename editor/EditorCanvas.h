@@ -10,9 +10,11 @@
 #include <wx/scrolwin.h>
 
 #include "editor/CanvasBuffer.h"
+#include "editor/CanvasGrid.h"
 #include "editor/CanvasMapping.h"
 #include "editor/ScaledBitmapCache.h"
 #include "editor/SelectionTool.h"
+#include "editor/ViewNavigator.h"
 #include "properties/CanvasSettings.h"
 
 struct CellRect;
@@ -30,6 +32,8 @@ public:
     wxBrush backgroundBrush{*wxWHITE, wxBRUSHSTYLE_SOLID};
     int32_t tileCursorX = -1;  // cell under the mouse, as last seen
     int32_t tileCursorY = -1;
+    // The current layer's cell edges over the tiles (View > Show grid).
+    bool showGrid = false;
 
     // Where the settings of the properties window come from (tests put their own here).
     std::function<CanvasSettings()> settingsSource = currentCanvasSettings;
@@ -47,6 +51,13 @@ public:
 
     // The virtual size last set from the map bounds and the zoom.
     wxSize mapVirtualSize() const { return mapVirtualSize_; }
+    // The scrollable size of the map at `zoom`.
+    static wxSize virtualSizeFor(float zoom);
+
+    // Sets the editor zoom, keeping the map point under `anchor` (client pixels) where it is.
+    void setZoom(float zoom, wxPoint anchor);
+    // Scrolling, the wheel, dragging the view.
+    ViewNavigator& navigator() { return nav_; }
 
     ScaledBitmapCache& bitmapCache() { return cache_; }
     SelectionTool& selectionTool() { return selection_; }
@@ -81,6 +92,27 @@ private:
     CellRect stampPreview() const;
     // Draws what lies over the layers in one band: the selection tool's overlay, the stamp preview.
     void drawOverlay(const SelectionTool::View& view);
+
+    // Getting around: Ctrl+wheel zooms, the wheel scrolls (Shift: sideways), the middle button
+    // or Space with the left button drags the view, the arrow keys scroll.
+    void OnMouseWheel(wxMouseEvent& event);
+    void OnMiddleDown(wxMouseEvent& event);
+    void OnMiddleUp(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
+    void OnKillFocus(wxFocusEvent& event);
+    enum class Pan { none, middle, left };
+    bool beginPan(const wxMouseEvent& event, Pan button);
+    // Ends a drag of the view with `button` (any with Pan::none); false when there was none.
+    bool endPan(Pan button);
+    void showPanCursor();
+    Pan pan_ = Pan::none;
+    bool spaceHeld_ = false;
+    ViewNavigator nav_{*this};
+
+    // Sets up grid_ for the current layer in the update rectangle; false when no grid is drawn.
+    bool setUpGrid(const wxRect& update, double parX, double parY, double ox, double oy);
+    CanvasGrid grid_;
 
     // A pencil stroke, from button-down to button-up, is one step of the history.
     enum class Stroke { none, painting, interrupted };

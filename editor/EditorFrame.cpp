@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include <wx/aboutdlg.h>
+#include <wx/accel.h>
+#include <wx/config.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
@@ -13,6 +15,9 @@
 #include "app/Prompter.h"
 #include "app/UserGuide.h"
 #include "editor/EditorCanvas.h"
+#include "app/Settings.h"
+#include "editor/MapDropTarget.h"
+#include "editor/ZoomSteps.h"
 #include "interop/TmxWriter.h"
 #include "model/EditingState.h"
 #include "packaging/DesktopFiles.h"
@@ -61,8 +66,20 @@ EditorFrame::EditorFrame(wxWindow* parent) : EditorFrameGui(parent, wxID_ANY, ti
     canvasPanel->Layout();
 
     // GTK takes a menu item's shortcut from its label: the Undo and Redo labels keep theirs when
-    // the idle update renames them (see OnUpdateUI). No accelerator table doubles them, so one
-    // key press is one command.
+    // the idle update renames them (see OnUpdateUI). The table below holds only keys that no
+    // label shows: a key in both would act twice.
+    wxAcceleratorEntry keys[] = {
+        {wxACCEL_CTRL, '=', menuItemZoomIn->GetId()},
+        {wxACCEL_NORMAL, WXK_NUMPAD_ADD, menuItemZoomIn->GetId()},
+        {wxACCEL_CTRL, WXK_NUMPAD_ADD, menuItemZoomIn->GetId()},
+        {wxACCEL_NORMAL, WXK_NUMPAD_SUBTRACT, menuItemZoomOut->GetId()},
+        {wxACCEL_CTRL, WXK_NUMPAD_SUBTRACT, menuItemZoomOut->GetId()},
+    };
+    SetAcceleratorTable(wxAcceleratorTable(WXSIZEOF(keys), keys));
+
+    recentMaps.UseMenu(menuRecent);
+    menuItemRecent->Enable(false);
+    SetDropTarget(new MapDropTarget(*this));
 }
 
 EditorFrame::~EditorFrame()
@@ -80,6 +97,87 @@ wxString EditorFrame::titleFor(const wxString& mapPath, bool modified)
 wxString EditorFrame::zoomText(float zoom)
 {
     return wxString::Format("%d%%", static_cast<int>(std::lround(zoom * 100.0)));
+}
+
+void EditorFrame::zoomTo(int index, wxPoint anchor)
+{
+    const float zoom = ZoomSteps(*zoomChoice).zoom(index);
+    if (!(zoom > 0)) return;
+    if (zoomChoice->GetSelection() != index) zoomChoice->SetSelection(index);
+    canvas->setZoom(zoom, anchor);
+    statusBar->SetStatusText(zoomText(zoom), STATUS_ZOOM);
+}
+
+void EditorFrame::zoomBy(int steps, wxPoint anchor)
+{
+    const int index = ZoomSteps(*zoomChoice).step(editingState().editorZoom, steps);
+    if (index != wxNOT_FOUND) zoomTo(index, anchor);
+}
+
+wxPoint EditorFrame::viewCentre() const
+{
+    const wxSize size = canvas->GetClientSize();
+    return wxPoint(size.x / 2, size.y / 2);
+}
+
+void EditorFrame::showGrid(bool show)
+{
+    if (menuItemShowGrid->IsChecked() != show) menuItemShowGrid->Check(show);
+    if (canvas->showGrid == show) return;
+    canvas->showGrid = show;
+    canvas->Refresh(false);
+}
+
+void EditorFrame::rememberMap(const wxString& path)
+{
+    recentMaps.AddFileToHistory(wxFileName(path).GetAbsolutePath());
+    menuItemRecent->Enable(recentMaps.GetCount() > 0);
+    keepSettings();
+}
+
+bool EditorFrame::loadMapAsked(const wxString& path)
+{
+    const MyApplication::MapKind kind = MyApplication::mapKind(path);
+    if (!settleUnsavedChanges(kind == MyApplication::MapKind::tiled
+                                  ? _("Save changes to \"%s\" before opening a Tiled map?")
+                                  : _("Save changes to \"%s\" before loading another map?")))
+        return false;
+    if (!wxFileName::Exists(path)) {
+        wxLogError(_("The map %s is no longer there. It was taken off the recent maps."), path);
+        // By name: a save just made may have moved the entries.
+        for (size_t i = 0; i < recentMaps.GetCount(); ++i) {
+            if (wxFileName(recentMaps.GetHistoryFile(i)).SameAs(wxFileName(path))) {
+                recentMaps.RemoveFileFromHistory(i);
+                break;
+            }
+        }
+        menuItemRecent->Enable(recentMaps.GetCount() > 0);
+        keepSettings();
+        return false;
+    }
+    return wxGetApp().openFile(path, kind);
+}
+
+void EditorFrame::loadSettings(wxConfigBase& config)
+{
+    showGrid(config.ReadBool("/View/ShowGrid", false));
+    wxConfigPathChanger at(&config, "/RecentMaps/");
+    recentMaps.Load(config);
+    menuItemRecent->Enable(recentMaps.GetCount() > 0);
+}
+
+void EditorFrame::saveSettings(wxConfigBase& config)
+{
+    config.Write("/View/ShowGrid", canvas->showGrid);
+    config.DeleteGroup("/RecentMaps");
+    wxConfigPathChanger at(&config, "/RecentMaps/");
+    recentMaps.Save(config);
+}
+
+void EditorFrame::keepSettings()
+{
+    // Into the settings at once; the file is written when the program ends.
+    saveSettings(settings());
 }
 
 void EditorFrame::updateAndRepaint()
@@ -115,6 +213,8 @@ void EditorFrame::OnUpdateUI(wxUpdateUIEvent& event)
         const wxString selection = canvas->selectionTool().statusText();
         const wxString zoom = selection.empty() ? zoomText(st.editorZoom) : selection;
         if (statusBar->GetStatusText(STATUS_ZOOM) != zoom) statusBar->SetStatusText(zoom, STATUS_ZOOM);
+        const int shown = ZoomSteps(*zoomChoice).indexOf(st.editorZoom);
+        if (shown != wxNOT_FOUND && zoomChoice->GetSelection() != shown) zoomChoice->SetSelection(shown);
     } else if (event.GetEventObject() == layerName) {
         const wxString text = st.currentLayer ? wxString(st.currentLayer->name) : _("(none)");
         const wxColour colour =
@@ -166,7 +266,7 @@ void EditorFrame::OnMenuLoadMap(wxCommandEvent& event)
     if (!settleUnsavedChanges(_("Save changes to \"%s\" before loading another map?"))) return;
     const wxString path = wxGetApp().prompter().chooseFile(this, mapFileRequest(_("Load a Yarb map"), false));
     // A failed load leaves everything as it was, the current layer included.
-    if (!path.empty()) wxGetApp().openMap(path.ToStdWstring());
+    if (!path.empty()) wxGetApp().openFile(path);
 }
 
 bool EditorFrame::saveDocument(const std::wstring& path)
@@ -183,6 +283,7 @@ bool EditorFrame::saveMap()
     if (!saveDocument(st.currentMapPath)) return false;
     st.markSaved();
     wxLogStatus(_("Saved %s"), st.currentMapPath);
+    rememberMap(st.currentMapPath);
     return true;
 }
 
@@ -201,6 +302,7 @@ bool EditorFrame::saveMapAs()
     st.currentMapPath = chosen;
     st.markSaved();
     wxLogStatus(_("Saved %s"), chosen);
+    rememberMap(path);
     return true;
 }
 
@@ -222,7 +324,7 @@ void EditorFrame::OnMenuOpenTiledMap(wxCommandEvent& event)
     if (!settleUnsavedChanges(_("Save changes to \"%s\" before opening a Tiled map?"))) return;
     const wxString path = wxGetApp().prompter().chooseFile(this, tiledFileRequest(_("Open a Tiled map"), false));
     // A refused map leaves everything as it was.
-    if (!path.empty()) wxGetApp().openTiledMap(path.ToStdWstring());
+    if (!path.empty()) wxGetApp().openFile(path, MyApplication::MapKind::tiled);
 }
 
 void EditorFrame::OnMenuExportTiledMap(wxCommandEvent& event)
@@ -364,9 +466,34 @@ void EditorFrame::OnMenuFeedback(wxCommandEvent& event)
 
 void EditorFrame::OnZoomChoice(wxCommandEvent& event)
 {
-    unsigned long n = 0;
-    if (zoomChoice->GetStringSelection().ToULong(&n, 10)) editingState().editorZoom = n / 100.0f;
+    zoomTo(zoomChoice->GetSelection(), viewCentre());
     canvasPanel->SetFocus();
     Refresh();
     event.Skip();
+}
+
+void EditorFrame::OnMenuZoom(wxCommandEvent& event)
+{
+    const int id = event.GetId();
+    if (id == menuItemZoomIn->GetId())
+        zoomBy(1, viewCentre());
+    else if (id == menuItemZoomOut->GetId())
+        zoomBy(-1, viewCentre());
+    else if (id == menuItemActualSize->GetId())
+        zoomTo(ZoomSteps(*zoomChoice).indexOf(1.0f), viewCentre());
+    event.Skip();
+}
+
+void EditorFrame::OnMenuShowGrid(wxCommandEvent& event)
+{
+    showGrid(menuItemShowGrid->IsChecked());
+    keepSettings();
+    event.Skip();
+}
+
+void EditorFrame::OnMenuRecentMap(wxCommandEvent& event)
+{
+    event.Skip();
+    const size_t index = static_cast<size_t>(event.GetId() - wxID_FILE1);
+    if (index < recentMaps.GetCount()) loadMapAsked(recentMaps.GetHistoryFile(index));
 }

@@ -1,14 +1,19 @@
 #pragma once
 #include <string>
 
+#include <wx/filehistory.h>
+
 #include "editor/EditorFrameGui.h"
 
 class EditorCanvas;
+class wxConfigBase;
 
 // The main window: menus, zoom, the name of the layer being edited, the canvas and the status line.
 class EditorFrame : public EditorFrameGui {
 public:
     EditorCanvas* canvas;
+    // File > Recent maps: the maps last loaded or saved, newest first.
+    wxFileHistory recentMaps{8, wxID_FILE1};
 
     explicit EditorFrame(wxWindow* parent = nullptr);
     ~EditorFrame() override;
@@ -19,6 +24,26 @@ public:
     static wxString titleFor(const wxString& mapPath, bool modified = false);
     // The zoom as the status bar shows it.
     static wxString zoomText(float zoom);
+
+    // The zoom levels are the zoom choice's items, and the choice always shows the zoom. Each
+    // change keeps the map point under `anchor` (canvas client pixels) where it is.
+    void zoomTo(int index, wxPoint anchor);
+    void zoomBy(int steps, wxPoint anchor);
+    // The middle of the canvas, where the menu, the keys and the zoom choice zoom.
+    wxPoint viewCentre() const;
+
+    // View > Show grid.
+    void showGrid(bool show);
+
+    // A map loaded or saved goes to the top of the recent maps.
+    void rememberMap(const wxString& path);
+    // Opens a recent or dropped map, after the question about unsaved changes; a map file that
+    // is gone is reported and leaves the recent maps.
+    bool loadMapAsked(const wxString& path);
+
+    // What the window keeps in the settings file: the grid and the recent maps.
+    void loadSettings(wxConfigBase& config);
+    void saveSettings(wxConfigBase& config);
 
     // Save (Save as for a map without a path): true when the map was written.
     bool saveMap();
@@ -44,6 +69,9 @@ protected:
     void OnMenuAbout(wxCommandEvent& event) override;
     void OnMenuFeedback(wxCommandEvent& event) override;
     void OnZoomChoice(wxCommandEvent& event) override;
+    void OnMenuZoom(wxCommandEvent& event) override;
+    void OnMenuShowGrid(wxCommandEvent& event) override;
+    void OnMenuRecentMap(wxCommandEvent& event) override;
 
 private:
     // Writes the document at `path`, with the progress dialog for a long save.
@@ -51,6 +79,8 @@ private:
     // Opens `url` in the browser; when no browser starts, shows the address to copy instead.
     void openInBrowser(const wxString& url, const wxString& whereMessage);
     void setMenuLabel(int id, const wxString& label);
+    // Puts the grid and the recent maps into the settings.
+    void keepSettings();
     // With unsaved changes, asks `question` (filled with the map's file name) whether to save
     // them first. True when the caller may go on: nothing to save, saved, or not to be saved.
     bool settleUnsavedChanges(const wxString& question);

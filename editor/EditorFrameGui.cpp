@@ -1,5 +1,7 @@
 #include "editor/EditorFrameGui.h"
 
+#include <algorithm>
+
 #include <wx/sizer.h>
 
 #include "app/Fonts.h"
@@ -15,6 +17,8 @@ EditorFrameGui::EditorFrameGui(wxWindow* parent, wxWindowID id, const wxString& 
     menuItemLoadMap = menuFile->Append(wxID_ANY, _("Load Map") + "\tCtrl+L");
     menuItemSaveMap = menuFile->Append(wxID_ANY, _("Save Map") + "\tCtrl+S");
     menuItemSaveMapAs = menuFile->Append(wxID_ANY, _("Save Map as..."));
+    menuRecent = new wxMenu();
+    menuItemRecent = menuFile->AppendSubMenu(menuRecent, _("Recent maps"));
     menuFile->AppendSeparator();
     menuItemOpenTiledMap = menuFile->Append(wxID_ANY, _("Open Tiled map…"));
     menuItemExportTiledMap = menuFile->Append(wxID_ANY, _("Export as Tiled map…"));
@@ -40,6 +44,12 @@ EditorFrameGui::EditorFrameGui(wxWindow* parent, wxWindowID id, const wxString& 
     menuItemPalette->Check(true);
     menuItemProperties = menuView->AppendCheckItem(wxID_ANY, _("Properties") + "\tCtrl+W");
     menuItemProperties->Check(true);
+    menuView->AppendSeparator();
+    menuItemZoomIn = menuView->Append(wxID_ANY, _("Zoom in") + "\tCtrl++");
+    menuItemZoomOut = menuView->Append(wxID_ANY, _("Zoom out") + "\tCtrl+-");
+    menuItemActualSize = menuView->Append(wxID_ANY, _("Actual size") + "\tCtrl+0");
+    menuView->AppendSeparator();
+    menuItemShowGrid = menuView->AppendCheckItem(wxID_ANY, _("Show grid") + "\tCtrl+G");
     menuBar->Append(menuView, _("&View"));
 
     menuTools = new wxMenu();
@@ -82,14 +92,16 @@ EditorFrameGui::EditorFrameGui(wxWindow* parent, wxWindowID id, const wxString& 
     frameSizer->Add(mainPanel, 1, wxEXPAND, 0);
     SetSizer(frameSizer);
 
-    // Messages, the mouse position (fixed-width digits, so it does not jitter), the zoom.
+    // Messages, the mouse position with the tile there (fixed-width digits, so it does not
+    // jitter), the zoom.
     statusBar = CreateStatusBar(3);
     statusBar->SetFont(faceOrFamilyFont(8, "Courier New", wxFONTFAMILY_TELETYPE));
     // Room for the fields' margins, and in the last one for the size grip.
     const int margin = 4 * statusBar->GetBorderX() + 8, grip = statusBar->GetSize().y + margin;
-    const int positionWidth = statusBar->GetTextExtent("Map Px[-999;-999] | Layer Px[-999;-999] Tile[99;99] ").x;
+    const int positionWidth = statusBar->GetTextExtent("Map Px[-999;-999] | Layer Px[-999;-999] Tile[99;99] #999").x;
     // The last field shows the zoom, or the selection's origin and size while it is dragged.
-    const int zoomWidth = statusBar->GetTextExtent("Sel[9999;9999] 9999x9999").x;
+    const int zoomWidth = std::max(statusBar->GetTextExtent("Sel[9999;9999] 9999x9999").x,
+                                   statusBar->GetTextExtent("1600%").x);
     const int widths[] = {-1, positionWidth + margin, zoomWidth + grip};
     statusBar->SetStatusWidths(WXSIZEOF(widths), widths);
     statusBar->SetStatusText(_("Welcome to Yarb!"), STATUS_MESSAGE);
@@ -120,4 +132,9 @@ EditorFrameGui::EditorFrameGui(wxWindow* parent, wxWindowID id, const wxString& 
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuAbout, this, menuItemAbout->GetId());
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuFeedback, this, menuItemFeedback->GetId());
     zoomChoice->Bind(wxEVT_CHOICE, &EditorFrameGui::OnZoomChoice, this);
+    for (wxMenuItem* item : {menuItemZoomIn, menuItemZoomOut, menuItemActualSize})
+        Bind(wxEVT_MENU, &EditorFrameGui::OnMenuZoom, this, item->GetId());
+    Bind(wxEVT_MENU, &EditorFrameGui::OnMenuShowGrid, this, menuItemShowGrid->GetId());
+    // The recent maps' items, as the toolkit's file history numbers them.
+    Bind(wxEVT_MENU, &EditorFrameGui::OnMenuRecentMap, this, wxID_FILE1, wxID_FILE9);
 }

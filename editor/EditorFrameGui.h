@@ -41,10 +41,16 @@ public:
     wxMenuItem* menuItemLoadMap;
     wxMenuItem* menuItemSaveMap;
     wxMenuItem* menuItemSaveMapAs;
+    wxMenu* menuRecent;  // File > Recent maps
+    wxMenuItem* menuItemRecent;
     wxMenuItem* menuItemOpenTiledMap;
     wxMenuItem* menuItemExportTiledMap;
     wxMenuItem* menuItemPalette;
     wxMenuItem* menuItemProperties;
+    wxMenuItem* menuItemZoomIn;
+    wxMenuItem* menuItemZoomOut;
+    wxMenuItem* menuItemActualSize;
+    wxMenuItem* menuItemShowGrid;
     wxMenuItem* menuItemUserGuide;
     wxMenuItem* menuItemAbout;
     wxMenuItem* menuItemFeedback;
@@ -77,4 +83,7 @@ protected:
     virtual void OnMenuAbout(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuFeedback(wxCommandEvent& event) { event.Skip(); }
     virtual void OnZoomChoice(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuZoom(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuShowGrid(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuRecentMap(wxCommandEvent& event) { event.Skip(); }
 };

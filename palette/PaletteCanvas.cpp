@@ -7,6 +7,7 @@
 
 #include "model/DocumentChange.h"
 #include "model/EditingState.h"
+#include "palette/PaletteFrame.h"
 
 wxBEGIN_EVENT_TABLE(PaletteCanvas, wxScrolledWindow)
     EVT_PAINT(PaletteCanvas::OnPaint)
@@ -16,6 +17,7 @@ wxBEGIN_EVENT_TABLE(PaletteCanvas, wxScrolledWindow)
     EVT_MOTION(PaletteCanvas::OnMotion)
     EVT_LEFT_UP(PaletteCanvas::OnLeftUp)
     EVT_MOUSE_CAPTURE_LOST(PaletteCanvas::OnCaptureLost)
+    EVT_MOUSEWHEEL(PaletteCanvas::OnMouseWheel)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -40,7 +42,8 @@ PaletteCanvas::PaletteCanvas(wxWindow* parent, wxWindowID id)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(*wxWHITE);
-    SetScrollRate(5, 5);
+    // One pixel per unit, so that a zoom keeps the point under the mouse exactly.
+    SetScrollRate(1, 1);
     wxFont font = GetFont();
     font.SetPointSize(12);
     font.SetWeight(wxFONTWEIGHT_BOLD);
@@ -170,6 +173,27 @@ void PaletteCanvas::showCurrentLayer()
         SetVirtualSize(wanted);
     }
     Refresh(false);
+}
+
+void PaletteCanvas::setZoom(float zoom, wxPoint anchor)
+{
+    EditingState& st = editingState();
+    const float before = st.paletteZoom;
+    st.paletteZoom = zoom;
+    virtualSize_ = stripSize();
+    nav_.zoomed(virtualSize_, anchor, before, zoom);
+    Refresh(false);
+}
+
+void PaletteCanvas::OnMouseWheel(wxMouseEvent& event)
+{
+    if (event.ControlDown()) {
+        const int steps = nav_.zoomSteps(event);
+        auto* frame = dynamic_cast<PaletteFrame*>(wxGetTopLevelParent(this));
+        if (steps != 0 && frame) frame->zoomBy(steps, event.GetPosition());
+        return;
+    }
+    nav_.wheelScroll(event, true);
 }
 
 void PaletteCanvas::OnUpdateUI(wxUpdateUIEvent& event)

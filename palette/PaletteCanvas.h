@@ -7,6 +7,7 @@
 
 #include "editor/CanvasBuffer.h"
 #include "editor/ScaledBitmapCache.h"
+#include "editor/ViewNavigator.h"
 
 // Shows the whole tileset of the current layer; a click on a tile makes it the layer's brush.
 class PaletteCanvas : public wxScrolledWindow {
@@ -31,6 +32,10 @@ public:
 
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
 
+    // Sets the palette zoom, keeping the point under `anchor` (client pixels) where it is.
+    void setZoom(float zoom, wxPoint anchor);
+    ViewNavigator& navigator() { return nav_; }
+
     // Draws the update rectangle (client coordinates) into any device context.
     void render(wxDC& dc, const wxRect& update);
 
@@ -54,8 +59,11 @@ private:
 
     bool running_ = false;  // a run of tiles is being dragged (the complex mode)
     uint32_t runStart_ = 0, runEnd_ = 0;
+    // Ctrl+wheel zooms; the wheel scrolls (sideways along the strip when it is one screen high).
+    void OnMouseWheel(wxMouseEvent& event);
 
     wxSize virtualSize_{-1, -1};
+    ViewNavigator nav_{*this};
     ScaledBitmapCache cache_;
     CanvasBuffer buffer_;
 

@@ -5,6 +5,7 @@
 #include "app/MyApplication.h"
 #include "editor/EditorCanvas.h"
 #include "editor/EditorFrame.h"
+#include "editor/ZoomSteps.h"
 #include "model/EditingState.h"
 #include "palette/PaletteCanvas.h"
 #include "resources/Resources.h"
@@ -88,13 +89,24 @@ void PaletteFrame::OnClose(wxCloseEvent& event)
     if (EditorFrame* editor = wxGetApp().editorFrame) editor->menuItemPalette->Check(false);
 }
 
+void PaletteFrame::zoomTo(int index, wxPoint anchor)
+{
+    const float zoom = ZoomSteps(*zoomChoice).zoom(index);
+    if (!(zoom > 0)) return;
+    if (zoomChoice->GetSelection() != index) zoomChoice->SetSelection(index);
+    canvas->setZoom(zoom, anchor);
+}
+
+void PaletteFrame::zoomBy(int steps, wxPoint anchor)
+{
+    const int index = ZoomSteps(*zoomChoice).step(editingState().paletteZoom, steps);
+    if (index != wxNOT_FOUND) zoomTo(index, anchor);
+}
+
 void PaletteFrame::OnZoomChoice(wxCommandEvent& event)
 {
-    unsigned long n = 0;
-    if (zoomChoice->GetStringSelection().ToULong(&n, 10)) {
-        editingState().paletteZoom = static_cast<float>(n) / 100.0f;
-        refreshTiles();
-    }
+    const wxSize size = canvas->GetClientSize();
+    zoomTo(zoomChoice->GetSelection(), wxPoint(size.x / 2, size.y / 2));
     event.Skip();
 }
 

@@ -24,6 +24,11 @@ public:
     // Makes the canvas at least one row of the current layer's tiles high at 100 % (32 pixels
     // without a layer), its horizontal scroll bar included.
     void fitTileRow();
+    // The zoom levels are the zoom choice's items; each change keeps the point under `anchor`
+    // (canvas client pixels) where it is.
+    void zoomTo(int index, wxPoint anchor);
+    void zoomBy(int steps, wxPoint anchor);
+
     // The tool a button id stands for (any id but those of bucket, selection and sprite: pencil).
     static int toolForButton(int id);
     // Chooses a tool as its button would.

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include <wx/eventfilter.h>
+#include <wx/grid.h>
 #include <wx/log.h>
 
 #include "app/MyApplication.h"
@@ -13,6 +14,7 @@
 #include "history/DocumentEdits.h"
 #include "model/DocumentChange.h"
 #include "model/EditingState.h"
+#include "properties/TilesetDropTarget.h"
 #include "resources/Resources.h"
 
 namespace {
@@ -76,10 +78,18 @@ PropertiesFrame::PropertiesFrame(wxWindow* parent) : PropertiesFrameGui(parent)
     layerList->InsertColumn(1, _("Attr."), wxLIST_FORMAT_LEFT, wxLIST_AUTOSIZE_USEHEADER);
     spriteTypeList->InsertColumn(0, _("Name"), wxLIST_FORMAT_LEFT, 120);
     notebook->SetSelection(0);
+    pageLayerOptions->SetDropTarget(new TilesetDropTarget(*lyrOptTilesetPicker));
 }
 
 PropertiesFrame::~PropertiesFrame()
 {
+    // The toolkit takes the focus away from the grid or the code box only once the window is half
+    // destroyed: their handlers, virtual methods, must not run then.
+    using Handler = void (PropertiesFrameGui::*)(wxFocusEvent&);
+    PropertiesFrameGui* self = this;
+    customValuesGrid->GetGridWindow()->Unbind(
+        wxEVT_KILL_FOCUS, static_cast<Handler>(&PropertiesFrame::OnCustomValuesKillFocus), self);
+    customCodeText->Unbind(wxEVT_KILL_FOCUS, static_cast<Handler>(&PropertiesFrame::OnCustomCodeKillFocus), self);
     if (wxTheApp && wxGetApp().propertiesFrame == this) wxGetApp().propertiesFrame = nullptr;
 }
 
@@ -346,6 +356,18 @@ void PropertiesFrame::OnLyrHideRest(wxCommandEvent& event)
     }
     documentEdits::hideOtherLayers(editingState(), current);
     refreshLayers();
+}
+
+void PropertiesFrame::OnLyrShowAll(wxCommandEvent& event)
+{
+    event.Skip();
+    documentEdits::showAllLayers(editingState());
+    refreshLayers();
+}
+
+void PropertiesFrame::OnLyrShowAllUpdateUI(wxUpdateUIEvent& event)
+{
+    event.Enable(!document().layerList.layers.empty());
 }
 
 void PropertiesFrame::OnLyrAdd(wxCommandEvent& event)

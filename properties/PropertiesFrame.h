@@ -46,6 +46,9 @@ protected:
     void OnLyrSelected(wxListEvent& event) override;
     void OnLyrToggleHide(wxCommandEvent& event) override;
     void OnLyrHideRest(wxCommandEvent& event) override;
+    void OnLyrShowAll(wxCommandEvent& event) override;
+    // "Show all" needs a layer; it stays enabled while none is hidden, so the tab order holds.
+    void OnLyrShowAllUpdateUI(wxUpdateUIEvent& event) override;
     void OnLyrAdd(wxCommandEvent& event) override;
     void OnLyrRemove(wxCommandEvent& event) override;
     void OnLyrMoveUp(wxCommandEvent& event) override;

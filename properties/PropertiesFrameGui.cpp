@@ -265,12 +265,13 @@ void PropertiesFrameGui::buildLayersPage()
     };
     lyrHideToggle = new wxToggleButton(lb, wxID_ANY, _("Hide"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     lyrHideRestButton = button(_("Hide rest"));
+    lyrShowAllButton = button(_("Show all"));
     lyrAddButton = button(_("Add"));
     lyrRemoveButton = button(_("Remove"));
     lyrUpButton = button(_("Up"));
     lyrDownButton = button(_("Down"));
-    for (wxWindow* w : std::initializer_list<wxWindow*>{lyrHideToggle, lyrHideRestButton, lyrAddButton,
-                                                        lyrRemoveButton, lyrUpButton, lyrDownButton})
+    for (wxWindow* w : std::initializer_list<wxWindow*>{lyrHideToggle, lyrHideRestButton, lyrShowAllButton,
+                                                        lyrAddButton, lyrRemoveButton, lyrUpButton, lyrDownButton})
         buttons->Add(w, 0, wxEXPAND);
     listBox->Add(buttons, 0, wxEXPAND | wxALL, 5);
     sizer->Add(listBox, 1, wxEXPAND | wxALL, 5);
@@ -591,6 +592,8 @@ void PropertiesFrameGui::connectEvents()
     layerList->Bind(wxEVT_LIST_ITEM_SELECTED, &PropertiesFrameGui::OnLyrSelected, this);
     lyrHideToggle->Bind(wxEVT_TOGGLEBUTTON, &PropertiesFrameGui::OnLyrToggleHide, this);
     lyrHideRestButton->Bind(wxEVT_BUTTON, &PropertiesFrameGui::OnLyrHideRest, this);
+    lyrShowAllButton->Bind(wxEVT_BUTTON, &PropertiesFrameGui::OnLyrShowAll, this);
+    lyrShowAllButton->Bind(wxEVT_UPDATE_UI, &PropertiesFrameGui::OnLyrShowAllUpdateUI, this);
     lyrAddButton->Bind(wxEVT_BUTTON, &PropertiesFrameGui::OnLyrAdd, this);
     lyrRemoveButton->Bind(wxEVT_BUTTON, &PropertiesFrameGui::OnLyrRemove, this);
     lyrUpButton->Bind(wxEVT_BUTTON, &PropertiesFrameGui::OnLyrMoveUp, this);

@@ -77,6 +77,7 @@ public:
     wxListCtrl* layerList;
     wxToggleButton* lyrHideToggle;
     wxButton* lyrHideRestButton;
+    wxButton* lyrShowAllButton;
     wxButton* lyrAddButton;
     wxButton* lyrRemoveButton;
     wxButton* lyrUpButton;
@@ -171,6 +172,8 @@ protected:
     virtual void OnLyrSelected(wxListEvent& event) { event.Skip(); }
     virtual void OnLyrToggleHide(wxCommandEvent& event) { event.Skip(); }
     virtual void OnLyrHideRest(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnLyrShowAll(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnLyrShowAllUpdateUI(wxUpdateUIEvent& event) { event.Skip(); }
     virtual void OnLyrAdd(wxCommandEvent& event) { event.Skip(); }
     virtual void OnLyrRemove(wxCommandEvent& event) { event.Skip(); }
     virtual void OnLyrMoveUp(wxCommandEvent& event) { event.Skip(); }

@@ -272,7 +272,7 @@ TEST_F(CanvasDrawTest, ScrollingMovesTheDrawingAndTheMouseMappingAlike)
     layer.matrix.at(5, 0).tile = 3;
     state().currentLayer = &layer;
     updateUI();  // the virtual size: 3201 pixels wide
-    canvas().Scroll(10, 0);  // 5 pixels per unit
+    canvas().Scroll(50, 0);  // 1 pixel per unit
     ASSERT_EQ(canvas().CalcUnscrolledPosition(wxPoint(0, 0)), wxPoint(50, 0));
     const wxImage img = render(100, 40);
     EXPECT_TRUE(solidRect(img, wxRect(80 - 50, 0, 16, 16), tileColour(3)));
@@ -281,5 +281,5 @@ TEST_F(CanvasDrawTest, ScrollingMovesTheDrawingAndTheMouseMappingAlike)
     sendMouse(canvas(), wxEVT_MOTION, 31, 5);
     EXPECT_EQ(canvas().tileCursorX, 5);
     EXPECT_EQ(editor().statusBar->GetStatusText(EditorFrameGui::STATUS_POSITION),
-              "Map Px[ 81;  5] | Layer Px[ 81;  5] Tile[ 5; 0] ");
+              "Map Px[ 81;  5] | Layer Px[ 81;  5] Tile[ 5; 0] #3");
 }

@@ -45,13 +45,18 @@ protected:
     Layer* layer = nullptr;
 };
 
-TEST_F(CanvasMouseTest, MotionShowsThePositionInTheStatusLabel)
+TEST_F(CanvasMouseTest, MotionShowsThePositionAndTheTileInTheStatusLabel)
 {
     state().editorZoom = 2.0f;
+    layer->matrix.at(2, 1).tile = 7;
     move(70, 40);
-    EXPECT_EQ(status(), "Map Px[ 35; 20] | Layer Px[ 35; 20] Tile[ 2; 1] ");
+    // The position text, then the number of the tile in that cell.
+    EXPECT_EQ(status(), "Map Px[ 35; 20] | Layer Px[ 35; 20] Tile[ 2; 1] #7");
     EXPECT_EQ(canvas().tileCursorX, 2);
     EXPECT_EQ(canvas().tileCursorY, 1);
+    // Painting there shows the new tile at once.
+    leftClick(70, 40);
+    EXPECT_EQ(status(), "Map Px[ 35; 20] | Layer Px[ 35; 20] Tile[ 2; 1] #3");
 
     // Off the grid (the layer is shifted right): no cell part.
     layer->pxOffsetX = 40;

@@ -108,9 +108,9 @@ TEST_F(EditorFrameTest, MenusCarryTheirLabelsShortcutsAndIds)
     EXPECT_EQ(status->GetFont().GetFamily(), wxFONTFAMILY_TELETYPE);
     EXPECT_TRUE(status->GetFont().IsFixedWidth());
     EXPECT_EQ(status->GetStatusWidth(0), -1);
-    // The longest position text fits its field.
+    // The longest position text fits its field, with the tile number after it.
     EXPECT_GE(status->GetStatusWidth(1),
-              status->GetTextExtent("Map Px[-999;-999] | Layer Px[-999;-999] Tile[99;99] ").x);
+              status->GetTextExtent("Map Px[-999;-999] | Layer Px[-999;-999] Tile[99;99] #999").x);
     EXPECT_EQ(editor().layerName->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
     EXPECT_EQ(editor().layerName->GetFont().GetPointSize(), 8);
 }
@@ -321,8 +321,9 @@ TEST_F(EditorFrameTest, CanvasTakesTheMapColourAtTheIdleUpdate)
     EXPECT_EQ(canvas.GetBackgroundStyle(), wxBG_STYLE_PAINT);
     int rx = 0, ry = 0;
     canvas.GetScrollPixelsPerUnit(&rx, &ry);
-    EXPECT_EQ(rx, 5);
-    EXPECT_EQ(ry, 5);
+    // One pixel per unit, so that dragging the view follows the mouse exactly.
+    EXPECT_EQ(rx, 1);
+    EXPECT_EQ(ry, 1);
     EXPECT_EQ(canvas.GetParent(), editor().canvasPanel);
 
     doc().map.bgColor = {10, 20, 30};

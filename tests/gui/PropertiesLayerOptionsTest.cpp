@@ -1,5 +1,7 @@
 #include "PropertiesTest.h"
 
+#include <wx/dnd.h>
+
 using Rows = std::vector<std::wstring>;
 
 class PropertiesLayerOptionsTest : public PropertiesTest {
@@ -175,6 +177,40 @@ TEST_F(PropertiesLayerOptionsTest, ATilesetThatFailsToLoadKeepsTheOldOne)
     EXPECT_EQ(layer->tileset.path.path, tiles);
     EXPECT_EQ(layer->tileset.tileCount, 4);
     EXPECT_EQ(layer->firstVisible, 3u);
+}
+
+TEST_F(PropertiesLayerOptionsTest, APngDroppedOnThePageFillsTheTilesetFieldForApply)
+{
+    const std::wstring tiles = tileset(L"tiles.png");
+    const std::wstring bigTiles = tileset(L"big.png", 32, 3);
+    Layer* layer = addLayer(L"walls", 10, 5, tiles);
+    refreshWith(layer);
+    showPage(optionsPage);
+    PropertiesFrame& f = frame();
+    auto* target = dynamic_cast<wxFileDropTarget*>(f.pageLayerOptions->GetDropTarget());
+    ASSERT_NE(target, nullptr);
+
+    // Only a PNG image is taken.
+    EXPECT_FALSE(target->OnDropFiles(5, 5, wxArrayString(1, dir.file(L"level.yarb"))));
+    EXPECT_EQ(log.warnings(), Rows{L"level.yarb is not a PNG image: a tileset is a PNG image."});
+    EXPECT_EQ(f.lyrOptTilesetPicker->GetPath(), tiles);
+
+    // The first PNG of several, upper-case extension too; the layer keeps its tileset until Apply.
+    const std::wstring upper = dir.file(L"BIG.PNG");
+    ASSERT_TRUE(wxCopyFile(bigTiles, upper));
+    wxArrayString files;
+    files.Add(dir.file(L"notes.txt"));
+    files.Add(upper);
+    files.Add(tiles);
+    EXPECT_TRUE(target->OnDropFiles(5, 5, files));
+    EXPECT_EQ(f.lyrOptTilesetPicker->GetPath(), upper);
+    EXPECT_EQ(layer->tileset.path.path, tiles);
+    EXPECT_FALSE(state().history->canUndo());
+
+    click(f.lyrOptApplyButton);
+    EXPECT_EQ(layer->tileset.path.path, upper);
+    EXPECT_EQ(layer->tileset.tileSize, 32u);
+    EXPECT_EQ(state().history->undoLabel(), "Undo layer options");
 }
 
 TEST_F(PropertiesLayerOptionsTest, WarningsAreCollectedInOrderAndConfirmed)

@@ -86,6 +86,41 @@ TEST_F(PropertiesLayersTest, HideAndHideRest)
     EXPECT_TRUE(log.records.empty());
 }
 
+TEST_F(PropertiesLayersTest, ShowAllUnhidesEveryLayerInOneStep)
+{
+    a->hidden = true;
+    c->hidden = true;
+    refreshWith(nullptr);  // no current layer needed
+    updateUI();
+    EXPECT_TRUE(frame().lyrShowAllButton->IsEnabled());
+    const std::string before = savedMap();
+    click(frame().lyrShowAllButton);
+    EXPECT_FALSE(a->hidden || b->hidden || c->hidden);
+    EXPECT_EQ(rowAttributes(), (Rows{L"--", L"--", L"--"}));
+    EXPECT_TRUE(state().isModified());
+    EXPECT_EQ(state().history->undoLabel(), "Undo show all layers");
+
+    undo();
+    EXPECT_EQ(savedMap(), before);
+    EXPECT_EQ(rowAttributes(), (Rows{L"-H", L"--", L"-H"}));
+    redo();
+    EXPECT_EQ(rowAttributes(), (Rows{L"--", L"--", L"--"}));
+
+    // With nothing hidden it changes nothing and adds no step.
+    click(frame().lyrShowAllButton);
+    EXPECT_EQ(state().history->undoLabel(), "Undo show all layers");
+    undo();
+    EXPECT_FALSE(state().history->canUndo());
+    EXPECT_TRUE(log.records.empty());
+
+    // No layers: nothing to show.
+    state().history->clear();
+    while (!doc().layerList.layers.empty()) doc().layerList.layers.pop_back();
+    refreshWith(nullptr);
+    updateUI();
+    EXPECT_FALSE(frame().lyrShowAllButton->IsEnabled());
+}
+
 TEST_F(PropertiesLayersTest, AddNeedsABaseTilesetAndAppendsACurrentLayer)
 {
     refreshWith(a);

@@ -213,7 +213,8 @@ TEST(ProgramProcess, UnderAWindowManagerFitsAndKeepsGtkQuiet)
         EXPECT_EQ(q.x, p.x);
 
         // Every tab in turn with the tab row's right arrow, back to "Layers" with the left one,
-        // then into the page to "Add" (list, Hide, Hide rest, Add) and a save to see it happened.
+        // then into the page to "Add" (list, Hide, Hide rest, Show all, Add) and a save to see it
+        // happened.
         const std::string properties = ids["Properties"];
         run("xdotool windowactivate --sync " + properties + " 2>/dev/null");
         const auto click = [&](int x) {
@@ -224,7 +225,7 @@ TEST(ProgramProcess, UnderAWindowManagerFitsAndKeepsGtkQuiet)
                                               " | sed -n 's/^WIDTH=//p'").c_str());
         for (int i = 0; i < 8; ++i) click(clientWidth - 12);
         for (int i = 0; i < 6; ++i) click(12);
-        for (int i = 0; i < 4; ++i) key("Tab");
+        for (int i = 0; i < 5; ++i) key("Tab");
         key("space");
         run("xdotool windowactivate --sync " + ids[editorName] + " 2>/dev/null");
         key("ctrl+s");
