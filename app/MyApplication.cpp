@@ -202,6 +202,7 @@ void MyApplication::onDocumentChange(const DocumentChange& change)
 {
     // The canvas repaints at once, and only what changed.
     if (editorFrame) {
+        editorFrame->canvas->documentChanged(change);
         // The history and the brush are not drawn on the canvas.
         const unsigned onlyCells =
             DocumentChange::cells | DocumentChange::history | DocumentChange::undoRedo | DocumentChange::brush;

@@ -6,7 +6,11 @@
 // 100 % 3.2 ms (about 10 times the floor), 400 % 1.7 ms; a first paint at a new zoom 3.5 ms.
 // The grid of the current layer adds (grid_cost_%) about 10 % at 25 %, 7 % at 100 % and 4 % at
 // 400 %.
+// A paste as large as the map floating over it: 1.07 to 1.19 times the same repaint, by zoom and
+// by the machine's load.
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <random>
 
@@ -20,6 +24,7 @@
 #include "model/EditingState.h"
 #include "model/LayerList.h"
 #include "model/SpriteType.h"
+#include "model/TileBlock.h"
 
 namespace {
 
@@ -77,6 +82,7 @@ void buildMap()
 
 wxFrame* frame = nullptr;
 EditorCanvas* canvas = nullptr;
+EditorCanvas* floating = nullptr;  // the same map with a paste floating over it
 
 void BM_FullBitmapBlit(benchmark::State& state)
 {
@@ -102,6 +108,47 @@ void BM_CanvasFullRepaint(benchmark::State& state)
     state.SetLabel("zoom " + std::to_string(state.range(0)) + " %");
 }
 BENCHMARK(BM_CanvasFullRepaint)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+
+// The same repaint with a block of the current layer as large as the map floating over it at half
+// opacity, as a paste shows it before it is dropped. A second canvas without it repaints in turn
+// with this one, so both meet the same load: ratio = with / without (totals), ratio_best = the
+// fastest repaint with / the fastest without.
+void BM_CanvasFullRepaintFloatingPaste(benchmark::State& state)
+{
+    editingState().editorZoom = static_cast<float>(state.range(0)) / 100.0f;
+    wxBitmap target(W, H, 24);
+    wxMemoryDC dc(target);
+    const Layer& current = *editingState().currentLayer;
+    auto cpuNs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
+    };
+    floating->selectionTool().floatBlock(
+        TileBlock::copyOf(current, CellRect{0, 0, int32_t(current.matrix.width), int32_t(current.matrix.height)}), 0, 0);
+    canvas->render(dc, wxRect(0, 0, W, H));
+    floating->render(dc, wxRect(0, 0, W, H));
+    double with = 0, without = 0, bestWith = 1e300, bestWithout = 1e300;
+    for (auto _ : state) {
+        const double start = cpuNs();
+        floating->render(dc, wxRect(0, 0, W, H));
+        const double middle = cpuNs();
+        canvas->render(dc, wxRect(0, 0, W, H));
+        const double end = cpuNs();
+        with += middle - start;
+        without += end - middle;
+        bestWith = std::min(bestWith, middle - start);
+        bestWithout = std::min(bestWithout, end - middle);
+    }
+    floating->selectionTool().cancelFloating();
+    state.counters["with_ms"] = with / double(state.iterations()) / 1e6;
+    state.counters["without_ms"] = without / double(state.iterations()) / 1e6;
+    state.counters["ratio"] = with / without;
+    // The fastest of each: what the work costs when nothing else on the machine gets in the way.
+    state.counters["ratio_best"] = bestWith / bestWithout;
+    state.SetLabel("zoom " + std::to_string(state.range(0)) + " %");
+}
+BENCHMARK(BM_CanvasFullRepaintFloatingPaste)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
 // The same with the grid of the current layer over the tiles (View > Show grid); at 25 % its
 // cells are 4 pixels wide, the smallest that get a grid.
@@ -160,6 +207,7 @@ int main(int argc, char** argv)
     buildMap();
     frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(W, H));
     canvas = new EditorCanvas(frame);
+    floating = new EditorCanvas(frame);
     ::benchmark::RunSpecifiedBenchmarks();
     frame->Destroy();
     resetEditingState();

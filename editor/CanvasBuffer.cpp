@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <cairo.h>
 #include <wx/dc.h>
 #include <wx/graphics.h>
@@ -146,6 +150,100 @@ void CanvasBuffer::outline(int x, int y, int w, int h, const wxColour& colour)
     hline(bottom);
     vline(x);
     vline(right);
+}
+
+void CanvasBuffer::dashedOutline(int x, int y, int w, int h, const wxColour& first, const wxColour& second, int dash)
+{
+    clearIfFlushed();
+    if (w <= 0 || h <= 0 || dash <= 0) return;
+    const uint32_t colours[2] = {argb(first), argb(second)};
+    const int64_t right = int64_t(x) + w - 1, bottom = int64_t(y) + h - 1;
+    // The dash a pixel falls in depends on its place on the screen, so the edges meet in step.
+    auto colourAt = [&](int64_t px, int64_t py) { return colours[((px + py) / dash) & 1]; };
+    auto hline = [&](int64_t yy) {
+        if (yy < area_.y || yy > area_.GetBottom()) return;
+        const int64_t a = std::max<int64_t>(x, area_.x), b = std::min<int64_t>(right, area_.GetRight());
+        uint32_t* row = pixels_.data() + static_cast<size_t>(yy - area_.y) * area_.width - area_.x;
+        for (int64_t i = a; i <= b; ++i) row[i] = colourAt(i + (1 << 20), yy + (1 << 20));
+    };
+    auto vline = [&](int64_t xx) {
+        if (xx < area_.x || xx > area_.GetRight()) return;
+        const int64_t a = std::max<int64_t>(y, area_.y), b = std::min<int64_t>(bottom, area_.GetBottom());
+        for (int64_t i = a; i <= b; ++i)
+            pixels_[static_cast<size_t>(i - area_.y) * area_.width + (xx - area_.x)] =
+                colourAt(xx + (1 << 20), i + (1 << 20));
+    };
+    hline(y);
+    hline(bottom);
+    vline(x);
+    vline(right);
+}
+
+namespace {
+
+// Half of one row of an image over the row below: each covered pixel becomes the average of
+// each byte of both, rounded up (what the processor's byte average gives, one instruction for
+// sixteen bytes); clear pixels keep what lies below.
+inline void blendHalfRow(const uint32_t* src, uint32_t* dst, int n, ScaledImage::Coverage coverage)
+{
+    if (coverage == ScaledImage::blended) {
+        for (int i = 0; i < n; ++i) dst[i] = over((src[i] >> 1) & 0x7f7f7f7fu, dst[i]);  // premultiplied half
+        return;
+    }
+    int i = 0;
+#ifdef __SSE2__
+    for (; i + 4 <= n; i += 4) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i out = _mm_avg_epu8(sv, dv);
+        if (coverage == ScaledImage::masked) {
+            const __m128i keep = _mm_srai_epi32(sv, 31);  // opaque pixels have the top bit set
+            out = _mm_or_si128(_mm_and_si128(keep, out), _mm_andnot_si128(keep, dv));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t s = src[i], d = dst[i];
+        const uint32_t avg = (s | d) - (((s ^ d) >> 1) & 0x7f7f7f7fu);
+        const uint32_t keep = static_cast<uint32_t>(static_cast<int32_t>(s) >> 31);
+        dst[i] = (avg & keep) | (d & ~keep);
+    }
+}
+
+template <int N>
+void blendHalfRows(const ScaledImage& image, uint32_t* dst, size_t stride)
+{
+    const uint32_t* src = image.pixels.data();
+    for (int row = 0; row < image.height; ++row, src += N, dst += stride) blendHalfRow(src, dst, N, image.coverage);
+}
+
+}  // namespace
+
+void CanvasBuffer::blendHalf(const ScaledImage& image, int x, int y)
+{
+    clearIfFlushed();
+    if (inside(x, y, image.width, image.height)) {
+        // Widths known when compiling let the common tile sizes unroll and vectorise.
+        uint32_t* dst = pixels_.data() + static_cast<size_t>(y - area_.y) * area_.width + (x - area_.x);
+        const size_t stride = static_cast<size_t>(area_.width);
+        switch (image.width) {
+        case 4: blendHalfRows<4>(image, dst, stride); return;
+        case 8: blendHalfRows<8>(image, dst, stride); return;
+        case 16: blendHalfRows<16>(image, dst, stride); return;
+        case 32: blendHalfRows<32>(image, dst, stride); return;
+        case 64: blendHalfRows<64>(image, dst, stride); return;
+        default: break;
+        }
+    }
+    const int x0 = std::max(x, area_.x), x1 = std::min(x + image.width, area_.GetRight() + 1);
+    const int y0 = std::max(y, area_.y), y1 = std::min(y + image.height, area_.GetBottom() + 1);
+    if (x0 >= x1 || y0 >= y1) return;
+    for (int row = y0; row < y1; ++row) {
+        const uint32_t* src = image.pixels.data() + static_cast<size_t>(row - y) * image.width + (x0 - x);
+        uint32_t* dst = pixels_.data() + static_cast<size_t>(row - area_.y) * area_.width + (x0 - area_.x);
+        blendHalfRow(src, dst, x1 - x0, image.coverage);
+    }
 }
 
 uint32_t CanvasBuffer::pixel(int x, int y) const

@@ -31,6 +31,12 @@ public:
     void copyScaled(const ScaledImage& image, int x, int y, int w, int h);
     // The outline of the rectangle (x, y, w, h) one pixel wide, as a 1-pixel pen draws it.
     void outline(int x, int y, int w, int h, const wxColour& colour);
+    // The same in dashes of two colours that alternate every `dash` pixels along the screen, so it
+    // shows on tiles of any colour.
+    void dashedOutline(int x, int y, int w, int h, const wxColour& first, const wxColour& second, int dash = 4);
+    // Copies an image unscaled at half opacity: each covered pixel becomes the average of the
+    // image's and the one below (rounded up).
+    void blendHalf(const ScaledImage& image, int x, int y);
 
     // The pixels of device row y (within the area), indexed by device x: for overlays drawn
     // pixel by pixel.

@@ -8,14 +8,17 @@
 #include <wx/stattext.h>
 
 #include "app/MyApplication.h"
+#include "editor/EditorFrame.h"
+#include "history/EditorActionBlock.h"
 #include "history/EditorActionFloodFill.h"
 #include "history/EditorActionPaint.h"
 #include "history/DocumentEdits.h"
-#include "editor/EditorFrame.h"
+#include "history/FloodRegion.h"
 #include "model/DocumentChange.h"
 #include "model/EditingState.h"
 #include "model/LayerList.h"
 #include "model/SpriteType.h"
+#include "model/TileBrush.h"
 
 wxBEGIN_EVENT_TABLE(EditorCanvas, wxScrolledWindow)
     EVT_PAINT(EditorCanvas::OnPaint)
@@ -26,6 +29,7 @@ wxBEGIN_EVENT_TABLE(EditorCanvas, wxScrolledWindow)
     EVT_LEFT_UP(EditorCanvas::OnLeftUp)
     EVT_RIGHT_DOWN(EditorCanvas::OnRightDown)
     EVT_MOUSE_CAPTURE_LOST(EditorCanvas::OnCaptureLost)
+    EVT_LEFT_DCLICK(EditorCanvas::OnLeftDClick)
     EVT_MOUSEWHEEL(EditorCanvas::OnMouseWheel)
     EVT_MIDDLE_DOWN(EditorCanvas::OnMiddleDown)
     EVT_MIDDLE_UP(EditorCanvas::OnMiddleUp)
@@ -85,8 +89,10 @@ void EditorCanvas::beginStroke()
     EditingState& st = editingState();
     if (!st.history) return;
     // Every cell of the stroke is painted as the mouse moves; Undo takes the stroke back whole.
-    st.history->beginGroup(_("draw tiles"));
+    st.history->beginGroup(st.tileMode == EditingState::tilesComplex ? _("stamp") : _("draw tiles"));
     stroke_ = Stroke::painting;
+    stampAnchored_ = false;
+    stampsPlaced_.clear();
     if (!HasCapture()) CaptureMouse();
 }
 
@@ -163,6 +169,7 @@ void EditorCanvas::render(wxDC& dc, const wxRect& update)
     if (update.width <= 0 || update.height <= 0) return;
 
     cache_.beginFrame();
+    selection_.beginPaint();
     if (!st.document || !(st.editorZoom > 0)) {
         buffer_.begin(update, backgroundBrush.GetColour());
         buffer_.flushTo(dc);
@@ -211,6 +218,15 @@ void EditorCanvas::render(wxDC& dc, const wxRect& update)
         }
     }
 
+    // What lies over the layers is placed on the current layer's grid as its tiles are.
+    SelectionTool::View overlay;
+    overlay.zoom = zoom;
+    overlay.ox = ox;
+    overlay.oy = oy;
+    if (current) {
+        overlay.layerX = std::trunc((current->scrollFactorX / 100.0 - 1) * parX + current->pxOffsetX * zoom + ox);
+        overlay.layerY = std::trunc((current->scrollFactorY / 100.0 - 1) * parY + current->pxOffsetY * zoom + oy);
+    }
     const bool grid = setUpGrid(update, parX, parY, ox, oy);
 
     // Bands a few rows high keep the pixels being composed in the processor's cache; each band
@@ -317,6 +333,7 @@ void EditorCanvas::render(wxDC& dc, const wxRect& update)
             if (&layer == current && (allAbove || allExcept)) break;
         }
         if (grid) grid_.draw(buffer_);
+        drawOverlay(overlay);
         buffer_.flushTo(dc);
     }
 
@@ -449,6 +466,7 @@ void EditorCanvas::OnMouseMotion(wxMouseEvent& event)
     const bool leftHeld = event.LeftIsDown() || event.LeftDown();
     const bool rightHeld = event.RightIsDown() || event.RightDown();
     const bool tileTool = st.tool == EditingState::toolPencil || st.tool == EditingState::toolBucket;
+    if (st.tool == EditingState::toolSelection || selection_.floating()) selection_.onMotion(event);
     // A stroke whose release was missed ends at the first motion without the button; one that
     // Undo ended paints no more until the next press.
     if (stroke_ != Stroke::none && !leftHeld) endStroke();
@@ -459,8 +477,13 @@ void EditorCanvas::OnMouseMotion(wxMouseEvent& event)
             if (settings.parallaxTest) {
                 wxLogWarning(_("You can't pipette while testing parallaxing. Disable it at the Screen tab in the "
                                "Properties window."));
-            } else if (layer->selectedTile != layer->matrix.at(c, r)) {
+            } else if (layer->selectedTile != layer->matrix.at(c, r) || layer->pickedTiles.size() > 1 ||
+                       !layer->stamp.empty()) {
+                // The picked cell alone becomes the brush, in every tile mode.
                 layer->selectedTile = layer->matrix.at(c, r);
+                layer->pickedTiles.assign(1, layer->selectedTile.tile);
+                layer->stamp = TileBlock();
+                layer->patternFromStamp = false;
                 notifyDocumentChange(DocumentChange::brush, layer);
             }
         } else if (leftHeld) {
@@ -470,25 +493,21 @@ void EditorCanvas::OnMouseMotion(wxMouseEvent& event)
                                "Properties window."));
             } else if (st.tool == EditingState::toolPencil && stroke_ != Stroke::painting) {
                 // Undo ended this stroke.
-            } else if (!layer->matrix.at(c, r).equals(layer->selectedTile,
-                                                      TileInfo::compareTile | TileInfo::comparePattern)) {
-                if (st.tool == EditingState::toolPencil) {
-                    st.history->addAction(
-                        std::make_unique<EditorActionPaint>(layer, int32_t(c), int32_t(r), layer->selectedTile));
-                } else {
-                    st.history->addAction(
-                        std::make_unique<EditorActionFloodFill>(layer, int32_t(c), int32_t(r), layer->selectedTile));
-                    showPosition();
-                    Refresh(false);
-                    return;
-                }
+            } else if (st.tool == EditingState::toolPencil) {
+                paintAt(*layer, c, r);
+            } else {
+                fillAt(*layer, c, r);
+                showPosition();
+                return;
             }
         }
     }
 
     showPosition();
 
-    // The cursor squares: the cell left and the cell entered, nothing else.
+    // The cursor squares: the cell left and the cell entered, nothing else; with a stamp, the
+    // stamp's outline at both places.
+    const CellRect stampBefore = stampPreview();
     if (cell.x == tileCursorX && cell.y == tileCursorY) {
         if (leftHeld) refreshCell(m, *layer, cell.x, cell.y);
     } else {
@@ -497,7 +516,125 @@ void EditorCanvas::OnMouseMotion(wxMouseEvent& event)
         tileCursorY = static_cast<int32_t>(cell.y);
         refreshCell(m, *layer, pc, pr);
         refreshCell(m, *layer, cell.x, cell.y);
+        const CellRect stampAfter = stampPreview();
+        if (!stampBefore.empty()) refreshCells(layer, stampBefore);
+        if (!stampAfter.empty()) refreshCells(layer, stampAfter);
     }
+}
+
+void EditorCanvas::paintAt(Layer& layer, int64_t column, int64_t row)
+{
+    EditingState& st = editingState();
+    TileBrush brush(layer, st.tileMode, st.random);
+    if (!brush.placesStamps()) {
+        TileInfo value;
+        if (brush.pencil(layer.matrix.at(column, row), uint32_t(column), uint32_t(row), value))
+            st.history->addAction(std::make_unique<EditorActionPaint>(&layer, int32_t(column), int32_t(row), value));
+        return;
+    }
+    // Whole stamps, at whole-stamp steps from where the stroke began, so they tile without
+    // overlapping.
+    const TileBlock& stamp = brush.stamp();
+    if (stamp.empty()) return;
+    if (!stampAnchored_) {
+        stampAnchored_ = true;
+        stampAnchorX_ = column;
+        stampAnchorY_ = row;
+    }
+    auto snap = [](int64_t v, int64_t anchor, int64_t step) {
+        const int64_t d = v - anchor;
+        return anchor + (d / step - ((d % step != 0) && d < 0)) * step;
+    };
+    const int64_t x = snap(column, stampAnchorX_, stamp.width), y = snap(row, stampAnchorY_, stamp.height);
+    if (!stampsPlaced_.insert({x, y}).second) return;
+    st.history->addAction(EditorActionBlock::place(&layer, x, y, stamp, _("stamp")));
+}
+
+void EditorCanvas::fillAt(Layer& layer, int64_t column, int64_t row)
+{
+    EditingState& st = editingState();
+    if (st.tileMode == EditingState::tilesSimple) {
+        if (!layer.matrix.at(column, row).equals(layer.selectedTile, TileInfo::compareTile | TileInfo::comparePattern)) {
+            st.history->addAction(
+                std::make_unique<EditorActionFloodFill>(&layer, int32_t(column), int32_t(row), layer.selectedTile));
+            Refresh(false);
+        }
+        return;
+    }
+    // The region of the plain bucket, each cell written from the brush: drawn at random or
+    // taken from the pattern repeated from the layer's origin. The written cells are kept in
+    // the step, so Redo writes the same ones.
+    const FloodRegion region = FloodRegion::of(layer.matrix, column, row);
+    if (region.bounds.empty()) return;
+    TileBrush brush(layer, st.tileMode, st.random);
+    const CellRect& b = region.bounds;
+    std::vector<TileInfo> cells = TileBlock::copyOf(layer, b).cells;
+    uint32_t& counter = st.document->uidCounter;
+    const uint32_t before = counter;
+    if (counter == 0) counter = 1;
+    const uint32_t uid = counter++;
+    bool changes = false;
+    for (int32_t y = 0; y < b.height; ++y) {
+        for (int32_t x = 0; x < b.width; ++x) {
+            if (!region.inside[size_t(y) * b.width + x]) continue;
+            TileInfo& cell = cells[size_t(y) * b.width + x];
+            TileInfo value = brush.fill(uint32_t(b.x + x), uint32_t(b.y + y));
+            value.uid = uid;
+            if (!changes) changes = !cell.equals(value, TileInfo::compareTile | TileInfo::comparePattern);
+            cell = value;
+        }
+    }
+    if (!changes) {
+        counter = before;  // nothing to fill: no fill uid is used up
+        return;
+    }
+    auto action = std::make_unique<EditorActionBlock>(&layer, b, std::move(cells), _("bucket"));
+    action->restoresCounter(&counter, before, counter);
+    st.history->addAction(std::move(action));
+}
+
+CellRect EditorCanvas::stampPreview() const
+{
+    const EditingState& st = editingState();
+    const Layer* layer = st.currentLayer;
+    if (!layer || st.tool != EditingState::toolPencil || st.tileMode != EditingState::tilesComplex) return CellRect();
+    if (!CanvasMapping::cellOnGrid(*layer, tileCursorX, tileCursorY)) return CellRect();
+    const uint32_t w = layer->stamp.empty() ? 1 : layer->stamp.width, h = layer->stamp.empty() ? 1 : layer->stamp.height;
+    return CellRect{tileCursorX, tileCursorY, int32_t(w), int32_t(h)};
+}
+
+void EditorCanvas::drawOverlay(const SelectionTool::View& view)
+{
+    selection_.drawOverlay(buffer_, view);
+    const CellRect stamp = stampPreview();
+    const Layer* layer = editingState().currentLayer;
+    const CanvasSettings settings = settingsSource ? settingsSource() : currentCanvasSettings();
+    if (stamp.empty() || !layer || settings.parallaxTest) return;
+    const double step = layer->tileset.tileSize * view.zoom;
+    auto at = [&](int64_t cells, double origin) { return trunc32(cells * step + origin); };
+    const int x = at(stamp.x, view.layerX), y = at(stamp.y, view.layerY);
+    buffer_.dashedOutline(x, y, at(int64_t(stamp.x) + stamp.width, view.layerX) - x,
+                          at(int64_t(stamp.y) + stamp.height, view.layerY) - y, cursorPen.GetColour(), *wxWHITE);
+}
+
+void EditorCanvas::toolChanged()
+{
+    selection_.cancelFloating();
+    Refresh(false);
+}
+
+void EditorCanvas::documentChanged(const DocumentChange& change)
+{
+    selection_.documentChanged(change);
+}
+
+void EditorCanvas::selectionStatusChanged(const wxString& text)
+{
+    EditorFrame* frame = wxTheApp ? wxGetApp().editorFrame : nullptr;
+    if (!frame || frame->canvas != this) return;
+    const wxString shown = text.empty() ? EditorFrame::zoomText(editingState().editorZoom) : text;
+    if (frame->statusBar->GetStatusText(EditorFrame::STATUS_ZOOM) != shown)
+        frame->statusBar->SetStatusText(shown, EditorFrame::STATUS_ZOOM);
 }
 
 void EditorCanvas::OnLeftDown(wxMouseEvent& event)
@@ -510,6 +647,10 @@ void EditorCanvas::OnLeftDown(wxMouseEvent& event)
         return;
     }
     event.Skip();
+    if (st.tool == EditingState::toolSelection) {
+        selection_.onLeftDown(event);
+        return;
+    }
     if (st.tool != EditingState::toolSprite) return;
 
     Layer* layer = st.currentLayer;
@@ -551,12 +692,20 @@ void EditorCanvas::OnLeftUp(wxMouseEvent& event)
     event.Skip();
     if (endPan(Pan::left)) return;
     endStroke();
+    selection_.onLeftUp(event);
 }
 
 void EditorCanvas::OnCaptureLost(wxMouseCaptureLostEvent&)
 {
     endPan(Pan::none);
     endStroke();
+    selection_.onCaptureLost();
+}
+
+void EditorCanvas::OnLeftDClick(wxMouseEvent& event)
+{
+    event.Skip();
+    if (editingState().tool == EditingState::toolSelection) selection_.onDoubleClick(event);
 }
 
 void EditorCanvas::OnRightDown(wxMouseEvent& event)

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include <wx/brush.h>
@@ -11,10 +13,12 @@
 #include "editor/CanvasGrid.h"
 #include "editor/CanvasMapping.h"
 #include "editor/ScaledBitmapCache.h"
+#include "editor/SelectionTool.h"
 #include "editor/ViewNavigator.h"
 #include "properties/CanvasSettings.h"
 
 struct CellRect;
+struct DocumentChange;
 class Layer;
 struct SpriteType;
 
@@ -56,6 +60,14 @@ public:
     ViewNavigator& navigator() { return nav_; }
 
     ScaledBitmapCache& bitmapCache() { return cache_; }
+    SelectionTool& selectionTool() { return selection_; }
+
+    // Another tool was chosen: a floating block goes, the stamp preview follows.
+    void toolChanged();
+    // Follows a change of the document announced by the core or a window.
+    void documentChanged(const DocumentChange& change);
+    // The selection tool's text for the status bar changed (empty: the zoom shows again).
+    void selectionStatusChanged(const wxString& text);
 
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
     // Repaints the cells of `rect` on `layer` (its whole area when the rectangle is empty), or
@@ -71,6 +83,15 @@ private:
     void OnLeftUp(wxMouseEvent& event);
     void OnRightDown(wxMouseEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnLeftDClick(wxMouseEvent& event);
+
+    // What the pencil and the bucket write in the palette's tile modes.
+    void paintAt(Layer& layer, int64_t column, int64_t row);
+    void fillAt(Layer& layer, int64_t column, int64_t row);
+    // The stamp outline under the mouse (the pencil in the complex mode), or an empty rectangle.
+    CellRect stampPreview() const;
+    // Draws what lies over the layers in one band: the selection tool's overlay, the stamp preview.
+    void drawOverlay(const SelectionTool::View& view);
 
     // Getting around: Ctrl+wheel zooms, the wheel scrolls (Shift: sideways), the middle button
     // or Space with the left button drags the view, the arrow keys scroll.
@@ -98,6 +119,10 @@ private:
     void beginStroke();
     void endStroke();
     Stroke stroke_ = Stroke::none;
+    // Stamps of a stroke lie at whole-stamp steps from the first one.
+    bool stampAnchored_ = false;
+    int64_t stampAnchorX_ = 0, stampAnchorY_ = 0;
+    std::set<std::pair<int64_t, int64_t>> stampsPlaced_;
 
     void refreshCell(const CanvasMapping& m, const Layer& layer, int64_t column, int64_t row);
 
@@ -112,6 +137,7 @@ private:
     std::vector<std::vector<SpriteDraw>> layerSprites_;  // per layer, bottom first, for one paint
     ScaledBitmapCache cache_;
     CanvasBuffer buffer_;
+    SelectionTool selection_{*this};
     std::vector<int> columnX_;                 // device x of the visible columns of a layer
     std::vector<char> xInside_;                // whether those columns lie wholly inside
     std::vector<const ScaledImage*> tiles_;  // scaled tiles of a layer, looked up once per paint

@@ -197,7 +197,8 @@ void EditorFrame::OnUpdateUI(wxUpdateUIEvent& event)
     const EditingState& st = editingState();
     const int id = event.GetId();
     if (id == ID_UNDO) {
-        event.Enable(st.history && st.history->canUndo());
+        // Undo also puts away a block floating over the map, with or without steps to undo.
+        event.Enable((st.history && st.history->canUndo()) || canvas->selectionTool().busy());
         setMenuLabel(id, (st.history ? st.history->undoLabel() : _("Can't undo")) + "\tCtrl+Z");
     } else if (id == ID_REDO || id == ID_REDO_BIS) {
         event.Enable(st.history && st.history->canRedo());
@@ -208,7 +209,9 @@ void EditorFrame::OnUpdateUI(wxUpdateUIEvent& event)
     } else if (event.GetEventObject() == this) {
         const wxString title = titleFor(st.currentMapPath, st.isModified());
         if (GetTitle() != title) SetTitle(title);
-        const wxString zoom = zoomText(st.editorZoom);
+        // While the selection is dragged, its origin and size take the zoom's place.
+        const wxString selection = canvas->selectionTool().statusText();
+        const wxString zoom = selection.empty() ? zoomText(st.editorZoom) : selection;
         if (statusBar->GetStatusText(STATUS_ZOOM) != zoom) statusBar->SetStatusText(zoom, STATUS_ZOOM);
         const int shown = ZoomSteps(*zoomChoice).indexOf(st.editorZoom);
         if (shown != wxNOT_FOUND && zoomChoice->GetSelection() != shown) zoomChoice->SetSelection(shown);
@@ -335,11 +338,69 @@ void EditorFrame::OnMenuExportTiledMap(wxCommandEvent& event)
 void EditorFrame::OnMenuUndoRedo(wxCommandEvent& event)
 {
     EditorActionQueue* history = editingState().history.get();
+    // A block floating over the map is not in the document yet: Undo only drops it.
+    SelectionTool& selection = canvas->selectionTool();
+    if (selection.busy()) {
+        selection.cancelFloating();
+        event.Skip();
+        return;
+    }
     if (history) {
         if (event.GetId() == ID_UNDO)
             history->undo();
         else
             history->redo();  // the windows repaint what changed through the change callback
+    }
+    event.Skip();
+}
+
+void EditorFrame::OnMenuSelect(wxCommandEvent& event)
+{
+    if (event.GetId() == ID_SELECT_ALL)
+        canvas->selectionTool().selectAll();
+    else
+        canvas->selectionTool().deselect();
+    event.Skip();
+}
+
+void EditorFrame::OnMenuClipboard(wxCommandEvent& event)
+{
+    SelectionTool& tool = canvas->selectionTool();
+    switch (event.GetId()) {
+    case ID_COPY: tool.copy(); break;
+    case ID_CUT: tool.cut(); break;
+    case ID_PASTE: tool.paste(); break;
+    case ID_USE_AS_STAMP:
+        if (tool.useSelectionAsStamp()) {
+            // The stamp is for the pencil: the complex mode, unless the pattern mode repeats it.
+            EditingState& st = editingState();
+            if (st.tileMode != EditingState::tilesPattern) st.tileMode = EditingState::tilesComplex;
+            if (PaletteFrame* palette = wxGetApp().paletteFrame) {
+                palette->showTileMode();
+                palette->selectTool(EditingState::toolPencil);
+            } else {
+                st.tool = EditingState::toolPencil;
+            }
+        }
+        break;
+    }
+    event.Skip();
+}
+
+void EditorFrame::OnCharHook(wxKeyEvent& event)
+{
+    if (event.GetModifiers() == wxMOD_NONE) {
+        switch (event.GetKeyCode()) {
+        case WXK_ESCAPE:
+            canvas->selectionTool().escape();
+            return;
+        case WXK_DELETE:
+        case WXK_NUMPAD_DELETE:
+            canvas->selectionTool().deleteSelection();
+            return;
+        default:
+            break;
+        }
     }
     event.Skip();
 }

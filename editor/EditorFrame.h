@@ -60,6 +60,9 @@ protected:
     void OnMenuOpenTiledMap(wxCommandEvent& event) override;
     void OnMenuExportTiledMap(wxCommandEvent& event) override;
     void OnMenuUndoRedo(wxCommandEvent& event) override;
+    void OnMenuSelect(wxCommandEvent& event) override;
+    void OnMenuClipboard(wxCommandEvent& event) override;
+    void OnCharHook(wxKeyEvent& event) override;
     void OnMenuView(wxCommandEvent& event) override;
     void OnMenuToolsSelection(wxCommandEvent& event) override;
     void OnMenuUserGuide(wxCommandEvent& event) override;

@@ -1,5 +1,7 @@
 #include "editor/EditorFrameGui.h"
 
+#include <algorithm>
+
 #include <wx/sizer.h>
 
 #include "app/Fonts.h"
@@ -26,6 +28,7 @@ EditorFrameGui::EditorFrameGui(wxWindow* parent, wxWindowID id, const wxString& 
     menuEdit->Append(ID_COPY, _("Copy") + "\tCtrl+C");
     menuEdit->Append(ID_CUT, _("Cut") + "\tCtrl+X");
     menuEdit->Append(ID_PASTE, _("Paste") + "\tCtrl+V");
+    menuEdit->Append(ID_USE_AS_STAMP, _("Use selection as stamp") + "\tCtrl+B");
     menuEdit->Append(ID_UNDO, _("Undo") + "\tCtrl+Z");
     menuEdit->Append(ID_REDO, _("Redo") + "\tCtrl+Shift+Z");
     menuEdit->Append(ID_REDO_BIS, _("Redo (bis)") + "\tCtrl+Y");
@@ -96,7 +99,9 @@ EditorFrameGui::EditorFrameGui(wxWindow* parent, wxWindowID id, const wxString& 
     // Room for the fields' margins, and in the last one for the size grip.
     const int margin = 4 * statusBar->GetBorderX() + 8, grip = statusBar->GetSize().y + margin;
     const int positionWidth = statusBar->GetTextExtent("Map Px[-999;-999] | Layer Px[-999;-999] Tile[99;99] #999").x;
-    const int zoomWidth = statusBar->GetTextExtent("1600%").x;
+    // The last field shows the zoom, or the selection's origin and size while it is dragged.
+    const int zoomWidth = std::max(statusBar->GetTextExtent("Sel[9999;9999] 9999x9999").x,
+                                   statusBar->GetTextExtent("1600%").x);
     const int widths[] = {-1, positionWidth + margin, zoomWidth + grip};
     statusBar->SetStatusWidths(WXSIZEOF(widths), widths);
     statusBar->SetStatusText(_("Welcome to Yarb!"), STATUS_MESSAGE);
@@ -117,6 +122,9 @@ EditorFrameGui::EditorFrameGui(wxWindow* parent, wxWindowID id, const wxString& 
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuUndoRedo, this, ID_REDO_BIS);
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuSelect, this, ID_DESELECT);
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuSelect, this, ID_SELECT_ALL);
+    for (int id : {ID_COPY, ID_CUT, ID_PASTE, ID_USE_AS_STAMP})
+        Bind(wxEVT_MENU, &EditorFrameGui::OnMenuClipboard, this, id);
+    Bind(wxEVT_CHAR_HOOK, &EditorFrameGui::OnCharHook, this);
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuView, this, menuItemPalette->GetId());
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuView, this, menuItemProperties->GetId());
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuToolsSelection, this, ID_ASSOCIATE);

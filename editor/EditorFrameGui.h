@@ -20,6 +20,7 @@ public:
         ID_DESELECT = 1013,
         ID_SELECT_ALL = 1014,
         ID_ASSOCIATE = 1015,
+        ID_USE_AS_STAMP = 1030,
     };
     // The fields of the status bar.
     enum { STATUS_MESSAGE = 0, STATUS_POSITION = 1, STATUS_ZOOM = 2 };
@@ -74,6 +75,8 @@ protected:
     virtual void OnMenuExportTiledMap(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuUndoRedo(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuSelect(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuClipboard(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnCharHook(wxKeyEvent& event) { event.Skip(); }
     virtual void OnMenuView(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuToolsSelection(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuUserGuide(wxCommandEvent& event) { event.Skip(); }

@@ -11,94 +11,12 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include "export/CsvText.h"
 #include "export/OutputFile.h"
 #include "model/AutoPath.h"
 #include "model/Layer.h"
 
 namespace {
-
-// Decimal digits of 0..999, left-aligned in four bytes, so the common small tile numbers are
-// copied with one store instead of converted.
-struct SmallNumbers {
-    char digits[1000][4] = {};
-    constexpr SmallNumbers()
-    {
-        for (int v = 0; v < 1000; ++v) {
-            char* d = digits[v];
-            int n = 0;
-            if (v >= 100) d[n++] = char('0' + v / 100);
-            if (v >= 10) d[n++] = char('0' + v / 10 % 10);
-            d[n] = char('0' + v % 10);
-        }
-    }
-};
-constexpr SmallNumbers smallNumbers;
-
-inline char* appendTile(char* out, uint32_t v)
-{
-    if (v < 1000) {
-        std::memcpy(out, smallNumbers.digits[v], 4);  // the buffer always has room for the spare byte
-        // The length comes from the value, not from memory, so consecutive cells do not wait on loads.
-        return out + 1 + (v >= 10) + (v >= 100);
-    }
-    char digits[10];
-    int n = 0;
-    while (v) {
-        digits[n++] = char('0' + v % 10);
-        v /= 10;
-    }
-    while (n) *out++ = digits[--n];
-    return out;
-}
-
-// Why a CSV value was refused, naming the value as it stands in the file and its line.
-std::wstring describeBadValue(const char* begin, const char* end, size_t line)
-{
-    std::wstring shown;
-    for (const char* p = begin; p != end; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (c == '\r') shown += L"\\r";
-        else if (c == '\t') shown += L"\\t";
-        else if (c < 0x20) shown += wxString::Format("\\x%02x", c).ToStdWstring();
-        else shown += static_cast<wchar_t>(c);
-    }
-    return wxString::Format(_("\"%s\" on line %zu is not a whole number from -2147483648 to 2147483647"), shown,
-                            line)
-        .ToStdWstring();
-}
-
-class BadValue : public std::runtime_error {
-public:
-    explicit BadValue(const std::wstring& d) : std::runtime_error("bad CSV value"), description(d) {}
-    std::wstring description;
-};
-
-inline bool isSeparator(char c)
-{
-    return c == ',' || c == ' ';
-}
-
-// Converts [p, e) as a whole signed 32-bit decimal number: an optional sign, then digits only.
-inline bool convertValue(const char* p, const char* e, uint32_t& out)
-{
-    bool negative = false;
-    if (*p == '-' || *p == '+') {
-        negative = *p == '-';
-        ++p;
-    }
-    if (p == e) return false;
-    uint64_t v = 0;
-    for (; p != e; ++p) {
-        const unsigned d = static_cast<unsigned char>(*p) - '0';
-        if (d > 9) return false;
-        v = v * 10 + d;
-        if (v > 2147483648ull) return false;
-    }
-    if (!negative && v > 2147483647ull) return false;
-    // Stored with the bits of the signed number, so -1 becomes the largest tile number.
-    out = negative ? static_cast<uint32_t>(0u - static_cast<uint32_t>(v)) : static_cast<uint32_t>(v);
-    return true;
-}
 
 bool readWholeFile(const std::wstring& path, std::string& content)
 {
@@ -144,11 +62,11 @@ bool Layer::exportCSVTo(const std::wstring& path) const
                 out.write(begin, size_t(p - begin));
                 p = begin;
             }
-            p = appendTile(p, cell->tile);
+            p = appendTileNumber(p, cell->tile);
             ++cell;
             for (uint32_t x = 1; x < w; ++x, ++cell) {
                 *p++ = ',';
-                p = appendTile(p, cell->tile);
+                p = appendTileNumber(p, cell->tile);
             }
             *p++ = '\r';
             *p++ = '\n';
@@ -170,71 +88,19 @@ bool Layer::importCSVFrom(const std::wstring& path)
         return false;
     }
 
-    const size_t size = text.size();
-    // A line feed after the end stops every scan below without a bounds check: each line ends
-    // on a CR or LF, which is neither a digit nor a separator.
-    text.push_back('\n');
-
-    std::vector<uint32_t> values;
-    values.reserve(size / 2 + 1);  // every value takes a byte and a separator
-    std::vector<size_t> rowEnds;          // number of values read up to the end of each row
-    uint32_t width = 0;
-    bool warned = false;
-
-    try {
-        const char* const textEnd = text.data() + size;
-        const char* lineStart = text.data();
-        size_t lineNumber = 0;
-        while (lineStart < textEnd) {
-            ++lineNumber;
-            const char* lf = static_cast<const char*>(std::memchr(lineStart, '\n', size_t(textEnd - lineStart)));
-            const char* lineEnd = lf ? lf : textEnd;
-            // Text mode: a CR right before the LF belongs to the line break; any other CR is data.
-            if (lf && lineEnd > lineStart && lineEnd[-1] == '\r') --lineEnd;
-
-            const size_t before = values.size();
-            const char* p = lineStart;
-            for (;;) {
-                while (isSeparator(*p)) ++p;
-                if (p == lineEnd) break;
-                const char* tokenStart = p;
-                // Fast path: up to nine digits, optionally signed, followed by a separator.
-                const bool negative = *p == '-';
-                if (negative || *p == '+') ++p;
-                const char* digits = p;
-                uint32_t v = 0;
-                for (unsigned d; (d = static_cast<unsigned char>(*p) - 48u) <= 9 && p - digits < 9; ++p)
-                    v = v * 10 + d;
-                if (p == digits || (p != lineEnd && !isSeparator(*p))) {
-                    // Longer numbers, leading zeros and anything that is no number.
-                    while (p != lineEnd && !isSeparator(*p)) ++p;
-                    if (!convertValue(tokenStart, p, v))
-                        throw BadValue(describeBadValue(tokenStart, p, lineNumber));
-                } else if (negative) {
-                    v = 0u - v;
-                }
-                values.push_back(v);
-            }
-
-            const size_t count = values.size() - before;
-            if (width == 0) {
-                width = static_cast<uint32_t>(count);
-            } else if (count != width) {
-                width = std::max<uint32_t>(width, static_cast<uint32_t>(count));
-                if (!warned) {
-                    wxLogWarning(_("The CSV imported tilemap is not square! Right side irregularities will be "
-                                   "padded with 0-index tiles. Path %s"),
-                                 path);
-                    warned = true;
-                }
-            }
-            rowEnds.push_back(values.size());
-            lineStart = lf ? lf + 1 : textEnd;
-        }
-    } catch (const BadValue& e) {
-        wxLogError(_("Exception: %s"), e.description);
+    CsvRows rows;
+    std::wstring badValue;
+    if (!readCsvRows(text, false, rows, badValue, [&] {
+            wxLogWarning(_("The CSV imported tilemap is not square! Right side irregularities will be "
+                           "padded with 0-index tiles. Path %s"),
+                         path);
+        })) {
+        wxLogError(_("Exception: %s"), badValue);
         return false;
     }
+    const std::vector<uint32_t>& values = rows.values;
+    const std::vector<size_t>& rowEnds = rows.rowEnds;
+    const uint32_t width = rows.width;
 
     if (rowEnds.empty() || width == 0) {
         wxLogWarning(_("Empty file %s"), path);

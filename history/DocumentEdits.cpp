@@ -1,5 +1,7 @@
 #include "history/DocumentEdits.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -18,8 +20,10 @@
 #include "history/EditorActionReplaceGrid.h"
 #include "history/EditorActionReplaceSpriteTypes.h"
 #include "history/EditorActionReplaceTiles.h"
+#include "history/EditorActionSpriteProperties.h"
 #include "model/DocumentChange.h"
 #include "model/EditingState.h"
+#include "model/Layer.h"
 
 namespace documentEdits {
 
@@ -218,6 +222,43 @@ bool removeSpriteAt(EditingState& st, Layer* layer, int32_t x, int32_t y)
     const long index = layer->spriteIndexAt(x, y);
     if (index < 0) return false;
     return commit(st, std::make_unique<EditorActionAddRemoveSprite>(layer, static_cast<size_t>(index)));
+}
+
+bool pasteSprites(EditingState& st, Layer* layer, const std::vector<Sprite>& sprites)
+{
+    if (!layer || sprites.empty()) return false;
+    st.history->beginGroup(_("paste sprites"));
+    for (const Sprite& s : sprites) commit(st, std::make_unique<EditorActionAddRemoveSprite>(layer, s));
+    st.history->endGroup();
+    return true;
+}
+
+bool moveSprites(EditingState& st, Layer* layer, std::vector<EditorActionMoveSprites::Move> moves)
+{
+    if (!layer) return false;
+    return commit(st, std::make_unique<EditorActionMoveSprites>(layer, std::move(moves)));
+}
+
+bool removeSprites(EditingState& st, Layer* layer, const std::vector<size_t>& indices, const wxString& label)
+{
+    if (!layer || indices.empty()) return false;
+    std::vector<size_t> order = indices;
+    std::sort(order.begin(), order.end());
+    order.erase(std::unique(order.begin(), order.end()), order.end());
+    st.history->beginGroup(label);
+    // From the last, so the places of the others stay.
+    bool removed = false;
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        removed |= commit(st, std::make_unique<EditorActionAddRemoveSprite>(layer, *it));
+    st.history->endGroup();
+    return removed;
+}
+
+bool setSpriteProperties(EditingState& st, Layer* layer, size_t index, const PropertyMap& properties)
+{
+    if (!layer || index >= layer->spriteList.sprites.size()) return false;
+    const Sprite& sprite = *std::next(layer->spriteList.sprites.begin(), static_cast<std::ptrdiff_t>(index));
+    return commit(st, std::make_unique<EditorActionSpriteProperties>(layer, index, sprite.properties, properties));
 }
 
 SpriteType* addSpriteType(EditingState& st, const SpriteType& type)

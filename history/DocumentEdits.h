@@ -2,12 +2,17 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
+
+#include <wx/string.h>
+
+#include "history/EditorActionMoveSprites.h"
+#include "model/Sprite.h"
 
 struct EditingState;
 class Layer;
 struct Map;
 struct ImportExport;
-struct Sprite;
 struct SpriteType;
 struct SpriteTypeList;
 
@@ -65,6 +70,15 @@ bool applyMapSettings(EditingState& st, const Map& map, const ImportExport& impo
 bool addSprite(EditingState& st, Layer* layer, const Sprite& sprite);
 // The first sprite of the layer hit at map pixel (x, y).
 bool removeSpriteAt(EditingState& st, Layer* layer, int32_t x, int32_t y);
+// Appends the sprites to the layer's list: one step "paste sprites".
+bool pasteSprites(EditingState& st, Layer* layer, const std::vector<Sprite>& sprites);
+// Sprites of the layer found by their place in its list: one step "move sprite". The sprites may
+// already stand at their new places (a drag shows them there).
+bool moveSprites(EditingState& st, Layer* layer, std::vector<EditorActionMoveSprites::Move> moves);
+// Removes the sprites at these places of the layer's list: one step named `label`.
+bool removeSprites(EditingState& st, Layer* layer, const std::vector<size_t>& indices, const wxString& label);
+// The per-sprite name/value pairs of the sprite at `index`: one step "sprite properties".
+bool setSpriteProperties(EditingState& st, Layer* layer, size_t index, const PropertyMap& properties);
 
 SpriteType* addSpriteType(EditingState& st, const SpriteType& type);
 bool modifySpriteType(EditingState& st, SpriteType* type, const SpriteType& value);

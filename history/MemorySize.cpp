@@ -21,11 +21,16 @@ size_t of(const MapMatrix<TileInfo>& grid)
     return sizeof(grid) + grid.array.capacity() * sizeof(TileInfo);
 }
 
+size_t of(const PropertyMap& properties)
+{
+    size_t size = 0;  // the map itself is counted by its owner
+    for (const auto& [name, value] : properties) size += 4 * sizeof(void*) + text(name) + text(value);
+    return size;
+}
+
 size_t of(const Sprite& sprite)
 {
-    size_t size = sizeof(sprite) + 2 * sizeof(void*);  // the list node
-    for (const auto& [name, value] : sprite.properties) size += 4 * sizeof(void*) + text(name) + text(value);
-    return size;
+    return sizeof(sprite) + 2 * sizeof(void*) + of(sprite.properties);  // with the list node
 }
 
 size_t of(const std::list<Sprite>& sprites)

@@ -14,6 +14,7 @@ struct SpriteType;
 namespace memorySize {
 
 size_t of(const MapMatrix<TileInfo>& grid);
+size_t of(const PropertyMap& properties);
 size_t of(const Sprite& sprite);
 size_t of(const std::list<Sprite>& sprites);
 size_t of(const SpriteType& type);

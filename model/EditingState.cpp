@@ -1,5 +1,6 @@
 #include "model/EditingState.h"
 
+#include <chrono>
 #include <clocale>
 
 #include <wx/filename.h>
@@ -46,6 +47,9 @@ void resetEditingState()
     st.currentMapPath.clear();
     st.baseDirectory = workingDirectory();
     st.tool = EditingState::toolPencil;
+    st.tileMode = EditingState::tilesSimple;
+    st.random.seed(static_cast<std::mt19937::result_type>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
     st.defaultSpriteProperties.clear();
     st.editorZoom = 1.0f;
     st.paletteZoom = 1.0f;

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "history/EditorActionQueue.h"
@@ -9,12 +10,17 @@
 // The process-wide editing state shared by every window.
 struct EditingState {
     enum Tool { toolPencil = 0, toolBucket = 1, toolSelection = 2, toolSprite = 3 };
+    // What the pencil and the bucket paint with (the palette's "Palette tiles" choice, in its order).
+    enum TileMode { tilesSimple = 0, tilesRandom = 1, tilesPattern = 2, tilesComplex = 3 };
 
     std::unique_ptr<YarbMap> document;
     std::wstring currentMapPath;
     std::wstring baseDirectory;
     Layer* currentLayer = nullptr;
     int tool = toolPencil;
+    int tileMode = tilesSimple;
+    // Draws the tiles of the random sets; seeded from the clock (tests seed it themselves).
+    std::mt19937 random;
     std::unique_ptr<EditorActionQueue> history = std::make_unique<EditorActionQueue>();
     SpriteType* selectedSpriteType = nullptr;
     std::map<std::wstring, std::wstring> defaultSpriteProperties;

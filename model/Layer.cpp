@@ -44,6 +44,9 @@ void Layer::updateNames()
     identifierName = makeIdentifierName(name);
     constantName = makeConstantName(name);
     selectedTile = TileInfo();
+    pickedTiles.clear();
+    stamp = TileBlock();
+    patternFromStamp = false;
 }
 
 bool Layer::rename(const std::wstring& newName)

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/MapMatrix.h"
 #include "model/Sprite.h"
+#include "model/TileBlock.h"
 #include "model/TileInfo.h"
 #include "model/TileSet.h"
 
@@ -24,10 +26,15 @@ public:
     std::wstring identifierName;
     std::wstring constantName;
     TileInfo selectedTile;
+    // Not saved either: the palette's picks for the random and pattern sets, in pick order, and
+    // the stamp of the complex mode (a run of palette tiles or a block lifted from the canvas).
+    std::vector<uint32_t> pickedTiles;
+    TileBlock stamp;
+    bool patternFromStamp = false;  // the pattern is the stamp rather than the picked row
 
     Layer(uint32_t width = 1, uint32_t height = 1);
 
-    // Recomputes the derived names and resets the brush cell.
+    // Recomputes the derived names and resets the brush cell, the picks and the stamp.
     void updateNames();
     // Refuses an empty name with a warning.
     bool rename(const std::wstring& newName);

@@ -1,6 +1,7 @@
 #include "palette/PaletteCanvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <wx/dcbuffer.h>
 
@@ -13,14 +14,19 @@ wxBEGIN_EVENT_TABLE(PaletteCanvas, wxScrolledWindow)
     EVT_UPDATE_UI(wxID_ANY, PaletteCanvas::OnUpdateUI)
     EVT_ERASE_BACKGROUND(PaletteCanvas::OnEraseBackground)
     EVT_LEFT_DOWN(PaletteCanvas::OnLeftDown)
+    EVT_MOTION(PaletteCanvas::OnMotion)
+    EVT_LEFT_UP(PaletteCanvas::OnLeftUp)
+    EVT_MOUSE_CAPTURE_LOST(PaletteCanvas::OnCaptureLost)
     EVT_MOUSEWHEEL(PaletteCanvas::OnMouseWheel)
 wxEND_EVENT_TABLE()
 
 namespace {
 
+// The tileset stays in view with the selection tool too: picks made there serve the next paint.
 bool showsTiles(const EditingState& st)
 {
-    return st.tool == EditingState::toolPencil || st.tool == EditingState::toolBucket;
+    return st.tool == EditingState::toolPencil || st.tool == EditingState::toolBucket ||
+           st.tool == EditingState::toolSelection;
 }
 
 bool usableTileset(const Layer& layer)
@@ -100,7 +106,6 @@ void PaletteCanvas::render(wxDC& dc, const wxRect& update)
 
     const double ts = layer->tileset.tileSize;
     const int side = static_cast<int>(ts * zoom);
-    const wxRect square(static_cast<int>(ts * zoom * layer->selectedTile.tile + origin.x), origin.y, side, side);
     // Filled bands rather than pen lines: exact pixels at every zoom.
     auto ring = [&dc](const wxRect& r, int width, const wxColour& colour) {
         if (r.width <= 0 || r.height <= 0) return;
@@ -112,8 +117,43 @@ void PaletteCanvas::render(wxDC& dc, const wxRect& update)
         dc.DrawRectangle(r.GetRight() + 1 - w, r.y, w, r.height);
     };
     dc.SetPen(*wxTRANSPARENT_PEN);
-    ring(square, highlightWidth, highlightDark);
-    ring(wxRect(square).Deflate(highlightWidth), highlightWidth, highlightLight);
+    for (const uint32_t tile : highlighted()) {
+        const wxRect square(static_cast<int>(ts * zoom * tile + origin.x), origin.y, side, side);
+        if (!square.Intersects(update)) continue;
+        ring(square, highlightWidth, highlightDark);
+        ring(wxRect(square).Deflate(highlightWidth), highlightWidth, highlightLight);
+    }
+}
+
+std::vector<uint32_t> PaletteCanvas::highlighted() const
+{
+    const EditingState& st = editingState();
+    const Layer* layer = st.currentLayer;
+    std::vector<uint32_t> tiles;
+    if (!layer) return tiles;
+    if (running_) {
+        for (uint32_t t = std::min(runStart_, runEnd_); t <= std::max(runStart_, runEnd_); ++t) tiles.push_back(t);
+        return tiles;
+    }
+    const bool stampShown = (st.tileMode == EditingState::tilesComplex ||
+                             (st.tileMode == EditingState::tilesPattern && layer->patternFromStamp)) &&
+                            !layer->stamp.empty();
+    if (stampShown) {
+        // Every tile the stamp holds, once (a stamp lifted from the canvas may be large).
+        const uint32_t count = static_cast<uint32_t>(std::max(layer->tileset.tileCount, 0));
+        std::vector<char> seen(count, 0);
+        for (const TileInfo& c : layer->stamp.cells)
+            if (c.tile < count && !seen[c.tile]) {
+                seen[c.tile] = 1;
+                tiles.push_back(c.tile);
+            }
+        return tiles;
+    }
+    if ((st.tileMode == EditingState::tilesRandom || st.tileMode == EditingState::tilesPattern) &&
+        !layer->pickedTiles.empty())
+        return layer->pickedTiles;
+    tiles.push_back(layer->selectedTile.tile);
+    return tiles;
 }
 
 wxSize PaletteCanvas::stripSize()
@@ -172,19 +212,100 @@ void PaletteCanvas::OnEraseBackground(wxEraseEvent&)
 {
 }
 
+long PaletteCanvas::tileAt(const wxPoint& pos) const
+{
+    const EditingState& st = editingState();
+    const Layer* layer = st.currentLayer;
+    if (!layer || !showsTiles(st) || !usableTileset(*layer) || !(st.paletteZoom > 0)) return -1;
+    const wxPoint origin = CalcScrolledPosition(wxPoint(0, 0));
+    const int px = static_cast<int>((pos.x - origin.x) / st.paletteZoom);
+    const int py = static_cast<int>((pos.y - origin.y) / st.paletteZoom);
+    const wxImage& image = layer->tileset.image;
+    if (px < 0 || px >= image.GetWidth() || py < 0 || py >= image.GetHeight()) return -1;
+    return static_cast<long>(static_cast<uint32_t>(px) / layer->tileset.tileSize);
+}
+
 void PaletteCanvas::OnLeftDown(wxMouseEvent& event)
 {
     event.Skip();
-    const EditingState& st = editingState();
+    EditingState& st = editingState();
     Layer* layer = st.currentLayer;
-    if (!layer || !showsTiles(st) || !usableTileset(*layer) || !(st.paletteZoom > 0)) return;
-    const wxPoint origin = CalcScrolledPosition(wxPoint(0, 0));
-    const int px = static_cast<int>((event.GetX() - origin.x) / st.paletteZoom);
-    const int py = static_cast<int>((event.GetY() - origin.y) / st.paletteZoom);
-    const wxImage& image = layer->tileset.image;
-    if (px < 0 || px >= image.GetWidth() || py < 0 || py >= image.GetHeight()) return;
+    const long tile = tileAt(event.GetPosition());
+    if (!layer || tile < 0) return;
+    const uint32_t t = static_cast<uint32_t>(tile);
     TileInfo brush;
-    brush.tile = static_cast<uint32_t>(px) / layer->tileset.tileSize;
+    brush.tile = t;
+    if (st.tileMode == EditingState::tilesComplex) {
+        // A run of tiles dragged across the strip becomes the stamp when the button goes up.
+        running_ = true;
+        runStart_ = runEnd_ = t;
+        layer->selectedTile = brush;
+        if (!HasCapture()) CaptureMouse();
+        Refresh(false);
+        return;
+    }
+    const bool sets = st.tileMode == EditingState::tilesRandom || st.tileMode == EditingState::tilesPattern;
+    if (sets && event.ControlDown()) {
+        // Ctrl+click adds a tile to the set, or takes it out again.
+        std::vector<uint32_t>& picks = layer->pickedTiles;
+        const auto found = std::find(picks.begin(), picks.end(), t);
+        if (found != picks.end()) {
+            picks.erase(found);
+            if (!picks.empty()) brush.tile = picks.front();
+        } else {
+            picks.push_back(t);
+        }
+    } else {
+        layer->pickedTiles.assign(1, t);
+    }
+    layer->selectedTile = brush;
+    layer->patternFromStamp = false;
+    Refresh(false);
+    notifyDocumentChange(DocumentChange::brush, layer);
+}
+
+void PaletteCanvas::OnMotion(wxMouseEvent& event)
+{
+    event.Skip();
+    if (!running_) return;
+    const EditingState& st = editingState();
+    const Layer* layer = st.currentLayer;
+    if (!layer || !usableTileset(*layer) || !(st.paletteZoom > 0)) return;
+    // The run follows the mouse along the strip, whatever its height.
+    const wxPoint origin = CalcScrolledPosition(wxPoint(0, 0));
+    const double px = (event.GetX() - origin.x) / st.paletteZoom;
+    const double last = layer->tileset.tileCount - 1;
+    const uint32_t t = static_cast<uint32_t>(std::clamp(std::floor(px / layer->tileset.tileSize), 0.0, last));
+    if (t != runEnd_) {
+        runEnd_ = t;
+        Refresh(false);
+    }
+}
+
+void PaletteCanvas::OnLeftUp(wxMouseEvent& event)
+{
+    event.Skip();
+    if (HasCapture()) ReleaseMouse();
+    finishRun();
+}
+
+void PaletteCanvas::OnCaptureLost(wxMouseCaptureLostEvent&)
+{
+    finishRun();
+}
+
+void PaletteCanvas::finishRun()
+{
+    if (!running_) return;
+    running_ = false;
+    Layer* layer = editingState().currentLayer;
+    if (!layer) return;
+    std::vector<uint32_t> run;
+    for (uint32_t t = std::min(runStart_, runEnd_); t <= std::max(runStart_, runEnd_); ++t) run.push_back(t);
+    layer->stamp = TileBlock::row(run, layer->tileset.path.path);
+    layer->patternFromStamp = true;
+    TileInfo brush;
+    brush.tile = run.front();
     layer->selectedTile = brush;
     Refresh(false);
     notifyDocumentChange(DocumentChange::brush, layer);

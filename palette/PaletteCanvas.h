@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include <wx/pen.h>
 #include <wx/scrolwin.h>
 
@@ -43,6 +46,19 @@ private:
     void OnUpdateUI(wxUpdateUIEvent& event);
     void OnEraseBackground(wxEraseEvent& event);
     void OnLeftDown(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+
+    // The tile under a device position, or -1.
+    long tileAt(const wxPoint& pos) const;
+    // The tiles highlighted: the brush, the picked set, the stamp's tiles or the run being dragged.
+    std::vector<uint32_t> highlighted() const;
+    // Ends a run dragged across the palette: it becomes the stamp.
+    void finishRun();
+
+    bool running_ = false;  // a run of tiles is being dragged (the complex mode)
+    uint32_t runStart_ = 0, runEnd_ = 0;
     // Ctrl+wheel zooms; the wheel scrolls (sideways along the strip when it is one screen high).
     void OnMouseWheel(wxMouseEvent& event);
 

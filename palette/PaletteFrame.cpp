@@ -3,6 +3,7 @@
 #include <wx/settings.h>
 
 #include "app/MyApplication.h"
+#include "editor/EditorCanvas.h"
 #include "editor/EditorFrame.h"
 #include "editor/ZoomSteps.h"
 #include "model/EditingState.h"
@@ -111,9 +112,32 @@ void PaletteFrame::OnZoomChoice(wxCommandEvent& event)
 
 void PaletteFrame::OnToolButton(wxCommandEvent& event)
 {
-    for (wxBitmapToggleButton* button : toolButtons) button->SetValue(false);
-    if (auto* clicked = wxDynamicCast(event.GetEventObject(), wxBitmapToggleButton)) clicked->SetValue(true);
-    editingState().tool = toolForButton(event.GetId());
+    selectTool(toolForButton(event.GetId()));
+    event.Skip();
+}
+
+void PaletteFrame::selectTool(int tool)
+{
+    for (wxBitmapToggleButton* button : toolButtons) button->SetValue(toolForButton(button->GetId()) == tool);
+    editingState().tool = tool;
+    // A block floating over the map belongs to the selection tool.
+    if (EditorFrame* editor = wxGetApp().editorFrame) editor->canvas->toolChanged();
     refreshTiles();
+}
+
+void PaletteFrame::showTileMode()
+{
+    const int mode = editingState().tileMode;
+    if (tileModeChoice->GetSelection() != mode) tileModeChoice->SetSelection(mode);
+    refreshTiles();
+}
+
+void PaletteFrame::OnTileModeChoice(wxCommandEvent& event)
+{
+    const int mode = tileModeChoice->GetSelection();
+    if (mode >= EditingState::tilesSimple && mode <= EditingState::tilesComplex) editingState().tileMode = mode;
+    refreshTiles();
+    // The stamp outline under the mouse comes or goes.
+    if (EditorFrame* editor = wxGetApp().editorFrame) editor->canvas->Refresh(false);
     event.Skip();
 }

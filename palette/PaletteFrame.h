@@ -31,9 +31,14 @@ public:
 
     // The tool a button id stands for (any id but those of bucket, selection and sprite: pencil).
     static int toolForButton(int id);
+    // Chooses a tool as its button would.
+    void selectTool(int tool);
+    // Shows the editing state's tile mode in the "Palette tiles" choice.
+    void showTileMode();
 
 protected:
     void OnClose(wxCloseEvent& event) override;
     void OnZoomChoice(wxCommandEvent& event) override;
+    void OnTileModeChoice(wxCommandEvent& event) override;
     void OnToolButton(wxCommandEvent& event);
 };

@@ -18,7 +18,6 @@ PaletteFrameGui::PaletteFrameGui(wxWindow* parent, wxWindowID id, const wxString
     const wxString modes[] = {_("Simple (1x1)"), _("Random sets (1x1)"), _("Pattern sets (1x1)"), _("Complex")};
     tileModeChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, WXSIZEOF(modes), modes);
     tileModeChoice->SetSelection(0);
-    tileModeChoice->Enable(false);
     top->Add(tileModeChoice, 0, wxALL, 5);
     main->Add(top, 0, wxEXPAND, 0);
 

@@ -280,12 +280,13 @@ TEST_F(CanvasMouseTest, TheSpriteToolRefusesWithoutTypeLayerOrOnAHiddenLayer)
                                                          L"Can't remove sprites from a hidden layer"}));
     EXPECT_TRUE(layer->spriteList.sprites.empty());
 
-    // The selection tool does nothing at all.
+    // The selection tool selects a cell and changes nothing (SelectionToolTest).
     layer->hidden = false;
     state().tool = EditingState::toolSelection;
     leftClick(5, 5);
     rightClick(5, 5);
     EXPECT_EQ(actions(), 0u);
+    EXPECT_EQ(canvas().selectionTool().selection(), (CellRect{0, 0, 1, 1}));
     EXPECT_TRUE(layer->spriteList.sprites.empty());
 }
 

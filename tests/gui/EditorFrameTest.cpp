@@ -171,19 +171,20 @@ TEST_F(EditorFrameTest, UndoAndRedoLabelsFollowTheHistory)
     EXPECT_EQ(label(1011), "Redo bucket\tCtrl+Shift+Z");
 }
 
-TEST_F(EditorFrameTest, ClipboardAndSelectionCommandsDoNothingYet)
+TEST_F(EditorFrameTest, ClipboardAndSelectionCommandsAreAlwaysThereAndSayWhenNothingIsSelected)
 {
     Layer& layer = addTestLayer(4, 3);
     paint(layer, 2, 1, 3);
     const std::vector<TileInfo> cells = layer.matrix.array;
-    for (int id : {1007, 1008, 1009}) EXPECT_FALSE(sendMenu(editor(), id)) << id;  // nothing handles them
-    for (int id : {1013, 1014}) sendMenu(editor(), id);
+    // Copy and Cut with nothing selected say so and change nothing (the clipboard: ClipboardTest).
+    for (int id : {1007, 1008}) sendMenu(editor(), id);
+    EXPECT_EQ(log.warnings(), (std::vector<std::wstring>{L"Nothing is selected to copy.", L"Nothing is selected to copy."}));
+    for (int id : {1014, 1013}) sendMenu(editor(), id);
     updateUI();
     EXPECT_EQ(layer.matrix.array, cells);
-    EXPECT_TRUE(state().history->canUndo());
+    EXPECT_EQ(state().history->undoLabel(), "Undo draw tile");
     EXPECT_EQ(state().currentLayer, &layer);
     for (int id : {1007, 1008, 1009, 1013, 1014}) EXPECT_TRUE(enabled(id)) << id;
-    EXPECT_TRUE(log.records.empty());
 }
 
 TEST_F(EditorFrameTest, NewMapWithoutChangesAsksNothing)

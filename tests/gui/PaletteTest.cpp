@@ -61,8 +61,8 @@ TEST_F(PaletteTest, TheToolRowHasFourButtonsMappedByTheirIds)
     EXPECT_TRUE(p.toolButtons[0]->GetValue());
     EXPECT_EQ(PaletteFrame::toolForButton(1999), 0);
 
-    // The tile mode and "Affect Complex" are there but do nothing yet.
-    EXPECT_FALSE(p.tileModeChoice->IsEnabled());
+    // The tile mode is chosen there (its modes: PaletteModesTest); "Affect Complex" does nothing.
+    EXPECT_TRUE(p.tileModeChoice->IsEnabled());
     EXPECT_EQ(p.tileModeChoice->GetStringSelection(), "Simple (1x1)");
     EXPECT_EQ(p.tileModeChoice->GetCount(), 4u);
     EXPECT_TRUE(p.affectComplexCheck->GetValue());
@@ -124,9 +124,12 @@ TEST_F(PaletteTest, TheCanvasShowsTheStripWithTheBrushHighlighted)
     EXPECT_EQ(pixelAt(img, 160, 16), dark);
     EXPECT_EQ(pixelAt(img, 162, 16), light);
 
-    // The selection tool leaves the canvas blank; the pencil shows the strip again.
-    click(*palette().toolButtons[2]);
+    // The sprite tool leaves the canvas blank; the selection tool and the pencil show the strip.
+    click(*palette().toolButtons[3]);
     EXPECT_TRUE(solidRect(render(300, 40), wxRect(0, 0, 300, 40), white));
+    click(*palette().toolButtons[2]);
+    EXPECT_EQ(pixelAt(render(300, 40), 160, 16), dark);
+    click(*palette().toolButtons[3]);
     click(*palette().toolButtons[0]);
     EXPECT_EQ(pixelAt(render(300, 40), 160, 16), dark);
 }

@@ -198,6 +198,27 @@ TEST_F(DocumentSteps, EachChangeIsOneStepThatUndoesAndRedoesTheSavedMapExactly)
              edits::addSprite(s, s.currentLayer, sprite);
          }},
         {"remove sprite", [](EditingState& s) { edits::removeSpriteAt(s, s.document->layerList.front(), 8, 8); }},
+        {"paste sprites",
+         [](EditingState& s) {
+             std::vector<Sprite> pasted(2);
+             pasted[0].type = pasted[1].type = s.selectedSpriteType;
+             pasted[1].pxY = 12;
+             pasted[1].properties[L"value"] = L"5";
+             edits::pasteSprites(s, s.currentLayer, pasted);
+         }},
+        {"move sprite",
+         [](EditingState& s) {
+             // A drag shows the sprite at its new place before the step is made.
+             Sprite& coinSprite = s.document->layerList.front()->spriteList.sprites.back();
+             coinSprite.pxX = 64;
+             edits::moveSprites(s, s.document->layerList.front(), {{1, 40, 8, 64, 8}});
+         }},
+        {"remove sprite",
+         [](EditingState& s) { edits::removeSprites(s, s.document->layerList.front(), {1, 0, 1}, "remove sprite"); }},
+        {"sprite properties",
+         [](EditingState& s) {
+             edits::setSpriteProperties(s, s.document->layerList.front(), 1, {{L"value", L"20"}, {L"shiny", L"true"}});
+         }},
         {"add sprite type",
          [](EditingState& s) {
              SpriteType t;
@@ -308,6 +329,11 @@ TEST_F(DocumentSteps, ChangesThatSaveTheSameMapMakeNoStep)
     EXPECT_FALSE(edits::modifyLayerTiles(st(), middle, false, 0, 0, 4, 4));
     EXPECT_FALSE(edits::modifyLayerTiles(st(), nullptr, true, 0, 0, 1, 2));  // no layer to take the tileset of
     EXPECT_FALSE(edits::removeSpriteAt(st(), middle, 500, 500));
+    EXPECT_FALSE(edits::removeSprites(st(), middle, {}, "remove sprite"));
+    EXPECT_FALSE(edits::removeSprites(st(), middle, {7}, "remove sprite"));
+    EXPECT_FALSE(edits::pasteSprites(st(), middle, {}));
+    EXPECT_FALSE(edits::moveSprites(st(), middle, {}));
+    EXPECT_FALSE(edits::setSpriteProperties(st(), middle, 1, middle->spriteList.sprites.back().properties));
     SpriteType same = *coin;
     EXPECT_FALSE(edits::modifySpriteType(st(), coin, same));
     edits::LayerOptions o;

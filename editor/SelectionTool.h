@@ -1,0 +1,137 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include "model/DocumentChange.h"
+#include "model/TileBlock.h"
+
+class CanvasBuffer;
+class EditorCanvas;
+class Layer;
+class wxClipboard;
+class wxMouseEvent;
+struct ScaledImage;
+struct Sprite;
+
+// The selection tool of the editor canvas: a rectangle of cells of the current layer or some of
+// its sprites, the clipboard commands on them, and the block being pasted or moved, which floats
+// over the map until it is dropped. What floats is not in the document: it is drawn over the
+// layers and becomes one step of the history when it lands.
+class SelectionTool {
+public:
+    explicit SelectionTool(EditorCanvas& canvas);
+    ~SelectionTool();
+    SelectionTool(const SelectionTool&) = delete;
+    SelectionTool& operator=(const SelectionTool&) = delete;
+
+    // Mouse events while the selection tool is chosen.
+    void onLeftDown(const wxMouseEvent& event);
+    void onMotion(const wxMouseEvent& event);
+    void onLeftUp(const wxMouseEvent& event);
+    void onDoubleClick(const wxMouseEvent& event);
+    void onCaptureLost();
+
+    // The commands of the Edit and Select menus and the keys.
+    void selectAll();
+    void deselect();
+    // Escape: drops a floating paste or an unfinished drag, else clears the selection.
+    void escape();
+    void deleteSelection();
+    // Puts the selected tiles or sprites on the clipboard; false when nothing was copied.
+    bool copy();
+    void cut();
+    void paste();
+    // The selected block becomes the current layer's stamp (the complex mode).
+    bool useSelectionAsStamp();
+    // Floats a block over the current layer with its top-left cell at (column, row), as a paste
+    // does once the clipboard is read.
+    void floatBlock(TileBlock block, int64_t column, int64_t row);
+
+    // Ends a floating paste and an unfinished drag without a trace (Undo, another tool or layer).
+    void cancelFloating();
+    // Follows changes of the document: a selection on another layer than the current one goes,
+    // one on a smaller grid shrinks, sprites no longer on the layer leave it.
+    void documentChanged(const DocumentChange& change);
+
+    // The overlay of one band of a paint, above the layers: the floating block at half opacity,
+    // the selection's outline, the selected sprites' outlines. (ox, oy) is the device position of
+    // map pixel (0, 0), (layerX, layerY) that of the current layer's cell (0, 0).
+    struct View {
+        double zoom = 1;
+        double ox = 0, oy = 0;
+        double layerX = 0, layerY = 0;
+    };
+    void drawOverlay(CanvasBuffer& buffer, const View& view);
+    // A paint begins: the scaled tiles are looked up afresh.
+    void beginPaint() { tileLookup_.clear(); }
+
+    // The selection's or the floating block's origin and size while the mouse drags or carries it.
+    wxString statusText() const;
+
+    // What the tool holds (the selection is only valid on the current layer).
+    CellRect selection() const;
+    bool floating() const { return floating_; }
+    // A block floats or the mouse drags something.
+    bool busy() const { return floating_ || drag_ != Drag::none; }
+    const TileBlock& floatingBlock() const { return block_; }
+    CellRect floatingRect() const;
+    const std::vector<Sprite*>& selectedSprites();
+
+    // Tests put a clipboard of their own here; null means the system clipboard.
+    wxClipboard* clipboard = nullptr;
+
+private:
+    enum class Drag { none, selecting, moving, sprites };
+
+    Layer* editableLayer() const;
+    // The cell under a device position, counted from the current layer's origin (negative left
+    // of and above it).
+    bool cellAt(const wxPoint& pos, int64_t& column, int64_t& row) const;
+    wxClipboard& board() const;
+    void setSelection(Layer* layer, const CellRect& rect);
+    void refreshRect(const CellRect& rect);
+    void refreshSprites();
+    void updateStatus();
+    void startFloating(TileBlock block, const wxPoint& mouse);
+    void dropFloating(int64_t column, int64_t row);
+    void finishMove();
+    void cancelDrag();
+    bool parallaxRefuses() const;
+    void pruneSprites();
+
+    // Sprites
+    Sprite* spriteAt(const Layer& layer, int64_t mapX, int64_t mapY) const;
+    bool copySprites();
+    void pasteSprites(const void* data, size_t size);
+    void finishSpriteMove();
+    void removeSelectedSprites(const wxString& label);
+    void editSpriteProperties(Sprite& sprite);
+
+    EditorCanvas& canvas_;
+    Layer* layer_ = nullptr;  // the layer the selection was made on
+    CellRect rect_;
+    Drag drag_ = Drag::none;
+    int64_t anchorX_ = 0, anchorY_ = 0;  // selecting: the cell pressed; moving: the cell grabbed
+    bool pressOffGrid_ = false;
+    bool dragMoved_ = false;
+    // The selected block lifted for a move, its place before and the offset it was dragged by.
+    CellRect moveFrom_;
+    int64_t moveX_ = 0, moveY_ = 0;
+
+    bool floating_ = false;
+    bool floatingIsMove_ = false;
+    TileBlock block_;
+    int64_t floatX_ = 0, floatY_ = 0;  // top-left cell of the floating block
+
+    std::vector<const ScaledImage*> tileLookup_;  // scaled tiles of the floating block, per paint
+    std::vector<int> columnX_;                            // device x of its columns that reach a band
+
+    Layer* spriteLayer_ = nullptr;
+    std::vector<Sprite*> sprites_;
+    std::map<Sprite*, wxPoint> spriteStart_;  // positions when a sprite drag began
+    int64_t spriteGrabX_ = 0, spriteGrabY_ = 0;
+};

@@ -1,0 +1,211 @@
+#include "export/ClipboardData.h"
+
+#include <cstring>
+
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/string.h>
+
+#include "export/CsvText.h"
+
+namespace clipboardData {
+
+const char* const tilesFormat = "application/x-yarb-tiles";
+const char* const spritesFormat = "application/x-yarb-sprites";
+
+namespace {
+
+constexpr char tilesTag[4] = {'Y', 'R', 'B', 'T'};
+constexpr char spritesTag[4] = {'Y', 'R', 'B', 'S'};
+constexpr uint32_t version = 1;
+constexpr size_t cellBytes = 13;  // tile, pattern, uid, empty
+
+// Little-endian, whatever the machine, so two programs on different machines agree.
+class Writer {
+public:
+    std::string bytes;
+    void tag(const char (&t)[4]) { bytes.append(t, 4); }
+    void u32(uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i) bytes.push_back(char((v >> (8 * i)) & 0xff));
+    }
+    void text(const std::wstring& s)
+    {
+        const std::string utf8 = wxString(s).utf8_string();
+        u32(uint32_t(utf8.size()));
+        bytes.append(utf8);
+    }
+};
+
+class Reader {
+public:
+    Reader(const void* data, size_t size) : p_(static_cast<const unsigned char*>(data)), left_(data ? size : 0) {}
+    bool tag(const char (&t)[4])
+    {
+        if (left_ < 4 || std::memcmp(p_, t, 4) != 0) return false;
+        skip(4);
+        return true;
+    }
+    bool u32(uint32_t& v)
+    {
+        if (left_ < 4) return false;
+        v = uint32_t(p_[0]) | uint32_t(p_[1]) << 8 | uint32_t(p_[2]) << 16 | uint32_t(p_[3]) << 24;
+        skip(4);
+        return true;
+    }
+    bool text(std::wstring& s)
+    {
+        uint32_t n = 0;
+        if (!u32(n) || left_ < n) return false;
+        const wxString decoded = wxString::FromUTF8(reinterpret_cast<const char*>(p_), n);
+        if (n > 0 && decoded.empty()) return false;  // not UTF-8
+        s = decoded.ToStdWstring();
+        skip(n);
+        return true;
+    }
+    const unsigned char* here() const { return p_; }
+    size_t left() const { return left_; }
+    void skip(size_t n)
+    {
+        p_ += n;
+        left_ -= n;
+    }
+
+private:
+    const unsigned char* p_;
+    size_t left_;
+};
+
+}  // namespace
+
+std::string encodeTiles(const TileBlock& block)
+{
+    Writer w;
+    w.tag(tilesTag);
+    w.u32(version);
+    w.u32(block.width);
+    w.u32(block.height);
+    w.text(block.tilesetPath);
+    const size_t start = w.bytes.size();
+    w.bytes.resize(start + block.cells.size() * cellBytes);
+    unsigned char* out = reinterpret_cast<unsigned char*>(&w.bytes[start]);
+    auto put = [&out](uint32_t v) {
+        out[0] = uint8_t(v);
+        out[1] = uint8_t(v >> 8);
+        out[2] = uint8_t(v >> 16);
+        out[3] = uint8_t(v >> 24);
+        out += 4;
+    };
+    for (const TileInfo& c : block.cells) {
+        put(c.tile);
+        put(uint32_t(c.pattern));
+        put(c.uid);
+        *out++ = c.empty ? 1 : 0;
+    }
+    return w.bytes;
+}
+
+bool decodeTiles(const void* data, size_t size, TileBlock& block)
+{
+    Reader r(data, size);
+    uint32_t v = 0, width = 0, height = 0;
+    TileBlock read;
+    if (!r.tag(tilesTag) || !r.u32(v) || v != version || !r.u32(width) || !r.u32(height) || !r.text(read.tilesetPath))
+        return false;
+    // The cells must fill the rest exactly: a damaged size never makes a huge allocation.
+    const uint64_t count = uint64_t(width) * height;
+    if (count == 0 || r.left() / cellBytes != count || r.left() % cellBytes != 0) return false;
+    read.width = width;
+    read.height = height;
+    read.cells.resize(size_t(count));
+    const unsigned char* p = r.here();
+    auto get = [&p]() {
+        const uint32_t x = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+        p += 4;
+        return x;
+    };
+    for (TileInfo& c : read.cells) {
+        c.tile = get();
+        c.pattern = int32_t(get());
+        c.uid = get();
+        c.empty = *p++ != 0;
+    }
+    block = std::move(read);
+    return true;
+}
+
+std::string tilesAsText(const TileBlock& block)
+{
+    return tileCsv(block.cells.data(), block.width, block.height, block.width);
+}
+
+bool tilesFromText(std::string text, TileBlock& block)
+{
+    CsvRows rows;
+    std::wstring badValue;
+    if (!readCsvRows(text, true, rows, badValue, nullptr)) {
+        wxLogError(_("Exception: %s"), badValue);
+        return false;
+    }
+    if (rows.rowEnds.empty() || rows.width == 0) {
+        wxLogWarning(_("The clipboard holds no tiles to paste."));
+        return false;
+    }
+    TileBlock read;
+    read.width = rows.width;
+    read.height = uint32_t(rows.rowEnds.size());
+    read.cells.resize(size_t(read.width) * read.height);
+    size_t from = 0;
+    for (uint32_t y = 0; y < read.height; ++y) {
+        TileInfo* row = read.cells.data() + size_t(y) * read.width;
+        for (size_t i = from; i < rows.rowEnds[y]; ++i) (row++)->tile = rows.values[i];
+        from = rows.rowEnds[y];
+    }
+    block = std::move(read);
+    return true;
+}
+
+std::string encodeSprites(const std::vector<SpriteCopy>& sprites)
+{
+    Writer w;
+    w.tag(spritesTag);
+    w.u32(version);
+    w.u32(uint32_t(sprites.size()));
+    for (const SpriteCopy& s : sprites) {
+        w.text(s.typeName);
+        w.u32(uint32_t(s.pxX));
+        w.u32(uint32_t(s.pxY));
+        w.u32(uint32_t(s.properties.size()));
+        for (const auto& [name, value] : s.properties) {
+            w.text(name);
+            w.text(value);
+        }
+    }
+    return w.bytes;
+}
+
+bool decodeSprites(const void* data, size_t size, std::vector<SpriteCopy>& sprites)
+{
+    Reader r(data, size);
+    uint32_t v = 0, count = 0;
+    if (!r.tag(spritesTag) || !r.u32(v) || v != version || !r.u32(count)) return false;
+    std::vector<SpriteCopy> read;
+    for (uint32_t i = 0; i < count; ++i) {
+        SpriteCopy s;
+        uint32_t x = 0, y = 0, props = 0;
+        if (!r.text(s.typeName) || !r.u32(x) || !r.u32(y) || !r.u32(props)) return false;
+        s.pxX = int32_t(x);
+        s.pxY = int32_t(y);
+        for (uint32_t k = 0; k < props; ++k) {
+            std::wstring name, value;
+            if (!r.text(name) || !r.text(value)) return false;
+            s.properties[name] = value;
+        }
+        read.push_back(std::move(s));
+    }
+    if (r.left() != 0) return false;
+    sprites = std::move(read);
+    return true;
+}
+
+}  // namespace clipboardData
