@@ -29,7 +29,11 @@ protected:
         map.layerList.layers.push_back(std::make_unique<Layer>(3, 2));
         map.layerList.layers.back()->name = name;
         EXPECT_TRUE(map.layerList.layers.back()->tileset.loadFrom(strip));
+        // Paths are written relative to the map's folder, as Save As does, wherever the tests run.
+        const std::wstring baseBefore = state().baseDirectory;
+        state().baseDirectory = tempDir().path();
         EXPECT_TRUE(map.saveTo(path));
+        state().baseDirectory = baseBefore;
         return path;
     }
     std::vector<wxString> recent()
