@@ -2,6 +2,7 @@
 // Where the windows open and how they come back: checks shared by the tests without a window
 // manager (WindowPlacementTest.cpp) and under openbox (isolated/WindowPlacementOpenboxTest.cpp).
 #include <string>
+#include <vector>
 
 #include <wx/config.h>
 #include <wx/display.h>
@@ -40,6 +41,30 @@ protected:
         processEvents();
     }
 
+    // Waits until the properties window and its current page keep their sizes for a moment: the
+    // answers to a resize, and the layout of a page just selected, arrive after the call.
+    void settleSizes()
+    {
+        wxNotebook* book = properties().notebook;
+        auto sizes = [&] {
+            const wxWindow* page = book->GetCurrentPage();
+            return std::vector<wxSize>{properties().GetClientSize(), page ? page->GetClientSize() : wxSize(),
+                                       page ? page->GetVirtualSize() : wxSize()};
+        };
+        std::vector<wxSize> last = sizes();
+        wxLongLong since = wxGetLocalTimeMillis();
+        waitUntil(
+            [&] {
+                const std::vector<wxSize> now = sizes();
+                if (now != last) {
+                    last = now;
+                    since = wxGetLocalTimeMillis();
+                }
+                return wxGetLocalTimeMillis() - since >= 150;
+            },
+            3000);
+    }
+
     std::vector<wxTopLevelWindow*> windows() { return {&editor(), &palette(), &properties()}; }
 
     static wxRect workArea() { return wxDisplay().GetClientArea(); }
@@ -76,7 +101,7 @@ protected:
         wxNotebook* book = properties().notebook;
         for (size_t i = 0; i < book->GetPageCount(); ++i) {
             book->SetSelection(i);
-            processEvents();
+            settleSizes();
             const wxWindow* page = book->GetPage(i);
             EXPECT_LE(page->GetVirtualSize().x, page->GetClientSize().x)
                 << when << ": the page \"" << book->GetPageText(i).utf8_string() << "\" scrolls sideways";
@@ -139,12 +164,13 @@ protected:
         const wxSize smallest = properties().GetMinClientSize();
         properties().SetClientSize(smallest);
         settle();
+        settleSizes();
         EXPECT_EQ(properties().GetClientSize(), smallest);
         expectNoPageScrollsSideways("in the smallest window");
 
         wxNotebook* book = properties().notebook;
         book->SetSelection(3);
-        processEvents();
+        settleSizes();
         auto* page = static_cast<wxScrolledWindow*>(book->GetPage(3));
         wxButton* apply = properties().lyrOptApplyButton;
         const wxRect visible(page->GetClientSize());
