@@ -1,22 +1,19 @@
 // The zoom keys, the wheel with Ctrl, Space with a drag and the arrow keys, typed and clicked
 // for real (xdotool) into the editor window, under a window manager (openbox) that gives it the
 // focus.
-#include <csignal>
 #include <cstdio>
+#include <memory>
 #include <string>
 
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <wx/choice.h>
 
 #include "CanvasTestSupport.h"
+#include "harness/WindowManager.h"
 #include "editor/EditorCanvas.h"
 #include "editor/EditorFrame.h"
 #include "palette/PaletteFrame.h"
 #include "properties/PropertiesFrame.h"
-
-extern char** environ;
 
 namespace {
 
@@ -38,13 +35,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr);
-        char openbox[] = "openbox";
-        char* argv[] = {openbox, nullptr};
-        ASSERT_EQ(posix_spawnp(&wm_, "openbox", nullptr, nullptr, argv, environ), 0) << "openbox is not installed";
-        const bool managed = waitUntil(
-            [] { return run("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos; },
-            20000);
-        ASSERT_TRUE(managed) << "openbox did not start";
+        wm_ = std::make_unique<WindowManager>();
+        ASSERT_TRUE(wm_->running()) << "openbox did not start (is it installed?)";
         GuiTest::SetUp();
         // Nothing over the canvas where the pointer goes.
         palette().Hide();
@@ -62,11 +54,7 @@ protected:
     {
         run("xdotool keyup ctrl keyup space keyup shift >/dev/null 2>&1");
         GuiTest::TearDown();
-        if (wm_ > 0) {
-            kill(wm_, SIGTERM);
-            int status = 0;
-            waitpid(wm_, &status, 0);
-        }
+        wm_.reset();
     }
 
     EditorCanvas& canvas() { return *editor().canvas; }
@@ -88,7 +76,7 @@ protected:
     }
 
     Layer* layer = nullptr;
-    pid_t wm_ = 0;
+    std::unique_ptr<WindowManager> wm_;
 };
 
 TEST_F(NavigationKeysTest, EachZoomKeyStepsOnce)

@@ -1,12 +1,9 @@
 // Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z typed as real keys (xdotool) into the palette and the
 // properties window, under a window manager (openbox) that gives the windows the focus.
-#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
 
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <wx/listctrl.h>
 #include <wx/spinctrl.h>
@@ -14,12 +11,11 @@
 
 #include "editor/EditorFrame.h"
 #include "harness/GuiTest.h"
+#include "harness/WindowManager.h"
 #include "history/EditorActionPaint.h"
 #include "palette/PaletteCanvas.h"
 #include "palette/PaletteFrame.h"
 #include "properties/PropertiesFrame.h"
-
-extern char** environ;
 
 namespace {
 
@@ -41,13 +37,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr);
-        char openbox[] = "openbox";
-        char* argv[] = {openbox, nullptr};
-        ASSERT_EQ(posix_spawnp(&wm_, "openbox", nullptr, nullptr, argv, environ), 0) << "openbox is not installed";
-        const bool managed = waitUntil(
-            [] { return run("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos; },
-            20000);
-        ASSERT_TRUE(managed) << "openbox did not start";
+        wm_ = std::make_unique<WindowManager>();
+        ASSERT_TRUE(wm_->running()) << "openbox did not start (is it installed?)";
         GuiTest::SetUp();
         layer = &addTestLayer(4, 3);
         for (int x = 0; x < 3; ++x)
@@ -56,11 +47,7 @@ protected:
     void TearDown() override
     {
         GuiTest::TearDown();
-        if (wm_ > 0) {
-            kill(wm_, SIGTERM);
-            int status = 0;
-            waitpid(wm_, &status, 0);
-        }
+        wm_.reset();
     }
 
     // Activates the top-level window titled `title` through the window manager, focuses
@@ -83,7 +70,7 @@ protected:
     }
 
     Layer* layer = nullptr;
-    pid_t wm_ = 0;
+    std::unique_ptr<WindowManager> wm_;
 };
 
 TEST_F(UndoShortcutsTest, PaletteAndPropertiesWindowRunUndoAndRedo)
