@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+#include <wx/string.h>
+
 #include "model/AutoPath.h"
 #include "model/Layer.h"
 

@@ -21,6 +21,7 @@
 
 #include "app/MyApplication.h"
 #include "editor/EditorCanvas.h"
+#include "editor/PictureConversion.h"
 #include "model/EditingState.h"
 #include "model/LayerList.h"
 #include "model/SpriteType.h"
@@ -56,7 +57,7 @@ void buildMap()
     for (int l = 0; l < 4; ++l) {
         doc.layerList.layers.push_back(std::make_unique<Layer>(mapCells, mapCells));
         Layer& layer = *doc.layerList.layers.back();
-        layer.tileset.image = makeStrip(l < 3, 7 + l);  // the bottom layer (last) is opaque
+        layer.tileset.image = toPicture(makeStrip(l < 3, 7 + l));  // the bottom layer (last) is opaque
         layer.tileset.tileSize = tileSize;
         layer.tileset.tileCount = tileCount;
         for (TileInfo& cell : layer.matrix.array) {
@@ -69,7 +70,7 @@ void buildMap()
     SpriteType* types[3];
     for (int i = 0; i < 3; ++i) {
         types[i] = doc.spriteTypeList.addType();
-        types[i]->image = makeStrip(true, 100 + i).GetSubImage(wxRect(0, 0, 16 + 8 * i, 16));
+        types[i]->image = toPicture(makeStrip(true, 100 + i).GetSubImage(wxRect(0, 0, 16 + 8 * i, 16)));
         types[i]->imgPath.set(L"/sprites/type.png");
     }
     auto layerIt = doc.layerList.layers.begin();

@@ -52,9 +52,9 @@ int trunc32(double v)
 wxSize spriteImageSize(const SpriteType* type)
 {
     int w = 1, h = 1;
-    if (type && type->image.IsOk()) {
-        w = std::max(1, type->image.GetWidth());
-        h = std::max(1, type->image.GetHeight());
+    if (type && type->image.isOk()) {
+        w = type->image.width();
+        h = type->image.height();
     }
     return {w, h};
 }
@@ -314,10 +314,10 @@ void EditorCanvas::render(wxDC& dc, const wxRect& update)
                 if (int64_t(d.y) + d.h + reach < uy || d.y - reach > uy + uh - 1) continue;
                 if (d.scaled) {
                     buffer_.copy(*d.scaled, d.x, d.y);
-                } else if (d.hasImage && d.type->image.IsOk() && d.w > 0 && d.h > 0) {
-                    const wxImage& img = d.type->image;
-                    const ScaledImage whole =
-                        ScaledImage::fromImage(img, wxRect(img.GetSize()), img.GetWidth(), img.GetHeight());
+                } else if (d.hasImage && d.type->image.isOk() && d.w > 0 && d.h > 0) {
+                    const Picture& img = d.type->image;
+                    const ScaledImage whole = ScaledImage::fromImage(img, wxRect(0, 0, img.width(), img.height()),
+                                                                     img.width(), img.height());
                     buffer_.copyScaled(whole, d.x, d.y, d.w, d.h);
                 } else if (!d.hasImage) {
                     // The cross is pen drawing: what lies below goes to the context first.

@@ -2,19 +2,17 @@
 
 #include <algorithm>
 
-ScaledImage ScaledImage::fromImage(const wxImage& image, const wxRect& from, int width, int height)
+ScaledImage ScaledImage::fromImage(const Picture& image, const wxRect& from, int width, int height)
 {
     ScaledImage out;
-    if (!image.IsOk() || width <= 0 || height <= 0 || from.width <= 0 || from.height <= 0) return out;
+    if (!image.isOk() || width <= 0 || height <= 0 || from.width <= 0 || from.height <= 0) return out;
     out.width = width;
     out.height = height;
     out.pixels.resize(static_cast<size_t>(width) * height);
 
-    const int iw = image.GetWidth();
-    const unsigned char* rgb = image.GetData();
-    const unsigned char* alpha = image.HasAlpha() ? image.GetAlpha() : nullptr;
-    const bool hasMask = !alpha && image.HasMask();
-    const unsigned char mr = image.GetMaskRed(), mg = image.GetMaskGreen(), mb = image.GetMaskBlue();
+    const int iw = image.width();
+    const unsigned char* rgb = image.rgb();
+    const unsigned char* alpha = image.alpha();
 
     std::vector<int> columns(static_cast<size_t>(width));
     for (int x = 0; x < width; ++x)
@@ -28,10 +26,7 @@ ScaledImage ScaledImage::fromImage(const wxImage& image, const wxRect& from, int
             const size_t si = static_cast<size_t>(sy) * iw + columns[static_cast<size_t>(x)];
             const unsigned r = rgb[si * 3], g = rgb[si * 3 + 1], b = rgb[si * 3 + 2];
             unsigned a = 255;
-            if (alpha)
-                a = alpha[si];
-            else if (hasMask && r == mr && g == mg && b == mb)
-                a = 0;
+            if (alpha) a = alpha[si];
             if (a == 255) {
                 dst[x] = 0xff000000u | (r << 16) | (g << 8) | b;
             } else if (a == 0) {
@@ -48,16 +43,16 @@ ScaledImage ScaledImage::fromImage(const wxImage& image, const wxRect& from, int
     return out;
 }
 
-const ScaledImage* ScaledBitmapCache::scaled(const wxImage& image, int width, int height)
+const ScaledImage* ScaledBitmapCache::scaled(const Picture& image, int width, int height)
 {
-    if (!image.IsOk() || width <= 0 || height <= 0) return nullptr;
+    if (!image.isOk() || width <= 0 || height <= 0) return nullptr;
     if (int64_t(width) * height > maxEntryPixels) return nullptr;
-    const Key key{image.GetRefData(), width, height};
+    const Key key{image.identity(), width, height};
     auto it = wholes_.find(key);
     if (it == wholes_.end()) {
         Whole w;
         w.source = image;
-        w.image = ScaledImage::fromImage(image, wxRect(0, 0, image.GetWidth(), image.GetHeight()), width, height);
+        w.image = ScaledImage::fromImage(image, wxRect(0, 0, image.width(), image.height()), width, height);
         ++scalings_;
         it = wholes_.emplace(key, std::move(w)).first;
     }
@@ -65,13 +60,13 @@ const ScaledImage* ScaledBitmapCache::scaled(const wxImage& image, int width, in
     return &it->second.image;
 }
 
-const ScaledImage* ScaledBitmapCache::tile(const wxImage& image, uint32_t tileSize, uint32_t index, int side)
+const ScaledImage* ScaledBitmapCache::tile(const Picture& image, uint32_t tileSize, uint32_t index, int side)
 {
-    if (!image.IsOk() || side <= 0 || tileSize == 0) return nullptr;
+    if (!image.isOk() || side <= 0 || tileSize == 0) return nullptr;
     if (int64_t(side) * side > maxEntryPixels) return nullptr;
-    const uint32_t count = static_cast<uint32_t>(image.GetWidth()) / tileSize;
-    if (index >= count || tileSize > static_cast<uint32_t>(image.GetHeight())) return nullptr;
-    const Key key{image.GetRefData(), static_cast<int>(tileSize), side};
+    const uint32_t count = static_cast<uint32_t>(image.width()) / tileSize;
+    if (index >= count || tileSize > static_cast<uint32_t>(image.height())) return nullptr;
+    const Key key{image.identity(), static_cast<int>(tileSize), side};
     auto it = strips_.find(key);
     if (it == strips_.end()) {
         Strip s;
@@ -108,8 +103,8 @@ void ScaledBitmapCache::beginFrame()
     std::map<const void*, int> held;
     for (const auto& [key, w] : wholes_) ++held[std::get<0>(key)];
     for (const auto& [key, s] : strips_) ++held[std::get<0>(key)];
-    auto gone = [&held](const Key& key, const wxImage& img) {
-        return !img.GetRefData() || img.GetRefData()->GetRefCount() <= held[std::get<0>(key)];
+    auto gone = [&held](const Key& key, const Picture& img) {
+        return !img.isOk() || img.useCount() <= held[std::get<0>(key)];
     };
     for (auto it = wholes_.begin(); it != wholes_.end();)
         it = gone(it->first, it->second.source) ? wholes_.erase(it) : std::next(it);

@@ -5,7 +5,9 @@
 #include <tuple>
 #include <vector>
 
-#include <wx/image.h>
+#include <wx/gdicmn.h>
+
+#include "model/Picture.h"
 
 // Pixels ready to be copied unscaled: premultiplied ARGB, one 32-bit word per pixel, rows packed.
 struct ScaledImage {
@@ -18,8 +20,8 @@ struct ScaledImage {
 
     // The rectangle `from` of `image` scaled to width x height by nearest neighbour: destination
     // pixel i takes source pixel i * from.width / width, so every source pixel becomes a block of
-    // equal size whenever the factor is whole. Alpha or the mask colour give the coverage.
-    static ScaledImage fromImage(const wxImage& image, const wxRect& from, int width, int height);
+    // equal size whenever the factor is whole. The alpha plane gives the coverage.
+    static ScaledImage fromImage(const Picture& image, const wxRect& from, int width, int height);
 };
 
 // Pixel art scaled once per image and zoom and kept for the paints that follow. Entries hold a
@@ -31,9 +33,9 @@ public:
     static constexpr int64_t maxEntryPixels = int64_t(4096) * 4096;
 
     // The whole image scaled to width x height, or null when that is too big to keep.
-    const ScaledImage* scaled(const wxImage& image, int width, int height);
+    const ScaledImage* scaled(const Picture& image, int width, int height);
     // Tile `index` of a strip of square tiles of side `tileSize`, scaled to side x side.
-    const ScaledImage* tile(const wxImage& image, uint32_t tileSize, uint32_t index, int side);
+    const ScaledImage* tile(const Picture& image, uint32_t tileSize, uint32_t index, int side);
 
     // Starts a paint: drops entries of images that are gone and, over the memory budget,
     // the entries least recently used.
@@ -49,12 +51,12 @@ public:
 private:
     using Key = std::tuple<const void*, int, int>;
     struct Whole {
-        wxImage source;
+        Picture source;
         ScaledImage image;
         uint64_t lastUsed = 0;
     };
     struct Strip {
-        wxImage source;
+        Picture source;
         std::vector<std::unique_ptr<ScaledImage>> tiles;
         uint64_t lastUsed = 0;
     };

@@ -37,9 +37,9 @@ int trunc32(double v)
 wxSize spriteSize(const Sprite& sprite)
 {
     int w = 1, h = 1;
-    if (sprite.type && sprite.type->image.IsOk()) {
-        w = std::max(1, sprite.type->image.GetWidth());
-        h = std::max(1, sprite.type->image.GetHeight());
+    if (sprite.type && sprite.type->image.isOk()) {
+        w = sprite.type->image.width();
+        h = sprite.type->image.height();
     }
     return {w, h};
 }

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include <wx/image.h>
 #include <wx/init.h>
 
 #include "model/EditingState.h"
@@ -41,7 +40,6 @@ int main(int argc, char** argv)
     initTextLocale();
     wxInitializer wx(argc, argv);
     initTextLocale();
-    wxInitAllImageHandlers();
     resetEditingState();
     EditingState& st = editingState();
     st.baseDirectory = workingDirectory() + L"examples/";

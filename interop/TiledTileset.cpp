@@ -118,20 +118,20 @@ void TiledTileset::readTileset(const pugi::xml_node& ts, const std::wstring& fol
     const auto fit = [](int size, int margin, int tile, int spacing) {
         return tile > 0 && size - margin >= tile ? (size - margin + spacing) / (tile + spacing) : 0;
     };
-    const int columns = fit(image.GetWidth(), margin, tileWidth, spacing);
-    const int rows = fit(image.GetHeight(), margin, tileHeight, spacing);
+    const int columns = fit(image.width(), margin, tileWidth, spacing);
+    const int rows = fit(image.height(), margin, tileHeight, spacing);
     tileCount = uint32_t(columns) * uint32_t(rows);
     columnsAttribute_ = columns;
-    imageHeightAttribute_ = image.GetHeight();
+    imageHeightAttribute_ = image.height();
 }
 
 bool TiledTileset::isStrip() const
 {
     if (collection_ || margin != 0 || spacing != 0 || trans_ || tileWidth != tileHeight || tileHeight <= 0)
         return false;
-    if (image.IsOk())
-        return image.GetHeight() == tileHeight && image.GetWidth() % tileHeight == 0 &&
-               uint32_t(image.GetWidth() / tileHeight) == tileCount;
+    if (image.isOk())
+        return image.height() == tileHeight && image.width() % tileHeight == 0 &&
+               uint32_t(image.width() / tileHeight) == tileCount;
     // Without the image the attributes tell the shape.
     return (imageHeightAttribute_ == 0 || imageHeightAttribute_ == tileHeight) &&
            (columnsAttribute_ == 0 || uint32_t(columnsAttribute_) == tileCount);
@@ -149,7 +149,7 @@ std::wstring TiledTileset::unusable() const
         return wxString::Format(_("The tileset %s has tiles of %d x %d pixels: Yarb's tiles are square."), label,
                                 tileWidth, tileHeight)
             .ToStdWstring();
-    if (!isStrip() && !image.IsOk())
+    if (!isStrip() && !image.isOk())
         return wxString::Format(_("The image %s of the tileset %s cannot be read, so its tiles cannot be put in a "
                                   "row."),
                                 imagePath, label)
@@ -157,22 +157,19 @@ std::wstring TiledTileset::unusable() const
     return std::wstring();
 }
 
-wxImage TiledTileset::cutStrip() const
+Picture TiledTileset::cutStrip() const
 {
     const int t = tileWidth;
-    const int columns = (image.GetWidth() - margin + spacing) / (t + spacing);
-    wxImage src = image;
-    if (src.HasMask()) src.InitAlpha();  // the mask becomes transparency
-    if (trans_ && !src.HasAlpha()) src.InitAlpha();
-    const int w = src.GetWidth();
-    const unsigned char* rgb = src.GetData();
-    const unsigned char* alpha = src.HasAlpha() ? src.GetAlpha() : nullptr;
+    const int columns = (image.width() - margin + spacing) / (t + spacing);
+    const int w = image.width();
+    const unsigned char* rgb = image.rgb();
+    const unsigned char* alpha = image.alpha();
 
-    wxImage strip(int(tileCount) * t, t, false);
-    strip.SetAlpha();
-    unsigned char* outRgb = strip.GetData();
-    unsigned char* outAlpha = strip.GetAlpha();
-    const int outW = strip.GetWidth();
+    const int outW = int(tileCount) * t;
+    std::vector<unsigned char> stripRgb(size_t(outW) * size_t(t) * 3);
+    std::vector<unsigned char> stripAlpha(size_t(outW) * size_t(t));
+    unsigned char* outRgb = stripRgb.data();
+    unsigned char* outAlpha = stripAlpha.data();
     for (uint32_t i = 0; i < tileCount; ++i) {
         const int sx = margin + int(i % uint32_t(columns)) * (t + spacing);
         const int sy = margin + int(i / uint32_t(columns)) * (t + spacing);
@@ -191,5 +188,5 @@ wxImage TiledTileset::cutStrip() const
             }
         }
     }
-    return strip;
+    return Picture(outW, t, std::move(stripRgb), std::move(stripAlpha));
 }

@@ -4,7 +4,8 @@
 #include <string>
 
 #include <pugixml.hpp>
-#include <wx/image.h>
+
+#include "model/Picture.h"
 
 // One <tileset> of a Tiled map, embedded in the map or read from its TSX file. Tiled loads a map
 // whose tilesets it cannot use, so reading never fails here: what makes a tileset unusable is
@@ -18,7 +19,7 @@ public:
     int margin = 0;
     int spacing = 0;
     std::wstring imagePath;  // absolute; empty for a collection of separate images
-    wxImage image;           // when the image could be read
+    Picture image;           // when the image could be read
     uint32_t tileCount = 0;
     std::wstring stripPath;  // the one-row strip Yarb uses: the image itself or a converted copy
 
@@ -31,7 +32,7 @@ public:
     // Why layers and sprites cannot use the tileset, or empty when they can.
     std::wstring unusable() const;
     // The tiles cut out of the image by Tiled's rule, in a single row (transparent colour applied).
-    wxImage cutStrip() const;
+    Picture cutStrip() const;
 
 private:
     void readTileset(const pugi::xml_node& tileset, const std::wstring& folder);

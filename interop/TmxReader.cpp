@@ -17,12 +17,12 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
 
 #include "interop/TileData.h"
 #include "interop/TiledTileset.h"
 #include "interop/TmxProperties.h"
 #include "model/AutoPath.h"
+#include "model/ImageLoading.h"
 #include "model/YarbMap.h"
 
 namespace {
@@ -530,11 +530,9 @@ bool Reader::writeStrips()
     for (int i : used_) {
         TiledTileset& ts = tilesets_[size_t(i)];
         if (ts.isStrip()) continue;
-        wxMemoryOutputStream stream;
-        if (!ts.cutStrip().SaveFile(stream, wxBITMAP_TYPE_PNG))
+        std::string png;
+        if (!encodePng(ts.cutStrip(), png))
             return fail(wxString::Format(_("The tiles of the tileset %s cannot be put in a row."), ts.label));
-        std::string png(size_t(stream.GetLength()), '\0');
-        stream.CopyTo(&png[0], png.size());
         // Beside the map, under a name no other file has; a strip made before from the same
         // tiles is used again.
         const std::wstring base = folder_ + wxFileName(ts.imagePath).GetName().ToStdWstring() + L"-strip";

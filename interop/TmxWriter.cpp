@@ -118,8 +118,8 @@ bool writeTmx(const YarbMap& doc, const std::wstring& target)
         if (ts.tileCount <= 0 || ts.path.empty() || tilesetOf.count(ts.path.path)) continue;
         tilesetOf[ts.path.path] = tilesets.size();
         tilesets.push_back(TilesetOut{ts.path.path, nextGid, uint32_t(ts.tileCount), ts.tileSize,
-                                      ts.image.IsOk() ? ts.image.GetWidth() : 0,
-                                      ts.image.IsOk() ? ts.image.GetHeight() : 0});
+                                      ts.image.width(),
+                                      ts.image.height()});
         nextGid += uint32_t(ts.tileCount);
     }
 
@@ -260,9 +260,9 @@ bool writeTmx(const YarbMap& doc, const std::wstring& target)
             if (s.type) obj.append_attribute("type").set_value(toUtf8(s.type->name).c_str());
             obj.append_attribute("x").set_value(s.pxX);
             obj.append_attribute("y").set_value(s.pxY);
-            if (s.type && s.type->image.IsOk()) {
-                obj.append_attribute("width").set_value(s.type->image.GetWidth());
-                obj.append_attribute("height").set_value(s.type->image.GetHeight());
+            if (s.type && s.type->image.isOk()) {
+                obj.append_attribute("width").set_value(s.type->image.width());
+                obj.append_attribute("height").set_value(s.type->image.height());
             }
             TmxPropertyWriter sp;
             for (const auto& [name, value] : s.properties) sp.add(toUtf8(name), value);

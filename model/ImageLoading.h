@@ -1,8 +1,17 @@
 #pragma once
 #include <string>
 
-class wxImage;
+#include "model/Picture.h"
 
-// Reads an image file of any registered format without showing anything to the user.
-// Registers the standard image handlers on first use, so it works without a GUI start-up.
-bool loadImageFile(const std::wstring& path, wxImage& out);
+// Reads a PNG image, or a JPEG, GIF, BMP, TGA, PSD or PNM one, without showing anything to the
+// user: the callers report failures with their own messages. Needs no display and no GUI
+// toolkit. Transparency (an alpha channel, or a PNG's transparent colour) becomes the alpha plane.
+bool loadImageFile(const std::wstring& path, Picture& out);
+// The same from the bytes of a file.
+bool decodeImage(const std::string& bytes, Picture& out);
+
+// The picture as the bytes of a PNG file; false when it is not ok or cannot be encoded.
+bool encodePng(const Picture& picture, std::string& out);
+
+// The extensions loadImageFile reads, as a file dialog's wildcard ("*.png;*.jpg;...").
+const char* readableImageWildcard();

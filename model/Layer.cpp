@@ -103,9 +103,9 @@ long Layer::spriteIndexAt(int32_t x, int32_t y) const
     long index = 0;
     for (const Sprite& s : spriteList.sprites) {
         int64_t w = 1, h = 1;
-        if (s.type && s.type->image.IsOk()) {
-            if (s.type->image.GetWidth() > 0) w = s.type->image.GetWidth();
-            if (s.type->image.GetHeight() > 0) h = s.type->image.GetHeight();
+        if (s.type && s.type->image.isOk()) {
+            w = s.type->image.width();
+            h = s.type->image.height();
         }
         const int64_t sx = s.pxX, sy = s.pxY;
         if (sx <= x && x <= sx + w && sy <= y && y <= sy + h) return index;

@@ -9,12 +9,12 @@
 
 bool SpriteType::loadFrom(int32_t frameIndex, const std::wstring& p)
 {
-    wxImage img;
+    Picture img;
     if (!loadImageFile(p, img)) {
         wxLogError(_("Error loading sprite image at path: %s"), p);
         return false;
     }
-    const int w = img.GetWidth(), h = img.GetHeight();
+    const int w = img.width(), h = img.height();
     if (h < 1) {
         wxLogError(_("Error, image height/tile dimension is < 1 for sprite image at path: %s"), p);
         return false;
@@ -33,7 +33,7 @@ bool SpriteType::loadFrom(int32_t frameIndex, const std::wstring& p)
             return false;
         }
         index = std::min(frameIndex, w / h - 1);
-        image = img.GetSubImage(wxRect(h * index, 0, h, h));
+        image = img.part(h * index, 0, h, h);
     } else {
         image = img;
     }
@@ -58,9 +58,8 @@ void SpriteTypeList::updateStripSize()
     stripWidth = 0;
     stripHeight = 0;
     for (const SpriteType& t : types) {
-        const bool ok = t.image.IsOk();
-        const int w = ok && t.image.GetWidth() > 0 ? t.image.GetWidth() : 1;
-        const int h = ok && t.image.GetHeight() > 0 ? t.image.GetHeight() : 1;
+        const int w = t.image.isOk() ? t.image.width() : 1;
+        const int h = t.image.isOk() ? t.image.height() : 1;
         stripWidth += w;
         stripHeight = std::max(stripHeight, h);
     }

@@ -3,16 +3,15 @@
 #include <list>
 #include <string>
 
-#include <wx/image.h>
-
 #include "model/AutoPath.h"
+#include "model/Picture.h"
 
 struct SpriteType {
     std::wstring name;
     std::wstring createCode;
     AutoPath imgPath;
     int32_t tileIndex = 0;
-    wxImage image;
+    Picture image;
 
     // Loads frame `frameIndex` of a strip, or the whole image when it is negative.
     // On failure the type keeps its previous image, path and index.

@@ -7,12 +7,12 @@
 
 bool TileSet::loadFrom(const std::wstring& p)
 {
-    wxImage img;
+    Picture img;
     if (!loadImageFile(p, img)) {
         wxLogError(_("Error loading tileset at path: %s"), p);
         return false;
     }
-    const int w = img.GetWidth(), h = img.GetHeight();
+    const int w = img.width(), h = img.height();
     if (h < 1) {
         wxLogError(_("Error, image height/tile dimension is < 1 for tileset at path: %s"), p);
         return false;

@@ -2,14 +2,13 @@
 #include <cstdint>
 #include <string>
 
-#include <wx/image.h>
-
 #include "model/AutoPath.h"
+#include "model/Picture.h"
 
 // A layer's tileset: a horizontal strip of square tiles whose edge is the image height.
 struct TileSet {
     AutoPath path;
-    wxImage image;
+    Picture image;
     uint32_t tileSize = 0;
     int32_t tileCount = 0;
 

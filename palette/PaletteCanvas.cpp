@@ -31,7 +31,7 @@ bool showsTiles(const EditingState& st)
 
 bool usableTileset(const Layer& layer)
 {
-    return layer.tileset.tileCount > 0 && layer.tileset.tileSize > 0 && layer.tileset.image.IsOk();
+    return layer.tileset.tileCount > 0 && layer.tileset.tileSize > 0 && layer.tileset.image.isOk();
 }
 
 }  // namespace
@@ -94,12 +94,13 @@ void PaletteCanvas::render(wxDC& dc, const wxRect& update)
 
     const double zoom = st.paletteZoom;
     const wxPoint origin = CalcScrolledPosition(wxPoint(0, 0));
-    const wxImage& image = layer->tileset.image;
-    const int w = static_cast<int>(image.GetWidth() * zoom), h = static_cast<int>(image.GetHeight() * zoom);
+    const Picture& image = layer->tileset.image;
+    const int w = static_cast<int>(image.width() * zoom), h = static_cast<int>(image.height() * zoom);
     if (const ScaledImage* scaled = cache_.scaled(image, w, h)) {
         buffer_.copy(*scaled, origin.x, origin.y);
     } else if (w > 0 && h > 0) {
-        const ScaledImage whole = ScaledImage::fromImage(image, wxRect(image.GetSize()), image.GetWidth(), image.GetHeight());
+        const ScaledImage whole =
+            ScaledImage::fromImage(image, wxRect(0, 0, image.width(), image.height()), image.width(), image.height());
         buffer_.copyScaled(whole, origin.x, origin.y, w, h);
     }
     buffer_.flushTo(dc);
@@ -161,8 +162,8 @@ wxSize PaletteCanvas::stripSize()
     const EditingState& st = editingState();
     const Layer* layer = st.currentLayer;
     if (!layer || !showsTiles(st) || !usableTileset(*layer)) return wxSize(0, 0);
-    return wxSize(static_cast<int>(layer->tileset.image.GetWidth() * st.paletteZoom),
-                  static_cast<int>(layer->tileset.image.GetHeight() * st.paletteZoom));
+    return wxSize(static_cast<int>(layer->tileset.image.width() * st.paletteZoom),
+                  static_cast<int>(layer->tileset.image.height() * st.paletteZoom));
 }
 
 void PaletteCanvas::showCurrentLayer()
@@ -220,8 +221,8 @@ long PaletteCanvas::tileAt(const wxPoint& pos) const
     const wxPoint origin = CalcScrolledPosition(wxPoint(0, 0));
     const int px = static_cast<int>((pos.x - origin.x) / st.paletteZoom);
     const int py = static_cast<int>((pos.y - origin.y) / st.paletteZoom);
-    const wxImage& image = layer->tileset.image;
-    if (px < 0 || px >= image.GetWidth() || py < 0 || py >= image.GetHeight()) return -1;
+    const Picture& image = layer->tileset.image;
+    if (px < 0 || px >= image.width() || py < 0 || py >= image.height()) return -1;
     return static_cast<long>(static_cast<uint32_t>(px) / layer->tileset.tileSize);
 }
 

@@ -9,6 +9,7 @@
 #include <wx/statline.h>
 
 #include "app/Fonts.h"
+#include "editor/PictureConversion.h"
 #include "properties/GroupBox.h"
 
 namespace {
@@ -42,7 +43,7 @@ wxFont courierFont()
 
 wxString imageWildcard()
 {
-    return _("All image files") + wxImage::GetImageExtWildcard();
+    return imageFileWildcard();
 }
 
 // A group of controls in a box with a title.

@@ -5,6 +5,8 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include "editor/PictureConversion.h"
+
 SpriteDlg::SpriteDlg(const SpriteType* source, wxWindow* parent) : SpriteDlgGui(parent)
 {
     if (!source) return;
@@ -30,7 +32,7 @@ void SpriteDlg::updatePreview()
     }
     preview->SetBackgroundColour(*wxWHITE);
     preview->ClearBackground();
-    preview->SetBitmap(wxBitmap(working_.image));
+    preview->SetBitmap(wxBitmap(toWxImage(working_.image)));
     preview->Refresh();
     preview->Update();
 }

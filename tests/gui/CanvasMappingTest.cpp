@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/CanvasMapping.h"
+#include "editor/PictureConversion.h"
 #include "editor/ScaledBitmapCache.h"
 #include "model/Layer.h"
 
@@ -64,8 +65,9 @@ TEST(CanvasMapping, TruncatesTowardZeroAndNegativePixelsLieOnNoCell)
 
 TEST(ScaledImage, NearestNeighbourMakesEqualBlocksAtEveryWholeFactor)
 {
-    wxImage src(4, 1);
-    for (int x = 0; x < 4; ++x) src.SetRGB(x, 0, static_cast<unsigned char>(10 * x + 5), 0, 0);
+    wxImage image(4, 1);
+    for (int x = 0; x < 4; ++x) image.SetRGB(x, 0, static_cast<unsigned char>(10 * x + 5), 0, 0);
+    const Picture src = toPicture(image);
     for (int factor : {2, 3, 4, 16}) {
         const ScaledImage s = ScaledImage::fromImage(src, wxRect(0, 0, 4, 1), 4 * factor, factor);
         ASSERT_EQ(s.width, 4 * factor);
@@ -82,11 +84,12 @@ TEST(ScaledImage, NearestNeighbourMakesEqualBlocksAtEveryWholeFactor)
 
 TEST(ScaledImage, MaskAndAlphaGiveTheCoverage)
 {
+    // A toolkit image's mask colour becomes transparency in the picture.
     wxImage masked(2, 1);
     masked.SetRGB(0, 0, 255, 0, 255);
     masked.SetRGB(1, 0, 1, 2, 3);
     masked.SetMaskColour(255, 0, 255);
-    const ScaledImage m = ScaledImage::fromImage(masked, wxRect(0, 0, 2, 1), 2, 1);
+    const ScaledImage m = ScaledImage::fromImage(toPicture(masked), wxRect(0, 0, 2, 1), 2, 1);
     EXPECT_EQ(m.coverage, ScaledImage::masked);
     EXPECT_EQ(m.pixels, (std::vector<uint32_t>{0u, 0xff010203u}));
 
@@ -94,7 +97,7 @@ TEST(ScaledImage, MaskAndAlphaGiveTheCoverage)
     alpha.SetRGB(0, 0, 200, 100, 0);
     alpha.InitAlpha();
     alpha.SetAlpha(0, 0, 128);
-    const ScaledImage a = ScaledImage::fromImage(alpha, wxRect(0, 0, 1, 1), 1, 1);
+    const ScaledImage a = ScaledImage::fromImage(toPicture(alpha), wxRect(0, 0, 1, 1), 1, 1);
     EXPECT_EQ(a.coverage, ScaledImage::blended);
     EXPECT_EQ(a.pixels[0], 0x80643200u);  // premultiplied: 200 -> 100, 100 -> 50
 }
@@ -102,9 +105,9 @@ TEST(ScaledImage, MaskAndAlphaGiveTheCoverage)
 TEST(ScaledBitmapCache, ScalesEachImageAndSizeOnceAndForgetsImagesThatAreGone)
 {
     ScaledBitmapCache cache;
-    wxImage strip(64, 16);
+    Picture strip(64, 16);
     {
-        wxImage copy = strip;  // the document's reference
+        Picture copy = strip;  // the document's reference
         cache.beginFrame();
         const ScaledImage* t2 = cache.tile(copy, 16, 2, 32);
         ASSERT_NE(t2, nullptr);
@@ -115,7 +118,7 @@ TEST(ScaledBitmapCache, ScalesEachImageAndSizeOnceAndForgetsImagesThatAreGone)
         cache.scaled(copy, 128, 32);
         cache.scaled(copy, 128, 32);
         EXPECT_EQ(cache.scalings(), 3u);
-        strip = wxImage(8, 8);  // the document replaces its image
+        strip = Picture(8, 8);  // the document replaces its image
         cache.beginFrame();
         EXPECT_EQ(cache.entryCount(), 3u);  // `copy` still holds the old one
     }
@@ -123,7 +126,7 @@ TEST(ScaledBitmapCache, ScalesEachImageAndSizeOnceAndForgetsImagesThatAreGone)
     EXPECT_EQ(cache.entryCount(), 0u);
 
     // Over its budget the cache lets go of what was used longest ago.
-    wxImage a(100, 100), b(100, 100);
+    Picture a(100, 100), b(100, 100);
     cache.budgetBytes = 100 * 100 * 4 * 3 / 2;
     cache.scaled(a, 100, 100);
     cache.beginFrame();

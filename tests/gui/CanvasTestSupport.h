@@ -7,6 +7,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include "editor/PictureConversion.h"
 #include "harness/GuiTest.h"
 #include "model/LayerList.h"
 #include "model/SpriteType.h"
@@ -25,7 +26,7 @@ inline wxImage solidStrip(int count, int ts)
 
 inline void giveTileset(Layer& layer, const wxImage& strip)
 {
-    layer.tileset.image = strip;
+    layer.tileset.image = toPicture(strip);
     layer.tileset.tileSize = static_cast<uint32_t>(strip.GetHeight());
     layer.tileset.tileCount = strip.GetWidth() / strip.GetHeight();
 }

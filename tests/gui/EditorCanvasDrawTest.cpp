@@ -215,8 +215,9 @@ TEST_F(CanvasDrawTest, SpritesShowTheirImageOrACrossInsideABoxInLayerOrder)
 {
     SpriteType& cross = *doc().spriteTypeList.addType();
     SpriteType& picture = *doc().spriteTypeList.addType();
-    picture.image = wxImage(10, 10);
-    picture.image.SetRGB(wxRect(0, 0, 10, 10), 9, 99, 199);
+    wxImage solid(10, 10);
+    solid.SetRGB(wxRect(0, 0, 10, 10), 9, 99, 199);
+    picture.image = toPicture(solid);
     picture.imgPath.set(L"/images/picture.png");
 
     Layer& top = appendLayer(doc(), 2, 1, 16, 0);

@@ -222,7 +222,7 @@ TEST_F(CanvasMouseTest, WhileTestingParallaxThePencilAndPipetteWarnButSpritesAre
 TEST_F(CanvasMouseTest, SpritesAreCentredOnTheClickOrOnTheCellUnderIt)
 {
     SpriteType& type = *doc().spriteTypeList.addType();
-    type.image = wxImage(10, 10);
+    type.image = Picture(10, 10);
     state().selectedSpriteType = &type;
     state().tool = EditingState::toolSprite;
     state().defaultSpriteProperties = {{L"health", L"3"}};
@@ -252,7 +252,7 @@ TEST_F(CanvasMouseTest, SpritesAreCentredOnTheClickOrOnTheCellUnderIt)
 TEST_F(CanvasMouseTest, ARightClickRemovesTheOlderOfTwoOverlappingSprites)
 {
     SpriteType& type = *doc().spriteTypeList.addType();
-    type.image = wxImage(16, 16);
+    type.image = Picture(16, 16);
     state().tool = EditingState::toolSprite;
     layer->addSprite(&type, 10, 10);
     layer->addSprite(&type, 20, 20);
@@ -340,7 +340,7 @@ TEST_F(CanvasMouseTest, TheSettingsComeFromThePropertiesWindowControls)
     EXPECT_EQ(actions(), 1u);
 
     SpriteType& type = *doc().spriteTypeList.addType();
-    type.image = wxImage(10, 10);
+    type.image = Picture(10, 10);
     state().selectedSpriteType = &type;
     state().tool = EditingState::toolSprite;
     properties().alignToGridCheck->SetValue(true);

@@ -238,5 +238,5 @@ TEST_F(SpriteDlgTest, ATypeWhoseImageIsGoneHandsBackAnEmptyImage)
     EXPECT_EQ(dlg.spriteType().name, L"Ghost");
     EXPECT_TRUE(dlg.spriteType().imgPath.empty());
     EXPECT_EQ(dlg.spriteType().tileIndex, 0);
-    EXPECT_FALSE(dlg.spriteType().image.IsOk());
+    EXPECT_FALSE(dlg.spriteType().image.isOk());
 }

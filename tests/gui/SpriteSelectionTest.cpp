@@ -12,7 +12,7 @@ protected:
         SelectionTest::SetUp();
         type = doc().spriteTypeList.addType();
         type->name = L"Enemy";
-        type->image = solidStrip(1, 16);  // 16 x 16
+        type->image = toPicture(solidStrip(1, 16));  // 16 x 16
         type->imgPath.set(L"/sprites/enemy.png");
         first = &layer->spriteList.sprites.emplace_back(Sprite{type, {}, 10, 10});
         second = &layer->spriteList.sprites.emplace_back(Sprite{type, {{L"hp", L"2"}}, 20, 20});

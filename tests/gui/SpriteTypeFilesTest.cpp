@@ -155,7 +155,7 @@ TEST_F(SpriteTypeFilesTest, ExportWritesTheTypesWithPathsRelativeToTheMap)
     EXPECT_EQ(back.createCode, L"%OBJ% = new Enemy(%X%, %Y%, \"red\");");
     EXPECT_EQ(back.imgPath.path, dir.file(L"enemy.png"));
     EXPECT_EQ(back.tileIndex, 1);
-    EXPECT_EQ(back.image.GetSize(), wxSize(16, 16));
+    EXPECT_EQ(sizeOf(back.image), wxSize(16, 16));
     EXPECT_EQ(listNames(), (std::vector<std::wstring>{L"Enemy", L"Coin"}));
     // The type without an image is reported once, as when a map is read.
     EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error loading sprite image at path: "});

@@ -138,7 +138,7 @@ TEST_F(SpritesTabTest, AddAppendsTheConfirmedTypeWithItsImage)
     EXPECT_EQ(enemy.createCode, L"%OBJ% = new Enemy(%X%, %Y%);");
     EXPECT_EQ(enemy.imgPath.path, strip);
     EXPECT_EQ(enemy.tileIndex, 2);
-    EXPECT_EQ(enemy.image.GetSize(), wxSize(16, 16));
+    EXPECT_EQ(sizeOf(enemy.image), wxSize(16, 16));
     EXPECT_EQ(listNames(), (std::vector<std::wstring>{L"Coin", L"Enemy"}));
     EXPECT_EQ(state().selectedSpriteType, coin);
     EXPECT_EQ(listSelection(), std::vector<long>{0});

@@ -348,10 +348,10 @@ TEST_F(DocumentSteps, ChangesThatSaveTheSameMapMakeNoStep)
     // images read again (their files may have changed).
     SpriteTypeList again;
     again.types = doc().spriteTypeList.types;
-    again.types.front().image = wxImage(3, 2);
+    again.types.front().image = Picture(3, 2);
     EXPECT_FALSE(edits::importSpriteTypes(st(), again));
     EXPECT_EQ(middle->spriteList.sprites.front().type, enemy);
-    EXPECT_EQ(enemy->image.GetSize(), wxSize(3, 2));
+    EXPECT_EQ(sizeOf(enemy->image), wxSize(3, 2));
 
     EXPECT_FALSE(st().history->canUndo());
     EXPECT_FALSE(st().isModified());

@@ -207,12 +207,12 @@ TEST_P(TiledWrittenMapTest, ImportsTheTileNumbersTiledsCsvExportPrints)
                                                                    L"map_floor.csv"}));
     ASSERT_EQ(wallsLayer.tileset.path.path, root.file(L"tiled/atlas-strip.png"));
     ASSERT_EQ(wallsLayer.tileset.tileCount, 12);
-    const wxImage& strip = wallsLayer.tileset.image;
+    const Picture& strip = wallsLayer.tileset.image;
     for (int t = 0; t < 12; ++t) {
         const wxColour c = stripTileColour(t);
         for (const wxPoint& p : {wxPoint(0, 0), wxPoint(15, 15), wxPoint(15, 0)}) {
             const int x = t * 16 + p.x;
-            EXPECT_EQ(wxColour(strip.GetRed(x, p.y), strip.GetGreen(x, p.y), strip.GetBlue(x, p.y)), c) << t;
+            EXPECT_EQ(colourAt(strip, x, p.y), c) << t;
         }
     }
 

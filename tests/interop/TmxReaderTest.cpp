@@ -263,10 +263,10 @@ TEST_F(TmxReaderTest, ColourKeyedTilesetBecomesATransparentStripUnderAFreeName)
     const TileSet& ts = doc.layerList.front()->tileset;
     EXPECT_EQ(ts.path.path, dir.file(L"keyed-strip-2.png"));
     ASSERT_EQ(ts.tileCount, 3);
-    ASSERT_TRUE(ts.image.HasAlpha());
-    EXPECT_EQ(ts.image.GetAlpha(17, 3), 0);
-    EXPECT_EQ(ts.image.GetAlpha(25, 3), 255);
-    EXPECT_EQ(ts.image.GetAlpha(3, 3), 255);
+    ASSERT_TRUE(ts.image.hasAlpha());
+    EXPECT_EQ(alphaAt(ts.image, 17, 3), 0);
+    EXPECT_EQ(alphaAt(ts.image, 25, 3), 255);
+    EXPECT_EQ(alphaAt(ts.image, 3, 3), 255);
 }
 
 }  // namespace

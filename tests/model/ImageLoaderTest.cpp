@@ -25,8 +25,8 @@ TEST_F(ImageLoader, TilesetStripOfFourTiles)
     EXPECT_EQ(ts.path.path, dir.file(L"t.png"));
     // Tile 2 starts at x 32.
     const wxColour c = stripTileColour(2);
-    EXPECT_EQ(ts.image.GetRed(32, 0), c.Red());
-    EXPECT_EQ(ts.image.GetGreen(47, 15), c.Green());
+    EXPECT_EQ(colourAt(ts.image, 32, 0), c);
+    EXPECT_EQ(colourAt(ts.image, 47, 15), c);
     EXPECT_TRUE(log.records.empty());
 }
 
@@ -58,7 +58,7 @@ TEST_F(ImageLoader, TilesetFailuresKeepEverything)
         EXPECT_EQ(ts.path, before.path);
         EXPECT_EQ(ts.tileSize, 16u);
         EXPECT_EQ(ts.tileCount, 2);
-        EXPECT_EQ(ts.image.GetWidth(), 32);
+        EXPECT_EQ(ts.image.width(), 32);
     }
 }
 
@@ -83,8 +83,8 @@ TEST_F(ImageLoader, SpriteFrameIndexClampedToLastFrame)
     SpriteType st;
     ASSERT_TRUE(st.loadFrom(9, png(L"s.png", 48, 16)));
     EXPECT_EQ(st.tileIndex, 2);
-    EXPECT_EQ(st.image.GetWidth(), 16);
-    EXPECT_EQ(st.image.GetRed(0, 0), stripTileColour(2).Red());
+    EXPECT_EQ(st.image.width(), 16);
+    EXPECT_EQ(colourAt(st.image, 0, 0), stripTileColour(2));
 }
 
 TEST_F(ImageLoader, SpriteSingleImageAndNonSquareRefusal)
@@ -93,8 +93,7 @@ TEST_F(ImageLoader, SpriteSingleImageAndNonSquareRefusal)
     SpriteType st;
     ASSERT_TRUE(st.loadFrom(-1, p));
     EXPECT_EQ(st.tileIndex, -1);
-    EXPECT_EQ(st.image.GetWidth(), 50);
-    EXPECT_EQ(st.image.GetHeight(), 30);
+    EXPECT_EQ(sizeOf(st.image), wxSize(50, 30));
 
     SpriteType other;
     ASSERT_TRUE(other.loadFrom(1, png(L"ok.png", 32, 16)));
@@ -107,7 +106,7 @@ TEST_F(ImageLoader, SpriteSingleImageAndNonSquareRefusal)
                   p});
     EXPECT_EQ(other.imgPath, before.imgPath);
     EXPECT_EQ(other.tileIndex, 1);
-    EXPECT_TRUE(other.image.IsSameAs(before.image));
+    EXPECT_EQ(other.image.identity(), before.image.identity());
 }
 
 TEST_F(ImageLoader, SpriteMissingFile)
@@ -115,7 +114,7 @@ TEST_F(ImageLoader, SpriteMissingFile)
     SpriteType st;
     EXPECT_FALSE(st.loadFrom(0, dir.file(L"x.png")));
     EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error loading sprite image at path: " + dir.file(L"x.png")});
-    EXPECT_FALSE(st.image.IsOk());
+    EXPECT_FALSE(st.image.isOk());
     EXPECT_TRUE(st.imgPath.empty());
 }
 

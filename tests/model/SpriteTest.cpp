@@ -66,8 +66,8 @@ TEST_F(SpriteTest, StripSize)
     SpriteTypeList list;
     EXPECT_EQ(list.stripWidth, 32);
     EXPECT_EQ(list.stripHeight, 32);
-    list.addType()->image = wxImage(16, 16);
-    list.addType()->image = wxImage(24, 40);
+    list.addType()->image = Picture(16, 16);
+    list.addType()->image = Picture(24, 40);
     list.updateStripSize();
     EXPECT_EQ(list.stripWidth, 40);
     EXPECT_EQ(list.stripHeight, 40);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Both programs answer --version and --help without a display, a usage error is one line and a
-# pointer to --help, and the manual pages describe every option --help lists.
+# pointer to --help, the manual pages describe every option --help lists, and the exporter loads
+# no GUI toolkit.
 #   command_line.sh YARB YARB-EXPORT VERSION YARB.1 YARB-EXPORT.1
 set -euo pipefail
 yarb=$1 yarb_export=$2 version=$3 man_yarb=$4 man_export=$5
@@ -25,6 +26,10 @@ check_page() {
     grep -qF -- "${option//-/\\-}" "$page" || fail "$(basename "$page") does not describe $option"
   done
 }
+# The exporter does without the GUI toolkit: it starts in a fraction of the time and needs no GTK.
+gui=$(ldd "$yarb_export" | grep -E 'libgtk|libgdk|libwx_gtk' || true)
+[ -z "$gui" ] || fail "yarb-export loads the GUI toolkit: $gui"
+
 check_page "$yarb" "$man_yarb"
 check_page "$yarb_export" "$man_export"
 echo "command lines and manual pages agree"

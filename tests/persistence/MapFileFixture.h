@@ -78,7 +78,7 @@ inline void expectSameDocument(const YarbMap& a, const YarbMap& b)
         EXPECT_EQ(typesA[i]->createCode, typesB[i]->createCode);
         EXPECT_EQ(typesA[i]->imgPath, typesB[i]->imgPath);
         EXPECT_EQ(typesA[i]->tileIndex, typesB[i]->tileIndex);
-        EXPECT_EQ(typesA[i]->image.IsOk(), typesB[i]->image.IsOk());
+        EXPECT_EQ(typesA[i]->image.isOk(), typesB[i]->image.isOk());
     }
     auto typeIndex = [](const std::vector<const SpriteType*>& types, const SpriteType* t) {
         return std::find(types.begin(), types.end(), t) - types.begin();

@@ -45,10 +45,10 @@ TEST_F(MapFileTest, EveryFieldOfACurrentFileIsReadAndWrittenBackByteForByte)
     EXPECT_EQ(enemy.createCode, L"new Enemy(x, y, \"big\" & <fast>)");
     EXPECT_EQ(enemy.imgPath.path, dir.file(L"gfx/enemy.png"));
     EXPECT_EQ(enemy.tileIndex, 1);
-    EXPECT_EQ(enemy.image.GetSize(), wxSize(16, 16));
+    EXPECT_EQ(sizeOf(enemy.image), wxSize(16, 16));
     EXPECT_EQ(coin.imgPath.path, dir.file(L"gfx/pièce.png"));
     EXPECT_EQ(coin.tileIndex, -1);
-    EXPECT_EQ(coin.image.GetSize(), wxSize(20, 30));
+    EXPECT_EQ(sizeOf(coin.image), wxSize(20, 30));
     EXPECT_EQ(m.spriteTypeList.stripWidth, 36);
     EXPECT_EQ(m.spriteTypeList.stripHeight, 32);
 
@@ -300,7 +300,7 @@ TEST_F(MapFileTest, MissingImagesAreReportedAndTheirPathsKept)
     const SpriteType& enemy = doc().spriteTypeList.types.front();
     EXPECT_EQ(enemy.imgPath.path, dir.file(L"gfx/enemy.png"));
     EXPECT_EQ(enemy.tileIndex, 1);
-    EXPECT_FALSE(enemy.image.IsOk());
+    EXPECT_FALSE(enemy.image.isOk());
     const Layer& ground = *doc().layerList.front();
     EXPECT_EQ(ground.tileset.path.path, dir.file(L"gfx/tiles.png"));
     EXPECT_EQ(ground.tileset.tileCount, 0);

@@ -19,7 +19,7 @@ TEST_F(MapFileTest, SpriteTypeFileIsReadAndWrittenByteForByte)
     EXPECT_EQ(types.types.front().imgPath.path, dir.file(L"gfx/pièce.png"));
     EXPECT_EQ(door.name, L"Door");
     EXPECT_EQ(door.tileIndex, 2);
-    EXPECT_EQ(door.image.GetSize(), wxSize(16, 16));
+    EXPECT_EQ(sizeOf(door.image), wxSize(16, 16));
     EXPECT_EQ(types.stripWidth, 20 + 16 + 1);
     EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error loading sprite image at path: "});  // the third has no image
 
@@ -179,7 +179,7 @@ TEST_F(MapFileTest, TypeImagesAreLookedForBesideTheTypeFile)
     ASSERT_TRUE(importSpriteTypes(other.file(L"types.yarbst"), imported));
     const SpriteType& coin = imported.types.front();
     EXPECT_EQ(coin.imgPath.path, other.file(L"gfx/pièce.png"));
-    EXPECT_EQ(coin.image.GetSize(), wxSize(20, 30));
+    EXPECT_EQ(sizeOf(coin.image), wxSize(20, 30));
     const SpriteType& door = *std::next(imported.types.begin());
     EXPECT_EQ(door.imgPath.path, dir.file(L"gfx/enemy.png"));
     EXPECT_EQ(door.tileIndex, 2);

@@ -41,6 +41,22 @@ wxColour stripTileColour(int t)
                     static_cast<unsigned char>(10 + 20 * t));
 }
 
+wxSize sizeOf(const Picture& picture)
+{
+    return wxSize(picture.width(), picture.height());
+}
+
+wxColour colourAt(const Picture& picture, int x, int y)
+{
+    const unsigned char* p = picture.rgb() + (size_t(y) * size_t(picture.width()) + size_t(x)) * 3;
+    return wxColour(p[0], p[1], p[2]);
+}
+
+int alphaAt(const Picture& picture, int x, int y)
+{
+    return picture.hasAlpha() ? picture.alpha()[size_t(y) * size_t(picture.width()) + size_t(x)] : 255;
+}
+
 void writeStripPng(const std::wstring& path, int w, int h)
 {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();

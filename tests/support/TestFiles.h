@@ -4,6 +4,9 @@
 
 #include <wx/colour.h>
 #include <wx/filename.h>
+#include <wx/gdicmn.h>
+
+#include "model/Picture.h"
 
 // A fresh temporary folder, removed with everything in it when the object goes.
 class TempDir {
@@ -36,6 +39,11 @@ private:
 void writeStripPng(const std::wstring& path, int w, int h);
 // The colour writeStripPng gives tile t.
 wxColour stripTileColour(int t);
+
+// A picture's size, the colour and the alpha of one of its pixels (255 where it has no alpha).
+wxSize sizeOf(const Picture& picture);
+wxColour colourAt(const Picture& picture, int x, int y);
+int alphaAt(const Picture& picture, int x, int y);
 
 std::string readFileBytes(const std::wstring& path);
 void writeFileBytes(const std::wstring& path, const std::string& bytes);

@@ -1,0 +1,238 @@
+// Tileset and sprite images are read without the GUI toolkit; the toolkit's own reader is the
+// reference for what the pixels of each format are.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include <wx/dir.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
+#include <wx/quantize.h>
+#include <zlib.h>
+
+#include "model/AutoPath.h"
+#include "model/ImageLoading.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+// A 24 x 16 picture of a few flat colours (so GIF's palette and JPEG's blocks keep them) with,
+// when asked, a clear band and a half-clear band.
+wxImage sample(bool transparency)
+{
+    wxImage img(24, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const wxColour c = stripTileColour(x / 8 + 3 * (y / 8));
+            img.SetRGB(x, y, c.Red(), c.Green(), c.Blue());
+        }
+    if (transparency) {
+        img.SetAlpha();
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 24; ++x) img.SetAlpha(x, y, x < 8 ? 0 : x < 16 ? 128 : 255);
+    }
+    return img;
+}
+
+// What the toolkit makes of a pixel's coverage: its alpha, else its mask, else opaque.
+int coverage(const wxImage& img, int x, int y)
+{
+    if (img.HasAlpha()) return img.GetAlpha(x, y);
+    if (img.HasMask())
+        return img.GetRed(x, y) == img.GetMaskRed() && img.GetGreen(x, y) == img.GetMaskGreen() &&
+                       img.GetBlue(x, y) == img.GetMaskBlue()
+                   ? 0
+                   : 255;
+    return 255;
+}
+
+// Compares the picture with the toolkit's reading of the same file, colour for colour within
+// `tolerance` wherever the pixel is not fully clear.
+void expectSamePixels(const Picture& mine, const wxImage& theirs, int tolerance, const std::string& what)
+{
+    ASSERT_TRUE(mine.isOk()) << what;
+    ASSERT_EQ(sizeOf(mine), theirs.GetSize()) << what;
+    int worst = 0;
+    for (int y = 0; y < mine.height(); ++y)
+        for (int x = 0; x < mine.width(); ++x) {
+            const int a = coverage(theirs, x, y);
+            ASSERT_EQ(alphaAt(mine, x, y), a) << what << " at " << x << "," << y;
+            if (a == 0) continue;
+            const wxColour c = colourAt(mine, x, y);
+            worst = std::max({worst, std::abs(c.Red() - theirs.GetRed(x, y)),
+                              std::abs(c.Green() - theirs.GetGreen(x, y)), std::abs(c.Blue() - theirs.GetBlue(x, y))});
+        }
+    EXPECT_LE(worst, tolerance) << what;
+}
+
+// The bytes of a PNG file with the chunk after the signature (IHDR) given a new width and height.
+std::string withHeaderSize(std::string png, uint32_t w, uint32_t h)
+{
+    auto put = [&png](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) png[at + size_t(i)] = char((v >> (24 - 8 * i)) & 0xff);
+    };
+    put(16, w);
+    put(20, h);
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17);  // type and data
+    put(29, uint32_t(crc));
+    return png;
+}
+
+class ImageFormats : public ::testing::Test {
+protected:
+    TempDir dir;
+};
+
+TEST_F(ImageFormats, EveryFormatReadsAsTheToolkitReadsIt)
+{
+    struct Case {
+        const char* name;
+        wxBitmapType type;
+        bool transparency;
+        int pngFormat;  // wxPNG_TYPE_*, 0 for the default
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"rgb.png", wxBITMAP_TYPE_PNG, false, 0, 0},
+        {"rgba.png", wxBITMAP_TYPE_PNG, true, 0, 0},
+        {"palette.png", wxBITMAP_TYPE_PNG, false, wxPNG_TYPE_PALETTE, 0},
+        {"grey.png", wxBITMAP_TYPE_PNG, false, wxPNG_TYPE_GREY, 0},
+        {"picture.bmp", wxBITMAP_TYPE_BMP, false, 0, 0},
+        {"picture.gif", wxBITMAP_TYPE_GIF, false, 0, 0},
+        {"picture.tga", wxBITMAP_TYPE_TGA, false, 0, 0},
+        {"picture.pnm", wxBITMAP_TYPE_PNM, false, 0, 0},
+        {"picture.jpg", wxBITMAP_TYPE_JPEG, false, 0, 12},  // two decoders of a lossy format
+    };
+    for (const Case& c : cases) {
+        const std::wstring path = dir.file(wxString(c.name).ToStdWstring());
+        wxImage written = sample(c.transparency);
+        if (c.pngFormat) written.SetOption(wxIMAGE_OPTION_PNG_FORMAT, c.pngFormat);
+        if (c.type == wxBITMAP_TYPE_GIF) {
+            wxImage indexed;  // GIF keeps colours in a palette
+            wxPalette* palette = nullptr;
+            ASSERT_TRUE(wxQuantize::Quantize(written, indexed, &palette, 256, nullptr,
+                                             wxQUANTIZE_FILL_DESTINATION_IMAGE));
+            indexed.SetPalette(*palette);
+            delete palette;
+            written = indexed;
+        }
+        ASSERT_TRUE(written.SaveFile(path, c.type)) << c.name;
+        wxImage reference;
+        ASSERT_TRUE(reference.LoadFile(path, c.type)) << c.name;
+        Picture mine;
+        ASSERT_TRUE(loadImageFile(path, mine)) << c.name;
+        expectSamePixels(mine, reference, c.tolerance, c.name);
+    }
+}
+
+TEST_F(ImageFormats, DamagedAndHostileFilesAreRefusedWithoutWaitingOrEatingMemory)
+{
+    ASSERT_TRUE(sample(false).SaveFile(dir.file(L"good.png"), wxBITMAP_TYPE_PNG));
+    const std::string good = readFileBytes(dir.file(L"good.png"));
+    ASSERT_GT(good.size(), 40u);
+
+    struct Case {
+        const wchar_t* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {L"empty.png", ""},
+        {L"junk.png", "not an image at all"},
+        {L"cut.png", good.substr(0, good.size() / 2)},
+        {L"header-only.png", good.substr(0, 33)},
+        {L"huge.png", withHeaderSize(good, 1000000, 1000000)},  // 10^12 pixels claimed by a small file
+        {L"zero.png", withHeaderSize(good, 0, 16)},
+    };
+    for (const Case& c : cases) {
+        writeFileBytes(dir.file(c.name), c.bytes);
+        Picture p;
+        EXPECT_FALSE(loadImageFile(dir.file(c.name), p)) << toFsPath(c.name);
+        EXPECT_FALSE(p.isOk()) << toFsPath(c.name);
+    }
+    // A pipe given as an image is refused at once rather than waited on, and so is a folder.
+    ASSERT_EQ(::mkfifo(toFsPath(dir.file(L"pipe.png")).c_str(), 0600), 0);
+    Picture p;
+    EXPECT_FALSE(loadImageFile(dir.file(L"pipe.png"), p));
+    EXPECT_FALSE(loadImageFile(dir.path(), p));
+    EXPECT_FALSE(loadImageFile(dir.file(L"missing.png"), p));
+    EXPECT_TRUE(loadImageFile(dir.file(L"good.png"), p));
+}
+
+TEST_F(ImageFormats, WrittenPngReadsBackPixelForPixelHereAndInTheToolkit)
+{
+    for (const bool transparency : {false, true}) {
+        const wxImage source = sample(transparency);
+        const size_t n = 24 * 16;
+        std::vector<unsigned char> rgb(source.GetData(), source.GetData() + n * 3);
+        std::vector<unsigned char> alpha;
+        if (transparency) alpha.assign(source.GetAlpha(), source.GetAlpha() + n);
+        const Picture picture(24, 16, rgb, alpha);
+
+        std::string png;
+        ASSERT_TRUE(encodePng(picture, png));
+        Picture back;
+        ASSERT_TRUE(decodeImage(png, back));
+        ASSERT_EQ(sizeOf(back), wxSize(24, 16));
+        EXPECT_EQ(back.hasAlpha(), transparency);
+        EXPECT_EQ(std::vector<unsigned char>(back.rgb(), back.rgb() + n * 3), rgb);
+        if (transparency) EXPECT_EQ(std::vector<unsigned char>(back.alpha(), back.alpha() + n), alpha);
+
+        wxMemoryInputStream stream(png.data(), png.size());
+        wxImage theirs;
+        ASSERT_TRUE(theirs.LoadFile(stream, wxBITMAP_TYPE_PNG));
+        expectSamePixels(back, theirs, 0, transparency ? "with alpha" : "opaque");
+    }
+    std::string none;
+    EXPECT_FALSE(encodePng(Picture(), none));
+}
+
+// The fuzzer's corpus starts from one small file of every kind the reader knows (PNG of every
+// colour type, 16-bit and interlaced; baseline and progressive JPEG; GIF, BMP, TGA, PSD, PPM).
+TEST_F(ImageFormats, FuzzCorpusReadsIntoWholePicturesOrIsRefused)
+{
+    const std::wstring folder = wxString(YARB_SOURCE_DIR "/fuzz/corpus/image_reader/").ToStdWstring();
+    wxArrayString files;
+    wxDir::GetAllFiles(folder, &files, wxEmptyString, wxDIR_FILES);
+    ASSERT_GE(files.size(), 13u);
+    for (const wxString& f : files) {
+        Picture p;
+        if (!loadImageFile(f.ToStdWstring(), p)) continue;
+        EXPECT_GT(p.width(), 0) << f;
+        EXPECT_GT(p.height(), 0) << f;
+    }
+    for (const char* seed : {"deep.png", "grey.png", "interlaced.png", "palette-trns.png", "rgba.png",
+                             "plain.jpg", "progressive.jpg", "picture.gif", "picture.bmp", "picture.tga",
+                             "picture.ppm", "picture.psd"}) {
+        Picture p;
+        EXPECT_TRUE(loadImageFile(folder + wxString(seed).ToStdWstring(), p)) << seed;
+    }
+    Picture keyed;
+    ASSERT_TRUE(loadImageFile(folder + L"palette-trns.png", keyed));
+    EXPECT_EQ(alphaAt(keyed, 1, 1), 0);  // the transparent palette entry
+    EXPECT_EQ(alphaAt(keyed, 0, 0), 255);
+}
+
+TEST_F(ImageFormats, PartsAreClippedAndShareNothingWithTheirSource)
+{
+    std::vector<unsigned char> rgb(4 * 2 * 3), alpha(4 * 2);
+    for (size_t i = 0; i < alpha.size(); ++i) {
+        rgb[i * 3] = static_cast<unsigned char>(i);
+        alpha[i] = static_cast<unsigned char>(100 + i);
+    }
+    const Picture whole(4, 2, rgb, alpha);
+    const Picture right = whole.part(2, 1, 5, 5);  // clipped to 2 x 1
+    ASSERT_EQ(sizeOf(right), wxSize(2, 1));
+    EXPECT_EQ(colourAt(right, 1, 0).Red(), 7);
+    EXPECT_EQ(alphaAt(right, 0, 0), 106);
+    EXPECT_NE(right.identity(), whole.identity());
+    EXPECT_FALSE(whole.part(4, 0, 1, 1).isOk());
+    EXPECT_FALSE(whole.part(-3, 0, 2, 2).isOk());
+    EXPECT_FALSE(Picture(4, 2, rgb, std::vector<unsigned char>(3)).isOk());  // planes of the wrong size
+    const Picture copy = whole;
+    EXPECT_EQ(copy.identity(), whole.identity());
+    EXPECT_EQ(whole.useCount(), 2);
+}
+
+}  // namespace
