@@ -67,8 +67,29 @@ Picture fromInterleaved(int w, int h, const unsigned char* px, int channels)
     return Picture(w, h, std::move(rgb), std::move(alpha));
 }
 
-bool decodePng(const std::string& bytes, Picture& out)
+// The PNG file without its colour-space chunks (gAMA, cHRM, sRGB, iCCP). The game draws the
+// stored values as they are, so the editor shows them as they are too, not corrected to sRGB.
+// A file whose chunks do not add up is left as it is, for the reader to refuse.
+std::string withoutColourSpace(const std::string& png)
 {
+    std::string out = png.substr(0, 8);
+    size_t at = 8;
+    while (at + 12 <= png.size()) {
+        const auto* p = reinterpret_cast<const unsigned char*>(png.data() + at);
+        const uint64_t length = uint64_t(p[0]) << 24 | uint64_t(p[1]) << 16 | uint64_t(p[2]) << 8 | p[3];
+        if (length > png.size() - at - 12) return png;
+        const std::string type = png.substr(at + 4, 4);
+        if (type != "gAMA" && type != "cHRM" && type != "sRGB" && type != "iCCP")
+            out.append(png, at, size_t(length) + 12);
+        at += size_t(length) + 12;
+    }
+    out.append(png, at, std::string::npos);
+    return out;
+}
+
+bool decodePng(const std::string& file, Picture& out)
+{
+    const std::string bytes = withoutColourSpace(file);
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;

@@ -80,6 +80,17 @@ std::string withHeaderSize(std::string png, uint32_t w, uint32_t h)
     return png;
 }
 
+// The bytes of a PNG file with a chunk inserted after the header chunk (IHDR).
+std::string withChunk(const std::string& png, const std::string& type, const std::string& data)
+{
+    std::string chunk(4, '\0');
+    for (int i = 0; i < 4; ++i) chunk[size_t(i)] = char((data.size() >> (24 - 8 * i)) & 0xff);
+    chunk += type + data;
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(chunk.data() + 4), uInt(4 + data.size()));
+    for (int i = 0; i < 4; ++i) chunk += char((crc >> (24 - 8 * i)) & 0xff);
+    return png.substr(0, 33) + chunk + png.substr(33);
+}
+
 class ImageFormats : public ::testing::Test {
 protected:
     TempDir dir;
@@ -124,6 +135,20 @@ TEST_F(ImageFormats, EveryFormatReadsAsTheToolkitReadsIt)
         Picture mine;
         ASSERT_TRUE(loadImageFile(path, mine)) << c.name;
         expectSamePixels(mine, reference, c.tolerance, c.name);
+    }
+
+    // Colour-space chunks change nothing: the game shows the stored values, and so does the editor.
+    ASSERT_TRUE(sample(true).SaveFile(dir.file(L"plain.png"), wxBITMAP_TYPE_PNG));
+    const std::string plain = readFileBytes(dir.file(L"plain.png"));
+    const std::string linear = withChunk(plain, "gAMA", std::string("\x00\x01\x86\xa0", 4));  // gamma 1.0
+    const std::string profile = withChunk(linear, "sRGB", std::string(1, '\0'));
+    for (const std::string& bytes : {linear, profile}) {
+        writeFileBytes(dir.file(L"gamma.png"), bytes);
+        wxImage reference;
+        ASSERT_TRUE(reference.LoadFile(dir.file(L"gamma.png"), wxBITMAP_TYPE_PNG));
+        Picture mine;
+        ASSERT_TRUE(loadImageFile(dir.file(L"gamma.png"), mine));
+        expectSamePixels(mine, reference, 0, "colour-space chunks");
     }
 }
 
