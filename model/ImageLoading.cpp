@@ -4,18 +4,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
 #include <png.h>
-#include <stb/stb_image.h>
+
+#include <gif_lib.h>
+#include <turbojpeg.h>
 
 #include "model/AutoPath.h"
 
 namespace {
 
-// Images larger than this are refused rather than risk the memory of a hostile file.
-constexpr size_t maxPixels = size_t(1) << 28;
+// Images larger than this are refused rather than let a small hostile file claim gigabytes. The
+// game's own bitmaps hold at most 16 777 215 pixels, so no tileset the game can use comes near.
+constexpr size_t maxPixels = size_t(1) << 26;
 // Image files larger than this are not images anyone draws tiles in.
 constexpr off_t maxFileBytes = off_t(1) << 30;
 
@@ -118,34 +122,99 @@ bool decodePng(const std::string& file, Picture& out)
     return out.isOk();
 }
 
-bool decodeOther(const std::string& bytes, Picture& out)
+bool decodeJpeg(const std::string& bytes, Picture& out)
 {
-    if (bytes.size() > size_t(0x7fffffff)) return false;
-    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-    const int size = int(bytes.size());
-    int w = 0, h = 0, comp = 0;
-    if (!stbi_info_from_memory(data, size, &w, &h, &comp)) return false;
-    if (w <= 0 || h <= 0 || size_t(w) * size_t(h) > maxPixels) return false;
-    const int channels = comp == 2 || comp == 4 ? 4 : 3;
-    stbi_uc* px = stbi_load_from_memory(data, size, &w, &h, &comp, channels);
-    if (!px) return false;
-    bool ok = false;
+    if (bytes.size() > size_t(0xffffffff)) return false;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const unsigned long size = static_cast<unsigned long>(bytes.size());
+    tjhandle jpeg = tjInitDecompress();
+    if (!jpeg) return false;
+    int w = 0, h = 0, subsampling = 0, colourspace = 0;
+    bool ok = tjDecompressHeader3(jpeg, data, size, &w, &h, &subsampling, &colourspace) == 0 && w > 0 && h > 0 &&
+              size_t(w) * size_t(h) <= maxPixels;
     try {
-        out = fromInterleaved(w, h, px, channels);
-        ok = out.isOk();
+        if (ok) {
+            std::vector<unsigned char> rgb(size_t(w) * size_t(h) * 3);
+            // A damaged stream decodes as far as it goes (a warning), as other viewers show it.
+            ok = tjDecompress2(jpeg, data, size, rgb.data(), w, 0, h, TJPF_RGB, 0) == 0 ||
+                 tjGetErrorCode(jpeg) == TJERR_WARNING;
+            if (ok) out = Picture(w, h, std::move(rgb), {});
+        }
     } catch (const std::bad_alloc&) {
+        ok = false;
     }
-    stbi_image_free(px);
-    return ok;
+    tjDestroy(jpeg);
+    return ok && out.isOk();
+}
+
+struct GifSource {
+    const std::string* bytes;
+    size_t at;
+};
+
+int readGifBytes(GifFileType* gif, GifByteType* to, int wanted)
+{
+    auto* source = static_cast<GifSource*>(gif->UserData);
+    const size_t n = std::min(size_t(std::max(wanted, 0)), source->bytes->size() - source->at);
+    std::memcpy(to, source->bytes->data() + source->at, n);
+    source->at += n;
+    return int(n);
+}
+
+// The first frame of a GIF image; its transparent colour becomes transparency.
+bool decodeGif(const std::string& bytes, Picture& out)
+{
+    GifSource source{&bytes, 0};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&source, readGifBytes, &error);
+    if (!gif) return false;
+    bool ok = gif->SWidth > 0 && gif->SHeight > 0 && size_t(gif->SWidth) * size_t(gif->SHeight) <= maxPixels &&
+              DGifSlurp(gif) == GIF_OK && gif->ImageCount > 0;
+    try {
+        if (ok) {
+            const SavedImage& frame = gif->SavedImages[0];
+            const GifImageDesc& d = frame.ImageDesc;
+            const ColorMapObject* colours = d.ColorMap ? d.ColorMap : gif->SColorMap;
+            ok = colours && d.Width > 0 && d.Height > 0 && frame.RasterBits &&
+                 size_t(d.Width) * size_t(d.Height) <= maxPixels;
+            if (ok) {
+                GraphicsControlBlock control;
+                control.TransparentColor = NO_TRANSPARENT_COLOR;
+                DGifSavedExtensionToGCB(gif, 0, &control);
+                const size_t n = size_t(d.Width) * size_t(d.Height);
+                std::vector<unsigned char> rgb(n * 3);
+                std::vector<unsigned char> alpha;
+                if (control.TransparentColor != NO_TRANSPARENT_COLOR) alpha.assign(n, 255);
+                for (size_t i = 0; i < n; ++i) {
+                    const int index = frame.RasterBits[i];
+                    if (index < colours->ColorCount) {
+                        const GifColorType& c = colours->Colors[index];
+                        rgb[i * 3] = c.Red;
+                        rgb[i * 3 + 1] = c.Green;
+                        rgb[i * 3 + 2] = c.Blue;
+                    }
+                    if (index == control.TransparentColor) alpha[i] = 0;
+                }
+                out = Picture(d.Width, d.Height, std::move(rgb), std::move(alpha));
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    DGifCloseFile(gif, &error);
+    return ok && out.isOk();
 }
 
 }  // namespace
 
 bool decodeImage(const std::string& bytes, Picture& out)
 {
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() >= 8 && std::memcmp(bytes.data(), signature, 8) == 0) return decodePng(bytes, out);
-    return decodeOther(bytes, out);
+    static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() >= 8 && std::memcmp(bytes.data(), png, 8) == 0) return decodePng(bytes, out);
+    if (bytes.size() >= 3 && std::memcmp(bytes.data(), "\xff\xd8\xff", 3) == 0) return decodeJpeg(bytes, out);
+    if (bytes.size() >= 6 && (bytes.compare(0, 6, "GIF87a") == 0 || bytes.compare(0, 6, "GIF89a") == 0))
+        return decodeGif(bytes, out);
+    return false;
 }
 
 bool loadImageFile(const std::wstring& path, Picture& out)
@@ -187,5 +256,5 @@ bool encodePng(const Picture& picture, std::string& out)
 
 const char* readableImageWildcard()
 {
-    return "*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.tga;*.psd;*.pnm;*.ppm;*.pgm";
+    return "*.png;*.jpg;*.jpeg;*.gif";
 }

@@ -3,9 +3,10 @@
 
 #include "model/Picture.h"
 
-// Reads a PNG image, or a JPEG, GIF, BMP, TGA, PSD or PNM one, without showing anything to the
-// user: the callers report failures with their own messages. Needs no display and no GUI
-// toolkit. Transparency (an alpha channel, or a PNG's transparent colour) becomes the alpha plane.
+// Reads a PNG, JPEG or GIF image (the formats a Flash game embeds; GIF: its first frame) without
+// showing anything to the user: the callers report failures with their own messages. Needs no
+// display and no GUI toolkit. Transparency (an alpha channel, or a transparent colour) becomes
+// the alpha plane.
 bool loadImageFile(const std::wstring& path, Picture& out);
 // The same from the bytes of a file.
 bool decodeImage(const std::string& bytes, Picture& out);

@@ -110,10 +110,7 @@ TEST_F(ImageFormats, EveryFormatReadsAsTheToolkitReadsIt)
         {"rgba.png", wxBITMAP_TYPE_PNG, true, 0, 0},
         {"palette.png", wxBITMAP_TYPE_PNG, false, wxPNG_TYPE_PALETTE, 0},
         {"grey.png", wxBITMAP_TYPE_PNG, false, wxPNG_TYPE_GREY, 0},
-        {"picture.bmp", wxBITMAP_TYPE_BMP, false, 0, 0},
         {"picture.gif", wxBITMAP_TYPE_GIF, false, 0, 0},
-        {"picture.tga", wxBITMAP_TYPE_TGA, false, 0, 0},
-        {"picture.pnm", wxBITMAP_TYPE_PNM, false, 0, 0},
         {"picture.jpg", wxBITMAP_TYPE_JPEG, false, 0, 12},  // two decoders of a lossy format
     };
     for (const Case& c : cases) {
@@ -169,6 +166,8 @@ TEST_F(ImageFormats, DamagedAndHostileFilesAreRefusedWithoutWaitingOrEatingMemor
         {L"header-only.png", good.substr(0, 33)},
         {L"huge.png", withHeaderSize(good, 1000000, 1000000)},  // 10^12 pixels claimed by a small file
         {L"zero.png", withHeaderSize(good, 0, 16)},
+        {L"cut.jpg", std::string("\xff\xd8\xff\xe0\x00\x10JFIF", 10)},
+        {L"cut.gif", "GIF89a\x10\x00\x10\x00"},
     };
     for (const Case& c : cases) {
         writeFileBytes(dir.file(c.name), c.bytes);
@@ -183,6 +182,10 @@ TEST_F(ImageFormats, DamagedAndHostileFilesAreRefusedWithoutWaitingOrEatingMemor
     EXPECT_FALSE(loadImageFile(dir.path(), p));
     EXPECT_FALSE(loadImageFile(dir.file(L"missing.png"), p));
     EXPECT_TRUE(loadImageFile(dir.file(L"good.png"), p));
+
+    // Formats a Flash game does not embed are not read.
+    ASSERT_TRUE(sample(false).SaveFile(dir.file(L"picture.bmp"), wxBITMAP_TYPE_BMP));
+    EXPECT_FALSE(loadImageFile(dir.file(L"picture.bmp"), p));
 }
 
 TEST_F(ImageFormats, WrittenPngReadsBackPixelForPixelHereAndInTheToolkit)
@@ -202,7 +205,9 @@ TEST_F(ImageFormats, WrittenPngReadsBackPixelForPixelHereAndInTheToolkit)
         ASSERT_EQ(sizeOf(back), wxSize(24, 16));
         EXPECT_EQ(back.hasAlpha(), transparency);
         EXPECT_EQ(std::vector<unsigned char>(back.rgb(), back.rgb() + n * 3), rgb);
-        if (transparency) EXPECT_EQ(std::vector<unsigned char>(back.alpha(), back.alpha() + n), alpha);
+        if (transparency) {
+            EXPECT_EQ(std::vector<unsigned char>(back.alpha(), back.alpha() + n), alpha);
+        }
 
         wxMemoryInputStream stream(png.data(), png.size());
         wxImage theirs;
@@ -214,13 +219,13 @@ TEST_F(ImageFormats, WrittenPngReadsBackPixelForPixelHereAndInTheToolkit)
 }
 
 // The fuzzer's corpus starts from one small file of every kind the reader knows (PNG of every
-// colour type, 16-bit and interlaced; baseline and progressive JPEG; GIF, BMP, TGA, PSD, PPM).
+// colour type, 16-bit and interlaced; baseline, progressive and CMYK JPEG; GIF).
 TEST_F(ImageFormats, FuzzCorpusReadsIntoWholePicturesOrIsRefused)
 {
     const std::wstring folder = wxString(YARB_SOURCE_DIR "/fuzz/corpus/image_reader/").ToStdWstring();
     wxArrayString files;
     wxDir::GetAllFiles(folder, &files, wxEmptyString, wxDIR_FILES);
-    ASSERT_GE(files.size(), 13u);
+    ASSERT_GE(files.size(), 11u);
     for (const wxString& f : files) {
         Picture p;
         if (!loadImageFile(f.ToStdWstring(), p)) continue;
@@ -228,15 +233,17 @@ TEST_F(ImageFormats, FuzzCorpusReadsIntoWholePicturesOrIsRefused)
         EXPECT_GT(p.height(), 0) << f;
     }
     for (const char* seed : {"deep.png", "grey.png", "interlaced.png", "palette-trns.png", "rgba.png",
-                             "plain.jpg", "progressive.jpg", "picture.gif", "picture.bmp", "picture.tga",
-                             "picture.ppm", "picture.psd"}) {
+                             "plain.jpg", "progressive.jpg", "picture.gif", "keyed.gif"}) {
         Picture p;
         EXPECT_TRUE(loadImageFile(folder + wxString(seed).ToStdWstring(), p)) << seed;
     }
-    Picture keyed;
-    ASSERT_TRUE(loadImageFile(folder + L"palette-trns.png", keyed));
-    EXPECT_EQ(alphaAt(keyed, 1, 1), 0);  // the transparent palette entry
-    EXPECT_EQ(alphaAt(keyed, 0, 0), 255);
+    for (const wchar_t* name : {L"palette-trns.png", L"keyed.gif"}) {
+        Picture keyed;
+        ASSERT_TRUE(loadImageFile(folder + name, keyed));
+        EXPECT_EQ(alphaAt(keyed, 1, 1), 0);  // the transparent colour
+        EXPECT_EQ(alphaAt(keyed, 0, 0), 255);
+        EXPECT_EQ(colourAt(keyed, 0, 0), *wxRED);
+    }
 }
 
 TEST_F(ImageFormats, PartsAreClippedAndShareNothingWithTheirSource)

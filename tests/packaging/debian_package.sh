@@ -16,7 +16,7 @@ deb="$out/yarb_${version}_$(dpkg --print-architecture).deb"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for lib in libc6 libstdc++6 libwxgtk3.2 libwxbase3.2 libboost-serialization libsfml-network libpng16 libstb0; do
+for lib in libc6 libstdc++6 libwxgtk3.2 libwxbase3.2 libboost-serialization libsfml-network libpng16 libturbojpeg libgif; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib"
 done
 contents=$(dpkg-deb -c "$deb")
