@@ -13,8 +13,10 @@
 #include "app/WxPrompter.h"
 #include "editor/EditorCanvas.h"
 #include "editor/EditorFrame.h"
+#include "editor/PictureConversion.h"
 #include "interop/TmxReader.h"
 #include "model/EditingState.h"
+#include "model/ImageLoading.h"
 #include "palette/PaletteFrame.h"
 #include "properties/PropertiesFrame.h"
 
@@ -56,6 +58,7 @@ bool MyApplication::OnInit()
 bool MyApplication::startUp(const wxString& mapPath)
 {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
+    setOtherImageReader(readImageWithToolkit);  // tilesets in formats a game rarely uses
     wxUpdateUIEvent::SetUpdateInterval(100);
     resetEditingState();  // the history, the base directory and the default document
 

@@ -9,6 +9,7 @@
 #include <wx/log.h>
 
 #include "cli/ExportOptions.h"
+#include "cli/OtherImageFormats.h"
 #include "cli/StderrLog.h"
 #include "export/ExportAll.h"
 #include "export/GeneratedText.h"
@@ -119,6 +120,7 @@ int main(int argc, char** argv)
         return exitProblems;
     }
     initTextLocale();
+    useImageFormatsModule();
     wxLog::DontCreateOnDemand();  // records raised after the log below is gone (at exit) are dropped
     StderrLog log;
 

@@ -3,9 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <wx/intl.h>
-
-#include "model/ImageLoading.h"
+#include "editor/ToolkitImageReader.h"
 
 wxImage toWxImage(const Picture& picture)
 {
@@ -40,8 +38,10 @@ Picture toPicture(const wxImage& source)
     return Picture(image.GetWidth(), image.GetHeight(), std::move(rgb), std::move(alpha));
 }
 
-wxString imageFileWildcard()
+bool readImageWithToolkit(const std::string& bytes, Picture& out)
 {
-    const wxString patterns = readableImageWildcard();
-    return _("All image files") + " (" + patterns + ")|" + patterns;
+    ToolkitImage image;
+    if (!readWithToolkit(bytes, image)) return false;
+    out = Picture(image.width, image.height, std::move(image.rgb), std::move(image.alpha));
+    return out.isOk();
 }

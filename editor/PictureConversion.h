@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include <wx/image.h>
 
 #include "model/Picture.h"
@@ -8,5 +10,5 @@
 wxImage toWxImage(const Picture& picture);
 Picture toPicture(const wxImage& image);
 
-// The wildcard of the file dialogs that pick a tileset or sprite image.
-wxString imageFileWildcard();
+// Reads a file's bytes with the toolkit's image readers (every format it knows).
+bool readImageWithToolkit(const std::string& bytes, Picture& out);

@@ -23,6 +23,12 @@ constexpr size_t maxPixels = size_t(1) << 26;
 // Image files larger than this are not images anyone draws tiles in.
 constexpr off_t maxFileBytes = off_t(1) << 30;
 
+OtherImageReader& otherReader()
+{
+    static OtherImageReader reader;
+    return reader;
+}
+
 bool readWholeFile(const std::wstring& path, std::string& out)
 {
     // Non-blocking: a pipe or device given as an image is refused instead of waited on.
@@ -214,7 +220,11 @@ bool decodeImage(const std::string& bytes, Picture& out)
     if (bytes.size() >= 3 && std::memcmp(bytes.data(), "\xff\xd8\xff", 3) == 0) return decodeJpeg(bytes, out);
     if (bytes.size() >= 6 && (bytes.compare(0, 6, "GIF87a") == 0 || bytes.compare(0, 6, "GIF89a") == 0))
         return decodeGif(bytes, out);
-    return false;
+    Picture other;
+    if (!otherReader() || !otherReader()(bytes, other) || !other.isOk()) return false;
+    if (size_t(other.width()) * size_t(other.height()) > maxPixels) return false;
+    out = other;
+    return true;
 }
 
 bool loadImageFile(const std::wstring& path, Picture& out)
@@ -254,7 +264,7 @@ bool encodePng(const Picture& picture, std::string& out)
     return true;
 }
 
-const char* readableImageWildcard()
+void setOtherImageReader(OtherImageReader reader)
 {
-    return "*.png;*.jpg;*.jpeg;*.gif";
+    otherReader() = std::move(reader);
 }

@@ -9,7 +9,6 @@
 #include <wx/statline.h>
 
 #include "app/Fonts.h"
-#include "editor/PictureConversion.h"
 #include "properties/GroupBox.h"
 
 namespace {
@@ -43,7 +42,7 @@ wxFont courierFont()
 
 wxString imageWildcard()
 {
-    return imageFileWildcard();
+    return _("All image files") + wxImage::GetImageExtWildcard();
 }
 
 // A group of controls in a box with a title.

@@ -5,7 +5,6 @@
 #include <wx/statbox.h>
 
 #include "app/Fonts.h"
-#include "editor/PictureConversion.h"
 
 namespace {
 
@@ -62,7 +61,7 @@ SpriteDlgGui::SpriteDlgGui(wxWindow* parent, wxWindowID id, const wxString& titl
 
     // The text control keeps whatever path is typed; GTK's own button alone cannot hold one.
     previewTileset = new wxFilePickerCtrl(boxWindow, wxID_ANY, wxEmptyString, _("Select an image"),
-                                          imageFileWildcard(),
+                                          _("All image files") + wxImage::GetImageExtWildcard(),
                                           wxDefaultPosition, wxDefaultSize,
                                           wxFLP_OPEN | wxFLP_FILE_MUST_EXIST | wxFLP_USE_TEXTCTRL);
     row(_("Preview tileset"), previewTileset);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/image.h>
 
 #include <sys/stat.h>
 
@@ -212,6 +214,31 @@ TEST_F(ExportCliTest, MissingTilesetReportsButStillExports)
                          "info: Exported 2 CSV files and 2 classes to " + utf8(root.file(L"out/csv")) + " and " +
                          utf8(root.file(L"out/as3")) + "\n");
     EXPECT_EQ(filesIn(root.file(L"out/as3")), (std::vector<std::wstring>{L"MapBase.as", L"MapLevelOne.as"}));
+}
+
+TEST_F(ExportCliTest, ImagesInOtherFormatsAreReadThroughTheImageFormatsModule)
+{
+    // The tileset and the sprite image stored as BMP: the bytes decide, not the name.
+    wxImage strip;
+    ASSERT_TRUE(strip.LoadFile(root.file(L"gfx/tiles.png"), wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(strip.SaveFile(root.file(L"gfx/tiles.png"), wxBITMAP_TYPE_BMP));
+    const ExportRun r = run({"maps/level.yarb", "--csv-only", "--tmx", "level.tmx"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("error"), std::string::npos) << r.err;
+    EXPECT_NE(readFileBytes(root.file(L"level.tmx")).find("width=\"64\" height=\"16\""), std::string::npos);
+
+    // A copy of the program without the module beside it says once why such images are not
+    // read, and exports all the same.
+    wxFileName::Mkdir(root.file(L"bin"));
+    ASSERT_TRUE(wxCopyFile(YARB_BINARY_DIR "/yarb-export", root.file(L"bin/yarb-export")));
+    ASSERT_EQ(::chmod(utf8(root.file(L"bin/yarb-export")).c_str(), 0755), 0);
+    const ExportRun alone = runExport({"maps/level.yarb", "--csv-only"}, root.path(), utf8(root.file(L"bin/yarb-export")));
+    EXPECT_EQ(alone.status, 1);
+    const std::string why = "warning: Images other than PNG, JPEG and GIF cannot be read: yarb-image-formats.so is not installed\n";
+    ASSERT_EQ(alone.err.substr(0, why.size()), why);
+    EXPECT_EQ(alone.err.find("cannot be read", why.size()), std::string::npos);
+    EXPECT_NE(alone.err.find("error: Error loading tileset at path: " + utf8(root.file(L"gfx/tiles.png"))), std::string::npos);
+    EXPECT_EQ(filesIn(root.file(L"out/csv")).size(), 2u);
 }
 
 TEST_F(ExportCliTest, FailedLoadNamesTheReasonAndWritesNothing)

@@ -19,9 +19,9 @@ std::string slurp(const std::string& path)
 
 }  // namespace
 
-ExportRun runExport(const std::vector<std::string>& args, const std::wstring& cwd)
+ExportRun runExport(const std::vector<std::string>& args, const std::wstring& cwd, const std::string& path)
 {
-    const std::string program = YARB_BINARY_DIR "/yarb-export";
+    const std::string program = path.empty() ? std::string(YARB_BINARY_DIR "/yarb-export") : path;
     char outName[] = "/tmp/yarb-cli-out-XXXXXX";
     char errName[] = "/tmp/yarb-cli-err-XXXXXX";
     const int outFd = mkstemp(outName);

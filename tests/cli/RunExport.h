@@ -9,5 +9,6 @@ struct ExportRun {
     std::string err;
 };
 
-// Runs yarb-export with `args` in the folder `cwd`, without a display.
-ExportRun runExport(const std::vector<std::string>& args, const std::wstring& cwd);
+// Runs yarb-export (build/yarb-export, or `program`) with `args` in the folder `cwd`, without a
+// display.
+ExportRun runExport(const std::vector<std::string>& args, const std::wstring& cwd, const std::string& program = "");

@@ -109,6 +109,26 @@ TEST_F(PropertiesLayerOptionsTest, ApplyWritesTheLayer)
     EXPECT_EQ(rowNames(), Rows{L"stone  walls"});
 }
 
+// A tileset in a format a game rarely uses (here BMP, also TIFF, TGA, XPM, ...) is read by the
+// toolkit, tile colours and all.
+TEST_F(PropertiesLayerOptionsTest, ATilesetInAnyFormatTheToolkitReadsApplies)
+{
+    const std::wstring tiles = tileset(L"tiles.png");
+    wxImage strip;
+    ASSERT_TRUE(strip.LoadFile(tileset(L"strip.png", 32, 3), wxBITMAP_TYPE_PNG));
+    const std::wstring bmp = wxFileName(tiles).GetPath(wxPATH_GET_SEPARATOR).ToStdWstring() + L"strip.bmp";
+    ASSERT_TRUE(strip.SaveFile(bmp, wxBITMAP_TYPE_BMP));
+    Layer* layer = addLayer(L"walls", 10, 5, tiles);
+    refreshWith(layer);
+    showPage(optionsPage);
+    frame().lyrOptTilesetPicker->SetPath(bmp);
+    click(frame().lyrOptApplyButton);
+    EXPECT_TRUE(log.records.empty());
+    EXPECT_EQ(layer->tileset.path.path, bmp);
+    EXPECT_EQ(layer->tileset.tileCount, 3);
+    EXPECT_EQ(colourAt(layer->tileset.image, 2 * 32 + 5, 7), stripTileColour(2));
+}
+
 TEST_F(PropertiesLayerOptionsTest, UndoGivesBackTheLayerThePageAndTheSavedMap)
 {
     const std::wstring tiles = tileset(L"tiles.png");

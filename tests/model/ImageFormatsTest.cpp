@@ -183,7 +183,7 @@ TEST_F(ImageFormats, DamagedAndHostileFilesAreRefusedWithoutWaitingOrEatingMemor
     EXPECT_FALSE(loadImageFile(dir.file(L"missing.png"), p));
     EXPECT_TRUE(loadImageFile(dir.file(L"good.png"), p));
 
-    // Formats a Flash game does not embed are not read.
+    // Other formats go to the reader the programs set (the toolkit's); without one they are refused.
     ASSERT_TRUE(sample(false).SaveFile(dir.file(L"picture.bmp"), wxBITMAP_TYPE_BMP));
     EXPECT_FALSE(loadImageFile(dir.file(L"picture.bmp"), p));
 }

@@ -20,7 +20,7 @@ for lib in libc6 libstdc++6 libwxgtk3.2 libwxbase3.2 libboost-serialization libs
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib"
 done
 contents=$(dpkg-deb -c "$deb")
-for f in ./usr/bin/yarb ./usr/bin/yarb-export ./usr/share/applications/yarb.desktop \
+for f in ./usr/bin/yarb ./usr/bin/yarb-export ./usr/lib/yarb/yarb-image-formats.so ./usr/share/applications/yarb.desktop \
          ./usr/share/mime/packages/yarb.xml ./usr/share/man/man1/yarb-export.1 ./usr/share/doc/yarb/guide.html; do
   grep -q " $f\$" <<<"$contents" || fail "the package lacks $f"
 done

@@ -10,7 +10,7 @@ rm -rf "$prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 expected=(
-  bin/yarb bin/yarb-export
+  bin/yarb bin/yarb-export lib/yarb/yarb-image-formats.so
   share/applications/yarb.desktop
   share/mime/packages/yarb.xml
   "share/metainfo/$app_id.metainfo.xml"
@@ -36,6 +36,18 @@ grep -qx 'MimeType=application/x-yarb;' "$prefix/share/applications/yarb.desktop
 grep -q "<release version=\"$version\"" "$prefix/share/metainfo/$app_id.metainfo.xml" || fail "metainfo version"
 grep -q "\"Yarb $version\"" "$prefix/share/man/man1/yarb-export.1" || fail "manual page version"
 [ "$("$prefix/bin/yarb-export" --version)" = "yarb-export $version" ] || fail "installed yarb-export --version"
+
+# The installed exporter finds its module for the image formats it does not read itself: the
+# example map with a tileset stored as BMP exports without a problem.
+example=$(mktemp -d)
+cp -r "$(dirname "$0")/../../examples/." "$example/"
+convert "$example/gfx/tiles_ground.png" "bmp:$example/gfx/tiles_ground.png"
+[ "$(head -c 2 "$example/gfx/tiles_ground.png")" = BM ] || fail "the tileset was not made a BMP"
+mkdir "$example/csv"
+out=$("$prefix/bin/yarb-export" "$example/example.yarb" --csv-only --csv-dir "$example/csv" 2>&1) ||
+  fail "the installed yarb-export could not export a map with a BMP tileset: $out"
+grep -q 'error\|warning' <<<"$out" && fail "the installed yarb-export reported: $out"
+rm -rf "$example"
 
 # Every picture the guide shows is installed beside it.
 pictures=$(grep -o '<img [^>]*src="[^"]*"' "$prefix/share/doc/yarb/guide.html" | sed 's/.*src="//; s/"$//')

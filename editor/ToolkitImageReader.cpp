@@ -1,0 +1,30 @@
+#include "editor/ToolkitImageReader.h"
+
+#include <new>
+
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+
+bool readWithToolkit(const std::string& bytes, ToolkitImage& out)
+{
+    // Loaded as a module after the library started, the standard (BMP) handler is not there yet.
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_BMP)) wxImage::InitStandardHandlers();
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
+    wxLogNull quiet;  // the callers report failures with their own messages
+    wxMemoryInputStream stream(bytes.data(), bytes.size());
+    wxImage image;
+    if (!image.LoadFile(stream, wxBITMAP_TYPE_ANY) || !image.IsOk()) return false;
+    if (image.HasMask() && !image.HasAlpha()) image.InitAlpha();
+    try {
+        const size_t n = size_t(image.GetWidth()) * size_t(image.GetHeight());
+        out.width = image.GetWidth();
+        out.height = image.GetHeight();
+        out.rgb.assign(image.GetData(), image.GetData() + n * 3);
+        if (image.HasAlpha()) out.alpha.assign(image.GetAlpha(), image.GetAlpha() + n);
+        else out.alpha.clear();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// The toolkit's own image readers, for the files the core's readers leave to others (BMP, TIFF,
+// TGA, XPM, ...). Planes as in a Picture: RGB, and alpha only when the image has transparency (a
+// mask colour becomes transparency). Used by the editor and, loaded on demand, by yarb-export.
+struct ToolkitImage {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+    std::vector<unsigned char> alpha;
+};
+
+bool readWithToolkit(const std::string& bytes, ToolkitImage& out);
