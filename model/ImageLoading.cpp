@@ -153,6 +153,20 @@ bool decodeJpeg(const std::string& bytes, Picture& out)
     return ok && out.isOk();
 }
 
+// A JPEG header that claims more pixels than any tileset has.
+bool jpegClaimsTooMuch(const std::string& bytes)
+{
+    tjhandle jpeg = tjInitDecompress();
+    if (!jpeg) return false;
+    int w = 0, h = 0, subsampling = 0, colourspace = 0;
+    const bool tooMuch = tjDecompressHeader3(jpeg, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                             static_cast<unsigned long>(bytes.size()), &w, &h, &subsampling,
+                                             &colourspace) == 0 &&
+                         size_t(w) * size_t(h) > maxPixels;
+    tjDestroy(jpeg);
+    return tooMuch;
+}
+
 struct GifSource {
     const std::string* bytes;
     size_t at;
@@ -215,11 +229,20 @@ bool decodeGif(const std::string& bytes, Picture& out)
 
 bool decodeImage(const std::string& bytes, Picture& out)
 {
-    static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() >= 8 && std::memcmp(bytes.data(), png, 8) == 0) return decodePng(bytes, out);
-    if (bytes.size() >= 3 && std::memcmp(bytes.data(), "\xff\xd8\xff", 3) == 0) return decodeJpeg(bytes, out);
-    if (bytes.size() >= 6 && (bytes.compare(0, 6, "GIF87a") == 0 || bytes.compare(0, 6, "GIF89a") == 0))
-        return decodeGif(bytes, out);
+    static const unsigned char pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    auto bigEndian = [b](size_t at) { return uint64_t(b[at]) << 24 | uint64_t(b[at + 1]) << 16 | b[at + 2] << 8 | b[at + 3]; };
+    const bool png = bytes.size() >= 8 && std::memcmp(b, pngSignature, 8) == 0;
+    const bool jpeg = bytes.size() >= 3 && std::memcmp(b, "\xff\xd8\xff", 3) == 0;
+    const bool gif = bytes.size() >= 6 && (bytes.compare(0, 6, "GIF87a") == 0 || bytes.compare(0, 6, "GIF89a") == 0);
+    // What the header claims decides before any reader allocates for it.
+    if (png && bytes.size() >= 24 && bigEndian(16) * bigEndian(20) > maxPixels) return false;
+    if (gif && bytes.size() >= 10 && uint64_t(b[6] | b[7] << 8) * uint64_t(b[8] | b[9] << 8) > maxPixels) return false;
+    if (jpeg && bytes.size() <= size_t(0xffffffff) && jpegClaimsTooMuch(bytes)) return false;
+    if (png && decodePng(bytes, out)) return true;
+    if (jpeg && decodeJpeg(bytes, out)) return true;
+    if (gif && decodeGif(bytes, out)) return true;
+    // Whatever these readers cannot read (other formats, CMYK JPEG, ...) the toolkit may.
     Picture other;
     if (!otherReader() || !otherReader()(bytes, other) || !other.isOk()) return false;
     if (size_t(other.width()) * size_t(other.height()) > maxPixels) return false;

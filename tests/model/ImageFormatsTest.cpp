@@ -188,6 +188,36 @@ TEST_F(ImageFormats, DamagedAndHostileFilesAreRefusedWithoutWaitingOrEatingMemor
     EXPECT_FALSE(loadImageFile(dir.file(L"picture.bmp"), p));
 }
 
+// The programs hand what the built-in readers cannot read to the toolkit; a header claiming too
+// many pixels never gets that far.
+TEST_F(ImageFormats, WhatTheBuiltInReadersLeaveGoesToTheOtherReaderButNeverAnOversizedImage)
+{
+    int calls = 0;
+    setOtherImageReader([&calls](const std::string&, Picture& out) {
+        ++calls;
+        out = Picture(2, 3);
+        return true;
+    });
+    struct Restore {
+        ~Restore() { setOtherImageReader(nullptr); }
+    } restore;
+
+    ASSERT_TRUE(sample(false).SaveFile(dir.file(L"good.png"), wxBITMAP_TYPE_PNG));
+    const std::string good = readFileBytes(dir.file(L"good.png"));
+    Picture p;
+    ASSERT_TRUE(decodeImage(good, p));  // read here
+    EXPECT_EQ(sizeOf(p), wxSize(24, 16));
+    EXPECT_EQ(calls, 0);
+    for (const std::string& bytes : {std::string("BM other format"), good.substr(0, good.size() / 2)}) {
+        ASSERT_TRUE(decodeImage(bytes, p));
+        EXPECT_EQ(sizeOf(p), wxSize(2, 3));
+    }
+    EXPECT_EQ(calls, 2);
+    const std::string bigGif = std::string("GIF89a\xff\xff\xff\xff", 10) + std::string(20, '\0');
+    for (const std::string& bytes : {withHeaderSize(good, 1000000, 1000000), bigGif}) EXPECT_FALSE(decodeImage(bytes, p));
+    EXPECT_EQ(calls, 2);
+}
+
 TEST_F(ImageFormats, WrittenPngReadsBackPixelForPixelHereAndInTheToolkit)
 {
     for (const bool transparency : {false, true}) {
