@@ -8,9 +8,20 @@
 
 bool readWithToolkit(const std::string& bytes, ToolkitImage& out)
 {
-    // Loaded as a module after the library started, the standard (BMP) handler is not there yet.
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_BMP)) wxImage::InitStandardHandlers();
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
+    // Loaded as a module after the library started (yarb-export), no handler is there yet: they
+    // are made for this read and released after it.
+    struct Handlers {
+        const bool own = !wxImage::FindHandler(wxBITMAP_TYPE_BMP);
+        Handlers()
+        {
+            if (own) wxImage::InitStandardHandlers();
+            if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
+        }
+        ~Handlers()
+        {
+            if (own) wxImage::CleanUpHandlers();
+        }
+    } handlers;
     wxLogNull quiet;  // the callers report failures with their own messages
     wxMemoryInputStream stream(bytes.data(), bytes.size());
     wxImage image;
