@@ -6,39 +6,14 @@
 #include <stdexcept>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include <wx/intl.h>
 #include <wx/log.h>
 
 #include "export/CsvText.h"
 #include "export/OutputFile.h"
 #include "model/AutoPath.h"
+#include "model/FileBytes.h"
 #include "model/Layer.h"
-
-namespace {
-
-bool readWholeFile(const std::wstring& path, std::string& content)
-{
-    std::FILE* f = std::fopen(toFsPath(path).c_str(), "rb");
-    if (!f) return false;
-    struct stat st;
-    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        content.resize(static_cast<size_t>(st.st_size));
-    // Read to the real end of the file even when it changed size meanwhile.
-    size_t got = content.empty() ? 0 : std::fread(&content[0], 1, content.size(), f);
-    if (got == content.size()) {
-        char chunk[65536];
-        size_t n;
-        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) content.append(chunk, n), got += n;
-    }
-    content.resize(got);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
-}
-
-}  // namespace
 
 bool Layer::exportCSVTo(const std::wstring& path) const
 {

@@ -10,6 +10,7 @@
 
 #include "interop/TmxProperties.h"
 #include "model/AutoPath.h"
+#include "model/FileBytes.h"
 #include "model/ImageLoading.h"
 
 namespace {
@@ -18,18 +19,6 @@ int intAttribute(const pugi::xml_node& node, const char* name)
 {
     const std::optional<int64_t> v = parseTmxInteger(std::string(node.attribute(name).value()));
     return v && *v >= 0 && *v <= 1 << 30 ? int(*v) : 0;
-}
-
-bool readFile(const std::wstring& path, std::string& bytes)
-{
-    std::FILE* f = std::fopen(toFsPath(path).c_str(), "rb");
-    if (!f) return false;
-    char chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
 }
 
 std::optional<uint32_t> parseColour(std::string text)
@@ -68,7 +57,7 @@ void TiledTileset::read(const pugi::xml_node& element, const std::wstring& mapFo
     const std::wstring tsx = resolveTiledPath(mapFolder, source);
     label = wxFileName(tsx).GetFullName().ToStdWstring();
     std::string bytes;
-    if (!readFile(tsx, bytes)) {
+    if (!readWholeFile(tsx, bytes)) {
         problem_ = wxString::Format(_("The tileset file %s cannot be read."), tsx).ToStdWstring();
         return;
     }

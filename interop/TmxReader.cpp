@@ -22,6 +22,7 @@
 #include "interop/TiledTileset.h"
 #include "interop/TmxProperties.h"
 #include "model/AutoPath.h"
+#include "model/FileBytes.h"
 #include "model/ImageLoading.h"
 #include "model/YarbMap.h"
 
@@ -68,18 +69,6 @@ int32_t toInt32(double v)
     if (r <= double(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
     if (r >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
     return int32_t(r);
-}
-
-bool readFile(const std::wstring& path, std::string& bytes)
-{
-    std::FILE* f = std::fopen(toFsPath(path).c_str(), "rb");
-    if (!f) return false;
-    char chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
 }
 
 // Writes a file that must not exist yet; false with errno when it cannot.
@@ -262,7 +251,7 @@ bool Reader::resolveGid(uint32_t gid, const wxString& owner, int& tileset, uint3
 bool Reader::run(YarbMap& doc)
 {
     std::string bytes;
-    if (!readFile(path_, bytes))
+    if (!readWholeFile(path_, bytes))
         return fail(wxString::Format(_("Error opening path %s to read a Tiled map from."), path_));
     pugi::xml_document xml;
     const pugi::xml_parse_result parsed = xml.load_buffer_inplace(bytes.data(), bytes.size());
@@ -541,7 +530,7 @@ bool Reader::writeStrips()
             const std::wstring candidate = base + (n == 1 ? std::wstring() : L"-" + std::to_wstring(n)) + L".png";
             std::string existing;
             if (wxFileName::Exists(candidate)) {
-                if (readFile(candidate, existing) && existing == png) target = candidate;
+                if (readWholeFile(candidate, existing) && existing == png) target = candidate;
                 continue;
             }
             if (writeNewFile(candidate, png)) {

@@ -1,9 +1,5 @@
 #include "model/ImageLoading.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -13,7 +9,7 @@
 #include <gif_lib.h>
 #include <turbojpeg.h>
 
-#include "model/AutoPath.h"
+#include "model/FileBytes.h"
 
 namespace {
 
@@ -21,39 +17,16 @@ namespace {
 // game's own bitmaps hold at most 16 777 215 pixels, so no tileset the game can use comes near.
 constexpr size_t maxPixels = size_t(1) << 26;
 // Image files larger than this are not images anyone draws tiles in.
-constexpr off_t maxFileBytes = off_t(1) << 30;
+constexpr uint64_t maxFileBytes = uint64_t(1) << 30;
+
+// What a built-in reader made of a file: a picture; nothing it can read (the toolkit may);
+// or a header claiming more pixels than any tileset has, which no reader gets to allocate for.
+enum class Decoded { picture, unreadable, tooLarge };
 
 OtherImageReader& otherReader()
 {
     static OtherImageReader reader;
     return reader;
-}
-
-bool readWholeFile(const std::wstring& path, std::string& out)
-{
-    // Non-blocking: a pipe or device given as an image is refused instead of waited on.
-    const int fd = ::open(toFsPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return false;
-    struct stat st;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= maxFileBytes;
-    if (ok) {
-        try {
-            out.assign(size_t(st.st_size), '\0');
-        } catch (const std::bad_alloc&) {
-            ok = false;
-        }
-    }
-    size_t done = 0;
-    while (ok && done < out.size()) {
-        const ssize_t n = ::read(fd, &out[done], out.size() - done);
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        done += size_t(n);
-    }
-    ::close(fd);
-    return ok;
 }
 
 // Splits interleaved pixels of `channels` bytes (3 or 4) into the picture's planes.
@@ -97,74 +70,62 @@ std::string withoutColourSpace(const std::string& png)
     return out;
 }
 
-bool decodePng(const std::string& file, Picture& out)
+Decoded decodePng(const std::string& file, Picture& out)
 {
     const std::string bytes = withoutColourSpace(file);
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return Decoded::unreadable;
+    if (uint64_t(image.width) * image.height > maxPixels) {
+        png_image_free(&image);
+        return Decoded::tooLarge;
+    }
     const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
     image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-    const int channels = alpha ? 4 : 3;
-    if (image.width == 0 || image.height == 0 || image.width > 0x7fffffffu || image.height > 0x7fffffffu ||
-        size_t(image.width) * image.height > maxPixels) {
-        png_image_free(&image);
-        return false;
-    }
     std::vector<unsigned char> px;
     try {
         px.resize(PNG_IMAGE_SIZE(image));
     } catch (const std::bad_alloc&) {
         png_image_free(&image);
-        return false;
+        return Decoded::unreadable;
     }
-    if (!png_image_finish_read(&image, nullptr, px.data(), 0, nullptr)) return false;  // frees the image
+    if (!png_image_finish_read(&image, nullptr, px.data(), 0, nullptr)) return Decoded::unreadable;  // frees it
     try {
-        out = fromInterleaved(int(image.width), int(image.height), px.data(), channels);
+        out = fromInterleaved(int(image.width), int(image.height), px.data(), alpha ? 4 : 3);
     } catch (const std::bad_alloc&) {
-        return false;
+        return Decoded::unreadable;
     }
-    return out.isOk();
+    return out.isOk() ? Decoded::picture : Decoded::unreadable;
 }
 
-bool decodeJpeg(const std::string& bytes, Picture& out)
+Decoded decodeJpeg(const std::string& bytes, Picture& out)
 {
-    if (bytes.size() > size_t(0xffffffff)) return false;
+    if (bytes.size() > size_t(0xffffffff)) return Decoded::unreadable;
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const unsigned long size = static_cast<unsigned long>(bytes.size());
     tjhandle jpeg = tjInitDecompress();
-    if (!jpeg) return false;
+    if (!jpeg) return Decoded::unreadable;
+    Decoded result = Decoded::unreadable;
     int w = 0, h = 0, subsampling = 0, colourspace = 0;
-    bool ok = tjDecompressHeader3(jpeg, data, size, &w, &h, &subsampling, &colourspace) == 0 && w > 0 && h > 0 &&
-              size_t(w) * size_t(h) <= maxPixels;
-    try {
-        if (ok) {
-            std::vector<unsigned char> rgb(size_t(w) * size_t(h) * 3);
-            // A damaged stream decodes as far as it goes (a warning), as other viewers show it.
-            ok = tjDecompress2(jpeg, data, size, rgb.data(), w, 0, h, TJPF_RGB, 0) == 0 ||
-                 tjGetErrorCode(jpeg) == TJERR_WARNING;
-            if (ok) out = Picture(w, h, std::move(rgb), {});
+    if (tjDecompressHeader3(jpeg, data, size, &w, &h, &subsampling, &colourspace) == 0 && w > 0 && h > 0) {
+        if (uint64_t(w) * uint64_t(h) > maxPixels) {
+            result = Decoded::tooLarge;
+        } else {
+            try {
+                std::vector<unsigned char> rgb(size_t(w) * size_t(h) * 3);
+                // A damaged stream decodes as far as it goes (a warning), as other viewers show it.
+                if (tjDecompress2(jpeg, data, size, rgb.data(), w, 0, h, TJPF_RGB, 0) == 0 ||
+                    tjGetErrorCode(jpeg) == TJERR_WARNING) {
+                    out = Picture(w, h, std::move(rgb), {});
+                    result = Decoded::picture;
+                }
+            } catch (const std::bad_alloc&) {
+            }
         }
-    } catch (const std::bad_alloc&) {
-        ok = false;
     }
     tjDestroy(jpeg);
-    return ok && out.isOk();
-}
-
-// A JPEG header that claims more pixels than any tileset has.
-bool jpegClaimsTooMuch(const std::string& bytes)
-{
-    tjhandle jpeg = tjInitDecompress();
-    if (!jpeg) return false;
-    int w = 0, h = 0, subsampling = 0, colourspace = 0;
-    const bool tooMuch = tjDecompressHeader3(jpeg, reinterpret_cast<const unsigned char*>(bytes.data()),
-                                             static_cast<unsigned long>(bytes.size()), &w, &h, &subsampling,
-                                             &colourspace) == 0 &&
-                         size_t(w) * size_t(h) > maxPixels;
-    tjDestroy(jpeg);
-    return tooMuch;
+    return result;
 }
 
 struct GifSource {
@@ -182,14 +143,17 @@ int readGifBytes(GifFileType* gif, GifByteType* to, int wanted)
 }
 
 // The first frame of a GIF image; its transparent colour becomes transparency.
-bool decodeGif(const std::string& bytes, Picture& out)
+Decoded decodeGif(const std::string& bytes, Picture& out)
 {
     GifSource source{&bytes, 0};
     int error = 0;
     GifFileType* gif = DGifOpen(&source, readGifBytes, &error);
-    if (!gif) return false;
-    bool ok = gif->SWidth > 0 && gif->SHeight > 0 && size_t(gif->SWidth) * size_t(gif->SHeight) <= maxPixels &&
-              DGifSlurp(gif) == GIF_OK && gif->ImageCount > 0;
+    if (!gif) return Decoded::unreadable;
+    if (uint64_t(std::max(gif->SWidth, 0)) * uint64_t(std::max(gif->SHeight, 0)) > maxPixels) {
+        DGifCloseFile(gif, &error);
+        return Decoded::tooLarge;
+    }
+    bool ok = gif->SWidth > 0 && gif->SHeight > 0 && DGifSlurp(gif) == GIF_OK && gif->ImageCount > 0;
     try {
         if (ok) {
             const SavedImage& frame = gif->SavedImages[0];
@@ -222,7 +186,7 @@ bool decodeGif(const std::string& bytes, Picture& out)
         ok = false;
     }
     DGifCloseFile(gif, &error);
-    return ok && out.isOk();
+    return ok && out.isOk() ? Decoded::picture : Decoded::unreadable;
 }
 
 }  // namespace
@@ -230,18 +194,14 @@ bool decodeGif(const std::string& bytes, Picture& out)
 bool decodeImage(const std::string& bytes, Picture& out)
 {
     static const unsigned char pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-    auto bigEndian = [b](size_t at) { return uint64_t(b[at]) << 24 | uint64_t(b[at + 1]) << 16 | b[at + 2] << 8 | b[at + 3]; };
-    const bool png = bytes.size() >= 8 && std::memcmp(b, pngSignature, 8) == 0;
-    const bool jpeg = bytes.size() >= 3 && std::memcmp(b, "\xff\xd8\xff", 3) == 0;
-    const bool gif = bytes.size() >= 6 && (bytes.compare(0, 6, "GIF87a") == 0 || bytes.compare(0, 6, "GIF89a") == 0);
-    // What the header claims decides before any reader allocates for it.
-    if (png && bytes.size() >= 24 && bigEndian(16) * bigEndian(20) > maxPixels) return false;
-    if (gif && bytes.size() >= 10 && uint64_t(b[6] | b[7] << 8) * uint64_t(b[8] | b[9] << 8) > maxPixels) return false;
-    if (jpeg && bytes.size() <= size_t(0xffffffff) && jpegClaimsTooMuch(bytes)) return false;
-    if (png && decodePng(bytes, out)) return true;
-    if (jpeg && decodeJpeg(bytes, out)) return true;
-    if (gif && decodeGif(bytes, out)) return true;
+    Decoded decoded = Decoded::unreadable;
+    if (bytes.size() >= 8 && std::memcmp(bytes.data(), pngSignature, 8) == 0)
+        decoded = decodePng(bytes, out);
+    else if (bytes.size() >= 3 && std::memcmp(bytes.data(), "\xff\xd8\xff", 3) == 0)
+        decoded = decodeJpeg(bytes, out);
+    else if (bytes.size() >= 6 && (bytes.compare(0, 6, "GIF87a") == 0 || bytes.compare(0, 6, "GIF89a") == 0))
+        decoded = decodeGif(bytes, out);
+    if (decoded != Decoded::unreadable) return decoded == Decoded::picture;
     // Whatever these readers cannot read (other formats, CMYK JPEG, ...) the toolkit may.
     Picture other;
     if (!otherReader() || !otherReader()(bytes, other) || !other.isOk()) return false;
@@ -254,7 +214,7 @@ bool loadImageFile(const std::wstring& path, Picture& out)
 {
     if (path.empty()) return false;
     std::string bytes;
-    if (!readWholeFile(path, bytes)) return false;
+    if (!readWholeFile(path, bytes, maxFileBytes) || bytes.empty()) return false;
     return decodeImage(bytes, out);
 }
 
