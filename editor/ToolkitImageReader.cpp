@@ -25,8 +25,17 @@ bool readWithToolkit(const std::string& bytes, ToolkitImage& out)
     wxLogNull quiet;  // the callers report failures with their own messages
     wxMemoryInputStream stream(bytes.data(), bytes.size());
     wxImage image;
-    if (!image.LoadFile(stream, wxBITMAP_TYPE_ANY) || !image.IsOk()) return false;
-    if (image.HasMask() && !image.HasAlpha()) image.InitAlpha();
+    return image.LoadFile(stream, wxBITMAP_TYPE_ANY) && planesOf(image, out);
+}
+
+bool planesOf(const wxImage& source, ToolkitImage& out)
+{
+    if (!source.IsOk()) return false;
+    wxImage image = source;
+    if (image.HasMask() && !image.HasAlpha()) {
+        image = source.Copy();  // the caller's image keeps its mask
+        image.InitAlpha();
+    }
     try {
         const size_t n = size_t(image.GetWidth()) * size_t(image.GetHeight());
         out.width = image.GetWidth();

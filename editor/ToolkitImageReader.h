@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+class wxImage;
+
 // The toolkit's own image readers, for the files the core's readers leave to others (BMP, TIFF,
 // TGA, XPM, ...). Planes as in a Picture: RGB, and alpha only when the image has transparency (a
 // mask colour becomes transparency). Used by the editor and, loaded on demand, by yarb-export.
@@ -13,3 +15,6 @@ struct ToolkitImage {
 };
 
 bool readWithToolkit(const std::string& bytes, ToolkitImage& out);
+
+// The planes of a toolkit image (a mask colour becomes transparency); false when it is not ok.
+bool planesOf(const wxImage& image, ToolkitImage& out);
