@@ -17,16 +17,6 @@ protected:
 
     EditorCanvas& canvas() { return *editor().canvas; }
     wxString status() { return editor().statusBar->GetStatusText(EditorFrameGui::STATUS_POSITION); }
-    size_t actions()
-    {
-        size_t n = 0;
-        while (state().history->canUndo()) {
-            state().history->undo();
-            ++n;
-        }
-        for (size_t i = 0; i < n; ++i) state().history->redo();
-        return n;
-    }
     void move(int x, int y, bool left = false, bool right = false)
     {
         sendMouse(canvas(), wxEVT_MOTION, x, y, left, right);
@@ -85,14 +75,14 @@ TEST_F(CanvasMouseTest, APencilStrokeIsOneStepPaintedAsTheMouseMoves)
     }
     leftUp(80, 5);
     EXPECT_FALSE(canvas().HasCapture());
-    EXPECT_EQ(actions(), 1u);
+    EXPECT_EQ(undoableSteps(), 1u);
     for (uint32_t c = 0; c < 5; ++c) EXPECT_EQ(layer->matrix.at(c, 0).tile, 3u) << c;
     EXPECT_EQ(layer->matrix.at(5, 0).tile, 0u);
 
     // Moving without a button paints nothing.
     move(100, 40);
     EXPECT_EQ(layer->matrix.at(6, 2).tile, 0u);
-    EXPECT_EQ(actions(), 1u);
+    EXPECT_EQ(undoableSteps(), 1u);
 
     // The Undo item names the stroke after one update-UI pass; undo takes it back whole.
     updateUI();
@@ -104,7 +94,7 @@ TEST_F(CanvasMouseTest, APencilStrokeIsOneStepPaintedAsTheMouseMoves)
     // A single click is a stroke of its own; one that changes nothing adds no step.
     leftClick(5, 40);
     leftClick(2 * 16 + 5, 5);
-    EXPECT_EQ(actions(), 1u);
+    EXPECT_EQ(undoableSteps(), 1u);
     updateUI();
     EXPECT_EQ(undoLabel(), "Undo draw tiles\tCtrl+Z");
 }
@@ -128,7 +118,7 @@ TEST_F(CanvasMouseTest, UndoDuringAStrokeEndsItAndTheRestOfTheDragPaintsNothing)
     leftDown(5, 21);  // the next press starts a new stroke
     move(21, 21, true);
     leftUp(21, 21);
-    EXPECT_EQ(actions(), 1u);
+    EXPECT_EQ(undoableSteps(), 1u);
     EXPECT_EQ(layer->matrix.at(1, 1).tile, 3u);
 }
 
@@ -140,7 +130,7 @@ TEST_F(CanvasMouseTest, ALostCaptureOrAMissedReleaseEndsTheStroke)
     lost.SetEventObject(&canvas());
     canvas().GetEventHandler()->ProcessEvent(lost);
     EXPECT_FALSE(state().history->inGroup());
-    EXPECT_EQ(actions(), 1u);
+    EXPECT_EQ(undoableSteps(), 1u);
 
     // The release happened outside the program: the next motion without the button ends it.
     leftDown(5, 21);
@@ -148,7 +138,7 @@ TEST_F(CanvasMouseTest, ALostCaptureOrAMissedReleaseEndsTheStroke)
     move(40, 21);
     EXPECT_FALSE(state().history->inGroup());
     EXPECT_FALSE(canvas().HasCapture());
-    EXPECT_EQ(actions(), 2u);
+    EXPECT_EQ(undoableSteps(), 2u);
 }
 
 TEST_F(CanvasMouseTest, ABucketDragGivesOneStepPerFill)
@@ -159,7 +149,7 @@ TEST_F(CanvasMouseTest, ABucketDragGivesOneStepPerFill)
     move(4 * 16 + 5, 5, true);
     move(6 * 16 + 5, 5, true);
     leftUp(6 * 16 + 5, 5);
-    EXPECT_EQ(actions(), 3u);
+    EXPECT_EQ(undoableSteps(), 3u);
     updateUI();
     EXPECT_EQ(undoLabel(), "Undo bucket\tCtrl+Z");
 }
@@ -169,9 +159,9 @@ TEST_F(CanvasMouseTest, TheBucketFillsFromACellThatDiffersFromTheBrush)
     state().tool = EditingState::toolBucket;
     layer->matrix.at(5, 5).tile = 3;
     leftClick(5 * 16 + 2, 5 * 16 + 2);  // already the brush: nothing
-    EXPECT_EQ(actions(), 0u);
+    EXPECT_EQ(undoableSteps(), 0u);
     leftClick(2, 2);
-    EXPECT_EQ(actions(), 1u);
+    EXPECT_EQ(undoableSteps(), 1u);
     for (const TileInfo& cell : layer->matrix.array) EXPECT_EQ(cell.tile, 3u);
     EXPECT_NE(layer->matrix.at(0, 0).uid, 0u);
     EXPECT_EQ(layer->matrix.at(5, 5).uid, 0u);
@@ -188,7 +178,7 @@ TEST_F(CanvasMouseTest, ThePipetteCopiesTheWholeCellAndThePencilPaintsIt)
     EXPECT_EQ(layer->selectedTile, (TileInfo{6, 4, 77, true}));
     // The brush is not drawn on the canvas: only the cursor's square is repainted.
     EXPECT_EQ(refreshed, std::vector<wxRect>{wxRect(15, 31, 18, 18)});
-    EXPECT_EQ(actions(), 0u);
+    EXPECT_EQ(undoableSteps(), 0u);
     leftClick(3, 3);
     EXPECT_EQ(layer->matrix.at(0, 0), (TileInfo{6, 4, 77, true}));
 
@@ -205,7 +195,7 @@ TEST_F(CanvasMouseTest, WhileTestingParallaxThePencilAndPipetteWarnButSpritesAre
     leftClick(5, 5);
     move(7, 5, true);
     rightClick(5, 5);
-    EXPECT_EQ(actions(), 0u);
+    EXPECT_EQ(undoableSteps(), 0u);
     EXPECT_EQ(layer->selectedTile.tile, 3u);
     const std::wstring paint =
         L"You can't paint while testing parallaxing. Disable it at the Screen tab in the Properties window.";
@@ -285,7 +275,7 @@ TEST_F(CanvasMouseTest, TheSpriteToolRefusesWithoutTypeLayerOrOnAHiddenLayer)
     state().tool = EditingState::toolSelection;
     leftClick(5, 5);
     rightClick(5, 5);
-    EXPECT_EQ(actions(), 0u);
+    EXPECT_EQ(undoableSteps(), 0u);
     EXPECT_EQ(canvas().selectionTool().selection(), (CellRect{0, 0, 1, 1}));
     EXPECT_TRUE(layer->spriteList.sprites.empty());
 }
@@ -333,11 +323,11 @@ TEST_F(CanvasMouseTest, TheSettingsComeFromThePropertiesWindowControls)
     canvas().settingsSource = currentCanvasSettings;
     properties().parallaxEnableRadio->SetValue(true);
     leftClick(5, 5);
-    EXPECT_EQ(actions(), 0u);
+    EXPECT_EQ(undoableSteps(), 0u);
     EXPECT_EQ(log.warnings().size(), 1u);
     properties().parallaxDisableRadio->SetValue(true);
     leftClick(5, 5);
-    EXPECT_EQ(actions(), 1u);
+    EXPECT_EQ(undoableSteps(), 1u);
 
     SpriteType& type = *doc().spriteTypeList.addType();
     type.image = Picture(10, 10);

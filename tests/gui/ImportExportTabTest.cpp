@@ -50,16 +50,6 @@ protected:
         doc().importExport.csvDirPath.set(csv);
         doc().importExport.as3DirPath.set(as3);
     }
-    static wxString clipboardText()
-    {
-        wxString text;
-        if (wxTheClipboard->Open()) {
-            wxTextDataObject data;
-            if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(data)) text = data.GetText();
-            wxTheClipboard->Close();
-        }
-        return text;
-    }
     static void setClipboardText(const wxString& text)
     {
         ASSERT_TRUE(wxTheClipboard->Open());

@@ -163,7 +163,7 @@ TEST_F(PaletteModesTest, ComplexStampsTileAtWholeStampStepsWithAnOutlinePreview)
     EXPECT_EQ(tiles(CellRect{0, 2, 10, 1}), (std::vector<uint32_t>{7, 7, 7, 7, 7, 7, 1, 2, 3, 7}));
     EXPECT_EQ(layer->matrix.at(1, 1).uid, 0u);
     EXPECT_EQ(undoLabel(), "Undo stamp");
-    EXPECT_EQ(steps(), 1u);
+    EXPECT_EQ(undoableSteps(), 1u);
     menu(EditorFrameGui::ID_UNDO);
     for (uint32_t t : tiles(CellRect{0, 1, 10, 2})) EXPECT_EQ(t, 7u);
 

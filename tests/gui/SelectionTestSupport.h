@@ -98,16 +98,6 @@ protected:
         updateUI();
         return editor().GetMenuBar()->FindItem(EditorFrameGui::ID_UNDO)->GetItemLabel().BeforeFirst('\t');
     }
-    size_t steps()
-    {
-        size_t n = 0;
-        while (state().history->canUndo()) {
-            state().history->undo();
-            ++n;
-        }
-        for (size_t i = 0; i < n; ++i) state().history->redo();
-        return n;
-    }
     std::vector<uint32_t> tiles(const CellRect& r) const
     {
         std::vector<uint32_t> v;

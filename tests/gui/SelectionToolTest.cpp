@@ -34,7 +34,7 @@ TEST_F(SelectionTest, DraggingSelectsCellsUpToTheGridsEdgeShowingOriginAndSize)
     EXPECT_TRUE(tool().selection().empty());
 
     // Selecting changes nothing in the map.
-    EXPECT_EQ(steps(), 0u);
+    EXPECT_EQ(undoableSteps(), 0u);
     EXPECT_FALSE(state().isModified());
 }
 
@@ -88,7 +88,7 @@ TEST_F(SelectionTest, SelectAllDeselectEscapeAndAnotherLayer)
     EXPECT_TRUE(tool().selection().empty());
     pickLayer(*layer);
     EXPECT_TRUE(tool().selection().empty());
-    EXPECT_EQ(steps(), 0u);
+    EXPECT_EQ(undoableSteps(), 0u);
 }
 
 TEST_F(SelectionTest, DeleteClearsTheSelectedCellsInOneStep)
@@ -142,7 +142,7 @@ TEST_F(SelectionTest, DraggingInsideTheSelectionMovesItsCellsAndStopsAtTheEdge)
     EXPECT_EQ(layer->matrix.at(2, 1), TileInfo());
     EXPECT_EQ(tool().selection(), (CellRect{8, 0, 2, 2}));  // the selection goes with the cells
     EXPECT_EQ(undoLabel(), "Undo move selection");
-    EXPECT_EQ(steps(), 1u);
+    EXPECT_EQ(undoableSteps(), 1u);
     menu(EditorFrameGui::ID_UNDO);
     EXPECT_EQ(layer->matrix.array, before);
 
@@ -155,7 +155,7 @@ TEST_F(SelectionTest, DraggingInsideTheSelectionMovesItsCellsAndStopsAtTheEdge)
     EXPECT_FALSE(canvas().HasCapture());
     release(at(4, 4));
     EXPECT_EQ(tiles(CellRect{8, 0, 2, 2}), block);
-    EXPECT_EQ(steps(), 1u);
+    EXPECT_EQ(undoableSteps(), 1u);
 }
 
 TEST_F(SelectionTest, AClickSelectsACellWithoutAStepWhereOtherToolsPaint)
@@ -163,7 +163,7 @@ TEST_F(SelectionTest, AClickSelectsACellWithoutAStepWhereOtherToolsPaint)
     click(at(0, 0));
     EXPECT_EQ(tool().selection(), (CellRect{0, 0, 1, 1}));
     mouse(wxEVT_RIGHT_DOWN, at(0, 0));
-    EXPECT_EQ(steps(), 0u);
+    EXPECT_EQ(undoableSteps(), 0u);
     // The palette keeps showing the strip with this tool.
     EXPECT_EQ(PaletteCanvas::stripSize(), wxSize(128, 16));
 }

@@ -50,7 +50,7 @@ TEST_F(SpriteSelectionTest, AClickSelectsTheTopmostSpriteAndShowsIt)
     EXPECT_EQ(tool().selectedSprites().size(), 2u);
     click(wxPoint(100, 100));  // tiles: the sprites are let go
     EXPECT_TRUE(tool().selectedSprites().empty());
-    EXPECT_EQ(steps(), 0u);
+    EXPECT_EQ(undoableSteps(), 0u);
 }
 
 TEST_F(SpriteSelectionTest, DraggingMovesTheSpriteInOneStepSnappingWhenAligned)
@@ -73,7 +73,7 @@ TEST_F(SpriteSelectionTest, DraggingMovesTheSpriteInOneStepSnappingWhenAligned)
     moveTo(wxPoint(75, 61));  // its centre moves from (58, 33) to (78, 64): cell (4, 4)
     release(wxPoint(75, 61));
     EXPECT_EQ(positions(), (std::vector<wxPoint>{{10, 10}, {64, 64}}));
-    EXPECT_EQ(steps(), 2u);
+    EXPECT_EQ(undoableSteps(), 2u);
 
     // Escape while dragging puts it back.
     press(wxPoint(70, 70));
@@ -81,7 +81,7 @@ TEST_F(SpriteSelectionTest, DraggingMovesTheSpriteInOneStepSnappingWhenAligned)
     key(WXK_ESCAPE);
     EXPECT_EQ(positions(), (std::vector<wxPoint>{{10, 10}, {64, 64}}));
     release(wxPoint(120, 100));
-    EXPECT_EQ(steps(), 2u);
+    EXPECT_EQ(undoableSteps(), 2u);
 }
 
 TEST_F(SpriteSelectionTest, DeleteRemovesTheSelectedSprites)
@@ -131,7 +131,7 @@ TEST_F(SpriteSelectionTest, ADoubleClickEditsTheSpritesProperties)
     });
     mouse(wxEVT_LEFT_DCLICK, wxPoint(12, 12), true);
     EXPECT_TRUE(first->properties.empty());
-    EXPECT_EQ(steps(), 0u);
+    EXPECT_EQ(undoableSteps(), 0u);
 }
 
 TEST_F(SpriteSelectionTest, TheSpriteToolKeepsAddingAndRemoving)

@@ -1,5 +1,6 @@
 #include "support/TestFiles.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -39,6 +40,17 @@ wxColour stripTileColour(int t)
 {
     return wxColour(static_cast<unsigned char>(40 + 50 * (t % 5)), static_cast<unsigned char>(200 - 30 * (t % 7)),
                     static_cast<unsigned char>(10 + 20 * t));
+}
+
+std::string commandOutput(const std::string& command)
+{
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[512];
+        while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
 }
 
 wxSize sizeOf(const Picture& picture)

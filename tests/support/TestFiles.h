@@ -40,6 +40,9 @@ void writeStripPng(const std::wstring& path, int w, int h);
 // The colour writeStripPng gives tile t.
 wxColour stripTileColour(int t);
 
+// What a shell command prints on its standard output.
+std::string commandOutput(const std::string& command);
+
 // A picture's size, the colour and the alpha of one of its pixels (255 where it has no alpha).
 wxSize sizeOf(const Picture& picture);
 wxColour colourAt(const Picture& picture, int x, int y);

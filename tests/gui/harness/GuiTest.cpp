@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <wx/choice.h>
+#include <wx/clipbrd.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
@@ -109,6 +110,28 @@ void GuiTest::typeKey(wxWindow& target, int keyCode, int modifiers)
     target.SetFocus();
     waitUntil([] { return false; }, 50);
     keys.Char(keyCode, modifiers);
+}
+
+size_t GuiTest::undoableSteps()
+{
+    size_t n = 0;
+    while (state().history->canUndo()) {
+        state().history->undo();
+        ++n;
+    }
+    for (size_t i = 0; i < n; ++i) state().history->redo();
+    return n;
+}
+
+wxString GuiTest::clipboardText()
+{
+    wxString text;
+    if (wxTheClipboard->Open()) {
+        wxTextDataObject data;
+        if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(data)) text = data.GetText();
+        wxTheClipboard->Close();
+    }
+    return text;
 }
 
 bool GuiTest::waitUntil(const std::function<bool()>& done, int timeoutMs)

@@ -73,6 +73,10 @@ protected:
     bool waitUntil(const std::function<bool()>& done, int timeoutMs = 3000);
     // Selects an item of a choice control as the user would, sending its event.
     static void selectChoice(wxChoice& choice, const wxString& item);
+    // How many steps the history can undo (counted by undoing them all and redoing them).
+    size_t undoableSteps();
+    // The text on the clipboard, empty when there is none.
+    static wxString clipboardText();
 
     // A temporary folder of this test, removed afterwards.
     TempDir& tempDir();

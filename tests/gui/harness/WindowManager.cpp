@@ -12,6 +12,8 @@
 #include <wx/time.h>
 #include <wx/utils.h>
 
+#include "support/TestFiles.h"
+
 extern char** environ;
 
 namespace {
@@ -19,13 +21,7 @@ namespace {
 // A window manager that manages the screen sets this property on the root window.
 bool screenManaged()
 {
-    std::string out;
-    if (FILE* p = popen("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null", "r")) {
-        char buf[256];
-        while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        pclose(p);
-    }
-    return out.find("window id") != std::string::npos;
+    return commandOutput("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos;
 }
 
 }  // namespace

@@ -21,17 +21,6 @@ public:
     bool Open() override { return false; }
 };
 
-wxString clipboardText()
-{
-    wxString text;
-    if (wxTheClipboard->Open()) {
-        wxTextDataObject data;
-        if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(data)) text = data.GetText();
-        wxTheClipboard->Close();
-    }
-    return text;
-}
-
 bool clipboardTiles(TileBlock& block)
 {
     bool ok = false;
@@ -74,7 +63,7 @@ TEST_F(ClipboardTest, CopyPutsEveryFieldAndTheCsvTextOnTheClipboard)
     EXPECT_EQ(block.cells[1], (TileInfo{6, 3, 11, true}));
     EXPECT_EQ(block.cells[3], layer->matrix.at(1, 2));
     EXPECT_EQ(clipboardText(), "3,6,5\r\n4,5,6\r\n");
-    EXPECT_EQ(steps(), 0u);
+    EXPECT_EQ(undoableSteps(), 0u);
     EXPECT_FALSE(state().isModified());
 
     // Nothing selected: nothing copied, and it says so.
@@ -105,7 +94,7 @@ TEST_F(ClipboardTest, APasteFloatsHalfSeenUnderTheMouseUntilAClickDropsIt)
     EXPECT_EQ(mixed.Green(), (below.Green() + pasted.Green()) / 2);
     EXPECT_EQ(mixed.Blue(), (below.Blue() + pasted.Blue()) / 2);
     EXPECT_EQ(layer->matrix.at(5, 5).tile, 4u);  // not in the map yet
-    EXPECT_EQ(steps(), 0u);
+    EXPECT_EQ(undoableSteps(), 0u);
 
     // Dropped near the right edge: what lies beyond is dropped.
     layer->matrix.at(8, 5).uid = 4;
@@ -193,7 +182,7 @@ TEST_F(ClipboardTest, BadTextIsRefusedWithTheCsvImportsMessage)
     EXPECT_FALSE(tool().floating());
     click(at(0, 0));
     EXPECT_EQ(layer->matrix.array, before);
-    EXPECT_EQ(steps(), 0u);
+    EXPECT_EQ(undoableSteps(), 0u);
 }
 
 TEST_F(ClipboardTest, CutCopiesThenClearsInOneStep)
@@ -209,7 +198,7 @@ TEST_F(ClipboardTest, CutCopiesThenClearsInOneStep)
     moveTo(at(5, 5), false);
     click(at(5, 5));
     EXPECT_EQ(tiles(CellRect{5, 5, 2, 1}), (std::vector<uint32_t>{1, 2}));
-    EXPECT_EQ(steps(), 2u);
+    EXPECT_EQ(undoableSteps(), 2u);
     menu(EditorFrameGui::ID_UNDO);
     menu(EditorFrameGui::ID_UNDO);
     EXPECT_EQ(layer->matrix.array, before);
@@ -229,7 +218,7 @@ TEST_F(ClipboardTest, FailuresAreReportedAsTheStateCodesAre)
                                                       L"Error trying to read data from the clipboard"}));
     EXPECT_EQ(layer->matrix.at(0, 0).tile, 1u);  // the cut cleared nothing
     EXPECT_FALSE(tool().floating());
-    EXPECT_EQ(steps(), 0u);
+    EXPECT_EQ(undoableSteps(), 0u);
 
     // A damaged block of our own format.
     ASSERT_TRUE(wxTheClipboard->Open());
@@ -305,7 +294,7 @@ TEST_F(ClipboardTest, RealKeysSelectCopyDeletePasteAndEscape)
     typeKey(canvas(), 'd', wxMOD_CONTROL);
     settle();
     EXPECT_TRUE(tool().selection().empty());
-    EXPECT_EQ(steps(), 1u);
+    EXPECT_EQ(undoableSteps(), 1u);
 }
 
 // Two running programs: this one copies, another one started from this test program pastes.

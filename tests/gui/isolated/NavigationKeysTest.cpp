@@ -15,21 +15,6 @@
 #include "palette/PaletteFrame.h"
 #include "properties/PropertiesFrame.h"
 
-namespace {
-
-std::string run(const std::string& command)
-{
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[256];
-        while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
-
-}  // namespace
-
 class NavigationKeysTest : public GuiTest {
 protected:
     void SetUp() override
@@ -44,7 +29,7 @@ protected:
         layer = &appendLayer(doc(), 400, 300, 16, 1);
         state().currentLayer = layer;
         updateUI();
-        run("xdotool search --name 'Yarb: Flixel Map Editor' windowactivate --sync >/dev/null 2>&1");
+        commandOutput("xdotool search --name 'Yarb: Flixel Map Editor' windowactivate --sync >/dev/null 2>&1");
         waitUntil([] { return false; }, 100);
         canvas().SetFocus();
         ASSERT_TRUE(waitUntil([&] { return wxWindow::FindFocus() == &canvas(); }, 3000));
@@ -52,7 +37,7 @@ protected:
     }
     void TearDown() override
     {
-        run("xdotool keyup ctrl keyup space keyup shift >/dev/null 2>&1");
+        commandOutput("xdotool keyup ctrl keyup space keyup shift >/dev/null 2>&1");
         GuiTest::TearDown();
         wm_.reset();
     }
@@ -63,7 +48,7 @@ protected:
     // longer, so that a key acting twice would show.
     bool typeUntilZoom(const std::string& keys, const wxString& expected)
     {
-        run("xdotool key --clearmodifiers " + keys);
+        commandOutput("xdotool key --clearmodifiers " + keys);
         const bool reached = waitUntil([&] { return zoom() == expected; });
         waitUntil([] { return false; }, 300);
         return reached && zoom() == expected;
@@ -90,9 +75,9 @@ TEST_F(NavigationKeysTest, EachZoomKeyStepsOnce)
     EXPECT_TRUE(typeUntilZoom("ctrl+KP_Subtract", "200"));
     EXPECT_TRUE(typeUntilZoom("ctrl+0", "100"));
 
-    run("xdotool key --clearmodifiers ctrl+g");
+    commandOutput("xdotool key --clearmodifiers ctrl+g");
     EXPECT_TRUE(waitUntil([&] { return canvas().showGrid; }));
-    run("xdotool key --clearmodifiers ctrl+g");
+    commandOutput("xdotool key --clearmodifiers ctrl+g");
     EXPECT_TRUE(waitUntil([&] { return !canvas().showGrid; }));
 }
 
@@ -100,19 +85,19 @@ TEST_F(NavigationKeysTest, CtrlAndTheWheelZoomAboutThePointer)
 {
     const wxPoint mouse(230, 170);
     const CanvasMapping::Point point = canvas().mapping().deviceToMap(mouse.x, mouse.y);
-    run("xdotool mousemove " + screenAt(mouse));
+    commandOutput("xdotool mousemove " + screenAt(mouse));
     waitUntil([] { return false; }, 200);
-    run("xdotool keydown ctrl click 4 keyup ctrl");
+    commandOutput("xdotool keydown ctrl click 4 keyup ctrl");
     EXPECT_TRUE(waitUntil([&] { return zoom() == "200"; }));
     waitUntil([] { return false; }, 300);
     EXPECT_EQ(zoom(), "200");
     EXPECT_EQ(canvas().mapping().deviceToMap(mouse.x, mouse.y), point);
-    run("xdotool keydown ctrl click 5 click 5 keyup ctrl");
+    commandOutput("xdotool keydown ctrl click 5 click 5 keyup ctrl");
     EXPECT_TRUE(waitUntil([&] { return zoom() == "50"; }));
 
     // Without Ctrl the wheel scrolls.
     const wxPoint view = canvas().navigator().view();
-    run("xdotool click 5");
+    commandOutput("xdotool click 5");
     EXPECT_TRUE(waitUntil([&] { return canvas().navigator().view() != view; }));
     EXPECT_EQ(zoom(), "50");
     EXPECT_EQ(canvas().navigator().view().x, view.x);
@@ -122,33 +107,33 @@ TEST_F(NavigationKeysTest, CtrlAndTheWheelZoomAboutThePointer)
 TEST_F(NavigationKeysTest, SpaceAndTheLeftButtonDragTheViewAndArrowsScroll)
 {
     const wxPoint start = canvas().navigator().view();
-    run("xdotool mousemove " + screenAt({300, 200}));
+    commandOutput("xdotool mousemove " + screenAt({300, 200}));
     waitUntil([] { return false; }, 200);
-    run("xdotool keydown space");
+    commandOutput("xdotool keydown space");
     waitUntil([] { return false; }, 200);
-    run("xdotool mousedown 1");
+    commandOutput("xdotool mousedown 1");
     waitUntil([] { return false; }, 100);
-    run("xdotool mousemove " + screenAt({280, 190}));
+    commandOutput("xdotool mousemove " + screenAt({280, 190}));
     waitUntil([] { return false; }, 100);
-    run("xdotool mousemove " + screenAt({240, 150}));
+    commandOutput("xdotool mousemove " + screenAt({240, 150}));
     waitUntil([] { return false; }, 100);
-    run("xdotool mouseup 1 keyup space");
+    commandOutput("xdotool mouseup 1 keyup space");
     EXPECT_TRUE(waitUntil([&] { return canvas().navigator().view() == start + wxPoint(60, 50); }));
     EXPECT_FALSE(state().history->canUndo());  // nothing painted
 
     const wxPoint before = canvas().navigator().view();
-    run("xdotool key --clearmodifiers Right");
+    commandOutput("xdotool key --clearmodifiers Right");
     EXPECT_TRUE(waitUntil([&] { return canvas().navigator().view() == before + wxPoint(16, 0); }));
-    run("xdotool key --clearmodifiers shift+Down");
+    commandOutput("xdotool key --clearmodifiers shift+Down");
     EXPECT_TRUE(waitUntil(
         [&] { return canvas().navigator().view() == before + wxPoint(16, canvas().GetClientSize().y); }));
 
     // The middle button drags too.
     const wxPoint now = canvas().navigator().view();
-    run("xdotool mousemove " + screenAt({300, 200}) + " mousedown 2");
+    commandOutput("xdotool mousemove " + screenAt({300, 200}) + " mousedown 2");
     waitUntil([] { return false; }, 100);
-    run("xdotool mousemove " + screenAt({310, 230}));
+    commandOutput("xdotool mousemove " + screenAt({310, 230}));
     waitUntil([] { return false; }, 100);
-    run("xdotool mouseup 2");
+    commandOutput("xdotool mouseup 2");
     EXPECT_TRUE(waitUntil([&] { return canvas().navigator().view() == now - wxPoint(10, 30); }));
 }

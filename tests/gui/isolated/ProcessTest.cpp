@@ -28,30 +28,20 @@ extern char** environ;
 
 namespace {
 
-std::string run(const std::string& command)
-{
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[512];
-        while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
 
 // Names of the visible top-level windows of a process.
 std::multiset<std::string> visibleWindows(pid_t pid)
 {
     std::multiset<std::string> names;
-    const std::string ids = run("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null");
+    const std::string ids = commandOutput("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null");
     size_t start = 0;
     while (start < ids.size()) {
         const size_t end = ids.find('\n', start);
         const std::string id = ids.substr(start, end - start);
         start = end == std::string::npos ? ids.size() : end + 1;
         if (id.empty()) continue;
-        if (run("xwininfo -id " + id + " 2>/dev/null").find("Map State: IsViewable") == std::string::npos) continue;
-        std::string name = run("xdotool getwindowname " + id + " 2>/dev/null");
+        if (commandOutput("xwininfo -id " + id + " 2>/dev/null").find("Map State: IsViewable") == std::string::npos) continue;
+        std::string name = commandOutput("xdotool getwindowname " + id + " 2>/dev/null");
         while (!name.empty() && name.back() == '\n') name.pop_back();
         names.insert(name);
     }
@@ -62,10 +52,10 @@ std::multiset<std::string> visibleWindows(pid_t pid)
 std::map<std::string, std::string> windowIds(pid_t pid)
 {
     std::map<std::string, std::string> ids;
-    std::istringstream lines(run("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null"));
+    std::istringstream lines(commandOutput("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null"));
     for (std::string id; std::getline(lines, id);) {
         if (id.empty()) continue;
-        std::string name = run("xdotool getwindowname " + id + " 2>/dev/null");
+        std::string name = commandOutput("xdotool getwindowname " + id + " 2>/dev/null");
         while (!name.empty() && name.back() == '\n') name.pop_back();
         ids[name] = id;
     }
@@ -87,7 +77,7 @@ std::vector<int> propertyNumbers(const std::string& xpropOutput)
 wxRect outerFrame(const std::string& id)
 {
     int x = 0, y = 0, w = 0, h = 0;
-    std::istringstream info(run("xwininfo -id " + id + " 2>/dev/null"));
+    std::istringstream info(commandOutput("xwininfo -id " + id + " 2>/dev/null"));
     for (std::string line; std::getline(info, line);) {
         const size_t colon = line.find(':');
         if (colon == std::string::npos) continue;
@@ -97,7 +87,7 @@ wxRect outerFrame(const std::string& id)
         if (line.find("  Width") == 0) w = value;
         if (line.find("  Height") == 0) h = value;
     }
-    std::vector<int> extents = propertyNumbers(run("xprop -id " + id + " _NET_FRAME_EXTENTS 2>/dev/null"));
+    std::vector<int> extents = propertyNumbers(commandOutput("xprop -id " + id + " _NET_FRAME_EXTENTS 2>/dev/null"));
     extents.resize(4, 0);  // left, right, top, bottom
     return wxRect(x - extents[0], y - extents[2], w + extents[0] + extents[1], h + extents[2] + extents[3]);
 }
@@ -114,7 +104,7 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs)
 
 void key(const std::string& keys)
 {
-    run("xdotool key " + keys);
+    commandOutput("xdotool key " + keys);
     wxMilliSleep(300);
 }
 
@@ -193,7 +183,7 @@ TEST(ProgramProcess, UnderAWindowManagerFitsAndKeepsGtkQuiet)
         },
         90000));
     if (ids.size() == 3) {
-        const std::vector<int> area = propertyNumbers(run("xprop -root _NET_WORKAREA 2>/dev/null"));
+        const std::vector<int> area = propertyNumbers(commandOutput("xprop -root _NET_WORKAREA 2>/dev/null"));
         ASSERT_GE(area.size(), 4u);
         const wxRect workArea(area[0], area[1], area[2], area[3]);
         wxRect e, p, q;
@@ -216,18 +206,18 @@ TEST(ProgramProcess, UnderAWindowManagerFitsAndKeepsGtkQuiet)
         // then into the page to "Add" (list, Hide, Hide rest, Show all, Add) and a save to see it
         // happened.
         const std::string properties = ids["Properties"];
-        run("xdotool windowactivate --sync " + properties + " 2>/dev/null");
+        commandOutput("xdotool windowactivate --sync " + properties + " 2>/dev/null");
         const auto click = [&](int x) {
-            run("xdotool mousemove --window " + properties + " " + std::to_string(x) + " 18 click 1");
+            commandOutput("xdotool mousemove --window " + properties + " " + std::to_string(x) + " 18 click 1");
             wxMilliSleep(300);
         };
-        const int clientWidth = std::atoi(run("xdotool getwindowgeometry --shell " + properties +
+        const int clientWidth = std::atoi(commandOutput("xdotool getwindowgeometry --shell " + properties +
                                               " | sed -n 's/^WIDTH=//p'").c_str());
         for (int i = 0; i < 8; ++i) click(clientWidth - 12);
         for (int i = 0; i < 6; ++i) click(12);
         for (int i = 0; i < 5; ++i) key("Tab");
         key("space");
-        run("xdotool windowactivate --sync " + ids[editorName] + " 2>/dev/null");
+        commandOutput("xdotool windowactivate --sync " + ids[editorName] + " 2>/dev/null");
         key("ctrl+s");
         EXPECT_TRUE(waitFor([&] { return layersSaved() == 4u; }, 20000)) << "no layer was added and saved";
     }

@@ -17,21 +17,6 @@
 #include "palette/PaletteFrame.h"
 #include "properties/PropertiesFrame.h"
 
-namespace {
-
-std::string run(const std::string& command)
-{
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[256];
-        while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
-
-}  // namespace
-
 class UndoShortcutsTest : public GuiTest {
 protected:
     void SetUp() override
@@ -54,12 +39,12 @@ protected:
     // `target` in it and types `keys` (xdotool's names, e.g. "ctrl+z").
     void typeInto(const std::string& title, wxWindow& target, const std::string& keys)
     {
-        run("xdotool search --name '^" + title + "$' windowactivate --sync >/dev/null 2>&1");
+        commandOutput("xdotool search --name '^" + title + "$' windowactivate --sync >/dev/null 2>&1");
         waitUntil([] { return false; }, 100);
         target.SetFocus();
         waitUntil([&] { return wxWindow::FindFocus() == &target || target.IsDescendant(wxWindow::FindFocus()); },
                   2000);
-        run("xdotool key --clearmodifiers " + keys);
+        commandOutput("xdotool key --clearmodifiers " + keys);
     }
     // How many of the three painted cells are still painted.
     int painted() const
