@@ -8,6 +8,8 @@
 #include "model/LayerList.h"
 #include "model/SpriteType.h"
 
+class OutputBatch;
+
 struct Color8 {
     uint8_t r = 255;
     uint8_t g = 255;
@@ -60,9 +62,10 @@ public:
     bool loadFrom(const std::wstring& path, const std::function<bool(double)>& progress = {});
     bool saveTo(const std::wstring& path, const std::function<bool(double)>& progress = {});
 
-    // Game export (defined in export/).
-    bool exportBaseAS3To(const std::wstring& path);
-    bool exportAS3To(const std::wstring& path);
+    // Game export (defined in export/). With a batch, the file replaces the previous one when
+    // the batch commits.
+    bool exportBaseAS3To(const std::wstring& path, OutputBatch* batch = nullptr);
+    bool exportAS3To(const std::wstring& path, OutputBatch* batch = nullptr);
     std::wstring generateLayerCode();
 };
 

@@ -1,0 +1,140 @@
+// yarb-export leaves whole files or the previous ones.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include <unistd.h>
+
+#include <wx/dir.h>
+
+#include "RunExport.h"
+#include "support/StateFixture.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+std::string utf8(const std::wstring& s)
+{
+    return wxString(s).utf8_string();
+}
+
+// Every file under `folder` (hidden ones too, so that a temporary file left behind shows) with
+// its content, by path relative to the folder.
+std::map<std::string, std::string> contentsOf(const std::wstring& folder)
+{
+    const wxString base = folder.back() == L'/' ? wxString(folder) : wxString(folder) + "/";
+    wxArrayString names;
+    wxDir::GetAllFiles(base, &names, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    std::map<std::string, std::string> out;
+    for (const wxString& n : names) out[n.Mid(base.size()).utf8_string()] = readFileBytes(n.ToStdWstring());
+    return out;
+}
+
+// The hidden files among them: what a temporary file left behind looks like.
+std::vector<std::string> hiddenIn(const std::map<std::string, std::string>& files)
+{
+    std::vector<std::string> hidden;
+    for (const auto& entry : files) {
+        const std::string& name = entry.first;
+        if (name[0] == '.' || name.find("/.") != std::string::npos) hidden.push_back(name);
+    }
+    return hidden;
+}
+
+// A project folder: maps/level.yarb (a layer of 300 x 100 tiles, a 60 KB CSV, and a small one),
+// gfx/tiles.png, and out/csv and out/as3, where the map exports to.
+class WholeFilesTest : public StateTest {
+protected:
+    TempDir root;
+
+    void SetUp() override
+    {
+        StateTest::SetUp();
+        for (const wchar_t* d : {L"maps", L"gfx", L"out/csv", L"out/as3"})
+            wxFileName::Mkdir(root.file(d), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        writeStripPng(root.file(L"gfx/tiles.png"), 64, 16);
+        YarbMap& d = doc();
+        d.map.name = L"level one";
+        d.map.updateNames();
+        d.map.baseTileset.set(root.file(L"gfx/tiles.png"));
+        d.map.baseWidth = 300;
+        d.map.baseHeight = 100;
+        d.importExport.csvDirPath.set(root.file(L"out/csv"));
+        d.importExport.as3DirPath.set(root.file(L"out/as3"));
+        d.layerList.addLayer()->rename(L"back");
+        Layer* front = d.layerList.addLayer();
+        front->rename(L"front");
+        front->resize(0, 0, 4, 3);
+        save(L"maps/level.yarb");
+    }
+
+    void save(const std::wstring& name)
+    {
+        editingState().baseDirectory = directoryOf(root.file(name));
+        ASSERT_TRUE(doc().saveTo(root.file(name)));
+    }
+
+    ExportRun run(const std::vector<std::string>& args, const RunLimits& limits = {})
+    {
+        return runExport(args, root.path(), "", limits);
+    }
+};
+
+// On a full disk (here: a file size limit of 16 KiB) no file of the export is replaced, the
+// 60 KB CSV included, and no temporary file stays; the same for the state code.
+TEST_F(WholeFilesTest, FullDiskLeavesEveryPreviousFile)
+{
+    ASSERT_EQ(run({"maps/level.yarb"}).status, 0);
+    // The map changes so that every file of a new export would differ.
+    Layer& back = *doc().layerList.front();
+    back.matrix.at(5, 5).tile = 3;
+    back.pxOffsetX = 7;
+    save(L"maps/level.yarb");
+    writeFileBytes(root.file(L"state.txt"), "the previous state code\r\n");
+    const auto before = contentsOf(root.file(L"out"));
+    ASSERT_GT(before.at("csv/MapCSV_LevelOne_Back.txt").size(), 60000u);
+
+    const ExportRun r = run({"maps/level.yarb"}, RunLimits{16 * 1024});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "error: Error writing to path " + utf8(root.file(L"out/csv/MapCSV_LevelOne_Back.txt")) +
+                         ": File too large. The previous file is unchanged.\n"
+                         "error: No file of this export was replaced: the previous files are unchanged.\n");
+    EXPECT_EQ(contentsOf(root.file(L"out")), before);
+
+    const ExportRun state = run({"maps/level.yarb", "--state-code", "state.txt"}, RunLimits{600});
+    EXPECT_EQ(state.status, 1);
+    EXPECT_EQ(state.err, "error: Error writing to path state.txt: File too large. The previous file is unchanged.\n");
+    EXPECT_EQ(readFileBytes(root.file(L"state.txt")), "the previous state code\r\n");
+    EXPECT_TRUE(hiddenIn(contentsOf(root.path())).empty());
+}
+
+// Two maps that write files of the same names, exported into one folder at the same time: every
+// file is whole, as one of the two maps writes it.
+TEST_F(WholeFilesTest, ConcurrentExportsEachLeaveWholeFiles)
+{
+    // The second map: the same names, other sizes and tiles.
+    for (auto& layer : doc().layerList.layers) {
+        layer->resize(0, 0, 280, 120);
+        for (TileInfo& cell : layer->matrix.array) cell.tile = 2;
+    }
+    save(L"maps/other.yarb");
+    std::map<std::string, std::string> versions[2];
+    const char* maps[2] = {"maps/level.yarb", "maps/other.yarb"};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(run({maps[i]}).status, 0);
+        versions[i] = contentsOf(root.file(L"out"));
+    }
+    ASSERT_NE(versions[0], versions[1]);
+
+    for (int round = 0; round < 8; ++round) {
+        const auto runs = runExportsTogether({{maps[0]}, {maps[1]}, {maps[0]}, {maps[1]}}, root.path());
+        for (const ExportRun& r : runs) EXPECT_EQ(r.status, 0) << r.err;
+        const auto now = contentsOf(root.file(L"out"));
+        ASSERT_EQ(now.size(), versions[0].size());
+        for (const auto& [name, bytes] : now)
+            EXPECT_TRUE(bytes == versions[0].at(name) || bytes == versions[1].at(name)) << name << " in round " << round;
+    }
+    EXPECT_TRUE(hiddenIn(contentsOf(root.path())).empty());
+}
+
+}  // namespace
