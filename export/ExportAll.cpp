@@ -88,6 +88,8 @@ bool exportAll(YarbMap& doc, bool csvOnly)
         return false;
     }
     if (!csvValid) return false;
+    // The classes embed the tilesets: strips converted from a Tiled map go to disk first.
+    if (!doc.writeConvertedImages()) return false;
 
     OutputBatch batch;
     bool ok = true;

@@ -1,8 +1,10 @@
-// yarb-export leaves whole files or the previous ones.
+// yarb-export leaves whole files or the previous ones, and writes nothing beside a Tiled map it
+// only reads.
 #include <gtest/gtest.h>
 
 #include <map>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <wx/dir.h>
@@ -135,6 +137,67 @@ TEST_F(WholeFilesTest, ConcurrentExportsEachLeaveWholeFiles)
             EXPECT_TRUE(bytes == versions[0].at(name) || bytes == versions[1].at(name)) << name << " in round " << round;
     }
     EXPECT_TRUE(hiddenIn(contentsOf(root.path())).empty());
+}
+
+// A Tiled map whose tileset is an atlas of 2 x 2 tiles (Yarb needs a strip), in a folder the
+// program may not write to.
+class TiledStripTest : public WholeFilesTest {
+protected:
+    void SetUp() override
+    {
+        WholeFilesTest::SetUp();
+        wxFileName::Mkdir(root.file(L"tiled"));
+        writeStripPng(root.file(L"tiled/atlas.png"), 32, 32);
+        writeFileBytes(root.file(L"tiled/map.tmx"),
+                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<map version=\"1.8\" orientation=\"orthogonal\" width=\"3\" height=\"2\" tilewidth=\"16\" "
+                       "tileheight=\"16\" infinite=\"0\">\n"
+                       " <tileset firstgid=\"1\" name=\"atlas\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"4\" "
+                       "columns=\"2\"><image source=\"atlas.png\" width=\"32\" height=\"32\"/></tileset>\n"
+                       " <layer id=\"1\" name=\"ground\" width=\"3\" height=\"2\"><data encoding=\"csv\">1,2,3,4,0,1"
+                       "</data></layer>\n</map>\n");
+        // Others may read and enter the project, and write its output folder; the Tiled map's
+        // folder they may only read.
+        for (const wchar_t* d : {L"", L"maps", L"gfx", L"out", L"tiled"})
+            ASSERT_EQ(::chmod(toFsPath(root.file(d)).c_str(), 0755), 0);
+        for (const wchar_t* d : {L"out/csv", L"out/as3"}) ASSERT_EQ(::chmod(toFsPath(root.file(d)).c_str(), 0777), 0);
+        tiledBefore = contentsOf(root.file(L"tiled"));
+    }
+
+    std::map<std::string, std::string> tiledBefore;
+};
+
+TEST_F(TiledStripTest, ReadingATiledMapWritesNothingBesideIt)
+{
+    const RunLimits readOnly{0, true};
+    const ExportRun csv = run({"tiled/map.tmx", "--csv-only", "--csv-dir", "out/csv"}, readOnly);
+    EXPECT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(readFileBytes(root.file(L"out/csv/MapCSV_Map_Ground.txt")), "0,1,2\r\n3,0,0\r\n");
+    EXPECT_EQ(contentsOf(root.file(L"tiled")), tiledBefore);
+
+    // What needs the strip on disk fails, naming the folder, and writes nothing.
+    const std::string refused = "error: The tileset strip atlas-strip.png cannot be written into the folder " +
+                                utf8(root.file(L"tiled")) + ": Permission denied\n";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"tiled/map.tmx", "--save-as", "out/map.yarb"},
+          {"tiled/map.tmx", "--tmx", "out/map.tmx"},
+          {"tiled/map.tmx", "--csv-dir", "out/csv", "--as3-dir", "out/as3"}}) {
+        SCOPED_TRACE(args.back());
+        const ExportRun r = run(args, readOnly);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, refused);
+        EXPECT_EQ(contentsOf(root.file(L"tiled")), tiledBefore);
+    }
+    EXPECT_FALSE(wxFileName::Exists(root.file(L"out/map.yarb")));
+    EXPECT_FALSE(wxFileName::Exists(root.file(L"out/map.tmx")));
+    EXPECT_FALSE(wxFileName::Exists(root.file(L"out/as3/MapMap.as")));
+
+    // Where it may write, saving puts the strip beside the Tiled map and the map names it.
+    const ExportRun saved = run({"tiled/map.tmx", "--save-as", "out/map.yarb"});
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    EXPECT_TRUE(wxFileName::FileExists(root.file(L"tiled/atlas-strip.png")));
+    EXPECT_NE(readFileBytes(root.file(L"out/map.yarb")).find("<path>../tiled/atlas-strip.png</path>"),
+              std::string::npos);
 }
 
 }  // namespace
