@@ -1,9 +1,13 @@
-// yarb-export leaves whole files or the previous ones, and writes nothing beside a Tiled map it
-// only reads.
+// yarb-export leaves whole files or the previous ones, writes nothing beside a Tiled map it only
+// reads, and keeps its diagnostics to itself.
 #include <gtest/gtest.h>
 
 #include <map>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -198,6 +202,40 @@ TEST_F(TiledStripTest, ReadingATiledMapWritesNothingBesideIt)
     EXPECT_TRUE(wxFileName::FileExists(root.file(L"tiled/atlas-strip.png")));
     EXPECT_NE(readFileBytes(root.file(L"out/map.yarb")).find("<path>../tiled/atlas-strip.png</path>"),
               std::string::npos);
+}
+
+// The first diagnostic of a run used to empty ./log.txt, following a link, and went to a TCP port
+// any local user could listen on.
+TEST_F(WholeFilesTest, DiagnosticsGoToStandardErrorOnlyWithVerbose)
+{
+    TempDir cwd;
+    writeFileBytes(cwd.file(L"victim.txt"), "precious\n");
+    ASSERT_EQ(::symlink("victim.txt", toFsPath(cwd.file(L"log.txt")).c_str()), 0);
+    const auto before = contentsOf(cwd.path());
+
+    // A console on the loopback port, when the port is free, sees no connection.
+    const int console = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(49153);
+    const bool listening = ::bind(console, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && ::listen(console, 4) == 0;
+
+    const std::string userMessage =
+        "error: Error loading Yarb map from path: missing.yarb\nNo such file or directory\n";
+    const ExportRun quiet = runExport({"missing.yarb"}, cwd.path());
+    EXPECT_EQ(quiet.status, 1);
+    EXPECT_EQ(quiet.err, userMessage);
+    const ExportRun verbose = runExport({"missing.yarb", "--verbose"}, cwd.path());
+    EXPECT_EQ(verbose.status, 1);
+    EXPECT_EQ(verbose.err, "debug: vx::serialization::loadXML: Error opening missing.yarb.\n" + userMessage);
+
+    EXPECT_EQ(contentsOf(cwd.path()), before);
+    if (listening) {
+        pollfd p{console, POLLIN, 0};
+        EXPECT_EQ(::poll(&p, 1, 0), 0) << "yarb-export connected to the debug console port";
+    }
+    ::close(console);
 }
 
 }  // namespace
