@@ -3,6 +3,7 @@
 #include <set>
 #include <utility>
 
+#include <wx/config.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -11,6 +12,7 @@
 #include "app/Settings.h"
 #include "app/WindowPlacer.h"
 #include "app/WxPrompter.h"
+#include "diagnostics/DebugSink.h"
 #include "editor/EditorCanvas.h"
 #include "editor/EditorFrame.h"
 #include "editor/PictureConversion.h"
@@ -70,6 +72,11 @@ bool MyApplication::startUp(const wxString& mapPath)
     setDocumentChangeCallback([this](const DocumentChange& change) { onDocumentChange(change); });
     propertiesFrame->refreshAll();
 
+    // The debug console is off unless the settings or the command line turn it on.
+    const bool console = debugConsole || settings().ReadBool("/Tools/DebugConsole", false);
+    useDebugConsole(console);
+    editorFrame->menuItemDebugConsole->Check(console);
+
     // The recent maps first, so that the map opened at start goes to their top.
     editorFrame->loadSettings(settings());
     if (!mapPath.empty()) openFile(mapPath);
@@ -93,6 +100,14 @@ bool MyApplication::startUp(const wxString& mapPath)
     EditingState& st = editingState();
     st.flixelPackage = wxFileName::FileExists("org_flixel") ? L"org.flixel" : L"com.adamatomic.flixel";
     return true;
+}
+
+void MyApplication::useDebugConsole(bool on)
+{
+    cd::DebugDestinations to;
+    to.logPath = toFsPath(logFilePath().ToStdWstring());
+    if (on) to.consolePort = cd::DebugSink::defaultPort;
+    cd::DebugSink::configure(to);
 }
 
 bool MyApplication::openMap(const std::wstring& path)

@@ -21,6 +21,8 @@ public:
     PropertiesFrame* propertiesFrame = nullptr;
     // The map of the command line, opened at start-up when it is not empty.
     std::wstring startMap;
+    // --debug-console: diagnostics go to the debug console in this run whatever the settings say.
+    bool debugConsole = false;
 
     MyApplication();
     ~MyApplication() override;
@@ -53,6 +55,10 @@ public:
     void destroyWindows();
     // Where the windows go and how they are kept in the settings file.
     WindowPlacer& windowPlacer() { return *windowPlacer_; }
+
+    // Diagnostics go to the log file in the user's state folder and, when `on`, to the debug
+    // console as well.
+    void useDebugConsole(bool on);
 
     // Where every change the core announces reaches the windows (undo, redo, the history).
     void onDocumentChange(const DocumentChange& change);

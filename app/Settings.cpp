@@ -5,6 +5,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/stdpaths.h>
+#include <wx/utils.h>
 
 namespace {
 
@@ -17,6 +18,15 @@ wxString settingsFilePath()
     wxStandardPaths& paths = wxStandardPaths::Get();
     paths.SetFileLayout(wxStandardPaths::FileLayout_XDG);
     wxFileName file(paths.GetUserConfigDir(), "yarb.conf");
+    file.AppendDir("yarb");
+    return file.GetFullPath();
+}
+
+wxString logFilePath()
+{
+    wxString state;
+    wxGetEnv("XDG_STATE_HOME", &state);
+    wxFileName file(state.StartsWith("/") ? state : wxFileName::GetHomeDir() + "/.local/state", "log.txt");
     file.AppendDir("yarb");
     return file.GetFullPath();
 }

@@ -18,6 +18,8 @@ class wxConfigBase;
 //   /View/ShowGrid                                  1 when View > Show grid is checked
 //   /RecentMaps/file1 .. file8                      File > Recent maps, newest first (the
 //       toolkit's file history)
+//   /Tools/DebugConsole                             1 when Tools > Send diagnostics to the debug
+//       console is checked
 wxConfigBase& settings();
 // Writes pending changes to the file now, making its folder when needed.
 void flushSettings();
@@ -25,3 +27,6 @@ void flushSettings();
 void closeSettings();
 // Where the settings file is.
 wxString settingsFilePath();
+// Where the editor's diagnostic log is: $XDG_STATE_HOME/yarb/log.txt (~/.local/state/yarb/log.txt
+// when the variable is unset or not an absolute path).
+wxString logFilePath();

@@ -31,6 +31,7 @@ int main(int argc, char** argv)
 
     auto* app = new MyApplication;
     app->startMap = commandLine.mapPath;
+    app->debugConsole = commandLine.debugConsole;
     wxApp::SetInstance(app);
     // The toolkit gets no arguments: a map named like one of its options stays a map.
     int toolkitArgc = 1;

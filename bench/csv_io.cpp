@@ -1,5 +1,7 @@
 // Layer CSV export and import of a 1000 x 1000 layer, each next to its floor: one fwrite (or
-// fread) of a prepared buffer holding the same bytes, to and from the same file.
+// fread) of a prepared buffer holding the same bytes, to and from the same file. Files live on a
+// memory file system where there is one (/dev/shm), so that the export, which replaces the file
+// only once complete and makes it durable first (fsync), is timed without the disk.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <wx/string.h>
@@ -37,8 +40,10 @@ struct Scratch {
     std::string bytes;  // the CSV text of sampleLayer()
     Scratch()
     {
-        char tmpl[] = "/tmp/yarb-bench-XXXXXX";
-        dir = mkdtemp(tmpl);
+        struct stat st;
+        std::string tmpl = ::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) ? "/dev/shm" : "/tmp";
+        tmpl += "/yarb-bench-XXXXXX";
+        dir = mkdtemp(tmpl.data());
         csv = wxString(dir + "/layer.txt").ToStdWstring();
         sampleLayer().exportCSVTo(csv);
         std::FILE* f = std::fopen((dir + "/layer.txt").c_str(), "rb");

@@ -26,6 +26,10 @@ bool ExportOptions::parse(const std::vector<std::wstring>& args, std::wstring& e
                 csvOnly = true;
                 continue;
             }
+            if (a == L"--verbose") {
+                verbose = true;
+                continue;
+            }
             std::optional<std::wstring>* target = nullptr;
             if (a == L"--csv-dir") target = &csvDir;
             else if (a == L"--as3-dir") target = &as3Dir;
@@ -61,7 +65,7 @@ bool ExportOptions::parse(const std::vector<std::wstring>& args, std::wstring& e
 std::wstring exportUsage()
 {
     return _("Usage: yarb-export MAP.yarb [--csv-dir DIR] [--as3-dir DIR] [--csv-only] [--state-code FILE|-]\n"
-             "                   [--save-as OUT.yarb] [--tmx OUT.tmx] [--flixel-package NAME]\n"
+             "                   [--save-as OUT.yarb] [--tmx OUT.tmx] [--flixel-package NAME] [--verbose]\n"
              "\n"
              "Loads a Yarb map and then, in this order, exports it for the game, writes the\n"
              "FlxState code, saves it and writes it as a Tiled map, with the same checks and\n"
@@ -77,13 +81,14 @@ std::wstring exportUsage()
              "  --flixel-package NAME  Flixel package of the generated code; by default org.flixel when a\n"
              "                         file named org_flixel is in the working directory, otherwise\n"
              "                         com.adamatomic.flixel\n"
+             "  --verbose              also write the diagnostics of loading and saving to standard error\n"
              "  --help                 show this text\n"
              "  --version              show the program's version\n"
              "  --                     end of the options: the next argument is the map\n"
              "\n"
              "Without --state-code, --save-as or --tmx the map is exported (\"Export all\"); --csv-dir,\n"
              "--as3-dir or --csv-only export it as well. Relative paths are taken from the working\n"
-             "directory. Messages go to standard error.\n"
+             "directory. Messages go to standard error; no log file is written.\n"
              "Exit status: 0 all done, 1 an error or warning was reported, 2 usage error.\n")
         .ToStdWstring();
 }

@@ -13,6 +13,7 @@ struct ExportOptions {
     std::optional<std::wstring> tmx;  // a Tiled map to write
     std::optional<std::wstring> flixelPackage;
     bool csvOnly = false;
+    bool verbose = false;  // diagnostics to standard error too
     bool help = false;
     bool version = false;
 

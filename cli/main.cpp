@@ -11,6 +11,7 @@
 #include "cli/ExportOptions.h"
 #include "cli/OtherImageFormats.h"
 #include "cli/StderrLog.h"
+#include "diagnostics/DebugSink.h"
 #include "export/ExportAll.h"
 #include "export/GeneratedText.h"
 #include "interop/TmxReader.h"
@@ -123,6 +124,9 @@ int main(int argc, char** argv)
     useImageFormatsModule();
     wxLog::DontCreateOnDemand();  // records raised after the log below is gone (at exit) are dropped
     StderrLog log;
+    // No log file and no console: the diagnostics of loading and saving go to standard error
+    // when asked for.
+    cd::DebugSink::configure({std::string(), 0, opt.verbose ? stderr : nullptr});
 
     resetEditingState();
     editingState().flixelPackage = opt.flixelPackage ? *opt.flixelPackage : flixelPackageFor(workingDirectory());

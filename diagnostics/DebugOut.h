@@ -17,7 +17,8 @@ struct EndEntry {};
 inline constexpr EndEntry endEntry{};
 
 // The developer diagnostics: each write composes its frame in this packet, appends the text to
-// log.txt and sends the frame to the debug console (see DebugSink). Writes chain:
+// the log file and the echo stream, and sends the frame to the debug console (see DebugSink).
+// Writes chain:
 //   cd::debugOut << cd::Level{2} << "Error opening " << path << "." << cd::endEntry;
 class DebugOut : public sf::Packet {
 public:

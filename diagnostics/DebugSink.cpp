@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "diagnostics/LogFile.h"
+
 #include <SFML/Network/IpAddress.hpp>
 #include <SFML/Network/Packet.hpp>
 
@@ -9,14 +11,9 @@ namespace cd {
 
 namespace {
 
-struct SinkSettings {
-    unsigned short port = DebugSink::defaultPort;
-    std::string logPath = "log.txt";
-};
-
-SinkSettings& settings()
+DebugDestinations& settings()
 {
-    static SinkSettings s;
+    static DebugDestinations s;
     return s;
 }
 
@@ -51,22 +48,34 @@ void appendUtf8(std::string& out, uint32_t c)
 DebugSink& DebugSink::instance()
 {
     std::unique_ptr<DebugSink>& sink = current();
-    if (!sink) sink = std::make_unique<DebugSink>(settings().port, settings().logPath);
+    if (!sink) sink = std::make_unique<DebugSink>(settings());
     return *sink;
 }
 
-void DebugSink::configure(unsigned short port, const std::string& logPath)
+void DebugSink::configure(const DebugDestinations& destinations)
 {
     current().reset();
-    settings().port = port;
-    settings().logPath = logPath;
+    settings() = destinations;
 }
 
-DebugSink::DebugSink(unsigned short port, const std::string& logPath)
-    : port_(port), file_(logPath, std::ios::binary | std::ios::trunc)
+const DebugDestinations& DebugSink::destinations()
 {
-    // When log.txt cannot be opened the stream stays failed and file writes are lost.
+    return settings();
+}
+
+DebugSink::DebugSink(const DebugDestinations& destinations)
+    : port_(destinations.consolePort),
+      file_(destinations.logPath.empty() ? nullptr : std::make_unique<LogFile>(destinations.logPath)),
+      echo_(destinations.echo)
+{
+    // When the log cannot be opened, file writes are lost.
     gaveUp_ = port_ == 0;
+}
+
+DebugSink::~DebugSink()
+{
+    // A last line without its end still goes out.
+    if (echo_ && !echoLine_.empty()) std::fprintf(echo_, "debug: %s\n", echoLine_.c_str());
 }
 
 void DebugSink::writeText(const std::wstring& text)
@@ -77,8 +86,18 @@ void DebugSink::writeText(const std::wstring& text)
         if (c == L'\n') bytes += '\r';
         appendUtf8(bytes, static_cast<uint32_t>(c));
     }
-    file_ << bytes;
-    file_.flush();
+    if (file_) file_->append(bytes);
+    if (!echo_) return;
+    // The stream gets one line per entry: the empty line that ends an entry is left out.
+    for (wchar_t c : text) {
+        if (c != L'\n') {
+            appendUtf8(echoLine_, static_cast<uint32_t>(c));
+        } else if (!echoLine_.empty()) {
+            std::fprintf(echo_, "debug: %s\n", echoLine_.c_str());
+            std::fflush(echo_);
+            echoLine_.clear();
+        }
+    }
 }
 
 void DebugSink::send(sf::Packet& packet)

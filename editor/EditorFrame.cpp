@@ -423,6 +423,14 @@ void EditorFrame::OnMenuToolsSelection(wxCommandEvent& event)
     event.Skip();
 }
 
+void EditorFrame::OnMenuDebugConsole(wxCommandEvent& event)
+{
+    const bool on = menuItemDebugConsole->IsChecked();
+    wxGetApp().useDebugConsole(on);
+    settings().Write("/Tools/DebugConsole", on);
+    event.Skip();
+}
+
 void EditorFrame::openInBrowser(const wxString& url, const wxString& whereMessage)
 {
     Prompter& prompter = wxGetApp().prompter();

@@ -65,6 +65,7 @@ protected:
     void OnCharHook(wxKeyEvent& event) override;
     void OnMenuView(wxCommandEvent& event) override;
     void OnMenuToolsSelection(wxCommandEvent& event) override;
+    void OnMenuDebugConsole(wxCommandEvent& event) override;
     void OnMenuUserGuide(wxCommandEvent& event) override;
     void OnMenuAbout(wxCommandEvent& event) override;
     void OnMenuFeedback(wxCommandEvent& event) override;

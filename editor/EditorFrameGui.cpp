@@ -54,6 +54,7 @@ EditorFrameGui::EditorFrameGui(wxWindow* parent, wxWindowID id, const wxString& 
 
     menuTools = new wxMenu();
     menuTools->Append(ID_ASSOCIATE, _("Associate .yarb files to this program."));
+    menuItemDebugConsole = menuTools->AppendCheckItem(wxID_ANY, _("Send diagnostics to the debug console"));
     menuBar->Append(menuTools, _("&Tools"));
 
     menuHelp = new wxMenu();
@@ -128,6 +129,7 @@ EditorFrameGui::EditorFrameGui(wxWindow* parent, wxWindowID id, const wxString& 
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuView, this, menuItemPalette->GetId());
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuView, this, menuItemProperties->GetId());
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuToolsSelection, this, ID_ASSOCIATE);
+    Bind(wxEVT_MENU, &EditorFrameGui::OnMenuDebugConsole, this, menuItemDebugConsole->GetId());
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuUserGuide, this, menuItemUserGuide->GetId());
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuAbout, this, menuItemAbout->GetId());
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuFeedback, this, menuItemFeedback->GetId());

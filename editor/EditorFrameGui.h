@@ -51,6 +51,7 @@ public:
     wxMenuItem* menuItemZoomOut;
     wxMenuItem* menuItemActualSize;
     wxMenuItem* menuItemShowGrid;
+    wxMenuItem* menuItemDebugConsole;
     wxMenuItem* menuItemUserGuide;
     wxMenuItem* menuItemAbout;
     wxMenuItem* menuItemFeedback;
@@ -79,6 +80,7 @@ protected:
     virtual void OnCharHook(wxKeyEvent& event) { event.Skip(); }
     virtual void OnMenuView(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuToolsSelection(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuDebugConsole(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuUserGuide(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuAbout(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuFeedback(wxCommandEvent& event) { event.Skip(); }

@@ -76,7 +76,7 @@ void writeDeclarations(Lines& line, const YarbMap& doc)
 
 }  // namespace
 
-bool YarbMap::exportBaseAS3To(const std::wstring& path)
+bool YarbMap::exportBaseAS3To(const std::wstring& path, OutputBatch* batch)
 {
     if (layerList.layers.empty()) {
         wxLogWarning(_("There are no layers to export."));
@@ -104,10 +104,11 @@ bool YarbMap::exportBaseAS3To(const std::wstring& path)
     line();
     line(L"\t}");
     line(L"}");
-    return writeGeneratedBytes(path, line.bytes, line.replaced, _("Error opening path %s to write AS3 base to."));
+    return writeGeneratedBytes(path, line.bytes, line.replaced, _("Error opening path %s to write AS3 base to."),
+                               batch);
 }
 
-bool YarbMap::exportAS3To(const std::wstring& path)
+bool YarbMap::exportAS3To(const std::wstring& path, OutputBatch* batch)
 {
     if (layerList.layers.empty()) {
         wxLogWarning(_("There are no layers to export."));
@@ -222,5 +223,5 @@ bool YarbMap::exportAS3To(const std::wstring& path)
     line();
     line(L"\t}");
     line(L"}");
-    return writeGeneratedBytes(path, line.bytes, line.replaced, _("Error opening path %s to write AS3 to."));
+    return writeGeneratedBytes(path, line.bytes, line.replaced, _("Error opening path %s to write AS3 to."), batch);
 }

@@ -4,6 +4,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include "export/OutputBatch.h"
 #include "model/YarbMap.h"
 
 namespace {
@@ -25,7 +26,7 @@ void reportExport(const YarbMap& doc, int classes)
                 classes, where);
 }
 
-bool exportCsvFiles(YarbMap& doc)
+bool exportCsvFiles(YarbMap& doc, OutputBatch& batch)
 {
     const std::wstring& csvDir = doc.importExport.csvDirPath.path;
     if (!isValidExportFolder(csvDir)) {
@@ -35,8 +36,17 @@ bool exportCsvFiles(YarbMap& doc)
         return false;
     }
     bool ok = true;
-    for (const auto& l : doc.layerList.layers) ok = l->exportCSVTo(inFolder(csvDir, layerCsvFileName(doc, *l))) && ok;
+    for (const auto& l : doc.layerList.layers)
+        ok = l->exportCSVTo(inFolder(csvDir, layerCsvFileName(doc, *l)), &batch) && ok;
     return ok;
+}
+
+// The files of an export replace the previous ones together, and only when all were written.
+bool finishExport(OutputBatch& batch, bool written)
+{
+    if (written) return batch.commit();
+    if (!batch.empty()) wxLogError(_("No file of this export was replaced: the previous files are unchanged."));
+    return false;
 }
 
 }  // namespace
@@ -59,7 +69,8 @@ std::wstring mapClassFilePath(const YarbMap& doc)
 bool exportAll(YarbMap& doc, bool csvOnly)
 {
     if (csvOnly) {
-        if (!exportCsvFiles(doc)) return false;
+        OutputBatch batch;
+        if (!finishExport(batch, exportCsvFiles(doc, batch))) return false;
         if (!doc.layerList.layers.empty()) reportExport(doc, 0);  // nothing written, nothing said
         return true;
     }
@@ -77,11 +88,15 @@ bool exportAll(YarbMap& doc, bool csvOnly)
         return false;
     }
     if (!csvValid) return false;
+    // The classes embed the tilesets: strips converted from a Tiled map go to disk first.
+    if (!doc.writeConvertedImages()) return false;
 
+    OutputBatch batch;
     bool ok = true;
-    if (doc.importExport.useBaseClass) ok = doc.exportBaseAS3To(baseClassFilePath(doc));
-    ok = doc.exportAS3To(mapClassFilePath(doc)) && ok;
-    ok = exportCsvFiles(doc) && ok;
+    if (doc.importExport.useBaseClass) ok = doc.exportBaseAS3To(baseClassFilePath(doc), &batch);
+    ok = doc.exportAS3To(mapClassFilePath(doc), &batch) && ok;
+    ok = exportCsvFiles(doc, batch) && ok;
+    ok = finishExport(batch, ok);
     if (ok) reportExport(doc, doc.importExport.useBaseClass ? 2 : 1);
     return ok;
 }

@@ -1,6 +1,7 @@
 #include "export/GeneratedText.h"
 
 #include <charconv>
+#include <cstring>
 
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -16,11 +17,14 @@ void warnReplaced(const std::wstring& name, size_t replaced)
                      name);
 }
 
-bool writeEncoded(OutputFile& out, const std::wstring& name, const std::string& bytes, size_t replaced)
+bool writeEncoded(OutputFile& out, const std::wstring& name, const std::string& bytes, size_t replaced, bool inPlace)
 {
     out.write(bytes);
     if (!out.close()) {
-        wxLogError(_("Error writing to path %s: the file is incomplete."), name);
+        if (inPlace) wxLogError(_("Error writing to path %s: the file is incomplete."), name);
+        else
+            wxLogError(_("Error writing to path %s: %s. The previous file is unchanged."), name,
+                       wxString::FromUTF8(std::strerror(out.error())));
         return false;
     }
     warnReplaced(name, replaced);
@@ -61,22 +65,23 @@ size_t appendGeneratedText(std::string& bytes, std::wstring_view text)
     return replaced;
 }
 
-bool writeGeneratedFile(const std::wstring& path, const std::wstring& text, const wxString& openErrorFormat)
+bool writeGeneratedFile(const std::wstring& path, const std::wstring& text, const wxString& openErrorFormat,
+                        OutputBatch* batch)
 {
     std::string bytes;
     const size_t replaced = encodeGeneratedText(text, bytes);
-    return writeGeneratedBytes(path, bytes, replaced, openErrorFormat);
+    return writeGeneratedBytes(path, bytes, replaced, openErrorFormat, batch);
 }
 
 bool writeGeneratedBytes(const std::wstring& path, const std::string& bytes, size_t replaced,
-                         const wxString& openErrorFormat)
+                         const wxString& openErrorFormat, OutputBatch* batch)
 {
-    OutputFile out(path);
+    OutputFile out(path, batch);
     if (!out.isOpen()) {
         wxLogError(openErrorFormat, path);
         return false;
     }
-    return writeEncoded(out, path, bytes, replaced);
+    return writeEncoded(out, path, bytes, replaced, false);
 }
 
 bool writeGeneratedText(std::FILE* stream, const std::wstring& name, const std::wstring& text)
@@ -84,7 +89,7 @@ bool writeGeneratedText(std::FILE* stream, const std::wstring& name, const std::
     std::string bytes;
     const size_t replaced = encodeGeneratedText(text, bytes);
     OutputFile out(stream);
-    return writeEncoded(out, name, bytes, replaced);
+    return writeEncoded(out, name, bytes, replaced, true);
 }
 
 std::wstring decimalText(int64_t value)

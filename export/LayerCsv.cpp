@@ -15,9 +15,9 @@
 #include "model/FileBytes.h"
 #include "model/Layer.h"
 
-bool Layer::exportCSVTo(const std::wstring& path) const
+bool Layer::exportCSVTo(const std::wstring& path, OutputBatch* batch) const
 {
-    OutputFile out(path);
+    OutputFile out(path, batch);
     if (!out.isOpen()) {
         wxLogError(_("Error opening path %s to write CSV to."), path);
         return false;
@@ -49,7 +49,8 @@ bool Layer::exportCSVTo(const std::wstring& path) const
         out.write(begin, size_t(p - begin));
     }
     if (!out.close()) {
-        wxLogError(_("Error writing to path %s: the file is incomplete."), path);
+        wxLogError(_("Error writing to path %s: %s. The previous file is unchanged."), path,
+                   wxString::FromUTF8(std::strerror(out.error())));
         return false;
     }
     return true;

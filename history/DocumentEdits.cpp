@@ -104,7 +104,7 @@ bool applyLayerOptions(EditingState& st, Layer* layer, const LayerOptions& o)
     LayerSettings after = before;
     if (!o.name.empty()) after.rename(o.name);
     // A tileset that fails to load says so and keeps what it had; the rest still applies.
-    after.tileset.loadFrom(o.tilesetPath);
+    after.tileset.loadFrom(o.tilesetPath, &st.document->convertedImages);
     after.firstCollidable = o.firstCollidable;
     after.firstVisible = o.firstVisible;
     after.scrollFactorX = o.scrollFactorX;

@@ -1,7 +1,7 @@
 #include "interop/TmxReader.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,8 +11,7 @@
 #include <set>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -71,36 +70,39 @@ int32_t toInt32(double v)
     return int32_t(r);
 }
 
-// Writes a file that must not exist yet; false with errno when it cannot.
-bool writeNewFile(const std::wstring& path, const std::string& bytes)
+// The longest name a file may have, in bytes; strips are named "<image>-strip-<n>.png", and a
+// name taken when the strip is written gets one more "-<n>".
+constexpr size_t kMaxNameBytes = NAME_MAX;
+constexpr size_t kStripSuffixBytes = sizeof("-strip-9999-9999.png") - 1;
+
+// `name` cut after its last character that keeps it within `maxBytes` bytes of UTF-8.
+std::wstring shortenedName(const std::wstring& name, size_t maxBytes)
 {
-    const std::string fsPath = toFsPath(path);
-    const int fd = ::open(fsPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += size_t(n);
+    std::wstring out;
+    size_t bytes = 0;
+    for (wchar_t c : name) {
+        const uint32_t u = uint32_t(c);
+        const size_t n = u < 0x80 ? 1 : u < 0x800 ? 2 : u < 0x10000 ? 3 : 4;
+        if (bytes + n > maxBytes) break;
+        bytes += n;
+        out += c;
     }
-    const int err = done == bytes.size() ? 0 : (errno ? errno : EIO);
-    if (::close(fd) != 0 || err) {
-        ::unlink(fsPath.c_str());
-        errno = err ? err : EIO;
+    return out;
+}
+
+// A regular file holding exactly these bytes.
+bool fileHolds(const std::wstring& path, const std::string& bytes)
+{
+    struct stat st;
+    if (::stat(toFsPath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) != bytes.size())
         return false;
-    }
-    return true;
+    std::string existing;
+    return readWholeFile(path, existing, bytes.size()) && existing == bytes;
 }
 
 class Reader {
 public:
     explicit Reader(const std::wstring& path) : path_(path), folder_(directoryOf(path)) {}
-    ~Reader()
-    {
-        // A refused import leaves no strip behind.
-        for (const std::wstring& f : created_) ::unlink(toFsPath(f).c_str());
-    }
 
     bool run(YarbMap& doc);
 
@@ -136,7 +138,7 @@ private:
     bool readTileLayer(const pugi::xml_node& node, const LayerAttributes& outer);
     bool readObjectGroup(const pugi::xml_node& node);
     void chooseTilesets();
-    bool writeStrips();
+    bool convertStrips(YarbMap& doc);
     void build(YarbMap& doc);
 
     // Typed reading of the properties a Yarb-written map carries; a value that does not fit is
@@ -169,7 +171,6 @@ private:
     std::wstring pendingName_;
     bool warnedGroups_ = false;
     std::vector<wxString> warnings_;
-    std::vector<std::wstring> created_;
 };
 
 bool Reader::integerAttribute(const pugi::xml_node& node, const char* name, int64_t fallback, int64_t min,
@@ -306,10 +307,9 @@ bool Reader::run(YarbMap& doc)
         layers_.push_back(std::move(layer));
     }
     chooseTilesets();
-    if (!writeStrips()) return false;
+    if (!convertStrips(doc)) return false;
     build(doc);
     for (const wxString& w : warnings_) wxLogWarning("%s", w);
-    created_.clear();  // the strips now belong to the document
     return true;
 }
 
@@ -514,32 +514,36 @@ void Reader::chooseTilesets()
     }
 }
 
-bool Reader::writeStrips()
+bool Reader::convertStrips(YarbMap& doc)
 {
     for (int i : used_) {
         TiledTileset& ts = tilesets_[size_t(i)];
         if (ts.isStrip()) continue;
         std::string png;
-        if (!encodePng(ts.cutStrip(), png))
+        ConvertedImage strip;
+        if (!encodePng(ts.cutStrip(), png) || !decodeImage(png, strip.picture))
             return fail(wxString::Format(_("The tiles of the tileset %s cannot be put in a row."), ts.label));
-        // Beside the map, under a name no other file has; a strip made before from the same
-        // tiles is used again.
-        const std::wstring base = folder_ + wxFileName(ts.imagePath).GetName().ToStdWstring() + L"-strip";
+        // The strip stays in the document until something needs it on disk; it is to go beside
+        // the map, under a name no other file has. A strip made before from the same tiles is
+        // used again.
+        const std::wstring name = wxFileName(ts.imagePath).GetName().ToStdWstring();
+        const std::wstring base = folder_ + shortenedName(name, kMaxNameBytes - kStripSuffixBytes) + L"-strip";
         std::wstring target;
         for (int n = 1; n < 10000 && target.empty(); ++n) {
             const std::wstring candidate = base + (n == 1 ? std::wstring() : L"-" + std::to_wstring(n)) + L".png";
-            std::string existing;
-            if (wxFileName::Exists(candidate)) {
-                if (readWholeFile(candidate, existing) && existing == png) target = candidate;
+            if (const ConvertedImage* held = doc.convertedImages.find(candidate)) {
+                if (held->png == png) target = candidate;
                 continue;
             }
-            if (writeNewFile(candidate, png)) {
-                created_.push_back(candidate);
-                target = candidate;
-            } else if (errno != EEXIST) {
-                return fail(wxString::Format(_("Error writing the tileset strip %s: %s"), candidate,
-                                             wxString::FromUTF8(std::strerror(errno))));
+            struct stat st;
+            if (::lstat(toFsPath(candidate).c_str(), &st) == 0) {
+                if (fileHolds(candidate, png)) target = candidate;
+                continue;
             }
+            target = candidate;
+            strip.path = candidate;
+            strip.png = std::move(png);
+            doc.convertedImages.add(std::move(strip));
         }
         if (target.empty())
             return fail(wxString::Format(_("No free file name for the strip of the tileset %s."), ts.label));
@@ -601,7 +605,7 @@ void Reader::build(YarbMap& doc)
         // Like a map file: a missing image is reported and the type keeps its path and frame.
         t->imgPath.set(image);
         t->tileIndex = frame ? int32_t(*frame) : 0;
-        if (!image.empty()) t->loadFrom(t->tileIndex, image);
+        if (!image.empty()) t->loadFrom(t->tileIndex, image, &doc.convertedImages);
         yarbTypes.push_back(t);
     }
 
@@ -627,7 +631,7 @@ void Reader::build(YarbMap& doc)
             const std::wstring strip = tilesets_[size_t(image->second->tileset)].stripPath;
             t->imgPath.set(strip);
             t->tileIndex = int32_t(image->second->frame);
-            t->loadFrom(t->tileIndex, strip);
+            t->loadFrom(t->tileIndex, strip, &doc.convertedImages);
         }
         byName.emplace(s.type, t);
         return t;
@@ -651,7 +655,7 @@ void Reader::build(YarbMap& doc)
         layer->name = in.name.empty() ? wxString::Format(_("Layer %zu"), number).ToStdWstring() : in.name;
         if (!in.tilesetPath.empty()) {
             layer->tileset.path.set(in.tilesetPath);
-            layer->tileset.loadFrom(in.tilesetPath);  // a missing image is reported; the path stays
+            layer->tileset.loadFrom(in.tilesetPath, &doc.convertedImages);  // a missing image is reported; the path stays
         }
         layer->firstVisible = uint32_t(intProperty(in.properties, tmxprop::firstVisible, 0, u32max).value_or(1));
         layer->firstCollidable = uint32_t(intProperty(in.properties, tmxprop::firstCollidable, 0, u32max).value_or(1));

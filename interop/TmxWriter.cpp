@@ -74,8 +74,10 @@ bool writeAll(int fd, const std::string& bytes)
 
 }  // namespace
 
-bool writeTmx(const YarbMap& doc, const std::wstring& target)
+bool writeTmx(YarbMap& doc, const std::wstring& target)
 {
+    // The map names its tileset images: strips not on disk yet go there first.
+    if (!doc.writeConvertedImages()) return false;
     wxFileName fn(target);
     fn.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
     const std::wstring path = fn.GetFullPath().ToStdWstring();

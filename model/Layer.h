@@ -9,6 +9,8 @@
 #include "model/TileInfo.h"
 #include "model/TileSet.h"
 
+class OutputBatch;
+
 class Layer {
 public:
     std::wstring name = L"New layer";
@@ -46,8 +48,9 @@ public:
     // Index of the sprite removeSpriteAt(x, y) would remove, or -1.
     long spriteIndexAt(int32_t x, int32_t y) const;
 
-    // Layer CSV files (defined with the exporters).
-    bool exportCSVTo(const std::wstring& path) const;
+    // Layer CSV files (defined with the exporters). The file replaces the previous one once
+    // complete; with a batch, when the batch commits.
+    bool exportCSVTo(const std::wstring& path, OutputBatch* batch = nullptr) const;
     bool importCSVFrom(const std::wstring& path);
 };
 

@@ -26,7 +26,7 @@ std::unique_ptr<Layer> LayerList::makeLayer() const
     const int32_t w = owner ? owner->map.baseWidth : 1;
     const int32_t h = owner ? owner->map.baseHeight : 1;
     auto layer = std::make_unique<Layer>(static_cast<uint32_t>(std::max(w, 0)), static_cast<uint32_t>(std::max(h, 0)));
-    if (owner && !owner->map.baseTileset.path.empty()) layer->tileset.loadFrom(owner->map.baseTileset.path);
+    if (owner && !owner->map.baseTileset.path.empty()) layer->tileset.loadFrom(owner->map.baseTileset.path, &owner->convertedImages);
     return layer;
 }
 

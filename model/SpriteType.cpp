@@ -5,12 +5,12 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
-#include "model/ImageLoading.h"
+#include "model/ConvertedImages.h"
 
-bool SpriteType::loadFrom(int32_t frameIndex, const std::wstring& p)
+bool SpriteType::loadFrom(int32_t frameIndex, const std::wstring& p, const ConvertedImages* converted)
 {
     Picture img;
-    if (!loadImageFile(p, img)) {
+    if (!loadImage(p, converted, img)) {
         wxLogError(_("Error loading sprite image at path: %s"), p);
         return false;
     }

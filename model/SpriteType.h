@@ -6,6 +6,8 @@
 #include "model/AutoPath.h"
 #include "model/Picture.h"
 
+class ConvertedImages;
+
 struct SpriteType {
     std::wstring name;
     std::wstring createCode;
@@ -14,8 +16,9 @@ struct SpriteType {
     Picture image;
 
     // Loads frame `frameIndex` of a strip, or the whole image when it is negative.
-    // On failure the type keeps its previous image, path and index.
-    bool loadFrom(int32_t frameIndex, const std::wstring& path);
+    // The image comes from `converted` when the document holds one of that path not yet
+    // written. On failure the type keeps its previous image, path and index.
+    bool loadFrom(int32_t frameIndex, const std::wstring& path, const ConvertedImages* converted = nullptr);
 };
 
 struct SpriteTypeList {

@@ -3,12 +3,12 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
-#include "model/ImageLoading.h"
+#include "model/ConvertedImages.h"
 
-bool TileSet::loadFrom(const std::wstring& p)
+bool TileSet::loadFrom(const std::wstring& p, const ConvertedImages* converted)
 {
     Picture img;
-    if (!loadImageFile(p, img)) {
+    if (!loadImage(p, converted, img)) {
         wxLogError(_("Error loading tileset at path: %s"), p);
         return false;
     }

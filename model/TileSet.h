@@ -5,6 +5,8 @@
 #include "model/AutoPath.h"
 #include "model/Picture.h"
 
+class ConvertedImages;
+
 // A layer's tileset: a horizontal strip of square tiles whose edge is the image height.
 struct TileSet {
     AutoPath path;
@@ -12,6 +14,7 @@ struct TileSet {
     uint32_t tileSize = 0;
     int32_t tileCount = 0;
 
-    // Loads the strip. On failure the tileset keeps everything it had before.
-    bool loadFrom(const std::wstring& path);
+    // Loads the strip, from `converted` when the document holds a strip of that path not yet
+    // written. On failure the tileset keeps everything it had before.
+    bool loadFrom(const std::wstring& path, const ConvertedImages* converted = nullptr);
 };

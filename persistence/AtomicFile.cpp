@@ -34,6 +34,19 @@ std::string followLinks(std::string path)
     return path;
 }
 
+// The temporary file's name: the target's, hidden and marked, cut short (at a character's start)
+// where the whole would pass the file system's limit on a name.
+std::string temporaryName(const std::string& name)
+{
+    constexpr size_t marks = 8;  // "." before, ".XXXXXX" after
+    size_t keep = name.size();
+    if (keep + marks > NAME_MAX) {
+        keep = NAME_MAX - marks;
+        while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    }
+    return "." + name.substr(0, keep) + ".XXXXXX";
+}
+
 mode_t newFileMode()
 {
     const mode_t mask = ::umask(0);
@@ -55,7 +68,7 @@ void makeBackup(const std::string& from, const std::string& to)
 
 }  // namespace
 
-AtomicFile::AtomicFile(const std::string& target) : target_(followLinks(target)) {}
+AtomicFile::AtomicFile(const std::string& target, bool follow) : target_(follow ? followLinks(target) : target) {}
 
 AtomicFile::~AtomicFile()
 {
@@ -82,7 +95,7 @@ bool AtomicFile::open()
         error_ = EISDIR;
         return false;
     }
-    std::string tmpl = (slash == std::string::npos ? std::string() : target_.substr(0, slash + 1)) + "." + name + ".XXXXXX";
+    std::string tmpl = (slash == std::string::npos ? std::string() : target_.substr(0, slash + 1)) + temporaryName(name);
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
     fd_ = ::mkostemp(buf.data(), O_CLOEXEC);
@@ -96,24 +109,78 @@ bool AtomicFile::open()
     return true;
 }
 
-bool AtomicFile::commit(bool keepBackup)
+bool AtomicFile::write(const char* data, size_t size)
 {
     if (fd_ < 0) return false;
-    if (::fsync(fd_) != 0) {
-        error_ = errno;
-        return false;
+    while (size > 0) {
+        const ssize_t n = ::write(fd_, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error_ = n == 0 ? EIO : errno;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
     }
-    if (::close(fd_) != 0) {
-        fd_ = -1;
-        error_ = errno;
-        return false;
-    }
+    return true;
+}
+
+bool AtomicFile::finish()
+{
+    if (fd_ < 0) return !temp_.empty() && error_ == 0;
+    const int fd = fd_;
     fd_ = -1;
+    if (::fsync(fd) != 0) {
+        error_ = errno;
+        ::close(fd);
+        return false;
+    }
+    if (::close(fd) != 0) {
+        error_ = errno;
+        return false;
+    }
+    return true;
+}
+
+bool AtomicFile::commit(bool keepBackup)
+{
+    if (!finish()) return false;
     struct stat st;
     if (keepBackup && ::stat(target_.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) makeBackup(target_, target_ + ".bak");
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
-        error_ = errno;
-        return false;
+    return place(true);
+}
+
+bool AtomicFile::commitNew()
+{
+    return finish() && place(false);
+}
+
+bool AtomicFile::place(bool replace)
+{
+    if (committed_) return true;
+    if (replace) {
+        if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+            error_ = errno;
+            return false;
+        }
+    } else {
+        bool placed = false;
+#ifdef RENAME_NOREPLACE
+        if (::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) == 0) {
+            placed = true;
+        } else if (errno != EINVAL && errno != ENOSYS) {
+            error_ = errno;
+            return false;
+        }
+#endif
+        // A file system without that rename: a second name for the file, made only when free.
+        if (!placed) {
+            if (::link(temp_.c_str(), target_.c_str()) != 0) {
+                error_ = errno;
+                return false;
+            }
+            ::unlink(temp_.c_str());
+        }
     }
     committed_ = true;
     const int dir = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

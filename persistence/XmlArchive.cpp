@@ -180,6 +180,7 @@ void adopt(YarbMap& object, YarbMap& fresh)
     object.customCode = std::move(fresh.customCode);
     object.customValues = std::move(fresh.customValues);
     object.uidCounter = fresh.uidCounter;
+    object.convertedImages = std::move(fresh.convertedImages);  // a map file has none
 }
 
 void adopt(SpriteTypeList& object, SpriteTypeList& fresh)

@@ -27,6 +27,8 @@ void adviseRecovery(bool exception)
 
 bool YarbMap::saveTo(const std::wstring& path, const std::function<bool(double)>& progress)
 {
+    // The map names the strips it uses: they go to disk before it.
+    if (!writeConvertedImages()) return false;
     FileProblem problem;
     try {
         if (!vx::serialization::saveXML("YarbMap", path, *this, true, &problem, progress)) {

@@ -123,7 +123,10 @@ void PropertiesFrame::OnExportSpriteTypesList(wxCommandEvent& event)
     const wxString path =
         wxGetApp().prompter().chooseFile(this, spriteTypeFileRequest(_("Select export file"), true));
     if (path.empty()) return;
-    const SpriteTypeList& types = editingState().document->spriteTypeList;
+    YarbMap& doc = *editingState().document;
+    // The file names the types' images: strips converted from a Tiled map go to disk first.
+    if (!doc.writeConvertedImages()) return;
+    const SpriteTypeList& types = doc.spriteTypeList;
     if (exportSpriteTypes(path.ToStdWstring(), types))
         wxLogStatus(_("Exported %d sprite types to %s"), static_cast<int>(types.types.size()), path);
 }

@@ -12,7 +12,7 @@ TEST(ExportOptions, ReadsEveryOption)
     ExportOptions o;
     std::wstring error;
     ASSERT_TRUE(o.parse({L"--csv-dir", L"c", L"m.yarb", L"--as3-dir", L"a", L"--csv-only", L"--state-code", L"-",
-                         L"--save-as", L"o.yarb", L"--flixel-package", L"org.flixel"},
+                         L"--save-as", L"o.yarb", L"--flixel-package", L"org.flixel", L"--verbose"},
                         error));
     EXPECT_EQ(o.mapPath, L"m.yarb");
     EXPECT_EQ(o.csvDir, L"c");
@@ -21,6 +21,7 @@ TEST(ExportOptions, ReadsEveryOption)
     EXPECT_EQ(o.stateCode, L"-");
     EXPECT_EQ(o.saveAs, L"o.yarb");
     EXPECT_EQ(o.flixelPackage, L"org.flixel");
+    EXPECT_TRUE(o.verbose);
     EXPECT_FALSE(o.help);
 
     ExportOptions dashed;
@@ -42,6 +43,7 @@ TEST(ExportOptions, WhenTheExportRuns)
         {{L"m", L"--state-code", L"f", L"--csv-dir", L"d"}, true},
         {{L"m", L"--save-as", L"o", L"--as3-dir", L"d"}, true},
         {{L"m", L"--flixel-package", L"p"}, true},
+        {{L"m", L"--state-code", L"f", L"--verbose"}, false},
     };
     for (const auto& c : cases) {
         ExportOptions o;

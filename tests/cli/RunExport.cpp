@@ -1,9 +1,12 @@
 #include "RunExport.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
+#include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,25 +20,37 @@ std::string slurp(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-}  // namespace
+// One started run: its process and the files that catch what it prints.
+struct Started {
+    pid_t pid = -1;
+    std::string outName = "/tmp/yarb-cli-out-XXXXXX";
+    std::string errName = "/tmp/yarb-cli-err-XXXXXX";
+};
 
-ExportRun runExport(const std::vector<std::string>& args, const std::wstring& cwd, const std::string& path)
+Started start(const std::vector<std::string>& args, const std::wstring& cwd, const std::string& path,
+              const RunLimits& limits)
 {
     const std::string program = path.empty() ? std::string(YARB_BINARY_DIR "/yarb-export") : path;
-    char outName[] = "/tmp/yarb-cli-out-XXXXXX";
-    char errName[] = "/tmp/yarb-cli-err-XXXXXX";
-    const int outFd = mkstemp(outName);
-    const int errFd = mkstemp(errName);
+    Started s;
+    const int outFd = mkstemp(&s.outName[0]);
+    const int errFd = mkstemp(&s.errName[0]);
     const std::string dir = toFsPath(cwd);
 
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 
-    ExportRun run;
-    const pid_t pid = fork();
-    if (pid == 0) {
+    s.pid = fork();
+    if (s.pid == 0) {
+        if (limits.unprivileged && geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(125);
         if (chdir(dir.c_str()) != 0) _exit(126);
+        if (limits.fileSize > 0) {
+            // A write past the limit fails with EFBIG instead of ending the program.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{limits.fileSize, limits.fileSize};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         dup2(outFd, 1);
         dup2(errFd, 2);
         unsetenv("DISPLAY");
@@ -43,13 +58,37 @@ ExportRun runExport(const std::vector<std::string>& args, const std::wstring& cw
         execv(program.c_str(), argv.data());
         _exit(127);
     }
-    int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
     close(outFd);
     close(errFd);
-    run.out = slurp(outName);
-    run.err = slurp(errName);
-    unlink(outName);
-    unlink(errName);
+    return s;
+}
+
+ExportRun finish(const Started& s)
+{
+    ExportRun run;
+    int status = 0;
+    if (s.pid > 0 && waitpid(s.pid, &status, 0) == s.pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    run.out = slurp(s.outName);
+    run.err = slurp(s.errName);
+    unlink(s.outName.c_str());
+    unlink(s.errName.c_str());
     return run;
+}
+
+}  // namespace
+
+ExportRun runExport(const std::vector<std::string>& args, const std::wstring& cwd, const std::string& path,
+                    const RunLimits& limits)
+{
+    return finish(start(args, cwd, path, limits));
+}
+
+std::vector<ExportRun> runExportsTogether(const std::vector<std::vector<std::string>>& argLists,
+                                          const std::wstring& cwd)
+{
+    std::vector<Started> started;
+    for (const auto& args : argLists) started.push_back(start(args, cwd, "", {}));
+    std::vector<ExportRun> runs;
+    for (const Started& s : started) runs.push_back(finish(s));
+    return runs;
 }

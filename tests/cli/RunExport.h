@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,16 @@ struct ExportRun {
     std::string err;
 };
 
+// Limits a run works under.
+struct RunLimits {
+    uint64_t fileSize = 0;      // bytes a file may grow to (RLIMIT_FSIZE, as on a full disk); 0: no limit
+    bool unprivileged = false;  // a test running as root runs the program as "nobody"
+};
+
 // Runs yarb-export (build/yarb-export, or `program`) with `args` in the folder `cwd`, without a
 // display.
-ExportRun runExport(const std::vector<std::string>& args, const std::wstring& cwd, const std::string& program = "");
+ExportRun runExport(const std::vector<std::string>& args, const std::wstring& cwd, const std::string& program = "",
+                    const RunLimits& limits = {});
+// Starts one run per argument list at once in the folder `cwd` and waits for all of them.
+std::vector<ExportRun> runExportsTogether(const std::vector<std::vector<std::string>>& argLists,
+                                          const std::wstring& cwd);

@@ -166,8 +166,9 @@ TEST_F(As3ExportTest, OpenAndWriteFailures)
     EXPECT_EQ(log.errors(), (std::vector<std::wstring>{L"Error opening path " + missing + L" to write AS3 base to.",
                                                        L"Error opening path " + missing + L" to write AS3 to."}));
     log.clear();
+    // A device is never replaced by a plain file (a full disk: WholeFilesTest).
     EXPECT_FALSE(doc().exportAS3To(L"/dev/full"));
-    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error writing to path /dev/full: the file is incomplete."});
+    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error opening path /dev/full to write AS3 to."});
 }
 
 TEST_F(As3ExportTest, EightBitCharactersAndReplacement)

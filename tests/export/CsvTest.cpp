@@ -62,9 +62,9 @@ TEST_F(CsvTest, ExportFailures)
     EXPECT_FALSE(l.exportCSVTo(missing));
     EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error opening path " + missing + L" to write CSV to."});
     log.clear();
-    // A full disk must not pass for a written file.
+    // A device is never replaced by a plain file (a full disk: WholeFilesTest).
     EXPECT_FALSE(l.exportCSVTo(L"/dev/full"));
-    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error writing to path /dev/full: the file is incomplete."});
+    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error opening path /dev/full to write CSV to."});
 }
 
 struct ImportCase {

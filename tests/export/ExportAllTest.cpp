@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include <unistd.h>
+
 #include <wx/dir.h>
 
 #include "export/ExportAll.h"
@@ -108,6 +112,37 @@ TEST_F(ExportAllTest, MapWithoutLayers)
     EXPECT_TRUE(exportAll(doc(), true));
     EXPECT_TRUE(log.records.empty());
     EXPECT_TRUE(filesIn(root.path()).empty());
+}
+
+// One file that cannot be written stops the whole export: every previous file stays, and no
+// temporary file is left.
+TEST_F(ExportAllTest, OneFailedFileKeepsEveryPreviousFile)
+{
+    folders(root.path(), root.path());
+    ASSERT_TRUE(exportAll(doc(), false));
+    // Every file of a new export would differ; the back layer's CSV is a link into a missing folder.
+    doc().layerList.front()->pxOffsetX = 5;
+    doc().layerList.layers.back()->matrix.at(1, 1).tile = 3;
+    const std::wstring back = root.file(L"MapCSV_LevelOne_Back.txt");
+    ASSERT_EQ(::unlink(toFsPath(back).c_str()), 0);
+    ASSERT_EQ(::symlink("missing/back.txt", toFsPath(back).c_str()), 0);
+    std::map<std::wstring, std::string> before;
+    for (const std::wstring& name : filesIn(root.path())) before[name] = readFileBytes(root.file(name));
+
+    EXPECT_FALSE(exportAll(doc(), false));
+    EXPECT_EQ(log.errors(), (std::vector<std::wstring>{
+                                L"Error opening path " + back + L" to write CSV to.",
+                                L"No file of this export was replaced: the previous files are unchanged."}));
+    std::map<std::wstring, std::string> after;
+    wxArrayString all;
+    wxDir::GetAllFiles(root.path(), &all, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+    for (const wxString& path : all) after[wxFileName(path).GetFullName().ToStdWstring()] = readFileBytes(path.ToStdWstring());
+    EXPECT_EQ(after, before);
+
+    log.clear();
+    EXPECT_FALSE(exportAll(doc(), true));
+    EXPECT_EQ(log.errors().size(), 2u);
+    EXPECT_EQ(readFileBytes(root.file(L"MapCSV_LevelOne_Front.txt")), before[L"MapCSV_LevelOne_Front.txt"]);
 }
 
 TEST_F(ExportAllTest, FlixelPackageMarkerMustBeAFile)

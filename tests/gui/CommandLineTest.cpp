@@ -9,6 +9,7 @@ TEST(EditorCommandLine, MapHelpVersionAndTheEndOfOptions)
         std::wstring map;
         bool help;
         bool version;
+        bool debugConsole = false;
     } cases[] = {
         {{}, L"", false, false},
         {{L"level.yarb"}, L"level.yarb", false, false},
@@ -18,6 +19,8 @@ TEST(EditorCommandLine, MapHelpVersionAndTheEndOfOptions)
         {{L"--", L"--help"}, L"--help", false, false},  // a map named like an option
         {{L"--", L"-"}, L"-", false, false},
         {{L"-"}, L"-", false, false},
+        {{L"--debug-console", L"a.yarb"}, L"a.yarb", false, false, true},
+        {{L"--", L"--debug-console"}, L"--debug-console", false, false},
     };
     for (const auto& c : cases) {
         CommandLine cmd;
@@ -26,6 +29,7 @@ TEST(EditorCommandLine, MapHelpVersionAndTheEndOfOptions)
         EXPECT_EQ(cmd.mapPath, c.map);
         EXPECT_EQ(cmd.help, c.help);
         EXPECT_EQ(cmd.version, c.version);
+        EXPECT_EQ(cmd.debugConsole, c.debugConsole);
     }
     for (const std::wstring bad : {L"--bogus", L"-x"}) {
         CommandLine cmd;

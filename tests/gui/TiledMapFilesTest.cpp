@@ -158,3 +158,43 @@ TEST_F(GuiTest, StartsOnATiledMapOfTheCommandLine)
     ASSERT_NE(state().currentLayer, nullptr);
     EXPECT_EQ(state().currentLayer->name, L"Only");
 }
+
+// A tileset that is no strip becomes one in the document: opening writes nothing; Save writes the
+// strip beside the Tiled map first, and fails, naming the folder, when it cannot.
+TEST_F(TiledMapFilesTest, ConvertedStripGoesToDiskWhenTheMapIsSaved)
+{
+    const std::wstring folder = tempDir().file(L"tiled");
+    wxFileName::Mkdir(folder);
+    writeStripPng(folder + L"/atlas.png", 32, 32);
+    writeFileBytes(folder + L"/map.tmx",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                   "<map version=\"1.8\" orientation=\"orthogonal\" width=\"2\" height=\"1\" tilewidth=\"16\" "
+                   "tileheight=\"16\" infinite=\"0\">\n"
+                   " <tileset firstgid=\"1\" name=\"atlas\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"4\" "
+                   "columns=\"2\"><image source=\"atlas.png\" width=\"32\" height=\"32\"/></tileset>\n"
+                   " <layer id=\"1\" name=\"ground\" width=\"2\" height=\"1\"><data encoding=\"csv\">1,4</data></layer>\n"
+                   "</map>\n");
+    openTiled(folder + L"/map.tmx");
+    EXPECT_TRUE(log.records.empty()) << wxString(log.records.front().text);
+    EXPECT_FALSE(wxFileName::Exists(folder + L"/atlas-strip.png"));
+    EXPECT_EQ(doc().layerList.front()->tileset.tileCount, 4);
+
+    // The Tiled map's folder has gone meanwhile: nothing is saved.
+    const std::wstring moved = tempDir().file(L"moved");
+    ASSERT_TRUE(wxRenameFile(folder, moved));
+    prompter().answerFile(tempDir().file(L"level.yarb"));
+    sendMenu(editor(), fileMenu("Save Map"));
+    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"The tileset strip atlas-strip.png cannot be written into the "
+                                                      L"folder " + folder + L": No such file or directory"});
+    EXPECT_FALSE(wxFileName::Exists(tempDir().file(L"level.yarb")));
+    EXPECT_TRUE(state().isModified());
+
+    log.clear();
+    ASSERT_TRUE(wxRenameFile(moved, folder));
+    prompter().answerFile(tempDir().file(L"level.yarb"));
+    sendMenu(editor(), fileMenu("Save Map"));
+    EXPECT_TRUE(log.errors().empty());
+    EXPECT_TRUE(wxFileName::FileExists(folder + L"/atlas-strip.png"));
+    EXPECT_NE(readFileBytes(tempDir().file(L"level.yarb")).find("<path>tiled/atlas-strip.png</path>"), std::string::npos);
+    EXPECT_FALSE(state().isModified());
+}

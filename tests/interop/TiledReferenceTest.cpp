@@ -202,9 +202,8 @@ TEST_P(TiledWrittenMapTest, ImportsTheTileNumbersTiledsCsvExportPrints)
     EXPECT_EQ(wallsLayer.pxOffsetY, -4);
     EXPECT_EQ(floorLayer.tileset.path.path, root.file(L"gfx/ground.png"));
 
-    // The atlas became a strip beside the map, tile for tile.
-    EXPECT_EQ(filesIn(root.file(L"tiled")), (std::vector<std::wstring>{L"atlas-strip.png", L"map.tmx", L"map_decor_walls.csv",
-                                                                   L"map_floor.csv"}));
+    // The atlas became a strip, tile for tile, to go beside the map; reading wrote nothing.
+    EXPECT_EQ(filesIn(root.file(L"tiled")), (std::vector<std::wstring>{L"map.tmx", L"map_decor_walls.csv", L"map_floor.csv"}));
     ASSERT_EQ(wallsLayer.tileset.path.path, root.file(L"tiled/atlas-strip.png"));
     ASSERT_EQ(wallsLayer.tileset.tileCount, 12);
     const Picture& strip = wallsLayer.tileset.image;
@@ -233,10 +232,14 @@ TEST_P(TiledWrittenMapTest, ImportsTheTileNumbersTiledsCsvExportPrints)
     EXPECT_EQ(spawn.properties, (PropertyMap{{L"facing", L"left"}}));
     EXPECT_EQ(map.spriteTypeList.types.size(), 2u);
 
-    // A second import uses the strip made by the first.
+    // Saving writes it; a second import uses that file.
+    editingState().baseDirectory = root.file(L"tiled/");
+    ASSERT_TRUE(map.saveTo(root.file(L"tiled/map.yarb")));
     YarbMap again;
     ASSERT_TRUE(readTmx(root.file(L"tiled/map.tmx"), again));
-    EXPECT_EQ(filesIn(root.file(L"tiled")).size(), 4u);
+    EXPECT_TRUE(again.convertedImages.empty());
+    EXPECT_EQ(filesIn(root.file(L"tiled")), (std::vector<std::wstring>{L"atlas-strip.png", L"map.tmx", L"map.yarb",
+                                                                   L"map_decor_walls.csv", L"map_floor.csv"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, TiledWrittenMapTest,

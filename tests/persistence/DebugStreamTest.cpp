@@ -8,9 +8,12 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <wx/dir.h>
 
 #include "diagnostics/DebugOut.h"
 #include "persistence/MapFileFixture.h"
@@ -166,7 +169,7 @@ class DebugStreamTest : public MapFileTest {
 protected:
     void useConsole(const Console& console)
     {
-        cd::DebugSink::configure(console.port, toFsPath(dir.file(L"log.txt")));
+        cd::DebugSink::configure({toFsPath(dir.file(L"log.txt")), console.port});
     }
 };
 
@@ -207,13 +210,14 @@ TEST_F(DebugStreamTest, WithoutAConsoleEntriesGoOnlyToTheFileAfterOneAttempt)
         Console closed;  // a port that nothing listens on once this is gone
         port = closed.port;
     }
-    cd::DebugSink::configure(port, toFsPath(dir.file(L"log.txt")));
+    cd::DebugSink::configure({toFsPath(dir.file(L"log.txt")), port});
     writeFileBytes(dir.file(L"log.txt"), "from an earlier run\r\n");
     const std::wstring missing = dir.file(L"missing.yarb");
     EXPECT_FALSE(doc().loadFrom(missing));
     EXPECT_FALSE(doc().loadFrom(missing));
     const std::string entry = "vx::serialization::loadXML: Error opening " + toFsPath(missing) + ".\r\n\r\n";
-    EXPECT_EQ(diagnostics(), "Couldn't connect to the debugger server\r\n" + entry + entry);
+    // The log of earlier runs stays: entries are appended.
+    EXPECT_EQ(diagnostics(), "from an earlier run\r\nCouldn't connect to the debugger server\r\n" + entry + entry);
 }
 
 TEST_F(DebugStreamTest, RunWithoutDiagnosticsLeavesTheLogAlone)
@@ -249,4 +253,63 @@ TEST_F(DebugStreamTest, BrokenConnectionIsTriedAgainOnceAtTheNextWrite)
     cd::debugOut << cd::Level{2} << "four" << cd::endEntry;
     EXPECT_EQ(console.connections(), 2);
     EXPECT_EQ(diagnostics(), "one\r\n\r\ntwo\r\n\r\nthreeCouldn't connect to the debugger server\r\n\r\n\r\nfour\r\n\r\n");
+}
+
+// The log of a run is appended to the log of earlier runs, in a folder made for it, readable by
+// its user alone; a link in its place is never followed.
+TEST_F(DebugStreamTest, LogIsAppendedToAndNeverWrittenThroughALink)
+{
+    const std::wstring logPath = dir.file(L"state/yarb/log.txt");
+    const std::wstring missing = dir.file(L"missing.yarb");
+    const std::string entry = "vx::serialization::loadXML: Error opening " + toFsPath(missing) + ".\r\n\r\n";
+    for (int run = 0; run < 2; ++run) {
+        cd::DebugSink::configure({toFsPath(logPath)});
+        EXPECT_FALSE(doc().loadFrom(missing));
+    }
+    EXPECT_EQ(readFileBytes(logPath), entry + entry);
+    struct stat st;
+    ASSERT_EQ(::stat(toFsPath(logPath).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    const std::wstring victim = dir.file(L"victim.txt");
+    writeFileBytes(victim, "precious");
+    ASSERT_EQ(::unlink(toFsPath(logPath).c_str()), 0);
+    ASSERT_EQ(::symlink(toFsPath(victim).c_str(), toFsPath(logPath).c_str()), 0);
+    cd::DebugSink::configure({toFsPath(logPath)});
+    EXPECT_FALSE(doc().loadFrom(missing));
+    EXPECT_EQ(readFileBytes(victim), "precious");
+}
+
+TEST_F(DebugStreamTest, LogPastOneMebibyteMovesToLog1)
+{
+    const std::string full(1 << 20, 'x');
+    writeFileBytes(dir.file(L"log.txt"), full);
+    writeFileBytes(dir.file(L"log.1.txt"), "older");
+    cd::debugOut << cd::Level{2} << "next" << cd::endEntry;
+    EXPECT_EQ(readFileBytes(dir.file(L"log.1.txt")), full);
+    EXPECT_EQ(diagnostics(), "next\r\n\r\n");
+}
+
+// Without destinations nothing is written anywhere (the working folder included); an echo
+// stream gets one line per entry.
+TEST_F(DebugStreamTest, NothingIsWrittenUnlessAskedAndTheEchoGetsOneLinePerEntry)
+{
+    TempDir cwd;
+    ScopedCwd here(cwd.path());
+    std::FILE* echo = std::tmpfile();
+    ASSERT_NE(echo, nullptr);
+    cd::DebugSink::configure({});
+    EXPECT_FALSE(doc().loadFrom(L"missing.yarb"));
+    cd::DebugSink::configure({std::string(), 0, echo});
+    EXPECT_FALSE(doc().loadFrom(L"missing.yarb"));
+    cd::debugOut << cd::Level{2} << "two " << L"pieces" << cd::endEntry;
+    cd::DebugSink::configure({});
+    std::rewind(echo);
+    char buf[256] = {};
+    const size_t n = std::fread(buf, 1, sizeof buf - 1, echo);
+    std::fclose(echo);
+    EXPECT_EQ(std::string(buf, n), "debug: vx::serialization::loadXML: Error opening missing.yarb.\ndebug: two pieces\n");
+    wxArrayString files;
+    wxDir::GetAllFiles(cwd.path(), &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+    EXPECT_TRUE(files.empty());
 }

@@ -18,11 +18,12 @@ protected:
     {
         StateTest::SetUp();
         editingState().baseDirectory = dir.path();
-        cd::DebugSink::configure(0, toFsPath(dir.file(L"log.txt")));
+        before_ = cd::DebugSink::destinations();
+        cd::DebugSink::configure({toFsPath(dir.file(L"log.txt"))});
     }
     void TearDown() override
     {
-        cd::DebugSink::configure(cd::DebugSink::defaultPort);
+        cd::DebugSink::configure(before_);
         StateTest::TearDown();
     }
 
@@ -55,6 +56,9 @@ protected:
     std::string diagnostics() const { return readFileBytes(dir.file(L"log.txt")); }
 
     TempDir dir;
+
+private:
+    cd::DebugDestinations before_;
 };
 
 // The saved content of two documents is the same; sprites point to types at the same places.

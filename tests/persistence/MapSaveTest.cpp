@@ -111,6 +111,16 @@ TEST_F(MapFileTest, SavingThroughALinkReplacesTheFileItPointsTo)
     EXPECT_EQ(readFileBytes(real + L".bak"), "old content");
 }
 
+// The temporary file beside a target whose name is near the limit of 255 bytes gets a shorter name.
+TEST_F(MapFileTest, NameNearTheLengthLimitSaves)
+{
+    const std::wstring path = dir.file(std::wstring(246, L'n') + L".yarb");
+    ASSERT_TRUE(doc().saveTo(path));
+    ASSERT_TRUE(doc().saveTo(path));
+    EXPECT_EQ(filesIn(dir.path()).size(), 2u);  // the map and its backup
+    EXPECT_TRUE(log.records.empty());
+}
+
 TEST_F(MapFileTest, NewFileGetsTheUsualPermissionBits)
 {
     const mode_t mask = ::umask(027);

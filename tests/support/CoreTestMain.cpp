@@ -4,7 +4,9 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
+#include "diagnostics/DebugSink.h"
 #include "model/EditingState.h"
+#include "support/TestFiles.h"
 
 int main(int argc, char** argv)
 {
@@ -15,5 +17,10 @@ int main(int argc, char** argv)
     initTextLocale();  // wx may have taken the user's locale while starting
     wxInitAllImageHandlers();
     resetEditingState();
-    return RUN_ALL_TESTS();
+    // Diagnostics of the run go to a log in a folder of its own, removed at the end.
+    TempDir logFolder;
+    cd::DebugSink::configure({toFsPath(logFolder.file(L"log.txt"))});
+    const int result = RUN_ALL_TESTS();
+    cd::DebugSink::configure({});
+    return result;
 }

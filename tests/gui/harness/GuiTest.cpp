@@ -29,6 +29,7 @@ void GuiTest::TearDown()
     processEvents();
     closeSettings();
     resetEditingState();
+    app().useDebugConsole(false);  // whatever the test turned on
     tempDir_.reset();
 }
 

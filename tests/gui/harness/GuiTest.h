@@ -14,7 +14,7 @@
 // SetUp runs the program's own start-up (MyApplication::startUp) with a fresh editing state, a
 // ScriptedPrompter and no settings file; restart(path) runs it again as if the program was
 // started on a map, after the settings were written and closed as at the end of the program.
-// The test main gives the run a temporary HOME and XDG_CONFIG_HOME.
+// The test main gives the run a temporary HOME, XDG_CONFIG_HOME and XDG_STATE_HOME (the log).
 // TearDown destroys the windows and checks that every scripted answer was used. Without a
 // window manager no window gets the keyboard focus by itself: typeKey() points at the target
 // window and focuses it; otherwise send focus events to controls yourself. Tests that type real

@@ -13,6 +13,8 @@
 #include <wx/log.h>
 
 #include "app/MyApplication.h"
+#include "app/Settings.h"
+#include "diagnostics/DebugSink.h"
 #include "model/EditingState.h"
 
 namespace {
@@ -30,8 +32,8 @@ bool startToolkit(int& argc, char** argv)
     return false;
 }
 
-// A home and configuration folder of the test run's own, so that no test reads the user's
-// settings file (or GTK's) and none writes there; removed at the end.
+// A home, configuration and state folder of the test run's own, so that no test reads the user's
+// settings file (or GTK's) and none writes there or into the user's log; removed at the end.
 class TemporaryHome {
 public:
     TemporaryHome()
@@ -41,6 +43,7 @@ public:
         path_ = tmpl;
         setenv("HOME", path_.c_str(), 1);
         setenv("XDG_CONFIG_HOME", (path_ + "/.config").c_str(), 1);
+        setenv("XDG_STATE_HOME", (path_ + "/.local/state").c_str(), 1);
     }
     ~TemporaryHome()
     {
@@ -68,7 +71,10 @@ int main(int argc, char** argv)
     }
     initTextLocale();  // GTK's start-up may have set the locale from the environment
 
+    // Diagnostics go to the log in the run's own state folder, as the editor's start-up sends them.
+    cd::DebugSink::configure({toFsPath(logFilePath().ToStdWstring())});
     const int result = RUN_ALL_TESTS();
+    cd::DebugSink::configure({});
     wxTheApp->OnExit();
     wxEntryCleanup();
     return result;
