@@ -215,15 +215,21 @@ TEST_F(ImportExportTabTest, ImportAsANewLayerNamesItAfterTheFile)
     EXPECT_EQ(doc().layerList.pxWidth, 3 * 16 + 1);  // the bounds include the new layer
     EXPECT_EQ(doc().layerList.pxHeight, 2 * 16 + 1);
 
+    // The same file again: a layer of its own name.
+    prompter().answerFile(tiles);
+    click(frame().importCsvAsNewButton);
+    EXPECT_EQ(rowNames(), (std::vector<std::wstring>{L"top", L"tiles", L"tiles 2"}));
+    added = doc().layerList.layers.back().get();
+
     // An empty file adds nothing and keeps the current layer.
     log.clear();
     prompter().answerFile(csvFile(L"empty.csv", ""));
     click(frame().importCsvAsNewButton);
     EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"Empty file " + dir.file(L"empty.csv")});
     EXPECT_TRUE(log.messages().empty());
-    EXPECT_EQ(doc().layerList.size(), 2u);
+    EXPECT_EQ(doc().layerList.size(), 3u);
     EXPECT_EQ(state().currentLayer, added);
-    EXPECT_EQ(rowNames(), (std::vector<std::wstring>{L"top", L"tiles"}));
+    EXPECT_EQ(rowNames(), (std::vector<std::wstring>{L"top", L"tiles", L"tiles 2"}));
 }
 
 TEST_F(ImportExportTabTest, ImportIntoTheCurrentLayerReplacesItsGrid)
