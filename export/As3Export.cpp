@@ -217,7 +217,8 @@ bool YarbMap::exportAS3To(const std::wstring& path)
     line();
     line(L"\t\tprivate function _setCustomValues():void {");
     for (const auto& [name, value] : customValues)
-        if (!value.empty()) line(L"\t\t\tcustomValues[", stringLiteral(name), L"] = ", value, L";");  // "= ;" would not compile
+        if (!value.empty())
+            line(L"\t\t\tcustomValues[", stringLiteral(name), L"] = ", value, L";");  // "= ;" would not compile
     line(L"\t\t}");
     line();
     line(L"\t}");

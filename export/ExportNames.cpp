@@ -48,8 +48,8 @@ public:
         std::wstring part;
         const NameProblem p = packageProblem(rules_, package, &part);
         if (p == NameProblem::none) return;
-        const wxString why = p == NameProblem::empty ? _("give every part between dots a name")
-                                                     : describeProblem(rules_, p, part);
+        const wxString why =
+            p == NameProblem::empty ? _("give every part between dots a name") : describeProblem(rules_, p, part);
         add(_("Package \"%s\" cannot become a package name: %s."), package, why);
     }
 

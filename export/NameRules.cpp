@@ -38,13 +38,12 @@ const LanguageRules& actionScriptRules()
         "ActionScript",
         L"_$",
         wxTRANSLATE("use letters, digits, _ and $ only"),
-        {L"as",        L"break",     L"case",       L"catch",    L"class",     L"const",   L"continue",
-         L"default",   L"delete",    L"do",         L"else",     L"extends",   L"false",   L"finally",
-         L"for",       L"function",  L"goto",       L"if",       L"implements", L"import", L"in",
-         L"instanceof", L"interface", L"internal",  L"is",       L"native",    L"new",     L"null",
-         L"package",   L"private",   L"protected",  L"prototype", L"public",   L"return",  L"super",
-         L"switch",    L"this",      L"throw",      L"to",       L"true",      L"try",     L"typeof",
-         L"use",       L"var",       L"void",       L"while",    L"with"}};
+        {L"as",     L"break",  L"case",       L"catch",   L"class",   L"const",      L"continue",  L"default",
+         L"delete", L"do",     L"else",       L"extends", L"false",   L"finally",    L"for",       L"function",
+         L"goto",   L"if",     L"implements", L"import",  L"in",      L"instanceof", L"interface", L"internal",
+         L"is",     L"native", L"new",        L"null",    L"package", L"private",    L"protected", L"prototype",
+         L"public", L"return", L"super",      L"switch",  L"this",    L"throw",      L"to",        L"true",
+         L"try",    L"typeof", L"use",        L"var",     L"void",    L"while",      L"with"}};
     return rules;
 }
 
@@ -84,16 +83,11 @@ bool isDottedClassName(const LanguageRules& rules, std::wstring_view name)
 wxString describeProblem(const LanguageRules& rules, NameProblem problem, const std::wstring& word)
 {
     switch (problem) {
-    case NameProblem::none:
-        break;
-    case NameProblem::empty:
-        return _("it is empty");
-    case NameProblem::characters:
-        return wxGetTranslation(rules.charactersHint);
-    case NameProblem::leadingDigit:
-        return _("start it with a letter, _ or $");
-    case NameProblem::reserved:
-        return wxString::Format(_("%s is a reserved word of %s"), word, rules.language);
+    case NameProblem::none: break;
+    case NameProblem::empty: return _("it is empty");
+    case NameProblem::characters: return wxGetTranslation(rules.charactersHint);
+    case NameProblem::leadingDigit: return _("start it with a letter, _ or $");
+    case NameProblem::reserved: return wxString::Format(_("%s is a reserved word of %s"), word, rules.language);
     }
     return wxString();
 }

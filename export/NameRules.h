@@ -8,9 +8,9 @@
 // What a target language allows as the names and strings that an export writes into its code.
 // ActionScript is the one language today; another one brings its own rules.
 struct LanguageRules {
-    const char* language;              // as messages name it
-    std::wstring_view extraCharacters;  // allowed in identifiers besides ASCII letters and digits
-    const char* charactersHint;        // what to do about other characters (marked for translation)
+    const char* language;                     // as messages name it
+    std::wstring_view extraCharacters;        // allowed in identifiers besides ASCII letters and digits
+    const char* charactersHint;               // what to do about other characters (marked for translation)
     std::vector<std::wstring> reservedWords;  // sorted
 };
 

@@ -19,11 +19,11 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include "export/NameRules.h"
 #include "interop/TileData.h"
 #include "interop/TiledTileset.h"
 #include "interop/TmxProperties.h"
 #include "interop/XmlText.h"
-#include "export/NameRules.h"
 #include "model/AutoPath.h"
 #include "model/FileBytes.h"
 #include "model/ImageLoading.h"
@@ -508,9 +508,13 @@ bool Reader::readObjectGroup(const pugi::xml_node& node)
             for (pugi::xml_node p : props.children("property")) {
                 const std::string name = p.attribute("name").value();
                 const std::wstring text = tmxPropertyText(p);
+                if (name == tmxprop::objectType) {
+                    s.typeIndex = parseTmxInteger(text);
+                    continue;
+                }
                 // The values of a map Yarb wrote are the code its user typed.
-                if (name == tmxprop::objectType) s.typeIndex = parseTmxInteger(text);
-                else s.properties[fromUtf8(name.c_str())] = fromYarb_ ? text : propertyAsCode(p.attribute("type").value(), text);
+                s.properties[fromUtf8(name.c_str())] =
+                    fromYarb_ ? text : propertyAsCode(p.attribute("type").value(), text);
             }
         }
         sprites.push_back(std::move(s));

@@ -28,8 +28,8 @@ public:
         if (c > 0x10FFFF) return;
         char code[8];
         std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(c));
-        found = std::string("<") + field + ">" + where + " holds the character U+" + code +
-                ", which XML does not allow";
+        found =
+            std::string("<") + field + ">" + where + " holds the character U+" + code + ", which XML does not allow";
     }
     void types(const SpriteTypeList& list)
     {

@@ -202,8 +202,8 @@ int main(int argc, char** argv)
     wxInitAllImageHandlers();
     resetEditingState();
     root = wxFileName::DirName(wxString::FromUTF8(argv[1])).GetFullPath().ToStdWstring();
-    for (const wchar_t* f : {L"gfx", L"src/levels", L"src/gfx", L"src/maps/csv", L"data/csv", L"gfx/we\"ird\\",
-                             L"src/we\"ird\\csv"})
+    for (const wchar_t* f :
+         {L"gfx", L"src/levels", L"src/gfx", L"src/maps/csv", L"data/csv", L"gfx/we\"ird\\", L"src/we\"ird\\csv"})
         folder(f);
     png(L"gfx/tiles.png", 64, 16);
     png(L"gfx/we\"ird\\/tiles.png", 32, 16);

@@ -198,19 +198,22 @@ TEST_F(ExportCliTest, HostileNamesWriteNothingAnywhere)
          replaced(replaced(plain, "<baseClassName>MapBase<", "<baseClassName>.bashrc<"), "<package><",
                   "<package>levels; touch /tmp/x #<"),
          {},
-         head + "Base class \".bashrc\" cannot become a class name: " + chars + "\nPackage \"levels; touch /tmp/x #\" "
-         "cannot become a package name: " + chars + "\n"},
+         head + "Base class \".bashrc\" cannot become a class name: " + chars + "\n" +
+             "Package \"levels; touch /tmp/x #\" cannot become a package name: " + chars + "\n"},
         {"folders in layer names, CSV only",
          replaced(replaced(plain, "<name>back<", "<name>Back/Ground<"), "<name>front<", "<name>Front/Ground<"),
          {"--csv-only"},
-         head + "Layer \"Back/Ground\" cannot become a file name: use no /, \\, .. or control characters, and keep it "
-         "shorter.\nLayer \"Front/Ground\" cannot become a file name: use no /, \\, .. or control characters, and "
-         "keep it shorter.\n"},
+         head +
+             "Layer \"Back/Ground\" cannot become a file name: use no /, \\, .. or control characters, and keep it "
+             "shorter.\nLayer \"Front/Ground\" cannot become a file name: use no /, \\, .. or control characters, and "
+             "keep it shorter.\n"},
         {"two layers of the default name",
          replaced(replaced(plain, "<name>back<", "<name>New layer<"), "<name>front<", "<name>New layer<"),
          {},
          head + "Layers \"New layer\" and \"New layer\" both become layerNewLayer.\n"},
-        {"a blank and a dash", replaced(plain, "<name>back<", "<name>back layer-2<"), {},
+        {"a blank and a dash",
+         replaced(plain, "<name>back<", "<name>back layer-2<"),
+         {},
          head + "Layer \"back layer-2\" cannot become a class member: " + chars + "\n"},
     };
     for (const auto& c : cases) {
@@ -226,8 +229,8 @@ TEST_F(ExportCliTest, HostileNamesWriteNothingAnywhere)
     }
 
     // Accepted: a leading digit after a prefix, a dash in a CSV-only export.
-    writeFileBytes(map, replaced(replaced(plain, "<name>level one<", "<name>2nd level<"), "<name>back<",
-                                 "<name>back layer-2<"));
+    writeFileBytes(
+        map, replaced(replaced(plain, "<name>level one<", "<name>2nd level<"), "<name>back<", "<name>back layer-2<"));
     auto expected = tree(root.path());
     ExportRun r = run({"home/project/maps/level.yarb", "--csv-only"});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -238,9 +241,10 @@ TEST_F(ExportCliTest, HostileNamesWriteNothingAnywhere)
     EXPECT_EQ(r.err, "info: Exported 2 CSV files and 2 classes to " + utf8(root.file(L"home/project/csv")) + " and " +
                          utf8(root.file(L"home")) + "\n");
     const auto after = tree(root.path());
-    for (const wchar_t* file : {L"home/project/maps/level.yarb", L"home/MapBase.as", L"home/Map2ndLevel.as",
-                                L"home/project/csv/MapCSV_2ndLevel_Back.txt", L"home/project/csv/MapCSV_2ndLevel_Front.txt",
-                                L"home/project/csv/MapCSV_2ndLevel_BackLayer-2.txt"}) {
+    for (const wchar_t* file :
+         {L"home/project/maps/level.yarb", L"home/MapBase.as", L"home/Map2ndLevel.as",
+          L"home/project/csv/MapCSV_2ndLevel_Back.txt", L"home/project/csv/MapCSV_2ndLevel_Front.txt",
+          L"home/project/csv/MapCSV_2ndLevel_BackLayer-2.txt"}) {
         ASSERT_EQ(after.count(file), 1u) << utf8(file);
         expected[file] = after.at(file);
     }

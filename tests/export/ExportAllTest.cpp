@@ -134,8 +134,12 @@ TEST_F(ExportAllTest, NamesThatDoNotFitStopTheWholeExport)
     const std::vector<NameCase> cases{
         {"blank and dash in a layer", rename(0, L"back layer-2"), false,
          L"Layer \"back layer-2\" cannot become a class member: " + chars},
-        {"map name", [](YarbMap& d) { d.map.name = L"2nd level-B (\u00e4)"; d.map.updateNames(); }, false,
-         L"Map \"2nd level-B (\u00e4)\" cannot become a class name: " + chars},
+        {"map name",
+         [](YarbMap& d) {
+             d.map.name = L"2nd level-B (\u00e4)";
+             d.map.updateNames();
+         },
+         false, L"Map \"2nd level-B (\u00e4)\" cannot become a class name: " + chars},
         {"base class with a dot", [](YarbMap& d) { d.importExport.baseClassName = L".bashrc"; }, false,
          L"Base class \".bashrc\" cannot become a class name: " + chars},
         {"base class with a leading digit", [](YarbMap& d) { d.importExport.baseClassName = L"2Base"; }, false,
@@ -151,12 +155,24 @@ TEST_F(ExportAllTest, NamesThatDoNotFitStopTheWholeExport)
         {"package with a reserved part", [](YarbMap& d) { d.importExport.package = L"com.new"; }, false,
          L"Package \"com.new\" cannot become a package name: new is a reserved word of ActionScript."},
         {"two layers named alike", rename(1, L"back"), false, L"Layers \"back\" and \"back\" both become layerBack."},
-        {"names that differ in blanks", [](YarbMap& d) { layerAt(d, 0).rename(L"far back"); layerAt(d, 1).rename(L"far  back"); },
+        {"names that differ in blanks",
+         [](YarbMap& d) {
+             layerAt(d, 0).rename(L"far back");
+             layerAt(d, 1).rename(L"far  back");
+         },
          false, L"Layers \"far back\" and \"far  back\" both become layerFarBack."},
-        {"names that differ in case", [](YarbMap& d) { layerAt(d, 0).rename(L"ab"); layerAt(d, 1).rename(L"AB"); }, false,
-         L"Layers \"ab\" and \"AB\" both become LAYER_AB."},
-        {"map class meets the base class", [](YarbMap& d) { d.map.name = L"Base"; d.map.updateNames(); }, false,
-         L"Map \"Base\" and base class \"MapBase\" both become the class MapBase."},
+        {"names that differ in case",
+         [](YarbMap& d) {
+             layerAt(d, 0).rename(L"ab");
+             layerAt(d, 1).rename(L"AB");
+         },
+         false, L"Layers \"ab\" and \"AB\" both become LAYER_AB."},
+        {"map class meets the base class",
+         [](YarbMap& d) {
+             d.map.name = L"Base";
+             d.map.updateNames();
+         },
+         false, L"Map \"Base\" and base class \"MapBase\" both become the class MapBase."},
         {"every name in one message",
          [](YarbMap& d) {
              d.importExport.package = L"a b";
@@ -165,14 +181,23 @@ TEST_F(ExportAllTest, NamesThatDoNotFitStopTheWholeExport)
              d.layerList.addLayer()->rename(L"front");
          },
          false,
-         L"Package \"a b\" cannot become a package name: " + chars + L"\nLayer \"x/y\" cannot become a class member: " +
-             chars + L"\nLayers \"front\" and \"front\" both become layerFront."},
+         L"Package \"a b\" cannot become a package name: " + chars + L"\n" +
+             L"Layer \"x/y\" cannot become a class member: " + chars + L"\n" +
+             L"Layers \"front\" and \"front\" both become layerFront."},
         {"folder parts in layer names, CSV only",
-         [](YarbMap& d) { layerAt(d, 0).rename(L"Back/Ground"); layerAt(d, 1).rename(L"Front/Ground"); }, true,
-         L"Layer \"Back/Ground\" cannot become a file name: " + fileChars + L"\nLayer \"Front/Ground\" cannot become a "
-         L"file name: " + fileChars},
-        {"a parent folder in the map name, CSV only", [](YarbMap& d) { d.map.name = L".."; d.map.updateNames(); }, true,
-         L"Map \"..\" cannot become a file name: " + fileChars},
+         [](YarbMap& d) {
+             layerAt(d, 0).rename(L"Back/Ground");
+             layerAt(d, 1).rename(L"Front/Ground");
+         },
+         true,
+         L"Layer \"Back/Ground\" cannot become a file name: " + fileChars + L"\n" +
+             L"Layer \"Front/Ground\" cannot become a file name: " + fileChars},
+        {"a parent folder in the map name, CSV only",
+         [](YarbMap& d) {
+             d.map.name = L"..";
+             d.map.updateNames();
+         },
+         true, L"Map \"..\" cannot become a file name: " + fileChars},
         {"two layers named alike, CSV only", rename(1, L"back"), true,
          L"Layers \"back\" and \"back\" both become MapCSV_LevelOne_Back.txt."},
         {"a name too long for a file", rename(0, std::wstring(260, L'x')), false,
@@ -180,9 +205,18 @@ TEST_F(ExportAllTest, NamesThatDoNotFitStopTheWholeExport)
         // Accepted: what only the classes need does not hold back the CSV files, and a base
         // class that is not written is not checked.
         {"a blank and a dash, CSV only", rename(0, L"back layer-2"), true, L""},
-        {"base class not used", [](YarbMap& d) { d.importExport.baseClassName = L".bashrc"; d.importExport.useBaseClass = false; },
+        {"base class not used",
+         [](YarbMap& d) {
+             d.importExport.baseClassName = L".bashrc";
+             d.importExport.useBaseClass = false;
+         },
          false, L""},
-        {"a leading digit after the prefix", [](YarbMap& d) { d.map.name = L"2nd level"; d.map.updateNames(); layerAt(d, 0).rename(L"1st $row_a"); },
+        {"a leading digit after the prefix",
+         [](YarbMap& d) {
+             d.map.name = L"2nd level";
+             d.map.updateNames();
+             layerAt(d, 0).rename(L"1st $row_a");
+         },
          false, L""},
     };
     for (const NameCase& c : cases) {
@@ -197,12 +231,13 @@ TEST_F(ExportAllTest, NamesThatDoNotFitStopTheWholeExport)
         if (c.lines.empty()) {
             EXPECT_TRUE(written);
             EXPECT_TRUE(log.records.empty()) << wxString(log.records.front().text).utf8_string();
-            EXPECT_EQ(filesIn(out.path()).size(), doc().layerList.size() + (c.csvOnly ? 0 : doc().importExport.useBaseClass ? 2 : 1));
+            const size_t classes = c.csvOnly ? 0 : doc().importExport.useBaseClass ? 2 : 1;
+            EXPECT_EQ(filesIn(out.path()).size(), doc().layerList.size() + classes);
             continue;
         }
         EXPECT_FALSE(written);
-        EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"Nothing was exported. Rename these and export again:\n" +
-                                                            c.lines});
+        EXPECT_EQ(log.warnings(),
+                  std::vector<std::wstring>{L"Nothing was exported. Rename these and export again:\n" + c.lines});
         EXPECT_TRUE(filesIn(out.path()).empty());
     }
 }

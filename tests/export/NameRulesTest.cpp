@@ -94,9 +94,9 @@ TEST(NameRulesTest, PlainFileNames)
 {
     EXPECT_TRUE(isPlainFileName(L"MapCSV_LevelOne_Back.txt", L".txt"));
     EXPECT_TRUE(isPlainFileName(L"MapCSV_Level\u00e4_B a.ck.txt", L".txt"));
-    for (const std::wstring& bad : std::vector<std::wstring>{L"MapCSV_L_Back/Ground.txt", L"MapCSV_L_Back\\Ground.txt", L"MapCSV_.._x.txt",
-                                   L"MapCSV_L_x..txt", std::wstring(L"x\0.as", 5), L"x\u001f.as", L".txt",
-                                   L"MapBase.as.txt2", L"MapBase"})
+    for (const std::wstring& bad : std::vector<std::wstring>{
+             L"MapCSV_L_Back/Ground.txt", L"MapCSV_L_Back\\Ground.txt", L"MapCSV_.._x.txt", L"MapCSV_L_x..txt",
+             std::wstring(L"x\0.as", 5), L"x\u001f.as", L".txt", L"MapBase.as.txt2", L"MapBase"})
         EXPECT_FALSE(isPlainFileName(bad, bad.find(L".as") != std::wstring::npos ? L".as" : L".txt"))
             << wxString(bad).utf8_string();
     EXPECT_TRUE(isPlainFileName(std::wstring(251, L'a') + L".txt", L".txt"));

@@ -175,22 +175,26 @@ TEST_F(ImportExportTabTest, ExportAllChecksEveryNameBeforeWritingAnyFile)
              doc().importExport.baseClassName = L".bashrc";
              doc().importExport.package = L"levels; touch /tmp/x #";
          },
-         L"Base class \".bashrc\" cannot become a class name: " + chars + L"\nPackage \"levels; touch /tmp/x #\" "
-         L"cannot become a package name: " + chars},
+         L"Base class \".bashrc\" cannot become a class name: " + chars + L"\n" +
+             L"Package \"levels; touch /tmp/x #\" cannot become a package name: " + chars},
         {"folders in layer names",
          [&] {
              doc().layerList.front()->rename(L"Back/Ground");
              doc().layerList.layers.back()->rename(L"Front/Ground");
          },
-         L"Layer \"Back/Ground\" cannot become a class member: " + chars + L"\nLayer \"Front/Ground\" cannot "
-         L"become a class member: " + chars},
+         L"Layer \"Back/Ground\" cannot become a class member: " + chars + L"\n" +
+             L"Layer \"Front/Ground\" cannot become a class member: " + chars},
         {"two layers of one name",
          [&] {
              doc().layerList.front()->rename(L"New layer");
              doc().layerList.layers.back()->rename(L"New layer");
          },
          L"Layers \"New layer\" and \"New layer\" both become layerNewLayer."},
-        {"blanks and dashes", [&] { doc().map.name = L"2nd level-B (\u00e4)"; doc().map.updateNames(); },
+        {"blanks and dashes",
+         [&] {
+             doc().map.name = L"2nd level-B (\u00e4)";
+             doc().map.updateNames();
+         },
          L"Map \"2nd level-B (\u00e4)\" cannot become a class name: " + chars},
     };
     for (const auto& c : refused) {
@@ -200,8 +204,8 @@ TEST_F(ImportExportTabTest, ExportAllChecksEveryNameBeforeWritingAnyFile)
         const auto before = tree(dir.path());
         log.clear();
         click(frame().exportAllButton);
-        EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"Nothing was exported. Rename these and export again:\n" +
-                                                            c.lines});
+        EXPECT_EQ(log.warnings(),
+                  std::vector<std::wstring>{L"Nothing was exported. Rename these and export again:\n" + c.lines});
         EXPECT_TRUE(log.statuses.empty());
         EXPECT_EQ(tree(dir.path()), before);
     }
@@ -216,10 +220,12 @@ TEST_F(ImportExportTabTest, ExportAllChecksEveryNameBeforeWritingAnyFile)
     log.clear();
     click(frame().exportAllButton);
     EXPECT_TRUE(log.records.empty());
-    EXPECT_EQ(log.statuses, std::vector<std::wstring>{L"Exported 2 CSV files and 2 classes to " + csv + L" and " + home});
+    EXPECT_EQ(log.statuses,
+              std::vector<std::wstring>{L"Exported 2 CSV files and 2 classes to " + csv + L" and " + home});
     auto after = tree(dir.path());
-    for (const wchar_t* file : {L"home/MapBase.as", L"home/Map2ndLevel.as", L"home/project/csv/MapCSV_2ndLevel_1stRow.txt",
-                                L"home/project/csv/MapCSV_2ndLevel_Front.txt"}) {
+    for (const wchar_t* file :
+         {L"home/MapBase.as", L"home/Map2ndLevel.as", L"home/project/csv/MapCSV_2ndLevel_1stRow.txt",
+          L"home/project/csv/MapCSV_2ndLevel_Front.txt"}) {
         ASSERT_EQ(after.count(file), 1u) << wxString(file).utf8_string();
         expected[file] = after[file];
     }

@@ -63,8 +63,8 @@ TEST_F(LayerListTest, NewLayersGetNamesNoOtherLayerHas)
     Layer* back = list().addLayer();
     back->rename(L"back ground");
     EXPECT_EQ(list().uniqueName(L"back ground", back), L"back ground");  // its own name is free to it
-    EXPECT_EQ(list().uniqueName(L"Back  ground"), L"Back  ground 2");   // layerBackGround
-    EXPECT_EQ(list().uniqueName(L"back_ground"), L"back_ground 2");     // LAYER_BACK_GROUND
+    EXPECT_EQ(list().uniqueName(L"Back  ground"), L"Back  ground 2");    // layerBackGround
+    EXPECT_EQ(list().uniqueName(L"back_ground"), L"back_ground 2");      // LAYER_BACK_GROUND
     EXPECT_EQ(list().uniqueName(L"front"), L"front");
 
     // Many layers of one name are named in one pass.
