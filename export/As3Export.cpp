@@ -5,6 +5,7 @@
 
 #include "export/ExportAll.h"
 #include "export/GeneratedText.h"
+#include "export/NameRules.h"
 #include "model/EditingState.h"
 #include "model/SpriteType.h"
 #include "model/YarbMap.h"
@@ -40,10 +41,10 @@ std::wstring creationCode(const Sprite& sprite)
     return code;
 }
 
-// The path of a file as the generated class in `as3Dir` refers to it.
+// The path of a file as the generated class in `as3Dir` refers to it, as a string literal.
 std::wstring embedPath(const std::wstring& file, const std::wstring& as3Dir)
 {
-    return file.empty() ? std::wstring() : tryToMakeRelative(file, as3Dir);
+    return stringLiteral(file.empty() ? std::wstring() : tryToMakeRelative(file, as3Dir));
 }
 
 void writeBanner(Lines& line)
@@ -136,10 +137,9 @@ bool YarbMap::exportAS3To(const std::wstring& path, OutputBatch* batch)
     for (const auto& l : layerList.layers) {
         const std::wstring& N = l->identifierName;
         const std::wstring csvFile = wxFileName(csvDir, layerCsvFileName(*this, *l)).GetFullPath().ToStdWstring();
-        line(L"\t\t[Embed(source=\"", embedPath(csvFile, as3Dir),
-             L"\", mimeType=\"application/octet-stream\")] public var CSV_", N, L":Class;");
-        line(L"\t\t[Embed(source=\"", embedPath(l->tileset.path.path, as3Dir), L"\")] public var Img_", N,
-             L":Class;");
+        line(L"\t\t[Embed(source=", embedPath(csvFile, as3Dir),
+             L", mimeType=\"application/octet-stream\")] public var CSV_", N, L":Class;");
+        line(L"\t\t[Embed(source=", embedPath(l->tileset.path.path, as3Dir), L")] public var Img_", N, L":Class;");
     }
     line();
     if (!useBase) {
@@ -204,7 +204,7 @@ bool YarbMap::exportAS3To(const std::wstring& path, OutputBatch* batch)
             line(L"\t\t\tobj.x+=obj.offset.x;");
             line(L"\t\t\tobj.y+=obj.offset.y;");
             for (const auto& [name, value] : s.properties)
-                if (!name.empty() && !value.empty()) line(L"\t\t\tobj[\"", name, L"\"] = ", value, L";");
+                if (!name.empty() && !value.empty()) line(L"\t\t\tobj[", stringLiteral(name), L"] = ", value, L";");
             line(L"\t\t\tFlxG.state.add(obj);");
             line(L"\t\t\tif(onAddCallback != null)");
             line(L"\t\t\t\tonAddCallback(obj);");
@@ -218,7 +218,8 @@ bool YarbMap::exportAS3To(const std::wstring& path, OutputBatch* batch)
     line();
     line(L"\t\tprivate function _setCustomValues():void {");
     for (const auto& [name, value] : customValues)
-        if (!value.empty()) line(L"\t\t\tcustomValues[\"", name, L"\"] = ", value, L";");  // "= ;" would not compile
+        if (!value.empty())
+            line(L"\t\t\tcustomValues[", stringLiteral(name), L"] = ", value, L";");  // "= ;" would not compile
     line(L"\t\t}");
     line();
     line(L"\t}");

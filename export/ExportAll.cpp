@@ -5,6 +5,7 @@
 #include <wx/log.h>
 
 #include "export/OutputBatch.h"
+#include "export/ExportNames.h"
 #include "model/YarbMap.h"
 
 namespace {
@@ -14,27 +15,39 @@ std::wstring inFolder(const std::wstring& folder, const std::wstring& name)
     return wxFileName(folder, name).GetFullPath().ToStdWstring();
 }
 
+// A folder as the user knows it: a map's "../.." is named by the folder it leads to.
+wxString folderName(const std::wstring& path)
+{
+    wxFileName folder = wxFileName::DirName(path);
+    folder.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    return folder.GetPath();
+}
+
 // Says what a successful export wrote, and where.
 void reportExport(const YarbMap& doc, int classes)
 {
     const std::wstring& csvDir = doc.importExport.csvDirPath.path;
     const std::wstring& as3Dir = doc.importExport.as3DirPath.path;
     const wxString where = classes == 0 || wxFileName::DirName(csvDir).SameAs(wxFileName::DirName(as3Dir))
-                               ? wxString(csvDir)
-                               : wxString::Format(_("%s and %s"), csvDir, as3Dir);
+                               ? folderName(csvDir)
+                               : wxString::Format(_("%s and %s"), folderName(csvDir), folderName(as3Dir));
     wxLogStatus(_("Exported %d CSV files and %d classes to %s"), static_cast<int>(doc.layerList.layers.size()),
                 classes, where);
+}
+
+bool checkCsvFolder(const YarbMap& doc)
+{
+    const std::wstring& csvDir = doc.importExport.csvDirPath.path;
+    if (isValidExportFolder(csvDir)) return true;
+    wxLogWarning(_("You must select a VALID output directory to generate the CSV tilemaps/code.\n\"%s\" is not "
+                   "valid"),
+                 csvDir);
+    return false;
 }
 
 bool exportCsvFiles(YarbMap& doc, OutputBatch& batch)
 {
     const std::wstring& csvDir = doc.importExport.csvDirPath.path;
-    if (!isValidExportFolder(csvDir)) {
-        wxLogWarning(_("You must select a VALID output directory to generate the CSV tilemaps/code.\n\"%s\" is not "
-                       "valid"),
-                     csvDir);
-        return false;
-    }
     bool ok = true;
     for (const auto& l : doc.layerList.layers)
         ok = l->exportCSVTo(inFolder(csvDir, layerCsvFileName(doc, *l)), &batch) && ok;
@@ -69,6 +82,8 @@ std::wstring mapClassFilePath(const YarbMap& doc)
 bool exportAll(YarbMap& doc, bool csvOnly)
 {
     if (csvOnly) {
+        // Every name is checked before the first file is written.
+        if (!checkCsvFolder(doc) || !checkExportNames(doc, ExportUse::csvFiles)) return false;
         OutputBatch batch;
         if (!finishExport(batch, exportCsvFiles(doc, batch))) return false;
         if (!doc.layerList.layers.empty()) reportExport(doc, 0);  // nothing written, nothing said
@@ -87,7 +102,7 @@ bool exportAll(YarbMap& doc, bool csvOnly)
                      as3Dir);
         return false;
     }
-    if (!csvValid) return false;
+    if (!csvValid || !checkExportNames(doc, ExportUse::all)) return false;
     // The classes embed the tilesets: strips converted from a Tiled map go to disk first.
     if (!doc.writeConvertedImages()) return false;
 

@@ -2,6 +2,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include "export/ExportNames.h"
 #include "model/SpriteType.h"
 #include "model/YarbMap.h"
 
@@ -11,6 +12,7 @@ std::wstring YarbMap::generateLayerCode()
         wxLogWarning(_("There are no layers to generate code from."));
         return std::wstring();
     }
+    if (!checkExportNames(*this, ExportUse::stateCode)) return std::wstring();
     const std::wstring& M = map.identifierName;
     std::wstring t;
     t += L"\t\t//PUT THE FOLLOWING INSIDE YOUR DERIVED FlxState CLASS (i.e. under 'class MyState { ...')\n";

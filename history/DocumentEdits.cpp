@@ -102,7 +102,7 @@ bool applyLayerOptions(EditingState& st, Layer* layer, const LayerOptions& o)
     LayerList& list = layers(st);
     const LayerSettings before = LayerSettings::of(*layer);
     LayerSettings after = before;
-    if (!o.name.empty()) after.rename(o.name);
+    if (!o.name.empty()) after.rename(list.uniqueName(o.name, layer));
     // A tileset that fails to load says so and keeps what it had; the rest still applies.
     after.tileset.loadFrom(o.tilesetPath, &st.document->convertedImages);
     after.firstCollidable = o.firstCollidable;
@@ -199,7 +199,7 @@ Layer* importCsvAsNewLayer(EditingState& st, const std::wstring& path)
     LayerList& list = layers(st);
     std::unique_ptr<Layer> layer = list.makeLayer();
     if (!layer->importCSVFrom(path)) return nullptr;
-    layer->rename(wxFileName(path).GetName().ToStdWstring());
+    layer->rename(list.uniqueName(wxFileName(path).GetName().ToStdWstring()));
     Layer* added = layer.get();
     commit(st, std::make_unique<EditorActionAddRemoveLayer>(list, std::move(layer), list.size(), _("import CSV")));
     return added;

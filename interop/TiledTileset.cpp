@@ -9,6 +9,7 @@
 #include <wx/intl.h>
 
 #include "interop/TmxProperties.h"
+#include "interop/XmlText.h"
 #include "model/AutoPath.h"
 #include "model/FileBytes.h"
 #include "model/ImageLoading.h"
@@ -61,11 +62,18 @@ void TiledTileset::read(const pugi::xml_node& element, const std::wstring& mapFo
         problem_ = wxString::Format(_("The tileset file %s cannot be read."), tsx).ToStdWstring();
         return;
     }
+    maskNulCharacters(bytes);
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(bytes.data(), bytes.size());
     if (!parsed) {
         problem_ = wxString::Format(_("The tileset file %s is not valid XML: %s (at byte %lld)."), tsx,
                                     parsed.description(), static_cast<long long>(parsed.offset))
+                       .ToStdWstring();
+        return;
+    }
+    if (const std::string where = forbiddenXmlText(doc); !where.empty()) {
+        problem_ = (wxString::Format(_("The tileset file %s cannot be used."), tsx) + "\n" +
+                    wxString::Format(_("The file is damaged: %s"), wxString::FromUTF8(where)))
                        .ToStdWstring();
         return;
     }

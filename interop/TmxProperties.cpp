@@ -19,14 +19,16 @@ std::string toUtf8(const std::wstring& text)
 TmxPropertyMap readTmxProperties(const pugi::xml_node& owner)
 {
     TmxPropertyMap out;
-    for (pugi::xml_node props : owner.children("properties")) {
-        for (pugi::xml_node p : props.children("property")) {
-            // A value with line breaks is written as the element's text instead of an attribute.
-            const pugi::xml_attribute value = p.attribute("value");
-            out[p.attribute("name").value()] = fromUtf8(value ? value.value() : p.child_value());
-        }
-    }
+    for (pugi::xml_node props : owner.children("properties"))
+        for (pugi::xml_node p : props.children("property")) out[p.attribute("name").value()] = tmxPropertyText(p);
     return out;
+}
+
+std::wstring tmxPropertyText(const pugi::xml_node& property)
+{
+    // A value with line breaks is written as the element's text instead of an attribute.
+    const pugi::xml_attribute value = property.attribute("value");
+    return fromUtf8(value ? value.value() : property.child_value());
 }
 
 void TmxPropertyWriter::add(const std::string& name, const std::wstring& value)

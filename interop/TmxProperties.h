@@ -46,6 +46,8 @@ inline constexpr const char* objectType = "yarb.type";
 // The <properties> of a Tiled element: name (UTF-8) -> value text, whatever the property's type.
 using TmxPropertyMap = std::map<std::string, std::wstring>;
 TmxPropertyMap readTmxProperties(const pugi::xml_node& owner);
+// The value text of one <property>.
+std::wstring tmxPropertyText(const pugi::xml_node& property);
 
 // Collects properties and writes them as one <properties> child, sorted by name as Tiled does.
 class TmxPropertyWriter {

@@ -1,6 +1,8 @@
 #include "interop/TmxReader.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -17,12 +19,15 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include "export/NameRules.h"
 #include "interop/TileData.h"
 #include "interop/TiledTileset.h"
 #include "interop/TmxProperties.h"
+#include "interop/XmlText.h"
 #include "model/AutoPath.h"
 #include "model/FileBytes.h"
 #include "model/ImageLoading.h"
+#include "model/LayerNames.h"
 #include "model/YarbMap.h"
 
 namespace {
@@ -68,6 +73,26 @@ int32_t toInt32(double v)
     if (r <= double(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
     if (r >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
     return int32_t(r);
+}
+
+// A property of an object in another editor's map as the code a sprite property holds: text
+// (strings, colours, files...) as a string literal, numbers and booleans as they are. Anything
+// else would be pasted into the generated class as code.
+std::wstring propertyAsCode(const std::string& type, const std::wstring& text)
+{
+    if (type == "int" || type == "object") {
+        if (const std::optional<int64_t> v = parseTmxInteger(text)) return std::to_wstring(*v);
+    } else if (type == "float") {
+        if (const std::optional<double> v = parseTmxReal(toUtf8(text))) {
+            char buf[32];
+            const auto r = std::to_chars(buf, buf + sizeof buf, *v);
+            return std::wstring(buf, r.ptr);
+        }
+    } else if (type == "bool") {
+        if (text == L"true" || text == L"1") return L"true";
+        if (text == L"false" || text == L"0") return L"false";
+    }
+    return stringLiteral(text);
 }
 
 // The longest name a file may have, in bytes; strips are named "<image>-strip-<n>.png", and a
@@ -254,11 +279,15 @@ bool Reader::run(YarbMap& doc)
     std::string bytes;
     if (!readWholeFile(path_, bytes))
         return fail(wxString::Format(_("Error opening path %s to read a Tiled map from."), path_));
+    maskNulCharacters(bytes);
     pugi::xml_document xml;
     const pugi::xml_parse_result parsed = xml.load_buffer_inplace(bytes.data(), bytes.size());
     if (!parsed)
         return fail(wxString::Format(_("The Tiled map %s is not valid XML: %s (at byte %lld)."), path_,
                                      parsed.description(), static_cast<long long>(parsed.offset)));
+    if (const std::string where = forbiddenXmlText(xml); !where.empty())
+        return fail(wxString::Format(_("The Tiled map %s cannot be opened."), path_) + "\n" +
+                    wxString::Format(_("The file is damaged: %s"), wxString::FromUTF8(where)));
     const pugi::xml_node map = xml.document_element();
     if (std::strcmp(map.name(), "map") != 0)
         return fail(wxString::Format(_("The file %s is not a Tiled map."), path_));
@@ -476,9 +505,18 @@ bool Reader::readObjectGroup(const pugi::xml_node& node)
         }
         s.x = toInt32(x);
         s.y = toInt32(y);
-        for (const auto& [name, value] : readTmxProperties(obj)) {
-            if (name == tmxprop::objectType) s.typeIndex = parseTmxInteger(value);
-            else s.properties[fromUtf8(name.c_str())] = value;
+        for (pugi::xml_node props : obj.children("properties")) {
+            for (pugi::xml_node p : props.children("property")) {
+                const std::string name = p.attribute("name").value();
+                const std::wstring text = tmxPropertyText(p);
+                if (name == tmxprop::objectType) {
+                    s.typeIndex = parseTmxInteger(text);
+                    continue;
+                }
+                // The values of a map Yarb wrote are the code its user typed.
+                s.properties[fromUtf8(name.c_str())] =
+                    fromYarb_ ? text : propertyAsCode(p.attribute("type").value(), text);
+            }
         }
         sprites.push_back(std::move(s));
     }
@@ -625,7 +663,16 @@ void Reader::build(YarbMap& doc)
         if (found != byName.end()) return found->second;
         SpriteType* t = doc.spriteTypeList.addType();
         t->name = s.type;
-        t->createCode = L"%OBJ% = new " + s.type + L"(%X%, %Y%);";
+        // The class becomes code only when it is a class name.
+        if (isDottedClassName(actionScriptRules(), s.type)) {
+            t->createCode = L"%OBJ% = new " + s.type + L"(%X%, %Y%);";
+        } else {
+            // The generated code's FlxSprite takes its graphic first.
+            t->createCode = L"%OBJ% = new FlxSprite(null, %X%, %Y%);";
+            warn(wxString::Format(_("The object class \"%s\" of the Tiled map %s is no class name: its sprites are "
+                                    "made as FlxSprite."),
+                                  s.type, path_));
+        }
         const auto image = imageOf.find(s.type);
         if (image != imageOf.end()) {
             const std::wstring strip = tilesets_[size_t(image->second->tileset)].stripPath;
@@ -637,7 +684,8 @@ void Reader::build(YarbMap& doc)
         return t;
     };
 
-    // Layers: Yarb lists them top first.
+    // Layers: Yarb lists them top first, each under a name of its own.
+    LayerNames names(doc.layerList);
     size_t number = layers_.size();
     for (auto it = layers_.rbegin(); it != layers_.rend(); ++it, --number) {
         const TileLayerIn& in = *it;
@@ -652,7 +700,7 @@ void Reader::build(YarbMap& doc)
         for (uint32_t y = 0; y < h; ++y)
             for (uint32_t x = 0; x < w; ++x)
                 layer->matrix.array[size_t(y) * w + x].tile = in.tiles[size_t(y) * in.width + x];
-        layer->name = in.name.empty() ? wxString::Format(_("Layer %zu"), number).ToStdWstring() : in.name;
+        layer->name = names.take(in.name.empty() ? wxString::Format(_("Layer %zu"), number).ToStdWstring() : in.name);
         if (!in.tilesetPath.empty()) {
             layer->tileset.path.set(in.tilesetPath);
             layer->tileset.loadFrom(in.tilesetPath, &doc.convertedImages);  // a missing image is reported; the path stays

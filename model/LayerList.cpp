@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "model/EditingState.h"
+#include "model/LayerNames.h"
 #include "model/YarbMap.h"
 
 std::list<std::unique_ptr<Layer>>::iterator LayerList::find(const Layer* layer)
@@ -27,7 +28,13 @@ std::unique_ptr<Layer> LayerList::makeLayer() const
     const int32_t h = owner ? owner->map.baseHeight : 1;
     auto layer = std::make_unique<Layer>(static_cast<uint32_t>(std::max(w, 0)), static_cast<uint32_t>(std::max(h, 0)));
     if (owner && !owner->map.baseTileset.path.empty()) layer->tileset.loadFrom(owner->map.baseTileset.path, &owner->convertedImages);
+    layer->rename(uniqueName(layer->name));
     return layer;
+}
+
+std::wstring LayerList::uniqueName(const std::wstring& wanted, const Layer* except) const
+{
+    return LayerNames(*this, except).take(wanted);
 }
 
 Layer* LayerList::addLayer()

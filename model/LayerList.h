@@ -22,8 +22,13 @@ public:
     LayerList& operator=(const LayerList&) = delete;
 
     Layer* addLayer();
-    // A layer as addLayer makes it (base size, base tileset), not yet in the list.
+    // A layer as addLayer makes it (base size, base tileset, a name no other layer has), not yet
+    // in the list.
     std::unique_ptr<Layer> makeLayer() const;
+    // `wanted`, or, when another layer than `except` has that name or one that becomes the same
+    // identifier or constant in the generated code, `wanted` followed by " 2", " 3"... (LayerNames
+    // names many layers at once).
+    std::wstring uniqueName(const std::wstring& wanted, const Layer* except = nullptr) const;
     void removeLayer(Layer* layer);
     void moveLayerUp(Layer* layer);
     void moveLayerDown(Layer* layer);

@@ -13,6 +13,7 @@
 #include "persistence/ArchiveReader.h"
 #include "persistence/ArchiveWriter.h"
 #include "persistence/AtomicFile.h"
+#include "persistence/ForbiddenText.h"
 #include "persistence/ReferenceArchive.h"
 
 namespace vx {
@@ -111,6 +112,17 @@ bool readReference(const std::string& name, int fd, uint64_t size, SpriteTypeLis
     return reference::read(name, fd, size, fresh, imageFolder, problem, progress);
 }
 
+// A text that XML does not allow (a NUL, say) reaches no document, whichever reader took it.
+template <class T>
+bool cleanText(const T& fresh, FileProblem& problem)
+{
+    std::string where = forbiddenTextIn(fresh);
+    if (where.empty()) return true;
+    problem = problemOf(FileProblem::Kind::damaged);
+    problem.detail = std::move(where);
+    return false;
+}
+
 // Reads the file at `path` into a new object and hands it to `adopt`: with the fast reader, and
 // when that hands the file over, with the reference reader from the start of the file.
 template <class T, class Adopt>
@@ -125,6 +137,7 @@ bool readDocument(const std::string& name, const std::wstring& path, const std::
         ArchiveReader reader(file.fd, size, progress);
         switch (readFast(reader, name, fresh, imageFolder, problem)) {
         case ArchiveReader::Outcome::read:
+            if (!cleanText(fresh, problem)) return false;
             adopt(fresh);
             return true;
         case ArchiveReader::Outcome::refused:
@@ -144,7 +157,8 @@ bool readDocument(const std::string& name, const std::wstring& path, const std::
         }
     }
     T fresh;
-    if (!readReference(name, file.fd, size, fresh, imageFolder, problem, progress)) return false;
+    if (!readReference(name, file.fd, size, fresh, imageFolder, problem, progress) || !cleanText(fresh, problem))
+        return false;
     adopt(fresh);
     return true;
 }

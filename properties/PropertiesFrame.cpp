@@ -476,6 +476,8 @@ void PropertiesFrame::OnLyrOptApplyChanges(wxCommandEvent& event)
     options.pxOffsetX = lyrOptOffsetXSpin->GetValue();
     options.pxOffsetY = lyrOptOffsetYSpin->GetValue();
     documentEdits::applyLayerOptions(editingState(), layer, options);
+    // A name another layer has got a number: the page shows the name the layer got.
+    if (lyrOptNameText->GetValue() != layer->name) lyrOptNameText->ChangeValue(layer->name);
     if (EditorFrame* editor = wxGetApp().editorFrame) editor->UpdateWindowUI();
     refreshLayers();
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Exports two real maps with yarb-export (with and without a base class, both Flixel packages),
+# Exports real maps with yarb-export (with and without a base class, both Flixel packages, odd
+# but valid names, another editor's Tiled map),
 # wraps their state code into FlxState subclasses and compiles everything with Apache Royale's
 # asjsc against stub Flixel classes. Any compiler error or warning fails the test.
 #   compile_test.sh YARB_EXPORT MAKE_TEST_MAPS
@@ -25,6 +26,17 @@ touch org_flixel  # the second map is generated for org.flixel, as the marker fi
 "$yarb_export" castle.yarb
 "$yarb_export" castle.yarb --state-code castle.state
 rm org_flixel
+"$yarb_export" hostile.yarb --flixel-package org.flixel
+"$yarb_export" hostile.yarb --state-code hostile.state
+# A class that is no class name is reported once (exit status 1); its sprites are FlxSprites.
+status=0
+"$yarb_export" stranger.tmx --as3-dir src --csv-dir src/maps/csv --state-code stranger.state \
+  --flixel-package org.flixel 2> stranger.err || status=$?
+if [ "$status" -ne 1 ] || [ "$(grep -c 'is no class name' stranger.err)" -ne 1 ]; then
+  cat stranger.err
+  echo "yarb-export stranger.tmx: status $status" >&2
+  exit 1
+fi
 
 # The state code goes into a FlxState subclass as its comments say: the first part at class
 # level, the rest (from the "IF IN DOUBT" comment on) inside the constructor.
@@ -38,6 +50,8 @@ wrap() {  # package flixel-package class state-file
 }
 wrap levels com.adamatomic.flixel PlayLevelOne levelone.state > src/levels/PlayLevelOne.as
 wrap "" org.flixel PlayCastleKeep castle.state > src/PlayCastleKeep.as
+wrap "" org.flixel PlayHostile hostile.state > src/PlayHostile.as
+wrap "" org.flixel PlayStranger stranger.state > src/PlayStranger.as
 cat > src/Main.as <<'AS3'
 package {
 	import levels.PlayLevelOne;
@@ -46,6 +60,8 @@ package {
 		public function Main() {
 			new PlayLevelOne();
 			new PlayCastleKeep();
+			new PlayHostile();
+			new PlayStranger();
 		}
 	}
 }
@@ -62,4 +78,4 @@ if [ "$status" -ne 0 ] || grep -Eq '(Error|Warning):' compile.log; then
   exit 1
 fi
 grep -q 'successfully compiled' compile.log
-echo "Generated code of both maps compiled: $(ls src/levels/*.as src/*.as | wc -l) classes"
+echo "Generated code of every map compiled: $(ls src/levels/*.as src/*.as | wc -l) classes"

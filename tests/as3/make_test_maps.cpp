@@ -2,6 +2,8 @@
 // images, the output folders and two maps that use every part of the generated code.
 //   make_test_maps ROOT  ->  ROOT/levelone.yarb (package levels, base class)
 //                            ROOT/castle.yarb   (top-level package, no base class)
+//                            ROOT/hostile.yarb  (odd but valid names, quotes in keys and paths)
+//                            ROOT/stranger.tmx  (another editor's Tiled map)
 #include <cstdio>
 #include <string>
 
@@ -130,6 +132,61 @@ bool castle()
     return save(doc, L"castle.yarb");
 }
 
+// Names a stranger's map may hold that still make code: a leading digit after a prefix, $ and _,
+// quotes, backslashes and line breaks in keys and paths, characters past 8 bits.
+bool hostile()
+{
+    YarbMap doc;
+    doc.map.name = L"2nd level";
+    doc.map.updateNames();
+    doc.map.baseWidth = 6;
+    doc.map.baseHeight = 4;
+    doc.map.baseTileset.set(at(L"gfx/we\"ird\\/tiles.png"));
+    doc.importExport.package = L"";
+    doc.importExport.useBaseClass = true;
+    doc.importExport.baseClassName = L"$Base_2";
+    doc.importExport.as3DirPath.set(at(L"src"));
+    doc.importExport.csvDirPath.set(at(L"src/we\"ird\\csv"));
+
+    SpriteType* boss = spriteType(doc, L"Enemy \"boss\" (v2)", L"%OBJ% = new Bat(%X%, %Y%);", L"gfx/enemy.png");
+    Layer* row = doc.layerList.addLayer();
+    row->rename(L"1st row");
+    row->addSprite(boss, 4, 8)->properties = {
+        {L"a\"] = 1; evil(); obj[\"b", L"1"}, {L"two\nlines", L"\"x\""}, {L"back\\slash", L"2"}};
+    doc.layerList.addLayer()->rename(L"$money  layer_2");
+    doc.customValues = {{L"k\"ey\\", L"3"}, {L"\u20acuro", L"4"}};
+    return save(doc, L"hostile.yarb");
+}
+
+// A Tiled map of another editor: objects of a class that is no class name, properties of every type.
+bool stranger()
+{
+    const char* text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<map version=\"1.8\" orientation=\"orthogonal\" width=\"3\" height=\"2\" tilewidth=\"16\" "
+        "tileheight=\"16\" infinite=\"0\">\n"
+        " <properties><property name=\"yarb.export.useBaseClass\" type=\"bool\" value=\"false\"/></properties>\n"
+        " <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"4\" columns=\"4\">"
+        "<image source=\"gfx/tiles.png\" width=\"64\" height=\"16\"/></tileset>\n"
+        " <layer id=\"1\" name=\"ground\" width=\"3\" height=\"2\"><data encoding=\"csv\">1,2,3,4,1,2</data></layer>\n"
+        " <objectgroup id=\"2\" name=\"things\">\n"
+        "  <object id=\"1\" type=\"a&quot;] = 1; evil(); obj[&quot;b\" x=\"16\" y=\"0\"><properties>\n"
+        "   <property name=\"say &quot;hi&quot;\" value=\"a&quot;; evil(); &quot;\"/>\n"
+        "   <property name=\"lines\">one\ntwo\\</property>\n"
+        "   <property name=\"hp\" type=\"int\" value=\"12\"/>\n"
+        "   <property name=\"speed\" type=\"float\" value=\"1.5\"/>\n"
+        "   <property name=\"on\" type=\"bool\" value=\"true\"/>\n"
+        "   <property name=\"tint\" type=\"color\" value=\"#ff102030\"/>\n"
+        "  </properties></object>\n"
+        "  <object id=\"2\" type=\"Bat\" x=\"0\" y=\"16\"/>\n"
+        " </objectgroup>\n"
+        "</map>\n";
+    FILE* f = std::fopen(wxString(at(L"stranger.tmx")).utf8_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fputs(text, f) >= 0;
+    return std::fclose(f) == 0 && ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -145,11 +202,14 @@ int main(int argc, char** argv)
     wxInitAllImageHandlers();
     resetEditingState();
     root = wxFileName::DirName(wxString::FromUTF8(argv[1])).GetFullPath().ToStdWstring();
-    for (const wchar_t* f : {L"gfx", L"src/levels", L"src/gfx", L"src/maps/csv", L"data/csv"}) folder(f);
+    for (const wchar_t* f :
+         {L"gfx", L"src/levels", L"src/gfx", L"src/maps/csv", L"data/csv", L"gfx/we\"ird\\", L"src/we\"ird\\csv"})
+        folder(f);
     png(L"gfx/tiles.png", 64, 16);
+    png(L"gfx/we\"ird\\/tiles.png", 32, 16);
     png(L"gfx/props.png", 80, 16);
     png(L"src/gfx/castle.png", 48, 8);
     png(L"gfx/enemy.png", 32, 16);
     png(L"gfx/coin.png", 8, 8);
-    return levelOne() && castle() ? 0 : 1;
+    return levelOne() && castle() && hostile() && stranger() ? 0 : 1;
 }

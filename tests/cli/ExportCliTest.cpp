@@ -6,6 +6,9 @@
 
 #include <sys/stat.h>
 
+#include <map>
+#include <stdexcept>
+
 #include "RunExport.h"
 #include "export/GeneratedText.h"
 #include "packaging/Version.h"
@@ -145,6 +148,108 @@ TEST_F(ExportCliTest, InvalidFoldersWarnAndExitOne)
                          "valid\n");
     EXPECT_TRUE(filesIn(root.file(L"out/as3")).empty());
     EXPECT_TRUE(filesIn(root.file(L"out/csv")).empty());
+}
+
+// Every file under `folder` (by its path below it) with its bytes.
+std::map<std::wstring, std::string> tree(const std::wstring& folder)
+{
+    wxArrayString names;
+    wxDir::GetAllFiles(folder, &names, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    std::map<std::wstring, std::string> files;
+    for (const wxString& n : names) files[n.Mid(folder.size()).ToStdWstring()] = readFileBytes(n.ToStdWstring());
+    return files;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    if (at == std::string::npos) throw std::runtime_error("not in the map: " + from);
+    return text.replace(at, from.size(), to);
+}
+
+// Maps from strangers: a file of home/project/maps whose classes go to "../..", the home folder.
+// A name that does not fit stops the export before anything is written; one that fits writes
+// into the map's export folders and nowhere else.
+TEST_F(ExportCliTest, HostileNamesWriteNothingAnywhere)
+{
+    for (const wchar_t* d : {L"home/project/maps", L"home/project/csv"})
+        wxFileName::Mkdir(root.file(d), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    writeFileBytes(root.file(L"home/.bashrc"), "alias ll='ls -l'\n");
+    YarbMap& d = doc();
+    d.importExport.as3DirPath.set(root.file(L"home"));
+    d.importExport.csvDirPath.set(root.file(L"home/project/csv"));
+    const std::wstring map = root.file(L"home/project/maps/level.yarb");
+    save(map);
+    const std::string plain = replaced(readFileBytes(map), "<path>../../../home<", "<path>../..<");
+    const std::string chars = "use letters, digits, _ and $ only.";
+    const std::string head = "warning: Nothing was exported. Rename these and export again:\n";
+    const struct {
+        const char* what;
+        std::string file;
+        std::vector<std::string> options;
+        std::string err;
+    } cases[] = {
+        {"a NUL in the base class",
+         replaced(replaced(plain, "<baseClassName>MapBase<", "<baseClassName>.bashrc&#0;<"), "<package><",
+                  "<package>levels; touch /tmp/x #<"),
+         {},
+         "The file is damaged: <baseClassName> holds the character U+0000, which XML does not allow\n"},
+        {"the base class and package alone",
+         replaced(replaced(plain, "<baseClassName>MapBase<", "<baseClassName>.bashrc<"), "<package><",
+                  "<package>levels; touch /tmp/x #<"),
+         {},
+         head + "Base class \".bashrc\" cannot become a class name: " + chars + "\n" +
+             "Package \"levels; touch /tmp/x #\" cannot become a package name: " + chars + "\n"},
+        {"folders in layer names, CSV only",
+         replaced(replaced(plain, "<name>back<", "<name>Back/Ground<"), "<name>front<", "<name>Front/Ground<"),
+         {"--csv-only"},
+         head +
+             "Layer \"Back/Ground\" cannot become a file name: use no /, \\, .. or control characters, and keep it "
+             "shorter.\nLayer \"Front/Ground\" cannot become a file name: use no /, \\, .. or control characters, and "
+             "keep it shorter.\n"},
+        {"two layers of the default name",
+         replaced(replaced(plain, "<name>back<", "<name>New layer<"), "<name>front<", "<name>New layer<"),
+         {},
+         head + "Layers \"New layer\" and \"New layer\" both become layerNewLayer.\n"},
+        {"a blank and a dash",
+         replaced(plain, "<name>back<", "<name>back layer-2<"),
+         {},
+         head + "Layer \"back layer-2\" cannot become a class member: " + chars + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFileBytes(map, c.file);
+        const auto before = tree(root.path());
+        std::vector<std::string> args{"home/project/maps/level.yarb"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const ExportRun r = run(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        EXPECT_EQ(tree(root.path()), before);
+    }
+
+    // Accepted: a leading digit after a prefix, a dash in a CSV-only export.
+    writeFileBytes(
+        map, replaced(replaced(plain, "<name>level one<", "<name>2nd level<"), "<name>back<", "<name>back layer-2<"));
+    auto expected = tree(root.path());
+    ExportRun r = run({"home/project/maps/level.yarb", "--csv-only"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "info: Exported 2 CSV files and 0 classes to " + utf8(root.file(L"home/project/csv")) + "\n");
+    writeFileBytes(map, replaced(plain, "<name>level one<", "<name>2nd level<"));
+    r = run({"home/project/maps/level.yarb"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "info: Exported 2 CSV files and 2 classes to " + utf8(root.file(L"home/project/csv")) + " and " +
+                         utf8(root.file(L"home")) + "\n");
+    const auto after = tree(root.path());
+    for (const wchar_t* file :
+         {L"home/project/maps/level.yarb", L"home/MapBase.as", L"home/Map2ndLevel.as",
+          L"home/project/csv/MapCSV_2ndLevel_Back.txt", L"home/project/csv/MapCSV_2ndLevel_Front.txt",
+          L"home/project/csv/MapCSV_2ndLevel_BackLayer-2.txt"}) {
+        ASSERT_EQ(after.count(file), 1u) << utf8(file);
+        expected[file] = after.at(file);
+    }
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(expected.at(L"home/.bashrc"), "alias ll='ls -l'\n");
 }
 
 TEST_F(ExportCliTest, StateCodeToStandardOutputOrFile)

@@ -145,6 +145,45 @@ TEST_F(As3ExportTest, StateCodeInBothModes)
     EXPECT_TRUE(log.records.empty());
 }
 
+// Names and paths stand in the class as string literals: they end no string and start no code.
+TEST_F(As3ExportTest, KeysAndEmbeddedPathsAreEscapedStringLiterals)
+{
+    wxFileName::Mkdir(root.file(L"gfx/we\"ird\\"));
+    writeStripPng(root.file(L"gfx/we\"ird\\/tiles.png"), 64, 16);
+    Layer& back = *doc().layerList.front();
+    back.tileset.loadFrom(root.file(L"gfx/we\"ird\\/tiles.png"));
+    back.spriteList.sprites.front().properties = {{L"a\"] = 1; evil(); obj[\"b", L"2"}, {L"say\nhi", L"\"hi\""}};
+    doc().customValues = {{L"k\"ey", L"evil()"}};
+    ASSERT_TRUE(doc().exportAS3To(as3Dir() + L"Map.as"));
+    const std::string out = readFileBytes(as3Dir() + L"Map.as");
+    EXPECT_NE(out.find("\t\t[Embed(source=\"../gfx/we\\\"ird\\\\/tiles.png\")] public var Img_FarBack:Class;\r\n"),
+              std::string::npos);
+    EXPECT_NE(out.find("\t\t\tobj[\"a\\\"] = 1; evil(); obj[\\\"b\"] = 2;\r\n"
+                       "\t\t\tobj[\"say\\nhi\"] = \"hi\";\r\n"),
+              std::string::npos);
+    // Values are code as the designer typed them.
+    EXPECT_NE(out.find("\t\t\tcustomValues[\"k\\\"ey\"] = evil();\r\n"), std::string::npos);
+}
+
+TEST_F(As3ExportTest, StateCodeRefusesNamesItCannotUse)
+{
+    doc().spriteTypeList.types.front().name = L"Enemy */ evil(); /*";
+    doc().layerList.front()->rename(L"far-back");
+    EXPECT_EQ(doc().generateLayerCode(), L"");
+    EXPECT_EQ(log.warnings(),
+              std::vector<std::wstring>{
+                  L"No state code was made. Rename these first:\n"
+                  L"Layer \"far-back\" cannot become a class member: use letters, digits, _ and $ only.\n"
+                  L"Sprite type \"Enemy */ evil(); /*\" cannot stand in a comment of the state code: take */ out of "
+                  L"it."});
+    // Dotted class names are what a sprite type's name usually is.
+    log.clear();
+    doc().layerList.front()->rename(L"far back");
+    doc().spriteTypeList.types.front().name = L"game.enemies.Bat";
+    EXPECT_NE(doc().generateLayerCode().find(L"\t\t\tif(obj is game.enemies.Bat) {\n"), std::wstring::npos);
+    EXPECT_TRUE(log.records.empty());
+}
+
 TEST_F(As3ExportTest, NothingToExportWithoutLayers)
 {
     doc().layerList.clear();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include <unistd.h>
@@ -143,6 +144,136 @@ TEST_F(ExportAllTest, OneFailedFileKeepsEveryPreviousFile)
     EXPECT_FALSE(exportAll(doc(), true));
     EXPECT_EQ(log.errors().size(), 2u);
     EXPECT_EQ(readFileBytes(root.file(L"MapCSV_LevelOne_Front.txt")), before[L"MapCSV_LevelOne_Front.txt"]);
+}
+
+Layer& layerAt(YarbMap& d, size_t i)
+{
+    return **std::next(d.layerList.layers.begin(), static_cast<std::ptrdiff_t>(i));
+}
+
+struct NameCase {
+    const char* what;
+    std::function<void(YarbMap&)> change;
+    bool csvOnly;
+    std::wstring lines;  // the message after its first line; empty when the export goes ahead
+};
+
+// Every name the export derives is checked before the first file is written; one message names
+// every name that does not fit.
+TEST_F(ExportAllTest, NamesThatDoNotFitStopTheWholeExport)
+{
+    const std::wstring chars = L"use letters, digits, _ and $ only.";
+    const std::wstring fileChars = L"use no /, \\, .. or control characters, and keep it shorter.";
+    const auto rename = [](size_t i, std::wstring name) { return [=](YarbMap& d) { layerAt(d, i).rename(name); }; };
+    const std::vector<NameCase> cases{
+        {"blank and dash in a layer", rename(0, L"back layer-2"), false,
+         L"Layer \"back layer-2\" cannot become a class member: " + chars},
+        {"map name",
+         [](YarbMap& d) {
+             d.map.name = L"2nd level-B (\u00e4)";
+             d.map.updateNames();
+         },
+         false, L"Map \"2nd level-B (\u00e4)\" cannot become a class name: " + chars},
+        {"base class with a dot", [](YarbMap& d) { d.importExport.baseClassName = L".bashrc"; }, false,
+         L"Base class \".bashrc\" cannot become a class name: " + chars},
+        {"base class with a leading digit", [](YarbMap& d) { d.importExport.baseClassName = L"2Base"; }, false,
+         L"Base class \"2Base\" cannot become a class name: start it with a letter, _ or $."},
+        {"reserved base class", [](YarbMap& d) { d.importExport.baseClassName = L"class"; }, false,
+         L"Base class \"class\" cannot become a class name: class is a reserved word of ActionScript."},
+        {"empty base class", [](YarbMap& d) { d.importExport.baseClassName = L""; }, false,
+         L"Base class \"\" cannot become a class name: it is empty."},
+        {"package with a command", [](YarbMap& d) { d.importExport.package = L"levels; touch /tmp/x #"; }, false,
+         L"Package \"levels; touch /tmp/x #\" cannot become a package name: " + chars},
+        {"package with an empty part", [](YarbMap& d) { d.importExport.package = L"com..maps"; }, false,
+         L"Package \"com..maps\" cannot become a package name: give every part between dots a name."},
+        {"package with a reserved part", [](YarbMap& d) { d.importExport.package = L"com.new"; }, false,
+         L"Package \"com.new\" cannot become a package name: new is a reserved word of ActionScript."},
+        {"two layers named alike", rename(1, L"back"), false, L"Layers \"back\" and \"back\" both become layerBack."},
+        {"names that differ in blanks",
+         [](YarbMap& d) {
+             layerAt(d, 0).rename(L"far back");
+             layerAt(d, 1).rename(L"far  back");
+         },
+         false, L"Layers \"far back\" and \"far  back\" both become layerFarBack."},
+        {"names that differ in case",
+         [](YarbMap& d) {
+             layerAt(d, 0).rename(L"ab");
+             layerAt(d, 1).rename(L"AB");
+         },
+         false, L"Layers \"ab\" and \"AB\" both become LAYER_AB."},
+        {"map class meets the base class",
+         [](YarbMap& d) {
+             d.map.name = L"Base";
+             d.map.updateNames();
+         },
+         false, L"Map \"Base\" and base class \"MapBase\" both become the class MapBase."},
+        {"every name in one message",
+         [](YarbMap& d) {
+             d.importExport.package = L"a b";
+             layerAt(d, 0).rename(L"x/y");
+             layerAt(d, 1).rename(L"front");
+             d.layerList.addLayer()->rename(L"front");
+         },
+         false,
+         L"Package \"a b\" cannot become a package name: " + chars + L"\n" +
+             L"Layer \"x/y\" cannot become a class member: " + chars + L"\n" +
+             L"Layers \"front\" and \"front\" both become layerFront."},
+        {"folder parts in layer names, CSV only",
+         [](YarbMap& d) {
+             layerAt(d, 0).rename(L"Back/Ground");
+             layerAt(d, 1).rename(L"Front/Ground");
+         },
+         true,
+         L"Layer \"Back/Ground\" cannot become a file name: " + fileChars + L"\n" +
+             L"Layer \"Front/Ground\" cannot become a file name: " + fileChars},
+        {"a parent folder in the map name, CSV only",
+         [](YarbMap& d) {
+             d.map.name = L"..";
+             d.map.updateNames();
+         },
+         true, L"Map \"..\" cannot become a file name: " + fileChars},
+        {"two layers named alike, CSV only", rename(1, L"back"), true,
+         L"Layers \"back\" and \"back\" both become MapCSV_LevelOne_Back.txt."},
+        {"a name too long for a file", rename(0, std::wstring(260, L'x')), false,
+         L"Layer \"" + std::wstring(260, L'x') + L"\" cannot become a file name: " + fileChars},
+        // Accepted: what only the classes need does not hold back the CSV files, and a base
+        // class that is not written is not checked.
+        {"a blank and a dash, CSV only", rename(0, L"back layer-2"), true, L""},
+        {"base class not used",
+         [](YarbMap& d) {
+             d.importExport.baseClassName = L".bashrc";
+             d.importExport.useBaseClass = false;
+         },
+         false, L""},
+        {"a leading digit after the prefix",
+         [](YarbMap& d) {
+             d.map.name = L"2nd level";
+             d.map.updateNames();
+             layerAt(d, 0).rename(L"1st $row_a");
+         },
+         false, L""},
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetEditingState();
+        SetUp();
+        log.clear();
+        c.change(doc());
+        TempDir out;
+        folders(out.path(), out.path());
+        const bool written = exportAll(doc(), c.csvOnly);
+        if (c.lines.empty()) {
+            EXPECT_TRUE(written);
+            EXPECT_TRUE(log.records.empty()) << wxString(log.records.front().text).utf8_string();
+            const size_t classes = c.csvOnly ? 0 : doc().importExport.useBaseClass ? 2 : 1;
+            EXPECT_EQ(filesIn(out.path()).size(), doc().layerList.size() + classes);
+            continue;
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(log.warnings(),
+                  std::vector<std::wstring>{L"Nothing was exported. Rename these and export again:\n" + c.lines});
+        EXPECT_TRUE(filesIn(out.path()).empty());
+    }
 }
 
 TEST_F(ExportAllTest, FlixelPackageMarkerMustBeAFile)

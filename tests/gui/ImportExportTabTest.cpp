@@ -2,6 +2,9 @@
 #include <wx/clipbrd.h>
 #include <wx/dir.h>
 
+#include <functional>
+#include <map>
+
 #include "PropertiesTest.h"
 #include "SendEvents.h"
 
@@ -28,6 +31,15 @@ protected:
         const std::wstring path = dir.file(name);
         wxFileName::Mkdir(path, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         return path;
+    }
+    // Every file under `root` (by its path below it) with its bytes.
+    static std::map<std::wstring, std::string> tree(const std::wstring& root)
+    {
+        wxArrayString names;
+        wxDir::GetAllFiles(root, &names, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+        std::map<std::wstring, std::string> files;
+        for (const wxString& n : names) files[n.Mid(root.size()).ToStdWstring()] = readFileBytes(n.ToStdWstring());
+        return files;
     }
     static std::vector<wxString> filesIn(const std::wstring& path)
     {
@@ -134,6 +146,92 @@ TEST_F(ImportExportTabTest, ExportAllWritesTheClassesAndTheCsvFilesUnderFixedNam
                                 L"Exported 2 CSV files and 2 classes to " + csv + L" and " + as3}));
 }
 
+// A map from a stranger: every name the export derives is checked before any file is written,
+// and the files go nowhere but into the map's export folders, wherever they are.
+TEST_F(ImportExportTabTest, ExportAllChecksEveryNameBeforeWritingAnyFile)
+{
+    const std::wstring home = folder(L"home"), maps = folder(L"home/project/maps"), csv = folder(L"home/project/csv");
+    writeFileBytes(home + L"/.bashrc", "alias ll='ls -l'\n");
+    state().baseDirectory = maps + L"/";
+    const auto reset = [&] {
+        doc().map.name = L"level one";
+        doc().map.updateNames();
+        doc().layerList.front()->rename(L"back");
+        doc().layerList.layers.back()->rename(L"front");
+        doc().importExport.baseClassName = L"MapBase";
+        doc().importExport.package = L"";
+        doc().importExport.csvDirPath.set(L"../csv");
+        doc().importExport.as3DirPath.set(L"../..");  // the home folder
+    };
+    levelOne();
+    const std::wstring chars = L"use letters, digits, _ and $ only.";
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::wstring lines;
+    } refused[] = {
+        {"base class and package",
+         [&] {
+             doc().importExport.baseClassName = L".bashrc";
+             doc().importExport.package = L"levels; touch /tmp/x #";
+         },
+         L"Base class \".bashrc\" cannot become a class name: " + chars + L"\n" +
+             L"Package \"levels; touch /tmp/x #\" cannot become a package name: " + chars},
+        {"folders in layer names",
+         [&] {
+             doc().layerList.front()->rename(L"Back/Ground");
+             doc().layerList.layers.back()->rename(L"Front/Ground");
+         },
+         L"Layer \"Back/Ground\" cannot become a class member: " + chars + L"\n" +
+             L"Layer \"Front/Ground\" cannot become a class member: " + chars},
+        {"two layers of one name",
+         [&] {
+             doc().layerList.front()->rename(L"New layer");
+             doc().layerList.layers.back()->rename(L"New layer");
+         },
+         L"Layers \"New layer\" and \"New layer\" both become layerNewLayer."},
+        {"blanks and dashes",
+         [&] {
+             doc().map.name = L"2nd level-B (\u00e4)";
+             doc().map.updateNames();
+         },
+         L"Map \"2nd level-B (\u00e4)\" cannot become a class name: " + chars},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        reset();
+        c.change();
+        const auto before = tree(dir.path());
+        log.clear();
+        click(frame().exportAllButton);
+        EXPECT_EQ(log.warnings(),
+                  std::vector<std::wstring>{L"Nothing was exported. Rename these and export again:\n" + c.lines});
+        EXPECT_TRUE(log.statuses.empty());
+        EXPECT_EQ(tree(dir.path()), before);
+    }
+
+    // Names that fit: the classes go to the home folder, as the map asks, and the message says so.
+    reset();
+    doc().map.name = L"2nd level";
+    doc().map.updateNames();
+    doc().layerList.front()->rename(L"1st row");
+    doc().importExport.package = L"levels";
+    auto expected = tree(dir.path());
+    log.clear();
+    click(frame().exportAllButton);
+    EXPECT_TRUE(log.records.empty());
+    EXPECT_EQ(log.statuses,
+              std::vector<std::wstring>{L"Exported 2 CSV files and 2 classes to " + csv + L" and " + home});
+    auto after = tree(dir.path());
+    for (const wchar_t* file :
+         {L"home/MapBase.as", L"home/Map2ndLevel.as", L"home/project/csv/MapCSV_2ndLevel_1stRow.txt",
+          L"home/project/csv/MapCSV_2ndLevel_Front.txt"}) {
+        ASSERT_EQ(after.count(file), 1u) << wxString(file).utf8_string();
+        expected[file] = after[file];
+    }
+    EXPECT_EQ(after, expected);
+}
+
 TEST_F(ImportExportTabTest, ExportAllWithoutLayersWarnsOncePerClass)
 {
     setFolders(folder(L"csv"), folder(L"as3"));
@@ -215,15 +313,21 @@ TEST_F(ImportExportTabTest, ImportAsANewLayerNamesItAfterTheFile)
     EXPECT_EQ(doc().layerList.pxWidth, 3 * 16 + 1);  // the bounds include the new layer
     EXPECT_EQ(doc().layerList.pxHeight, 2 * 16 + 1);
 
+    // The same file again: a layer of its own name.
+    prompter().answerFile(tiles);
+    click(frame().importCsvAsNewButton);
+    EXPECT_EQ(rowNames(), (std::vector<std::wstring>{L"top", L"tiles", L"tiles 2"}));
+    added = doc().layerList.layers.back().get();
+
     // An empty file adds nothing and keeps the current layer.
     log.clear();
     prompter().answerFile(csvFile(L"empty.csv", ""));
     click(frame().importCsvAsNewButton);
     EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"Empty file " + dir.file(L"empty.csv")});
     EXPECT_TRUE(log.messages().empty());
-    EXPECT_EQ(doc().layerList.size(), 2u);
+    EXPECT_EQ(doc().layerList.size(), 3u);
     EXPECT_EQ(state().currentLayer, added);
-    EXPECT_EQ(rowNames(), (std::vector<std::wstring>{L"top", L"tiles"}));
+    EXPECT_EQ(rowNames(), (std::vector<std::wstring>{L"top", L"tiles", L"tiles 2"}));
 }
 
 TEST_F(ImportExportTabTest, ImportIntoTheCurrentLayerReplacesItsGrid)

@@ -304,6 +304,24 @@ TEST_F(PropertiesLayerOptionsTest, NoLayerOrNoName)
     EXPECT_EQ(layer->matrix.width, 40u);
 }
 
+// Two layers of one name would write one CSV file and declare one member twice.
+TEST_F(PropertiesLayerOptionsTest, ANameAnotherLayerHasGetsANumber)
+{
+    const std::wstring tiles = tileset(L"tiles.png");
+    addLayer(L"floor", 4, 4, tiles);
+    Layer* walls = addLayer(L"walls", 4, 4, tiles);
+    refreshWith(walls);
+    showPage(optionsPage);
+    frame().lyrOptNameText->SetValue("Floor");  // layerFloor as well
+    click(frame().lyrOptApplyButton);
+    EXPECT_EQ(walls->name, L"Floor 2");
+    EXPECT_EQ(frame().lyrOptNameText->GetValue(), "Floor 2");
+    EXPECT_EQ(rowNames(), (Rows{L"floor", L"Floor 2"}));
+    click(frame().lyrOptApplyButton);  // its own name is its own
+    EXPECT_EQ(walls->name, L"Floor 2");
+    EXPECT_TRUE(log.records.empty());
+}
+
 TEST_F(PropertiesLayerOptionsTest, MainLayerRule)
 {
     const std::wstring tiles = tileset(L"tiles.png");

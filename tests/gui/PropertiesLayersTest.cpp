@@ -147,6 +147,9 @@ TEST_F(PropertiesLayersTest, AddNeedsABaseTilesetAndAppendsACurrentLayer)
     EXPECT_EQ(rowNames(), (Rows{L"front", L"middle", L"back", L"New layer"}));
     EXPECT_EQ(boldRows(), Longs{3});
     EXPECT_EQ(selectedRows(), Longs{3});
+    // Every new layer gets a name of its own.
+    click(frame().lyrAddButton);
+    EXPECT_EQ(rowNames(), (Rows{L"front", L"middle", L"back", L"New layer", L"New layer 2"}));
 }
 
 TEST_F(PropertiesLayersTest, UpAndDown)

@@ -229,7 +229,7 @@ TEST_P(TiledWrittenMapTest, ImportsTheTileNumbersTiledsCsvExportPrints)
     EXPECT_EQ(spawn.pxX, 8);
     EXPECT_EQ(spawn.pxY, 9);
     EXPECT_TRUE(spawn.type->imgPath.empty());
-    EXPECT_EQ(spawn.properties, (PropertyMap{{L"facing", L"left"}}));
+    EXPECT_EQ(spawn.properties, (PropertyMap{{L"facing", L"\"left\""}}));  // text, as the code reads it
     EXPECT_EQ(map.spriteTypeList.types.size(), 2u);
 
     // Saving writes it; a second import uses that file.

@@ -94,13 +94,12 @@ TEST_F(TmxReaderTest, BadMapsAreRefusedWithOneClearErrorAndLeaveNothingBehind)
     const std::vector<BadMap> cases{
         {"truncated XML", good.substr(0, good.size() / 2), L"is not valid XML: "},
         {"not a map", "<tileset name=\"x\"/>", L"is not a Tiled map."},
-        {"isometric", replaced(good, "orthogonal", "isometric"),
-         L"is isometric: only orthogonal maps can be opened."},
-        {"infinite", replaced(good, "infinite=\"0\"", "infinite=\"1\""), L"is infinite: only maps of a fixed size can be opened."},
+        {"isometric", replaced(good, "orthogonal", "isometric"), L"is isometric: only orthogonal maps can be opened."},
+        {"infinite", replaced(good, "infinite=\"0\"", "infinite=\"1\""),
+         L"is infinite: only maps of a fixed size can be opened."},
         {"bad size", replaced(good, "width=\"3\"", "width=\"x\""),
          L"has width=\"x\", which is not a whole number from 0 to 2147483647."},
-        {"gid beyond the tilesets", tmx(layer("1,2,3,4,5,2")),
-         L"uses tile 5, which is in none of the map's tilesets."},
+        {"gid beyond the tilesets", tmx(layer("1,2,3,4,5,2")), L"uses tile 5, which is in none of the map's tilesets."},
         {"gid below the first tileset", replaced(good, "firstgid=\"1\"", "firstgid=\"2\""),
          L"uses tile 1, which is in none of the map's tilesets."},
         {"data longer than the layer", tmx(layer("1,2,3,4,1,2,3")), L"holds more than the 3 x 2 = 6 tiles it should."},
@@ -115,14 +114,15 @@ TEST_F(TmxReaderTest, BadMapsAreRefusedWithOneClearErrorAndLeaveNothingBehind)
         {"truncated zlib stream", tmx(base64Layer("zlib", zlib.substr(0, zlib.size() - 6))),
          L"the zlib stream is damaged: the stream ends too early"},
         {"gzip data that is zlib", tmx(base64Layer("gzip", zlib)), L"the gzip stream is damaged: "},
-        {"zlib stream too long", tmx(base64Layer("zlib", zlibCompress(gidBytes(std::vector<uint32_t>(100000, 1)), false))),
+        {"zlib stream too long",
+         tmx(base64Layer("zlib", zlibCompress(gidBytes(std::vector<uint32_t>(100000, 1)), false))),
          L"holds more than the 3 x 2 = 6 tiles it should."},
         {"corrupt zstd stream", tmx(base64Layer("zstd", "\x28\xb5\x2f\xfd garbage")), L"the zstd stream is damaged: "},
         {"unknown compression", tmx(base64Layer("lzma", "abcd")), L"the compression \"lzma\" is unknown"},
         {"two tilesets in a layer", tmx(other + layer("1,2,3,5,6,7")),
          L"uses tiles of two tilesets (ground and other): a Yarb layer has one tileset."},
-        {"missing TSX", tmx(tsx + layer("1,2,3,5,6,7")), L"The tileset file " + dir.file(L"missing.tsx") +
-                                                             L" cannot be read."},
+        {"missing TSX", tmx(tsx + layer("1,2,3,5,6,7")),
+         L"The tileset file " + dir.file(L"missing.tsx") + L" cannot be read."},
         {"tiles that are not square",
          tmx(" <tileset firstgid=\"5\" name=\"flat\" tilewidth=\"16\" tileheight=\"8\" tilecount=\"8\" "
              "columns=\"4\"><image source=\"ground.png\" width=\"64\" height=\"16\"/></tileset>\n" +
@@ -138,14 +138,34 @@ TEST_F(TmxReaderTest, BadMapsAreRefusedWithOneClearErrorAndLeaveNothingBehind)
              "columns=\"4\"><image source=\"atlas.png\" width=\"64\" height=\"32\"/></tileset>\n" +
              layer("5,5,5,5,5,5")),
          L"The image " + dir.file(L"atlas.png") + L" of the tileset atlas cannot be read"},
-        {"layer beyond any game map", replaced(replaced(good, "width=\"3\" height=\"2\"", "width=\"5000\" height=\"4000\""),
-                                               "width=\"3\" height=\"2\"><data", "width=\"5000\" height=\"4000\"><data"),
-         L"Layer \"ground\" of the Tiled map " + mapPath() + L" has 5000 x 4000 cells: Yarb opens layers of up to "
-                                                            L"16777216 cells."},
-        {"bad object gid", tmx(layer("1,2,3,4,1,2") + " <objectgroup id=\"2\"><object id=\"1\" type=\"A\" gid=\"9\" "
-                                                      "x=\"0\" y=\"0\"/></objectgroup>\n"),
+        {"layer beyond any game map",
+         replaced(replaced(good, "width=\"3\" height=\"2\"", "width=\"5000\" height=\"4000\""),
+                  "width=\"3\" height=\"2\"><data", "width=\"5000\" height=\"4000\"><data"),
+         L"Layer \"ground\" of the Tiled map " + mapPath() +
+             L" has 5000 x 4000 cells: Yarb opens layers of up to "
+             L"16777216 cells."},
+        {"bad object gid",
+         tmx(layer("1,2,3,4,1,2") + " <objectgroup id=\"2\"><object id=\"1\" type=\"A\" gid=\"9\" "
+                                    "x=\"0\" y=\"0\"/></objectgroup>\n"),
          L"uses tile 9, which is in none of the map's tilesets."},
+        // Text that XML does not allow, as a byte or as a reference; a NUL would end the text unseen.
+        {"control byte in a layer name", tmx(layer("1,2,3,4,1,2", "encoding=\"csv\"", "gro\x01und")),
+         L"cannot be opened.\nThe file is damaged: the attribute name of <map/layer> holds a control character, which "
+         L"XML does not allow"},
+        {"NUL reference in an object class",
+         tmx(" <objectgroup id=\"2\"><object id=\"1\" type=\"Bat&#0;/../x\" x=\"0\" y=\"0\"/></objectgroup>\n"),
+         L"The file is damaged: the attribute type of <map/objectgroup/object> holds a control character"},
+        {"NUL byte in a property text",
+         tmx(" <properties><property name=\"p\">a\nb" + std::string(1, '\0') + "c</property></properties>\n"),
+         L"The file is damaged: the text of <map/properties/property> holds a control character"},
+        {"reference in a tileset file", tmx(" <tileset firstgid=\"5\" source=\"bad.tsx\"/>\n" + layer("5,5,5,5,5,5")),
+         L"The tileset file " + dir.file(L"bad.tsx") +
+             L" cannot be used.\nThe file is damaged: the attribute source "
+             L"of <tileset/image> holds a control character"},
     };
+    writeFileBytes(dir.file(L"bad.tsx"),
+                   "<tileset name=\"bad\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"4\" "
+                   "columns=\"4\"><image source=\"ground.png&#x00;.x\"/></tileset>");
     for (const BadMap& c : cases) {
         SCOPED_TRACE(c.what);
         writeFileBytes(mapPath(), c.text);
@@ -155,7 +175,7 @@ TEST_F(TmxReaderTest, BadMapsAreRefusedWithOneClearErrorAndLeaveNothingBehind)
         ASSERT_EQ(log.errors().size(), 1u);
         EXPECT_NE(log.errors()[0].find(c.error), std::wstring::npos) << utf8(log.errors()[0]);
         EXPECT_TRUE(log.warnings().empty());
-        EXPECT_EQ(filesIn(dir.path()), (std::vector<std::wstring>{L"ground.png", L"map.tmx"}));
+        EXPECT_EQ(filesIn(dir.path()), (std::vector<std::wstring>{L"bad.tsx", L"ground.png", L"map.tmx"}));
     }
 
     log.clear();
@@ -267,6 +287,71 @@ TEST_F(TmxReaderTest, ColourKeyedTilesetBecomesATransparentStripUnderAFreeName)
     EXPECT_EQ(alphaAt(ts.image, 17, 3), 0);
     EXPECT_EQ(alphaAt(ts.image, 25, 3), 255);
     EXPECT_EQ(alphaAt(ts.image, 3, 3), 255);
+}
+
+}  // namespace
+
+namespace {
+
+// The objects of another editor's map become sprites whose code is safe: text properties are
+// string literals, numbers and booleans literals of their own, a class is creation code only
+// when it is a class name. Layer names stay apart.
+TEST_F(TmxReaderTest, ObjectsOfAnotherEditorBecomeCodeThatDoesWhatTheMapSays)
+{
+    const std::string objects =
+        " <objectgroup id=\"2\" name=\"things\">\n"
+        "  <object id=\"1\" type=\"a&quot;] = 1; evil(); obj[&quot;b\" x=\"0\" y=\"0\"><properties>\n"
+        "   <property name=\"say &quot;hi&quot;\" value=\"a&quot;; evil(); &quot;\"/>\n"
+        "   <property name=\"lines\">one\ntwo\\</property>\n"
+        "   <property name=\"hp\" type=\"int\" value=\"+12\"/>\n"
+        "   <property name=\"speed\" type=\"float\" value=\"1.5\"/>\n"
+        "   <property name=\"bad\" type=\"int\" value=\"1; evil()\"/>\n"
+        "   <property name=\"on\" type=\"bool\" value=\"true\"/>\n"
+        "   <property name=\"off\" type=\"bool\" value=\"0\"/>\n"
+        "   <property name=\"tint\" type=\"color\" value=\"#ff102030\"/>\n"
+        "  </properties></object>\n"
+        "  <object id=\"2\" type=\"a&quot;] = 1; evil(); obj[&quot;b\" x=\"1\" y=\"1\"/>\n"
+        "  <object id=\"3\" type=\"game.enemies.Bat\" x=\"2\" y=\"2\"/>\n"
+        " </objectgroup>\n";
+    writeFileBytes(mapPath(), tmx(layer("1,2,3,4,1,2") + objects + layer("0,0,0,0,0,0") +
+                                  layer("0,0,0,0,0,0", "encoding=\"csv\"", "Ground")));
+    YarbMap doc;
+    ASSERT_TRUE(readTmx(mapPath(), doc));
+    EXPECT_EQ(log.warnings(),
+              std::vector<std::wstring>{L"The object class \"a\"] = 1; evil(); obj[\"b\" of the Tiled map " +
+                                        mapPath() + L" is no class name: its sprites are made as FlxSprite."});
+    std::vector<std::wstring> names;
+    for (const auto& l : doc.layerList.layers) names.push_back(l->name);
+    // "ground" would be layerGround as well.
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Ground", L"ground 2", L"ground 3"}));
+
+    ASSERT_EQ(doc.spriteTypeList.types.size(), 2u);
+    EXPECT_EQ(doc.spriteTypeList.types.front().createCode, L"%OBJ% = new FlxSprite(null, %X%, %Y%);");
+    EXPECT_EQ(doc.spriteTypeList.types.back().createCode, L"%OBJ% = new game.enemies.Bat(%X%, %Y%);");
+    const Layer& bottom = *doc.layerList.layers.back();
+    ASSERT_EQ(bottom.spriteList.sprites.size(), 3u);
+    EXPECT_EQ(bottom.spriteList.sprites.front().properties, (PropertyMap{{L"say \"hi\"", L"\"a\\\"; evil(); \\\"\""},
+                                                                         {L"lines", L"\"one\\ntwo\\\\\""},
+                                                                         {L"hp", L"12"},
+                                                                         {L"speed", L"1.5"},
+                                                                         {L"bad", L"\"1; evil()\""},
+                                                                         {L"on", L"true"},
+                                                                         {L"off", L"false"},
+                                                                         {L"tint", L"\"#ff102030\""}}));
+}
+
+// A map Yarb wrote keeps the values its user typed: they are code.
+TEST_F(TmxReaderTest, MapWrittenByYarbKeepsItsPropertyValues)
+{
+    writeFileBytes(mapPath(), tmx(" <properties><property name=\"yarb.name\" value=\"level\"/></properties>\n" +
+                                  layer("1,2,3,4,1,2") +
+                                  " <objectgroup id=\"2\"><object id=\"1\" type=\"Bat\" x=\"0\" y=\"0\"><properties>"
+                                  "<property name=\"target\" value=\"new FlxPoint(1, 2)\"/></properties></object>"
+                                  "</objectgroup>\n"));
+    YarbMap doc;
+    ASSERT_TRUE(readTmx(mapPath(), doc));
+    EXPECT_EQ(doc.layerList.front()->spriteList.sprites.front().properties,
+              (PropertyMap{{L"target", L"new FlxPoint(1, 2)"}}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/EditingState.h"
+#include "model/LayerNames.h"
 #include "support/StateFixture.h"
 #include "support/TestFiles.h"
 
@@ -49,6 +50,28 @@ TEST_F(LayerListTest, RenameRules)
     l->updateNames();
     EXPECT_EQ(l->selectedTile, TileInfo());
     EXPECT_EQ(makeIdentifierName(L"\tlevel\none éa"), L"LevelOneÉa");
+}
+
+// A name is taken when a layer has it or one that becomes the same member or constant.
+TEST_F(LayerListTest, NewLayersGetNamesNoOtherLayerHas)
+{
+    EXPECT_EQ(list().addLayer()->name, L"New layer");
+    EXPECT_EQ(list().addLayer()->name, L"New layer 2");
+    list().addLayer()->rename(L"new layer 3");  // layerNewLayer3 as "New layer 3" would be
+    EXPECT_EQ(list().addLayer()->name, L"New layer 4");
+
+    Layer* back = list().addLayer();
+    back->rename(L"back ground");
+    EXPECT_EQ(list().uniqueName(L"back ground", back), L"back ground");  // its own name is free to it
+    EXPECT_EQ(list().uniqueName(L"Back  ground"), L"Back  ground 2");    // layerBackGround
+    EXPECT_EQ(list().uniqueName(L"back_ground"), L"back_ground 2");      // LAYER_BACK_GROUND
+    EXPECT_EQ(list().uniqueName(L"front"), L"front");
+
+    // Many layers of one name are named in one pass.
+    LayerNames names(list());
+    for (int i = 0; i < 20000; ++i) names.take(L"x");
+    EXPECT_EQ(names.take(L"x"), L"x 20001");
+    EXPECT_EQ(names.take(L"x 20001"), L"x 20001 2");
 }
 
 TEST_F(LayerListTest, RemoveCurrentPicksFollowerOrFirst)

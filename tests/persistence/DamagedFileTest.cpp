@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "persistence/MapFileFixture.h"
+#include "persistence/SpriteTypeFile.h"
 #include "persistence/XmlArchive.h"
 
 namespace {
@@ -223,4 +224,57 @@ TEST_F(MapFileTest, UnreadableFileNamesPermissionDenied)
                log.errors() == std::vector<std::wstring>{L"Error loading Yarb map from path: " + path + L"\nPermission denied"};
     });
     EXPECT_EQ(status, 0);
+}
+
+// Text that XML does not allow reaches no document, as bytes or as references, through either
+// reader: the message names the field that holds it.
+TEST_F(MapFileTest, ControlCharactersInAnyFieldAreRefused)
+{
+    writeImages();
+    const std::string current = fixtureBytes(L"current.yarb");
+    const struct {
+        const char* what;
+        std::string from, to;
+        const char* field;
+    } cases[] = {
+        {"NUL reference in the base class", "<baseClassName>MapBase<", "<baseClassName>.bashrc&#0;<",
+         "<baseClassName> holds the character U+0000"},
+        {"NUL byte in the base class", "<baseClassName>MapBase<", std::string("<baseClassName>.bashrc\0<", 24),
+         "<baseClassName> holds the character U+0000"},
+        {"escape byte in a layer name", "<name>Ground floor<", "<name>Ground\x1b floor<",
+         "<name> of layer 1 holds the character U+001B"},
+        {"hex reference in a property name", "<first>health<", "<first>hea&#x1;lth<",
+         "<properties> of sprite 1 of layer 1 holds the character U+0001"},
+        {"reference in a creation code", "<createCode>new Coin(x, y)<", "<createCode>new Coin(x, y)&#31;<",
+         "<createCode> of sprite type 2 holds the character U+001F"},
+        {"byte in the package", "<package>com.game.maps<", "<package>com.game\x7f\x08.maps<",
+         "<package> holds the character U+0008"},
+        {"byte in a custom value", "<first>title<", "<first>ti\x02tle<", "<customValues> holds the character U+0002"},
+    };
+    for (const auto& c : cases) {
+        for (const auto engine : {vx::serialization::Engine::fast, vx::serialization::Engine::reference}) {
+            SCOPED_TRACE(c.what);
+            const std::wstring path = dir.file(L"control.yarb");
+            writeFileBytes(path, replaceFirst(current, c.from, c.to));
+            FileProblem problem;
+            YarbMap m;
+            EXPECT_FALSE(vx::serialization::loadXML("YarbMap", path, m, &problem, {}, engine));
+            EXPECT_EQ(problem.reason(FileProblem::Content::map),
+                      wxString("The file is damaged: ") + c.field + ", which XML does not allow");
+        }
+    }
+    // Tabs and line breaks are text like any other.
+    const std::wstring path = dir.file(L"breaks.yarb");
+    writeFileBytes(path, replaceFirst(current, "<name>Ground floor<", "<name>Ground\tfloor&#10;<"));
+    ASSERT_TRUE(doc().loadFrom(path));
+    EXPECT_EQ(doc().layerList.front()->name, L"Ground\tfloor\n");
+
+    // The same for sprite-type files, with the load's messages.
+    const std::wstring types = dir.file(L"types.yarbst");
+    writeFileBytes(types, replaceFirst(fixtureBytes(L"types.yarbst"), "<name>Door<", "<name>Do&#0;or<"));
+    SpriteTypeList imported;
+    EXPECT_FALSE(importSpriteTypes(types, imported));
+    EXPECT_EQ(log.errors().back(), L"Error loading Yarb Sprite Types at path: " + types +
+                                       L"\nThe file is damaged: <name> of sprite type 2 holds the character U+0000, "
+                                       L"which XML does not allow");
 }
