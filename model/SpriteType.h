@@ -6,6 +6,8 @@
 #include "model/AutoPath.h"
 #include "model/Picture.h"
 
+class DocumentBudget;
+
 struct SpriteType {
     std::wstring name;
     std::wstring createCode;
@@ -16,6 +18,8 @@ struct SpriteType {
     // Loads frame `frameIndex` of a strip, or the whole image when it is negative.
     // On failure the type keeps its previous image, path and index.
     bool loadFrom(int32_t frameIndex, const std::wstring& path);
+    // The same within what a document being read may still take; an image it loaded before is shared.
+    bool loadFrom(int32_t frameIndex, const std::wstring& path, DocumentBudget& budget);
 };
 
 struct SpriteTypeList {

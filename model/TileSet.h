@@ -5,6 +5,8 @@
 #include "model/AutoPath.h"
 #include "model/Picture.h"
 
+class DocumentBudget;
+
 // A layer's tileset: a horizontal strip of square tiles whose edge is the image height.
 struct TileSet {
     AutoPath path;
@@ -14,4 +16,6 @@ struct TileSet {
 
     // Loads the strip. On failure the tileset keeps everything it had before.
     bool loadFrom(const std::wstring& path);
+    // The same within what a document being read may still take; an image it loaded before is shared.
+    bool loadFrom(const std::wstring& path, DocumentBudget& budget);
 };
