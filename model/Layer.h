@@ -9,6 +9,8 @@
 #include "model/TileInfo.h"
 #include "model/TileSet.h"
 
+class DocumentBudget;
+
 class Layer {
 public:
     std::wstring name = L"New layer";
@@ -49,6 +51,9 @@ public:
     // Layer CSV files (defined with the exporters).
     bool exportCSVTo(const std::wstring& path) const;
     bool importCSVFrom(const std::wstring& path);
+    // The same within what the document may still take (a budget made without this layer's
+    // cells when the grid is replaced): a grid that does not fit is refused with the budget's message.
+    bool importCSVFrom(const std::wstring& path, DocumentBudget& budget);
 };
 
 // `grid` shifted by (dx, dy) into a grid of the new size (a negative size keeps the old one);
