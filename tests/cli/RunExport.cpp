@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,7 +20,8 @@ std::string slurp(const std::string& path)
 
 }  // namespace
 
-ExportRun runExport(const std::vector<std::string>& args, const std::wstring& cwd, const std::string& path)
+ExportRun runExport(const std::vector<std::string>& args, const std::wstring& cwd, const std::string& path,
+                    uint64_t addressSpace)
 {
     const std::string program = path.empty() ? std::string(YARB_BINARY_DIR "/yarb-export") : path;
     char outName[] = "/tmp/yarb-cli-out-XXXXXX";
@@ -40,11 +42,19 @@ ExportRun runExport(const std::vector<std::string>& args, const std::wstring& cw
         dup2(errFd, 2);
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
+        if (addressSpace > 0) {
+            const struct rlimit limit = {addressSpace, addressSpace};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(125);
+        }
         execv(program.c_str(), argv.data());
         _exit(127);
     }
     int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    struct rusage usage {};
+    if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
+        if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+        run.peakKiB = usage.ru_maxrss;
+    }
     close(outFd);
     close(errFd);
     run.out = slurp(outName);
