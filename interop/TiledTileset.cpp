@@ -106,9 +106,10 @@ void TiledTileset::readTileset(const pugi::xml_node& ts, const std::wstring& fol
     if (img.attribute("trans")) trans_ = parseColour(img.attribute("trans").value());
 
     // Only the header is read here: a tileset no layer uses is never decoded. An image that
-    // cannot be read is reported when a layer loads it.
+    // cannot be read, or is too large, is reported when a layer needs it.
     ImageHeader header;
-    if (!readImageFileHeader(imagePath, header) || header.width > INT32_MAX || header.height > INT32_MAX) return;
+    if (!readImageFileHeader(imagePath, header, UINT64_MAX) || header.width > INT32_MAX || header.height > INT32_MAX)
+        return;
     imageWidth_ = int(header.width);
     imageHeight_ = int(header.height);
     // Tiled counts the tiles in the real image: from (margin, margin), step tile + spacing,
