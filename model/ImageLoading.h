@@ -15,10 +15,10 @@ enum class ImageFormat { unknown, png, jpeg, gif, bmp, tga, pnm, ico, cur, pcx, 
 struct ImageProblem {
     enum class Kind {
         none,
-        unreadable,   // no image Yarb knows, or damaged
-        fileTooLarge, // the file holds more than limits::maxFileBytes (`bytes`)
-        tooManyPixels,// the header declares more pixels than allowed (`width` x `height`)
-        unsupported,  // an image format Yarb does not read (`format` names it)
+        unreadable,     // no image Yarb knows, or damaged
+        fileTooLarge,   // the file holds more than limits::maxFileBytes (`bytes`)
+        tooManyPixels,  // the header declares more pixels than allowed (`width` x `height`)
+        unsupported,    // an image format Yarb does not read (`format` names it)
     };
     Kind kind = Kind::none;
     std::string format;
