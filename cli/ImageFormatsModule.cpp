@@ -6,14 +6,14 @@
 
 #include "editor/ToolkitImageReader.h"
 
-// Reads the image in `data`; on success the planes are malloc'd for the caller to free (alpha is
+// Reads the image in `data` as `format` (an ImageFormat, its header already checked); on success the planes are malloc'd for the caller to free (alpha is
 // null for an opaque image). Returns 1 on success, 0 otherwise.
-extern "C" __attribute__((visibility("default"))) int yarbReadImage(const char* data, size_t size, int* width,
-                                                                     int* height, unsigned char** rgb,
-                                                                     unsigned char** alpha)
+extern "C" __attribute__((visibility("default"))) int yarbReadImageAs(int format, const char* data, size_t size,
+                                                                       int* width, int* height, unsigned char** rgb,
+                                                                       unsigned char** alpha)
 {
     ToolkitImage image;
-    if (!readWithToolkit(std::string(data, size), image)) return 0;
+    if (!readWithToolkit(std::string(data, size), static_cast<ImageFormat>(format), image)) return 0;
     auto* outRgb = static_cast<unsigned char*>(std::malloc(image.rgb.size()));
     auto* outAlpha = image.alpha.empty() ? nullptr : static_cast<unsigned char*>(std::malloc(image.alpha.size()));
     if (!outRgb || (!image.alpha.empty() && !outAlpha)) {

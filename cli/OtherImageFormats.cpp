@@ -14,7 +14,7 @@
 
 namespace {
 
-using ReadImage = int (*)(const char*, size_t, int*, int*, unsigned char**, unsigned char**);
+using ReadImage = int (*)(int, const char*, size_t, int*, int*, unsigned char**, unsigned char**);
 
 std::string programFolder()
 {
@@ -40,8 +40,8 @@ ReadImage moduleReader()
                 problem = why ? why : candidate;
                 continue;
             }
-            if (auto* read = reinterpret_cast<ReadImage>(::dlsym(module, "yarbReadImage"))) return read;
-            problem = candidate + ": yarbReadImage is missing";
+            if (auto* read = reinterpret_cast<ReadImage>(::dlsym(module, "yarbReadImageAs"))) return read;
+            problem = candidate + ": yarbReadImageAs is missing";
         }
         if (problem.empty()) problem = "yarb-image-formats.so is not installed";
         wxLogWarning(_("Images other than PNG, JPEG and GIF cannot be read: %s"), wxString::FromUTF8(problem));
@@ -50,14 +50,14 @@ ReadImage moduleReader()
     return reader;
 }
 
-bool readWithModule(const std::string& bytes, Picture& out)
+bool readWithModule(const std::string& bytes, ImageFormat format, Picture& out)
 {
     const ReadImage read = moduleReader();
     if (!read) return false;
     int w = 0, h = 0;
     unsigned char* rgb = nullptr;
     unsigned char* alpha = nullptr;
-    if (!read(bytes.data(), bytes.size(), &w, &h, &rgb, &alpha)) return false;
+    if (!read(static_cast<int>(format), bytes.data(), bytes.size(), &w, &h, &rgb, &alpha)) return false;
     const size_t n = w > 0 && h > 0 ? size_t(w) * size_t(h) : 0;
     out = Picture(w, h, std::vector<unsigned char>(rgb, rgb + n * 3),
                   alpha ? std::vector<unsigned char>(alpha, alpha + n) : std::vector<unsigned char>());

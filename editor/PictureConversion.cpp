@@ -32,10 +32,10 @@ Picture toPicture(const wxImage& source)
     return planesOf(source, image) ? pictureOf(image) : Picture();
 }
 
-bool readImageWithToolkit(const std::string& bytes, Picture& out)
+bool readImageWithToolkit(const std::string& bytes, ImageFormat format, Picture& out)
 {
     ToolkitImage image;
-    if (!readWithToolkit(bytes, image)) return false;
+    if (!readWithToolkit(bytes, format, image)) return false;
     out = pictureOf(image);
     return out.isOk();
 }

@@ -3,6 +3,7 @@
 
 #include <wx/image.h>
 
+#include "model/ImageLoading.h"
 #include "model/Picture.h"
 
 // Between the document's pictures and the toolkit's images, for the controls that show them.
@@ -10,5 +11,5 @@
 wxImage toWxImage(const Picture& picture);
 Picture toPicture(const wxImage& image);
 
-// Reads a file's bytes with the toolkit's image readers (every format it knows).
-bool readImageWithToolkit(const std::string& bytes, Picture& out);
+// Reads a file's bytes with the toolkit's reader of `format` (the format its header was checked for).
+bool readImageWithToolkit(const std::string& bytes, ImageFormat format, Picture& out);

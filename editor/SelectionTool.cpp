@@ -14,6 +14,7 @@
 #include "export/ClipboardData.h"
 #include "history/DocumentEdits.h"
 #include "history/EditorActionBlock.h"
+#include "model/DocumentBudget.h"
 #include "model/EditingState.h"
 #include "model/LayerList.h"
 #include "model/SpriteType.h"
@@ -558,6 +559,8 @@ void SelectionTool::paste()
 
     wxClipboard& clip = board();
     TileBlock block;
+    // The floating block is held beside the document's cells: together they stay within its budget.
+    DocumentBudget budget(*st.document);
     {
         OpenClipboard open(clip);
         if (!open.isOpen()) {
@@ -580,8 +583,9 @@ void SelectionTool::paste()
                 wxLogError(_("Error trying to read data from the clipboard"));
                 return;
             }
-            if (!clipboardData::decodeTiles(data.GetData(), data.GetSize(), block)) {
-                wxLogError(_("The tiles on the clipboard are damaged or come from another version of Yarb."));
+            if (!clipboardData::decodeTiles(data.GetData(), data.GetSize(), block, &budget)) {
+                if (!budget.problem().empty()) wxLogWarning("%s", budget.problem());
+                else wxLogError(_("The tiles on the clipboard are damaged or come from another version of Yarb."));
                 return;
             }
         } else if (clip.IsSupported(wxDF_UNICODETEXT) || clip.IsSupported(wxDF_TEXT)) {
@@ -591,7 +595,7 @@ void SelectionTool::paste()
                 return;
             }
             // A bad value is reported as the CSV import reports it, and nothing changes.
-            if (!clipboardData::tilesFromText(text.GetText().utf8_string(), block)) return;
+            if (!clipboardData::tilesFromText(text.GetText().utf8_string(), block, &budget)) return;
         } else {
             wxLogWarning(_("The clipboard holds no tiles to paste."));
             return;

@@ -6,8 +6,40 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
-bool readWithToolkit(const std::string& bytes, ToolkitImage& out)
+namespace {
+
+wxBitmapType toolkitType(ImageFormat format)
 {
+    switch (format) {
+    case ImageFormat::png:
+        return wxBITMAP_TYPE_PNG;
+    case ImageFormat::jpeg:
+        return wxBITMAP_TYPE_JPEG;
+    case ImageFormat::bmp:
+        return wxBITMAP_TYPE_BMP;
+    case ImageFormat::tga:
+        return wxBITMAP_TYPE_TGA;
+    case ImageFormat::pnm:
+        return wxBITMAP_TYPE_PNM;
+    case ImageFormat::ico:
+        return wxBITMAP_TYPE_ICO;
+    case ImageFormat::cur:
+        return wxBITMAP_TYPE_CUR;
+    case ImageFormat::pcx:
+        return wxBITMAP_TYPE_PCX;
+    case ImageFormat::tiff:
+        return wxBITMAP_TYPE_TIFF;
+    default:  // GIF (every frame would be held) and what nobody checked
+        return wxBITMAP_TYPE_INVALID;
+    }
+}
+
+}  // namespace
+
+bool readWithToolkit(const std::string& bytes, ImageFormat format, ToolkitImage& out)
+{
+    const wxBitmapType type = toolkitType(format);
+    if (type == wxBITMAP_TYPE_INVALID) return false;
     // Loaded as a module after the library started (yarb-export), no handler is there yet: they
     // are made for this read and released after it.
     struct Handlers {
@@ -25,7 +57,7 @@ bool readWithToolkit(const std::string& bytes, ToolkitImage& out)
     wxLogNull quiet;  // the callers report failures with their own messages
     wxMemoryInputStream stream(bytes.data(), bytes.size());
     wxImage image;
-    return image.LoadFile(stream, wxBITMAP_TYPE_ANY) && planesOf(image, out);
+    return image.LoadFile(stream, type) && planesOf(image, out);
 }
 
 bool planesOf(const wxImage& source, ToolkitImage& out)

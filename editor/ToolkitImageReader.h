@@ -2,10 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "model/ImageLoading.h"
+
 class wxImage;
 
 // The toolkit's own image readers, for the files the core's readers leave to others (BMP, TIFF,
-// TGA, XPM, ...). Planes as in a Picture: RGB, and alpha only when the image has transparency (a
+// TGA, ...), after the core checked their headers. Planes as in a Picture: RGB, and alpha only when the image has transparency (a
 // mask colour becomes transparency). Used by the editor and, loaded on demand, by yarb-export.
 struct ToolkitImage {
     int width = 0;
@@ -14,7 +16,8 @@ struct ToolkitImage {
     std::vector<unsigned char> alpha;
 };
 
-bool readWithToolkit(const std::string& bytes, ToolkitImage& out);
+// Reads the bytes as `format` only: the toolkit never guesses another format, whose size nobody checked.
+bool readWithToolkit(const std::string& bytes, ImageFormat format, ToolkitImage& out);
 
 // The planes of a toolkit image (a mask colour becomes transparency); false when it is not ok.
 bool planesOf(const wxImage& image, ToolkitImage& out);

@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 #include "export/CsvText.h"
+#include "model/DocumentBudget.h"
 
 namespace clipboardData {
 
@@ -105,7 +106,19 @@ std::string encodeTiles(const TileBlock& block)
     return w.bytes;
 }
 
-bool decodeTiles(const void* data, size_t size, TileBlock& block)
+namespace {
+
+// Takes the cells of a pasted block from the budget before the block is made.
+bool takeBlock(uint32_t width, uint64_t height, DocumentBudget& budget)
+{
+    return budget.takeCells(width, height,
+                            wxString::Format(_("The block of %u x %llu cells on the clipboard"), width,
+                                             static_cast<unsigned long long>(height)));
+}
+
+}  // namespace
+
+bool decodeTiles(const void* data, size_t size, TileBlock& block, DocumentBudget* budget)
 {
     Reader r(data, size);
     uint32_t v = 0, width = 0, height = 0;
@@ -115,6 +128,8 @@ bool decodeTiles(const void* data, size_t size, TileBlock& block)
     // The cells must fill the rest exactly: a damaged size never makes a huge allocation.
     const uint64_t count = uint64_t(width) * height;
     if (count == 0 || r.left() / cellBytes != count || r.left() % cellBytes != 0) return false;
+    DocumentBudget alone;
+    if (!takeBlock(width, height, budget ? *budget : alone)) return false;
     read.width = width;
     read.height = height;
     read.cells.resize(size_t(count));
@@ -139,16 +154,30 @@ std::string tilesAsText(const TileBlock& block)
     return tileCsv(block.cells.data(), block.width, block.height, block.width);
 }
 
-bool tilesFromText(std::string text, TileBlock& block)
+bool tilesFromText(std::string text, TileBlock& block, DocumentBudget* budget)
 {
+    if (text.size() > limits::maxFileBytes) {
+        wxLogWarning(_("The text on the clipboard holds %llu bytes, %llu more than the %llu Yarb pastes."),
+                     static_cast<unsigned long long>(text.size()),
+                     static_cast<unsigned long long>(text.size() - limits::maxFileBytes),
+                     static_cast<unsigned long long>(limits::maxFileBytes));
+        return false;
+    }
+    DocumentBudget alone;
+    DocumentBudget& b = budget ? *budget : alone;
     CsvRows rows;
     std::wstring badValue;
-    if (!readCsvRows(text, true, rows, badValue, nullptr)) {
+    const uint64_t cellsLeft = b.cells() < limits::maxCells ? limits::maxCells - b.cells() : 0;
+    if (!readCsvRows(text, true, rows, badValue, nullptr, cellsLeft)) {
         wxLogError(_("Exception: %s"), badValue);
         return false;
     }
-    if (rows.rowEnds.empty() || rows.width == 0) {
+    if (rows.height == 0 || rows.width == 0) {
         wxLogWarning(_("The clipboard holds no tiles to paste."));
+        return false;
+    }
+    if (!takeBlock(rows.width, rows.height, b)) {
+        wxLogWarning("%s", b.problem());
         return false;
     }
     TileBlock read;

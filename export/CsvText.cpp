@@ -52,7 +52,8 @@ inline bool convertValue(const char* p, const char* e, uint32_t& out)
 }
 
 template <bool tabs>
-bool readRows(std::string& text, CsvRows& rows, std::wstring& badValue, const std::function<void()>& onRagged)
+bool readRows(std::string& text, CsvRows& rows, std::wstring& badValue, const std::function<void()>& onRagged,
+              uint64_t maxCells)
 {
     const size_t size = text.size();
     // A line feed after the end stops every scan below without a bounds check: each line ends
@@ -66,11 +67,16 @@ bool readRows(std::string& text, CsvRows& rows, std::wstring& badValue, const st
 
     std::vector<uint32_t>& values = rows.values;
     values.clear();
-    values.reserve(size / 2 + 1);  // every value takes a byte and a separator
+    values.reserve(std::min<uint64_t>(size / 2 + 1, maxCells));  // every value takes a byte and a separator
     rows.rowEnds.clear();
     uint32_t& width = rows.width;
     width = 0;
+    rows.height = 0;
+    rows.tooLarge = false;
     bool warned = false;
+    // Past the allowed cells the rest is only measured, so the message can say by how much.
+    bool& measuring = rows.tooLarge;
+    uint64_t counted = 0;
 
     const char* const textEnd = text.data() + size;
     const char* lineStart = text.data();
@@ -83,10 +89,17 @@ bool readRows(std::string& text, CsvRows& rows, std::wstring& badValue, const st
         if (lf && lineEnd > lineStart && lineEnd[-1] == '\r') --lineEnd;
 
         const size_t before = values.size();
+        counted = 0;
         const char* p = lineStart;
         for (;;) {
             while (isSeparator<tabs>(*p)) ++p;
             if (p == lineEnd) break;
+            if (!measuring && values.size() >= maxCells) measuring = true;
+            if (measuring) {
+                while (p != lineEnd && !isSeparator<tabs>(*p)) ++p;
+                ++counted;
+                continue;
+            }
             const char* tokenStart = p;
             // Fast path: up to nine digits, optionally signed, followed by a separator.
             const bool negative = *p == '-';
@@ -107,16 +120,23 @@ bool readRows(std::string& text, CsvRows& rows, std::wstring& badValue, const st
             values.push_back(v);
         }
 
-        const size_t count = values.size() - before;
+        const size_t count = values.size() - before + counted;
         if (width == 0) {
             width = static_cast<uint32_t>(count);
         } else if (count != width) {
             width = std::max<uint32_t>(width, static_cast<uint32_t>(count));
-            if (!warned && onRagged) onRagged();
+            if (!warned && onRagged && !measuring) onRagged();
             warned = true;
         }
-        rows.rowEnds.push_back(values.size());
+        ++rows.height;
+        // Rows before the first value count as one cell each: they become rows of the grid.
+        if (!measuring && rows.height * std::max<uint64_t>(width, 1) > maxCells) measuring = true;
+        if (!measuring) rows.rowEnds.push_back(values.size());
         lineStart = lf ? lf + 1 : textEnd;
+    }
+    if (measuring) {
+        std::vector<uint32_t>().swap(values);
+        std::vector<size_t>().swap(rows.rowEnds);
     }
     return true;
 }
@@ -144,8 +164,8 @@ std::string tileCsv(const TileInfo* cells, uint32_t width, uint32_t height, size
 }
 
 bool readCsvRows(std::string& text, bool tabsSeparate, CsvRows& rows, std::wstring& badValue,
-                 const std::function<void()>& onRagged)
+                 const std::function<void()>& onRagged, uint64_t maxCells)
 {
-    return tabsSeparate ? readRows<true>(text, rows, badValue, onRagged)
-                        : readRows<false>(text, rows, badValue, onRagged);
+    return tabsSeparate ? readRows<true>(text, rows, badValue, onRagged, maxCells)
+                        : readRows<false>(text, rows, badValue, onRagged, maxCells);
 }

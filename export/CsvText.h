@@ -53,11 +53,14 @@ inline char* appendTileNumber(char* out, uint32_t v)
 std::string tileCsv(const TileInfo* cells, uint32_t width, uint32_t height, size_t stride);
 
 // The values read from CSV text: row y holds the values from rowEnds[y - 1] (0 for the first
-// row) to rowEnds[y]; width is the longest row.
+// row) to rowEnds[y]; width is the longest row. A grid of more than the allowed cells is only
+// measured: tooLarge, with the grid's whole width and height, and no values.
 struct CsvRows {
     std::vector<uint32_t> values;
     std::vector<size_t> rowEnds;
     uint32_t width = 0;
+    bool tooLarge = false;
+    uint64_t height = 0;  // the number of rows, also when tooLarge
 };
 
 // Reads rows of values: a line ends at LF (a CR right before it belongs to the line break, any
@@ -65,6 +68,8 @@ struct CsvRows {
 // separated by runs of commas and spaces, and of tabs too with `tabsSeparate`; each is a whole
 // signed 32-bit decimal number, stored with the same bits. `onRagged` is called the first time
 // a row's length differs from the width before it. False on a value that does not convert, with
-// `badValue` describing it. The text is borrowed for a sentinel byte and given back as it was.
+// `badValue` describing it. Once the grid (its rows by the longest row) would pass `maxCells`,
+// values are no longer kept nor checked, only counted. The text is borrowed for a sentinel byte
+// and given back as it was.
 bool readCsvRows(std::string& text, bool tabsSeparate, CsvRows& rows, std::wstring& badValue,
-                 const std::function<void()>& onRagged);
+                 const std::function<void()>& onRagged, uint64_t maxCells);

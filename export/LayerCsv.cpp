@@ -12,6 +12,7 @@
 #include "export/CsvText.h"
 #include "export/OutputFile.h"
 #include "model/AutoPath.h"
+#include "model/DocumentBudget.h"
 #include "model/FileBytes.h"
 #include "model/Layer.h"
 
@@ -58,19 +59,31 @@ bool Layer::exportCSVTo(const std::wstring& path, OutputBatch* batch) const
 
 bool Layer::importCSVFrom(const std::wstring& path)
 {
+    DocumentBudget alone;
+    return importCSVFrom(path, alone);
+}
+
+bool Layer::importCSVFrom(const std::wstring& path, DocumentBudget& budget)
+{
     std::string text;
-    if (!readWholeFile(path, text)) {
-        wxLogError(_("Error opening path %s to read CSV from."), path);
+    uint64_t tooLarge = 0;
+    if (!readWholeFile(path, text, limits::maxFileBytes, &tooLarge)) {
+        if (tooLarge) wxLogWarning("%s", fileTooLargeMessage(path, tooLarge));
+        else wxLogError(_("Error opening path %s to read CSV from."), path);
         return false;
     }
 
     CsvRows rows;
     std::wstring badValue;
-    if (!readCsvRows(text, false, rows, badValue, [&] {
-            wxLogWarning(_("The CSV imported tilemap is not square! Right side irregularities will be "
-                           "padded with 0-index tiles. Path %s"),
-                         path);
-        })) {
+    const uint64_t cellsLeft = budget.cells() < limits::maxCells ? limits::maxCells - budget.cells() : 0;
+    if (!readCsvRows(
+            text, false, rows, badValue,
+            [&] {
+                wxLogWarning(_("The CSV imported tilemap is not square! Right side irregularities will be "
+                               "padded with 0-index tiles. Path %s"),
+                             path);
+            },
+            cellsLeft)) {
         wxLogError(_("Exception: %s"), badValue);
         return false;
     }
@@ -78,8 +91,15 @@ bool Layer::importCSVFrom(const std::wstring& path)
     const std::vector<size_t>& rowEnds = rows.rowEnds;
     const uint32_t width = rows.width;
 
-    if (rowEnds.empty() || width == 0) {
+    if (rows.height == 0 || width == 0) {
         wxLogWarning(_("Empty file %s"), path);
+        return false;
+    }
+    // A grid measured past the budget (rows.tooLarge) never fits: its cells are more than were left.
+    if (!budget.takeCells(width, rows.height,
+                          wxString::Format(_("The CSV file %s, of %u x %llu cells,"), path, width,
+                                           static_cast<unsigned long long>(rows.height)))) {
+        wxLogWarning("%s", budget.problem());
         return false;
     }
 

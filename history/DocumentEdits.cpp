@@ -21,6 +21,7 @@
 #include "history/EditorActionReplaceSpriteTypes.h"
 #include "history/EditorActionReplaceTiles.h"
 #include "history/EditorActionSpriteProperties.h"
+#include "model/DocumentBudget.h"
 #include "model/DocumentChange.h"
 #include "model/EditingState.h"
 #include "model/Layer.h"
@@ -45,9 +46,34 @@ LayerList& layers(EditingState& st)
 
 }  // namespace
 
+bool layerSizeFits(EditingState& st, const Layer* layer, const std::wstring& name, int64_t width, int64_t height)
+{
+    DocumentBudget budget(*st.document, layer);
+    if (budget.takeCells(uint64_t(std::max<int64_t>(width, 0)), uint64_t(std::max<int64_t>(height, 0)),
+                         describeLayer(name, uint64_t(std::max<int64_t>(width, 0)),
+                                       uint64_t(std::max<int64_t>(height, 0)))))
+        return true;
+    wxLogWarning("%s", budget.problem());
+    return false;
+}
+
+bool baseSizeFits(int64_t width, int64_t height)
+{
+    DocumentBudget empty;
+    const uint64_t w = uint64_t(std::max<int64_t>(width, 0)), h = uint64_t(std::max<int64_t>(height, 0));
+    if (empty.takeCells(w, h,
+                        wxString::Format(_("A layer of the base size, %llu x %llu cells,"),
+                                         static_cast<unsigned long long>(w), static_cast<unsigned long long>(h))))
+        return true;
+    wxLogWarning("%s", empty.problem());
+    return false;
+}
+
 Layer* addLayer(EditingState& st)
 {
     LayerList& list = layers(st);
+    const Map& base = st.document->map;
+    if (!layerSizeFits(st, nullptr, Layer(0, 0).name, base.baseWidth, base.baseHeight)) return nullptr;
     std::unique_ptr<Layer> layer = list.makeLayer();
     Layer* added = layer.get();
     commit(st, std::make_unique<EditorActionAddRemoveLayer>(list, std::move(layer), list.size(), _("add layer")));
@@ -100,6 +126,9 @@ bool applyLayerOptions(EditingState& st, Layer* layer, const LayerOptions& o)
 {
     if (!layer) return false;
     LayerList& list = layers(st);
+    if ((o.width != static_cast<int32_t>(layer->matrix.width) || o.height != static_cast<int32_t>(layer->matrix.height)) &&
+        !layerSizeFits(st, layer, layer->name, o.width, o.height))
+        return false;
     const LayerSettings before = LayerSettings::of(*layer);
     LayerSettings after = before;
     if (!o.name.empty()) after.rename(list.uniqueName(o.name, layer));
@@ -189,7 +218,8 @@ bool importCsvIntoLayer(EditingState& st, Layer* layer, const std::wstring& path
 {
     if (!layer) return false;
     Layer read;
-    if (!read.importCSVFrom(path)) return false;
+    DocumentBudget budget(*st.document, layer);
+    if (!read.importCSVFrom(path, budget)) return false;
     commit(st, std::make_unique<EditorActionReplaceGrid>(layers(st), layer, std::move(read.matrix), _("import CSV")));
     return true;
 }
@@ -198,7 +228,8 @@ Layer* importCsvAsNewLayer(EditingState& st, const std::wstring& path)
 {
     LayerList& list = layers(st);
     std::unique_ptr<Layer> layer = list.makeLayer();
-    if (!layer->importCSVFrom(path)) return nullptr;
+    DocumentBudget budget(*st.document);
+    if (!layer->importCSVFrom(path, budget)) return nullptr;
     layer->rename(list.uniqueName(wxFileName(path).GetName().ToStdWstring()));
     Layer* added = layer.get();
     commit(st, std::make_unique<EditorActionAddRemoveLayer>(list, std::move(layer), list.size(), _("import CSV")));
@@ -207,6 +238,10 @@ Layer* importCsvAsNewLayer(EditingState& st, const std::wstring& path)
 
 bool applyMapSettings(EditingState& st, const Map& map, const ImportExport& importExport, MapSettingsKey key)
 {
+    const Map& now = st.document->map;
+    if ((map.baseWidth != now.baseWidth || map.baseHeight != now.baseHeight) &&
+        !baseSizeFits(map.baseWidth, map.baseHeight))
+        return false;
     return commit(st, std::make_unique<EditorActionMapSettings>(*st.document, map, importExport, key));
 }
 

@@ -21,7 +21,14 @@ struct SpriteTypeList;
 // not made. Checks and questions belong to the callers: these only change the document.
 namespace documentEdits {
 
+// Whether the document may hold `layer` (null: a new layer) with width x height cells: every
+// edit that makes cells asks first. A refusal is reported with the budget's message.
+bool layerSizeFits(EditingState& st, const Layer* layer, const std::wstring& name, int64_t width, int64_t height);
+// Whether layers of the base size fit in a document at all; a refusal is reported.
+bool baseSizeFits(int64_t width, int64_t height);
+
 // A new layer of the base size with the base tileset at the bottom; it becomes the current layer.
+// Null when the document cannot hold it (reported).
 Layer* addLayer(EditingState& st);
 // Removes a layer with its sprites; when it was current, the next one (or the first) becomes current.
 bool removeLayer(EditingState& st, Layer* layer);
@@ -47,7 +54,8 @@ struct LayerOptions {
     int32_t pxOffsetY = 0;
 };
 // The tileset is loaded again from its path (a failure is reported and the tileset kept); the
-// grid keeps its top-left corner. A change of the name alone is the step "rename layer".
+// grid keeps its top-left corner. A change of the name alone is the step "rename layer". A size
+// the document cannot hold changes nothing (reported).
 bool applyLayerOptions(EditingState& st, Layer* layer, const LayerOptions& options);
 
 // Shifts the tiles by (dx, dy), then gives the cells of tile `from` the tile `to`: on `current`,
@@ -62,7 +70,8 @@ bool importCsvIntoLayer(EditingState& st, Layer* layer, const std::wstring& path
 // the current layer. Null when the file could not be read: the list stays as it was.
 Layer* importCsvAsNewLayer(EditingState& st, const std::wstring& path);
 
-// Steps of the map settings with the same key that follow each other are undone as one.
+// Steps of the map settings with the same key that follow each other are undone as one. A base
+// size no layer could have changes nothing (reported).
 enum MapSettingsKey { separateStep = 0, screenSize, exportFolders, exportPackage };
 bool applyMapSettings(EditingState& st, const Map& map, const ImportExport& importExport,
                       MapSettingsKey key = separateStep);

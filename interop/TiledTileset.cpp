@@ -11,6 +11,7 @@
 #include "interop/TmxProperties.h"
 #include "interop/XmlText.h"
 #include "model/AutoPath.h"
+#include "model/DocumentBudget.h"
 #include "model/FileBytes.h"
 #include "model/ImageLoading.h"
 
@@ -58,8 +59,11 @@ void TiledTileset::read(const pugi::xml_node& element, const std::wstring& mapFo
     const std::wstring tsx = resolveTiledPath(mapFolder, source);
     label = wxFileName(tsx).GetFullName().ToStdWstring();
     std::string bytes;
-    if (!readWholeFile(tsx, bytes)) {
-        problem_ = wxString::Format(_("The tileset file %s cannot be read."), tsx).ToStdWstring();
+    uint64_t tooLarge = 0;
+    if (!readWholeFile(tsx, bytes, limits::maxFileBytes, &tooLarge)) {
+        problem_ = (tooLarge ? fileTooLargeMessage(tsx, tooLarge)
+                             : wxString::Format(_("The tileset file %s cannot be read."), tsx))
+                       .ToStdWstring();
         return;
     }
     maskNulCharacters(bytes);
@@ -109,26 +113,49 @@ void TiledTileset::readTileset(const pugi::xml_node& ts, const std::wstring& fol
     imageHeightAttribute_ = intAttribute(img, "height");
     if (img.attribute("trans")) trans_ = parseColour(img.attribute("trans").value());
 
-    if (!loadImageFile(imagePath, image)) return;  // a missing image is reported when a layer loads it
+    // Only the header is read here: a tileset no layer uses is never decoded. An image that
+    // cannot be read, or is too large, is reported when a layer needs it.
+    ImageHeader header;
+    if (!readImageFileHeader(imagePath, header, UINT64_MAX) || header.width > INT32_MAX || header.height > INT32_MAX)
+        return;
+    imageWidth_ = int(header.width);
+    imageHeight_ = int(header.height);
     // Tiled counts the tiles in the real image: from (margin, margin), step tile + spacing,
     // while a whole tile fits.
     const auto fit = [](int size, int margin, int tile, int spacing) {
         return tile > 0 && size - margin >= tile ? (size - margin + spacing) / (tile + spacing) : 0;
     };
-    const int columns = fit(image.width(), margin, tileWidth, spacing);
-    const int rows = fit(image.height(), margin, tileHeight, spacing);
+    const int columns = fit(imageWidth_, margin, tileWidth, spacing);
+    const int rows = fit(imageHeight_, margin, tileHeight, spacing);
     tileCount = uint32_t(columns) * uint32_t(rows);
     columnsAttribute_ = columns;
-    imageHeightAttribute_ = image.height();
+    imageHeightAttribute_ = imageHeight_;
+}
+
+bool TiledTileset::loadImage(DocumentBudget& budget, std::wstring& why)
+{
+    if (image.isOk()) return true;
+    Picture read;
+    if (budget.loadImage(imagePath, read) && read.width() == imageWidth_ && read.height() == imageHeight_) {
+        image = read;
+        return true;
+    }
+    why = !budget.problem().empty()
+              ? budget.problem().ToStdWstring()
+              : wxString::Format(_("The image %s of the tileset %s cannot be read, so its tiles cannot be put in a "
+                                   "row."),
+                                 imagePath, label)
+                    .ToStdWstring();
+    return false;
 }
 
 bool TiledTileset::isStrip() const
 {
     if (collection_ || margin != 0 || spacing != 0 || trans_ || tileWidth != tileHeight || tileHeight <= 0)
         return false;
-    if (image.isOk())
-        return image.height() == tileHeight && image.width() % tileHeight == 0 &&
-               uint32_t(image.width() / tileHeight) == tileCount;
+    if (imageHeight_ > 0)
+        return imageHeight_ == tileHeight && imageWidth_ % tileHeight == 0 &&
+               uint32_t(imageWidth_ / tileHeight) == tileCount;
     // Without the image the attributes tell the shape.
     return (imageHeightAttribute_ == 0 || imageHeightAttribute_ == tileHeight) &&
            (columnsAttribute_ == 0 || uint32_t(columnsAttribute_) == tileCount);
@@ -146,7 +173,7 @@ std::wstring TiledTileset::unusable() const
         return wxString::Format(_("The tileset %s has tiles of %d x %d pixels: Yarb's tiles are square."), label,
                                 tileWidth, tileHeight)
             .ToStdWstring();
-    if (!isStrip() && !image.isOk())
+    if (!isStrip() && imageHeight_ == 0)
         return wxString::Format(_("The image %s of the tileset %s cannot be read, so its tiles cannot be put in a "
                                   "row."),
                                 imagePath, label)

@@ -7,9 +7,12 @@
 
 #include "model/Picture.h"
 
+class DocumentBudget;
+
 // One <tileset> of a Tiled map, embedded in the map or read from its TSX file. Tiled loads a map
 // whose tilesets it cannot use, so reading never fails here: what makes a tileset unusable is
-// kept and reported only when a layer or a sprite needs the tileset.
+// kept and reported only when a layer or a sprite needs the tileset. Reading learns the image's
+// size from its header; its pixels are decoded only for a tileset that must be cut into a strip.
 class TiledTileset {
 public:
     uint32_t firstGid = 0;
@@ -19,7 +22,7 @@ public:
     int margin = 0;
     int spacing = 0;
     std::wstring imagePath;  // absolute; empty for a collection of separate images
-    Picture image;           // when the image could be read
+    Picture image;           // after loadImage
     uint32_t tileCount = 0;
     std::wstring stripPath;  // the one-row strip Yarb uses: the image itself or a converted copy
 
@@ -27,11 +30,15 @@ public:
     // the map's folder `mapFolder`.
     void read(const pugi::xml_node& element, const std::wstring& mapFolder);
 
+    // Decodes the image, within what the document may still take; false, with `why`, when it cannot.
+    bool loadImage(DocumentBudget& budget, std::wstring& why);
+
     // True when the image is already a strip of square tiles that Yarb can use as it is.
     bool isStrip() const;
     // Why layers and sprites cannot use the tileset, or empty when they can.
     std::wstring unusable() const;
-    // The tiles cut out of the image by Tiled's rule, in a single row (transparent colour applied).
+    // The tiles cut out of the image by Tiled's rule, in a single row (transparent colour applied),
+    // once loadImage succeeded.
     Picture cutStrip() const;
 
 private:
@@ -42,6 +49,8 @@ private:
     std::optional<uint32_t> trans_;  // colour key, 0xRRGGBB
     int columnsAttribute_ = 0;
     int imageHeightAttribute_ = 0;
+    int imageWidth_ = 0;  // from the image's header, 0 when it cannot be read
+    int imageHeight_ = 0;
 };
 
 // A relative path from a Tiled file made absolute against `folder`; absolute paths stay.

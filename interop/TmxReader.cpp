@@ -25,6 +25,7 @@
 #include "interop/TmxProperties.h"
 #include "interop/XmlText.h"
 #include "model/AutoPath.h"
+#include "model/DocumentBudget.h"
 #include "model/FileBytes.h"
 #include "model/ImageLoading.h"
 #include "model/LayerNames.h"
@@ -34,10 +35,6 @@ namespace {
 
 constexpr uint32_t kFlipBits = 0xE0000000u;  // horizontal, vertical and diagonal flips
 constexpr uint32_t kGidMask = 0x0FFFFFFFu;   // the fourth flag bit means nothing here but is cleared too
-// A damaged or hostile file can declare (and a compressed stream can fill) layers of billions of
-// cells; far beyond any map drawn for a game, they would exhaust the memory of the editor and lose
-// the user's open work with it.
-constexpr uint64_t kMaxLayerCells = uint64_t(1) << 24;
 
 struct SpriteIn {
     std::wstring type;
@@ -138,12 +135,15 @@ private:
         return false;
     }
     void warn(const wxString& message) { warnings_.push_back(message); }
-    bool tooLarge(const std::wstring& layer, int64_t w, int64_t h)
+    // A damaged or hostile file can declare (and a compressed stream can fill) layers of billions
+    // of cells, in one layer or in many: the cells of all layers are taken from the document's
+    // budget before any is decoded.
+    bool takeCells(const std::wstring& layer, int64_t w, int64_t h)
     {
-        return fail(wxString::Format(_("Layer \"%s\" of the Tiled map %s has %lld x %lld cells: Yarb opens layers of "
-                                       "up to %llu cells."),
-                                     layer, path_, static_cast<long long>(w), static_cast<long long>(h),
-                                     static_cast<unsigned long long>(kMaxLayerCells)));
+        return budget_.takeCells(uint64_t(w), uint64_t(h),
+                                 wxString::Format(_("Layer \"%s\" of the Tiled map %s, of %lld x %lld cells,"), layer,
+                                                  path_, static_cast<long long>(w), static_cast<long long>(h))) ||
+               fail(budget_.problem());
     }
     wxString layerRef(const std::wstring& name) const
     {
@@ -159,7 +159,7 @@ private:
     int findTileset(uint32_t gid) const;
     bool resolveGid(uint32_t gid, const wxString& owner, int& tileset, uint32_t& local);
 
-    bool walk(const pugi::xml_node& parent, const LayerAttributes& outer);
+    bool walk(const pugi::xml_node& map);
     bool readTileLayer(const pugi::xml_node& node, const LayerAttributes& outer);
     bool readObjectGroup(const pugi::xml_node& node);
     void chooseTilesets();
@@ -196,6 +196,7 @@ private:
     std::wstring pendingName_;
     bool warnedGroups_ = false;
     std::vector<wxString> warnings_;
+    DocumentBudget budget_;
 };
 
 bool Reader::integerAttribute(const pugi::xml_node& node, const char* name, int64_t fallback, int64_t min,
@@ -276,9 +277,13 @@ bool Reader::resolveGid(uint32_t gid, const wxString& owner, int& tileset, uint3
 
 bool Reader::run(YarbMap& doc)
 {
+    // Strips converted while reading stay in the document; layers take them from there.
+    budget_ = DocumentBudget(&doc.convertedImages);
     std::string bytes;
-    if (!readWholeFile(path_, bytes))
-        return fail(wxString::Format(_("Error opening path %s to read a Tiled map from."), path_));
+    uint64_t tooLarge = 0;
+    if (!readWholeFile(path_, bytes, limits::maxFileBytes, &tooLarge))
+        return fail(tooLarge ? fileTooLargeMessage(path_, tooLarge)
+                             : wxString::Format(_("Error opening path %s to read a Tiled map from."), path_));
     maskNulCharacters(bytes);
     pugi::xml_document xml;
     const pugi::xml_parse_result parsed = xml.load_buffer_inplace(bytes.data(), bytes.size());
@@ -322,11 +327,10 @@ bool Reader::run(YarbMap& doc)
                      [](const TiledTileset& a, const TiledTileset& b) { return a.firstGid < b.firstGid; });
     checked_.assign(tilesets_.size(), false);
 
-    if (!walk(map, LayerAttributes{})) return false;
+    if (!walk(map)) return false;
     if (!pending_.empty()) {
         // Objects but no tile layer: they get an empty layer of the map's size.
-        if (uint64_t(mapWidth_) * uint64_t(mapHeight_) > kMaxLayerCells)
-            return tooLarge(pendingName_, mapWidth_, mapHeight_);
+        if (!takeCells(pendingName_, mapWidth_, mapHeight_)) return false;
         TileLayerIn layer;
         layer.name = pendingName_;
         layer.width = uint32_t(mapWidth_);
@@ -342,9 +346,22 @@ bool Reader::run(YarbMap& doc)
     return true;
 }
 
-bool Reader::walk(const pugi::xml_node& parent, const LayerAttributes& outer)
+bool Reader::walk(const pugi::xml_node& map)
 {
-    for (pugi::xml_node node : parent.children()) {
+    // Groups nest as deep as a file likes: the walk keeps its own stack instead of recursing.
+    struct Level {
+        pugi::xml_node next;
+        LayerAttributes attributes;
+    };
+    std::vector<Level> stack{{map.first_child(), LayerAttributes{}}};
+    while (!stack.empty()) {
+        const pugi::xml_node node = stack.back().next;
+        if (!node) {
+            stack.pop_back();
+            continue;
+        }
+        stack.back().next = node.next_sibling();
+        const LayerAttributes outer = stack.back().attributes;
         const std::string kind = node.name();
         if (kind == "layer") {
             if (!readTileLayer(node, outer)) return false;
@@ -359,7 +376,8 @@ bool Reader::walk(const pugi::xml_node& parent, const LayerAttributes& outer)
             LayerAttributes inner;
             const wxString owner = wxString::Format(_("Group \"%s\" of the Tiled map %s"),
                                                     wxString::FromUTF8(node.attribute("name").value()), path_);
-            if (!readLayerAttributes(node, outer, owner, inner) || !walk(node, inner)) return false;
+            if (!readLayerAttributes(node, outer, owner, inner)) return false;
+            stack.push_back({node.first_child(), inner});
         } else if (kind == "imagelayer") {
             warn(wxString::Format(_("The image layer \"%s\" of the Tiled map %s is left out: Yarb has no image "
                                     "layers."),
@@ -390,7 +408,7 @@ bool Reader::readTileLayer(const pugi::xml_node& node, const LayerAttributes& ou
     layer.height = uint32_t(h);
     layer.properties = readTmxProperties(node);
     const uint64_t expected = uint64_t(w) * uint64_t(h);
-    if (expected > kMaxLayerCells) return tooLarge(layer.name, w, h);
+    if (!takeCells(layer.name, w, h)) return false;
 
     std::vector<uint32_t> gids;
     std::wstring why;
@@ -557,6 +575,8 @@ bool Reader::convertStrips(YarbMap& doc)
     for (int i : used_) {
         TiledTileset& ts = tilesets_[size_t(i)];
         if (ts.isStrip()) continue;
+        std::wstring why;
+        if (!ts.loadImage(budget_, why)) return fail(why);
         std::string png;
         ConvertedImage strip;
         if (!encodePng(ts.cutStrip(), png) || !decodeImage(png, strip.picture))
@@ -643,7 +663,7 @@ void Reader::build(YarbMap& doc)
         // Like a map file: a missing image is reported and the type keeps its path and frame.
         t->imgPath.set(image);
         t->tileIndex = frame ? int32_t(*frame) : 0;
-        if (!image.empty()) t->loadFrom(t->tileIndex, image, &doc.convertedImages);
+        if (!image.empty()) t->loadFrom(t->tileIndex, image, budget_);
         yarbTypes.push_back(t);
     }
 
@@ -678,7 +698,7 @@ void Reader::build(YarbMap& doc)
             const std::wstring strip = tilesets_[size_t(image->second->tileset)].stripPath;
             t->imgPath.set(strip);
             t->tileIndex = int32_t(image->second->frame);
-            t->loadFrom(t->tileIndex, strip, &doc.convertedImages);
+            t->loadFrom(t->tileIndex, strip, budget_);
         }
         byName.emplace(s.type, t);
         return t;
@@ -688,7 +708,7 @@ void Reader::build(YarbMap& doc)
     LayerNames names(doc.layerList);
     size_t number = layers_.size();
     for (auto it = layers_.rbegin(); it != layers_.rend(); ++it, --number) {
-        const TileLayerIn& in = *it;
+        TileLayerIn& in = *it;
         // A Yarb-written layer was padded to the map's size; cells painted beyond its own size
         // in Tiled are kept.
         uint32_t w = in.width, h = in.height;
@@ -700,10 +720,11 @@ void Reader::build(YarbMap& doc)
         for (uint32_t y = 0; y < h; ++y)
             for (uint32_t x = 0; x < w; ++x)
                 layer->matrix.array[size_t(y) * w + x].tile = in.tiles[size_t(y) * in.width + x];
+        std::vector<uint32_t>().swap(in.tiles);  // no more than one layer is held twice
         layer->name = names.take(in.name.empty() ? wxString::Format(_("Layer %zu"), number).ToStdWstring() : in.name);
         if (!in.tilesetPath.empty()) {
             layer->tileset.path.set(in.tilesetPath);
-            layer->tileset.loadFrom(in.tilesetPath, &doc.convertedImages);  // a missing image is reported; the path stays
+            layer->tileset.loadFrom(in.tilesetPath, budget_);  // a missing image is reported; the path stays
         }
         layer->firstVisible = uint32_t(intProperty(in.properties, tmxprop::firstVisible, 0, u32max).value_or(1));
         layer->firstCollidable = uint32_t(intProperty(in.properties, tmxprop::firstCollidable, 0, u32max).value_or(1));

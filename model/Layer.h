@@ -10,6 +10,7 @@
 #include "model/TileSet.h"
 
 class OutputBatch;
+class DocumentBudget;
 
 class Layer {
 public:
@@ -52,6 +53,9 @@ public:
     // complete; with a batch, when the batch commits.
     bool exportCSVTo(const std::wstring& path, OutputBatch* batch = nullptr) const;
     bool importCSVFrom(const std::wstring& path);
+    // The same within what the document may still take (a budget made without this layer's
+    // cells when the grid is replaced): a grid that does not fit is refused with the budget's message.
+    bool importCSVFrom(const std::wstring& path, DocumentBudget& budget);
 };
 
 // `grid` shifted by (dx, dy) into a grid of the new size (a negative size keeps the old one);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "model/DocumentLimits.h"
 #include "model/EditingState.h"
 #include "model/LayerNames.h"
 #include "model/YarbMap.h"
@@ -24,9 +25,12 @@ size_t LayerList::indexOf(const Layer* layer) const
 
 std::unique_ptr<Layer> LayerList::makeLayer() const
 {
-    const int32_t w = owner ? owner->map.baseWidth : 1;
-    const int32_t h = owner ? owner->map.baseHeight : 1;
-    auto layer = std::make_unique<Layer>(static_cast<uint32_t>(std::max(w, 0)), static_cast<uint32_t>(std::max(h, 0)));
+    uint32_t w = static_cast<uint32_t>(std::max(owner ? owner->map.baseWidth : 1, 0));
+    uint32_t h = static_cast<uint32_t>(std::max(owner ? owner->map.baseHeight : 1, 0));
+    // A base size read from a file may be beyond what a document holds: such a layer starts
+    // empty (adding one is refused before; an import replaces the grid).
+    if (uint64_t(w) * h > limits::maxCells) w = h = 0;
+    auto layer = std::make_unique<Layer>(w, h);
     if (owner && !owner->map.baseTileset.path.empty()) layer->tileset.loadFrom(owner->map.baseTileset.path, &owner->convertedImages);
     layer->rename(uniqueName(layer->name));
     return layer;

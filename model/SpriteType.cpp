@@ -5,13 +5,20 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
-#include "model/ConvertedImages.h"
+#include "model/DocumentBudget.h"
 
 bool SpriteType::loadFrom(int32_t frameIndex, const std::wstring& p, const ConvertedImages* converted)
 {
+    DocumentBudget alone(converted);
+    return loadFrom(frameIndex, p, alone);
+}
+
+bool SpriteType::loadFrom(int32_t frameIndex, const std::wstring& p, DocumentBudget& budget)
+{
     Picture img;
-    if (!loadImage(p, converted, img)) {
-        wxLogError(_("Error loading sprite image at path: %s"), p);
+    if (!budget.loadImage(p, img)) {
+        if (!budget.problem().empty()) wxLogError("%s", budget.problem());
+        else wxLogError(_("Error loading sprite image at path: %s"), p);
         return false;
     }
     const int w = img.width(), h = img.height();

@@ -3,13 +3,21 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
-#include "model/ConvertedImages.h"
+#include "model/DocumentBudget.h"
 
 bool TileSet::loadFrom(const std::wstring& p, const ConvertedImages* converted)
 {
+    DocumentBudget alone(converted);
+    return loadFrom(p, alone);
+}
+
+bool TileSet::loadFrom(const std::wstring& p, DocumentBudget& budget)
+{
     Picture img;
-    if (!loadImage(p, converted, img)) {
-        wxLogError(_("Error loading tileset at path: %s"), p);
+    if (!budget.loadImage(p, img)) {
+        // An image too large or of a format Yarb does not read is named as such.
+        if (!budget.problem().empty()) wxLogError("%s", budget.problem());
+        else wxLogError(_("Error loading tileset at path: %s"), p);
         return false;
     }
     const int w = img.width(), h = img.height();

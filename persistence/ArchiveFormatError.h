@@ -12,6 +12,7 @@ public:
         damaged,
         wrongRoot,  // the document element is not the one asked for
         newer,      // a class version above what this program reads
+        tooLarge,   // more than one document may hold
     };
     explicit ArchiveFormatError(std::string description, Kind kind = Kind::damaged);
     const char* what() const noexcept override { return description_.c_str(); }

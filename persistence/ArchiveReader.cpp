@@ -19,6 +19,9 @@ struct Cancelled {};
 struct ReadFailed {
     int error;
 };
+struct TooLarge {
+    std::string message;
+};
 
 constexpr size_t kBlock = 1 << 20;
 // Every tag and number of the layout fits in this many bytes; texts are read piece by piece.
@@ -488,8 +491,8 @@ void ArchiveReader::layer(Layer& l, uint64_t version)
     path("path", l.tileset.path, &written);
     endTag("tileset");
     images_.push_back(ImageJob{nullptr, &l, written});
-    if (version >= 2) matrix(l.matrix);
-    else bareMatrix(l.matrix);
+    if (version >= 2) matrix(l.matrix, l.name);
+    else bareMatrix(l.matrix, l.name);
     l.pxOffsetX = int32Value("pxOffsetX");
     l.pxOffsetY = int32Value("pxOffsetY");
     l.isMain = boolValue("isMain");
@@ -501,11 +504,18 @@ void ArchiveReader::layer(Layer& l, uint64_t version)
     l.updateNames();
 }
 
-void ArchiveReader::matrix(MapMatrix<TileInfo>& m)
+void ArchiveReader::takeCells(uint64_t count, const std::wstring& layerName)
+{
+    if (!budget_.takeCells(count, 1, describeLayerCells(layerName, count)))
+        throw TooLarge{budget_.problem().utf8_string()};
+}
+
+void ArchiveReader::matrix(MapMatrix<TileInfo>& m, const std::wstring& layerName)
 {
     objectStart("matrix", cMatrix, 0);
     objectStart("array", cCells, 0);
     const size_t n = count();
+    takeCells(n, layerName);
     std::vector<TileInfo>& cells = m.array;
     cells.clear();
     // A count is believed as far as the file could hold that many cells.
@@ -536,12 +546,13 @@ void ArchiveReader::matrix(MapMatrix<TileInfo>& m)
     endTag("matrix");
 }
 
-void ArchiveReader::bareMatrix(MapMatrix<TileInfo>& m)
+void ArchiveReader::bareMatrix(MapMatrix<TileInfo>& m, const std::wstring& layerName)
 {
     // Old layers held bare tile numbers, in a vector that carries no class information.
     objectStart("matrix", cBareMatrix, 0);
     startTag("array", nullptr);
     const size_t n = count();
+    takeCells(n, layerName);
     std::vector<TileInfo>& cells = m.array;
     cells.clear();
     cells.reserve(std::min<uint64_t>(n, size_ / 14 + 1));
@@ -633,8 +644,8 @@ void ArchiveReader::trailer()
 void ArchiveReader::finishImages(const std::wstring& imageFolder)
 {
     for (const ImageJob& job : images_) {
-        if (job.type) loadSpriteTypeImage(*job.type, job.written, imageFolder);
-        else job.layer->tileset.loadFrom(job.layer->tileset.path.path);  // a missing image is reported
+        if (job.type) loadSpriteTypeImage(*job.type, job.written, imageFolder, budget_);
+        else job.layer->tileset.loadFrom(job.layer->tileset.path.path, budget_);  // a missing image is reported
     }
 }
 
@@ -658,6 +669,10 @@ ArchiveReader::Outcome ArchiveReader::run(Read read, FileProblem& problem)
         return Outcome::cancelled;
     } catch (const ReadFailed& e) {
         problem = FileProblem::fromErrno(FileProblem::Kind::cannotOpen, e.error);
+        return Outcome::refused;
+    } catch (const TooLarge& e) {
+        problem.kind = FileProblem::Kind::tooLarge;
+        problem.detail = e.message;
         return Outcome::refused;
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/DocumentBudget.h"
 #include "persistence/FileProblem.h"
 #include "persistence/FileProgress.h"
 
@@ -155,8 +156,10 @@ private:
     void mapSettings(Map& m);
     void layerList(LayerList& list);
     void layer(Layer& l, uint64_t version);
-    void matrix(MapMatrix<TileInfo>& m);
-    void bareMatrix(MapMatrix<TileInfo>& m);
+    // A grid's cells count against the document's budget as soon as the file declares them.
+    void takeCells(uint64_t count, const std::wstring& layerName);
+    void matrix(MapMatrix<TileInfo>& m, const std::wstring& layerName);
+    void bareMatrix(MapMatrix<TileInfo>& m, const std::wstring& layerName);
     void spriteList(SpriteList& list);
     SpriteType* typeReference();
     void stringMap(Name name, std::map<std::wstring, std::wstring>& map);
@@ -179,4 +182,5 @@ private:
     int nextClassId_ = 0;
     std::vector<TrackedObject> objects_;
     std::vector<ImageJob> images_;
+    DocumentBudget budget_;
 };

@@ -41,6 +41,7 @@ wxString FileProblem::reason(Content content) const
     case Kind::damaged:
         return wxString::Format(_("The file is damaged: %s"), wxString::FromUTF8(detail));
     case Kind::badValue:
+    case Kind::tooLarge:
         return wxString::FromUTF8(detail);
     }
     return wxString();

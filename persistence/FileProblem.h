@@ -16,6 +16,7 @@ struct FileProblem {
         newer,        // written by a newer version of the program
         damaged,      // anything else the reader refuses (detail)
         badValue,     // a value that does not fit its field (detail)
+        tooLarge,     // more cells than one document may hold (detail)
         cancelled,    // the user stopped the read
     };
     enum class Content { map, spriteTypes };

@@ -89,6 +89,7 @@ void serialize(YarbXmlIArchive& ar, CellsIn& in, const unsigned int version)
     ar.noteClass<CellsIn>();
     checkVersion("A cell array", version, 0);
     const size_t count = loadCount(ar);
+    ar.takeCells(count);
     in.cells.clear();
     in.cells.reserve(ar.reserveLimit(count));
     for (size_t i = 0; i < count; ++i) ar >> make_nvp("item", in.cells.emplace_back());
@@ -316,7 +317,7 @@ void load(YarbXmlIArchive& ar, SpriteType& t, const unsigned int version)
     ar >> make_nvp("tileIndex", t.tileIndex);
     // When the image cannot be loaded here the type keeps the path and frame of the file, so
     // saving again does not lose them.
-    loadSpriteTypeImage(t, ar.rawPath(), ar.imageFolder());
+    loadSpriteTypeImage(t, ar.rawPath(), ar.imageFolder(), ar.budget());
 }
 
 void load_construct_data(YarbXmlIArchive& ar, SpriteType* t, const unsigned int)
@@ -377,6 +378,7 @@ void load(YarbXmlIArchive& ar, Layer& l, const unsigned int version)
     ar.noteClass<Layer>();
     checkVersion("A layer", version, 2);
     ar >> make_nvp("name", l.name);
+    ar.setLayerName(l.name);
     ar >> make_nvp("firstVisible", l.firstVisible);
     ar >> make_nvp("firstCollidable", l.firstCollidable);
     ar >> make_nvp("hidden", l.hidden);
@@ -412,7 +414,7 @@ void load(YarbXmlIArchive& ar, TileSet& t, const unsigned int version)
     checkVersion("A tileset", version, 0);
     ar >> make_nvp("path", t.path);
     // A missing image is reported and the layer keeps its path and tiles.
-    t.loadFrom(t.path.path);
+    t.loadFrom(t.path.path, ar.budget());
 }
 
 // Grids ---------------------------------------------------------------------------------------
@@ -453,6 +455,7 @@ void load(YarbXmlIArchive& ar, MapMatrix<unsigned int>& m, const unsigned int ve
     // A vector of numbers carries no class information of its own.
     ar.beginElement("array");
     const size_t count = loadCount(ar);
+    ar.takeCells(count);
     m.array.clear();
     m.array.reserve(ar.reserveLimit(count));
     for (size_t i = 0; i < count; ++i) ar >> make_nvp("item", m.array.emplace_back());

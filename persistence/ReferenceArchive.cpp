@@ -85,6 +85,7 @@ FileProblem classifyFailure(const Utf8FileReader& buffer, const YarbXmlIArchive*
     const auto* archive = dynamic_cast<const archive_exception*>(&e);
     const auto* xml = dynamic_cast<const boost::archive::xml_archive_exception*>(&e);
     if (format && format->kind() == ArchiveFormatError::Kind::newer) return problemOf(Kind::newer);
+    if (format && format->kind() == ArchiveFormatError::Kind::tooLarge) return problemOf(Kind::tooLarge, e.what());
     if (archive && !xml && archive->code == archive_exception::unsupported_version) return problemOf(Kind::newer);
     if (!ar || !ar->rootAccepted()) return problemOf(Kind::wrongKind);
     if (!buffer.encodingError().empty()) return problemOf(Kind::damaged, buffer.encodingError());

@@ -55,12 +55,13 @@ void replaceSpriteTypes(YarbMap& doc, SpriteTypeList& imported)
     step.redo();
 }
 
-void loadSpriteTypeImage(SpriteType& type, const std::wstring& written, const std::wstring& otherFolder)
+void loadSpriteTypeImage(SpriteType& type, const std::wstring& written, const std::wstring& otherFolder,
+                         DocumentBudget& budget)
 {
     std::wstring path = type.imgPath.path;
     if (!otherFolder.empty() && !written.empty() && !wxFileName::FileExists(path)) {
         const std::wstring there = absolutePathIn(written, otherFolder);
         if (wxFileName::FileExists(there)) path = there;
     }
-    type.loadFrom(type.tileIndex, path);
+    type.loadFrom(type.tileIndex, path, budget);
 }

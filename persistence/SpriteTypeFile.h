@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+class DocumentBudget;
 class YarbMap;
 struct SpriteType;
 struct SpriteTypeList;
@@ -25,4 +26,6 @@ void replaceSpriteTypes(YarbMap& doc, SpriteTypeList& imported);
 // path is tried against that folder (the folder of a sprite-type file made next to another
 // map). At most one error is shown, naming the path tried against the base directory when the
 // image is found nowhere. A type whose image does not load keeps the path and frame read.
-void loadSpriteTypeImage(SpriteType& type, const std::wstring& written, const std::wstring& otherFolder);
+// `budget` is what the document being read may still take.
+void loadSpriteTypeImage(SpriteType& type, const std::wstring& written, const std::wstring& otherFolder,
+                         DocumentBudget& budget);

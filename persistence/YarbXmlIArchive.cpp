@@ -69,6 +69,12 @@ size_t YarbXmlIArchive::reserveLimit(size_t count) const
     return std::min(count, sizeHint_ / 8 + 1);
 }
 
+void YarbXmlIArchive::takeCells(uint64_t count)
+{
+    if (!budget_.takeCells(count, 1, describeLayerCells(layerName_, count)))
+        throw ArchiveFormatError(budget_.problem().utf8_string(), ArchiveFormatError::Kind::tooLarge);
+}
+
 void YarbXmlIArchive::noteClass(std::type_index type)
 {
     if (type == lastNoted_) return;  // every cell of a grid in a row

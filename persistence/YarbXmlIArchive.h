@@ -9,6 +9,8 @@
 
 #include <boost/archive/xml_wiarchive.hpp>
 
+#include "model/DocumentBudget.h"
+
 class Layer;
 struct SpriteType;
 
@@ -67,6 +69,12 @@ public:
     void setRawPath(const std::wstring& path) { rawPath_ = path; }
     const std::wstring& rawPath() const { return rawPath_; }
 
+    // What the document being read may still take; the name of the layer being read, for its message.
+    DocumentBudget& budget() { return budget_; }
+    void setLayerName(const std::wstring& name) { layerName_ = name; }
+    // Takes `count` cells of the current layer from the budget; too many throw an ArchiveFormatError.
+    void takeCells(uint64_t count);
+
     // Layers created for pointers in the file. adoptLayer hands a layer over to its list only
     // once: a pointer naming anything else is refused.
     void createdLayer(Layer* layer);
@@ -105,4 +113,6 @@ private:
     std::unordered_set<Layer*> createdLayers_;
     std::unordered_set<const SpriteType*> listedTypes_;
     std::vector<SpriteType*> strayTypes_;
+    DocumentBudget budget_;
+    std::wstring layerName_;
 };

@@ -293,6 +293,9 @@ void PropertiesFrame::OnMapApplyChanges(wxCommandEvent& event)
     }
     const int width = mapBaseWidthSpin->GetValue();
     const int height = mapBaseHeightSpin->GetValue();
+    // Refused before anything is asked.
+    const Map& now = document().map;
+    if ((width != now.baseWidth || height != now.baseHeight) && !documentEdits::baseSizeFits(width, height)) return;
     wxString warnings;
     if (width > 300) warnings += wxString::Format(_("* Width of %d tiles seems too much.\n"), width);
     if (height > 300) warnings += wxString::Format(_("* Height of %d tiles seems too much.\n"), height);
@@ -450,6 +453,10 @@ void PropertiesFrame::OnLyrOptApplyChanges(wxCommandEvent& event)
     const int height = lyrOptHeightSpin->GetValue();
     const int oldWidth = static_cast<int>(layer->matrix.width);
     const int oldHeight = static_cast<int>(layer->matrix.height);
+    // Refused before anything is asked.
+    if ((width != oldWidth || height != oldHeight) &&
+        !documentEdits::layerSizeFits(editingState(), layer, layer->name, width, height))
+        return;
     wxString warnings;
     if (width > 300) warnings += wxString::Format(_("* Width of %d tiles seems too much.\n"), width);
     if (height > 300) warnings += wxString::Format(_("* Height of %d tiles seems too much.\n"), height);

@@ -55,6 +55,10 @@ Started start(const std::vector<std::string>& args, const std::wstring& cwd, con
         dup2(errFd, 2);
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
+        if (limits.addressSpace > 0) {
+            const struct rlimit limit = {limits.addressSpace, limits.addressSpace};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(125);
+        }
         execv(program.c_str(), argv.data());
         _exit(127);
     }
@@ -67,7 +71,11 @@ ExportRun finish(const Started& s)
 {
     ExportRun run;
     int status = 0;
-    if (s.pid > 0 && waitpid(s.pid, &status, 0) == s.pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    struct rusage usage {};
+    if (s.pid > 0 && wait4(s.pid, &status, 0, &usage) == s.pid) {
+        if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+        run.peakKiB = usage.ru_maxrss;
+    }
     run.out = slurp(s.outName);
     run.err = slurp(s.errName);
     unlink(s.outName.c_str());

@@ -8,12 +8,14 @@ struct ExportRun {
     int status = -1;  // exit status, -1 when it did not exit normally
     std::string out;
     std::string err;
+    long peakKiB = 0;  // the most memory it held at once (resident)
 };
 
 // Limits a run works under.
 struct RunLimits {
     uint64_t fileSize = 0;      // bytes a file may grow to (RLIMIT_FSIZE, as on a full disk); 0: no limit
     bool unprivileged = false;  // a test running as root runs the program as "nobody"
+    uint64_t addressSpace = 0;  // bytes the program may map; 0: no limit
 };
 
 // Runs yarb-export (build/yarb-export, or `program`) with `args` in the folder `cwd`, without a

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "export/ClipboardData.h"
+#include "model/DocumentBudget.h"
 #include "support/StateFixture.h"
 #include "support/TestFiles.h"
 
@@ -124,3 +125,25 @@ TEST_F(ClipboardDataTest, BadTextIsReportedAsTheCsvImportReportsIt)
 }
 
 }  // namespace
+
+// Pasted text and the program's own blocks are bounded like the document they go into: the
+// block is measured first and refused before it is made.
+TEST_F(ClipboardDataTest, BlocksTheDocumentCannotHoldAreRefused)
+{
+    std::string text;
+    for (int i = 0; i < 9000; ++i) text += i ? "\t1" : "1";
+    text += std::string(9000, '\n');
+    TileBlock b = sampleBlock();
+    EXPECT_FALSE(tilesFromText(text, b));
+    EXPECT_EQ(log.warnings(), std::vector<std::wstring>{
+                                  L"The block of 9000 x 9000 cells on the clipboard is too large: the map's layers would "
+                                  L"hold 81000000 cells, 13891136 more than the 67108864 one map may hold."});
+    EXPECT_EQ(b.cells, sampleBlock().cells);
+
+    const std::string bytes = encodeTiles(sampleBlock());
+    DocumentBudget nearlyFull;
+    ASSERT_TRUE(nearlyFull.takeCells(67108860, 1, "layers"));
+    EXPECT_FALSE(decodeTiles(bytes.data(), bytes.size(), b, &nearlyFull));
+    EXPECT_NE(nearlyFull.problem().find("on the clipboard is too large"), wxString::npos);
+    EXPECT_TRUE(decodeTiles(bytes.data(), bytes.size(), b));
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/DocumentBudget.h"
 #include "support/StateFixture.h"
 #include "support/TestFiles.h"
 
@@ -149,6 +150,39 @@ TEST_F(CsvTest, ImportRefusesTheseFilesAndKeepsTheGrid)
             EXPECT_EQ(log.errors(), std::vector<std::wstring>{c.error});
         }
     }
+}
+
+// A few kilobytes of text can describe a huge grid: one long row and many empty lines. The grid
+// is measured from the text and refused before it is made.
+TEST_F(CsvTest, ImportRefusesAGridTheDocumentCannotHold)
+{
+    std::string text;
+    for (int i = 0; i < 9000; ++i) text += i ? ",1" : "1";
+    text += "\r\n" + std::string(9000, '\n');
+    Layer l = sentinelLayer();
+    EXPECT_FALSE(importText(l, text, L"long.csv"));
+    const std::vector<std::wstring> warnings = {
+        L"The CSV imported tilemap is not square! Right side irregularities will be padded with 0-index tiles. Path " +
+            dir.file(L"long.csv"),
+        L"The CSV file " + dir.file(L"long.csv") +
+            L", of 9000 x 9001 cells, is too large: the map's layers would hold 81009000 cells, 13900136 more than the "
+            L"67108864 one map may hold."};
+    EXPECT_EQ(log.warnings(), warnings);
+    EXPECT_EQ(tiles(l), (std::vector<uint32_t>{9, 8}));
+
+    // The document's other layers count too.
+    log.clear();
+    DocumentBudget budget;
+    ASSERT_TRUE(budget.takeCells(67000000, 1, "layers"));
+    std::string row = "1", grid;
+    for (int x = 1; x < 400; ++x) row += ",1";
+    for (int y = 0; y < 300; ++y) grid += row + "\n";
+    writeFileBytes(dir.file(L"grid.csv"), grid);
+    EXPECT_FALSE(l.importCSVFrom(dir.file(L"grid.csv"), budget));
+    ASSERT_EQ(log.warnings().size(), 1u);
+    EXPECT_NE(log.warnings()[0].find(L"the map's layers would hold 67120000 cells, 11136 more"), std::wstring::npos);
+    EXPECT_EQ(tiles(l), (std::vector<uint32_t>{9, 8}));
+    EXPECT_TRUE(importText(l, "1,2\n"));  // alone it fits
 }
 
 TEST_F(CsvTest, ImportOfMissingFileOrFolder)

@@ -138,15 +138,13 @@ TEST_F(TmxReaderTest, BadMapsAreRefusedWithOneClearErrorAndLeaveNothingBehind)
              "columns=\"4\"><image source=\"atlas.png\" width=\"64\" height=\"32\"/></tileset>\n" +
              layer("5,5,5,5,5,5")),
          L"The image " + dir.file(L"atlas.png") + L" of the tileset atlas cannot be read"},
-        {"layer beyond any game map",
-         replaced(replaced(good, "width=\"3\" height=\"2\"", "width=\"5000\" height=\"4000\""),
-                  "width=\"3\" height=\"2\"><data", "width=\"5000\" height=\"4000\"><data"),
-         L"Layer \"ground\" of the Tiled map " + mapPath() +
-             L" has 5000 x 4000 cells: Yarb opens layers of up to "
-             L"16777216 cells."},
-        {"bad object gid",
-         tmx(layer("1,2,3,4,1,2") + " <objectgroup id=\"2\"><object id=\"1\" type=\"A\" gid=\"9\" "
-                                    "x=\"0\" y=\"0\"/></objectgroup>\n"),
+        {"layer beyond any game map", replaced(replaced(good, "width=\"3\" height=\"2\"", "width=\"10000\" height=\"8000\""),
+                                               "width=\"3\" height=\"2\"><data", "width=\"10000\" height=\"8000\"><data"),
+         L"Layer \"ground\" of the Tiled map " + mapPath() + L", of 10000 x 8000 cells, is too large: the map's layers "
+                                                            L"would hold 80000000 cells, 12891136 more than the 67108864 "
+                                                            L"one map may hold."},
+        {"bad object gid", tmx(layer("1,2,3,4,1,2") + " <objectgroup id=\"2\"><object id=\"1\" type=\"A\" gid=\"9\" "
+                                                      "x=\"0\" y=\"0\"/></objectgroup>\n"),
          L"uses tile 9, which is in none of the map's tilesets."},
         // Text that XML does not allow, as a byte or as a reference; a NUL would end the text unseen.
         {"control byte in a layer name", tmx(layer("1,2,3,4,1,2", "encoding=\"csv\"", "gro\x01und")),

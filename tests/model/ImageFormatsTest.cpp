@@ -193,8 +193,10 @@ TEST_F(ImageFormats, DamagedAndHostileFilesAreRefusedWithoutWaitingOrEatingMemor
 TEST_F(ImageFormats, WhatTheBuiltInReadersLeaveGoesToTheOtherReaderButNeverAnOversizedImage)
 {
     int calls = 0;
-    setOtherImageReader([&calls](const std::string&, Picture& out) {
+    std::vector<ImageFormat> formats;
+    setOtherImageReader([&](const std::string&, ImageFormat format, Picture& out) {
         ++calls;
+        formats.push_back(format);
         out = Picture(2, 3);
         return true;
     });
@@ -208,14 +210,69 @@ TEST_F(ImageFormats, WhatTheBuiltInReadersLeaveGoesToTheOtherReaderButNeverAnOve
     ASSERT_TRUE(decodeImage(good, p));  // read here
     EXPECT_EQ(sizeOf(p), wxSize(24, 16));
     EXPECT_EQ(calls, 0);
-    for (const std::string& bytes : {std::string("BM other format"), good.substr(0, good.size() / 2)}) {
+    ASSERT_TRUE(sample(false).SaveFile(dir.file(L"good.bmp"), wxBITMAP_TYPE_BMP));
+    for (const std::string& bytes : {readFileBytes(dir.file(L"good.bmp")), good.substr(0, good.size() / 2)}) {
         ASSERT_TRUE(decodeImage(bytes, p));
         EXPECT_EQ(sizeOf(p), wxSize(2, 3));
     }
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(formats, (std::vector<ImageFormat>{ImageFormat::bmp, ImageFormat::png}));  // read as what was checked
     const std::string bigGif = std::string("GIF89a\xff\xff\xff\xff", 10) + std::string(20, '\0');
-    for (const std::string& bytes : {withHeaderSize(good, 1000000, 1000000), bigGif}) EXPECT_FALSE(decodeImage(bytes, p));
+    for (const std::string& bytes : {withHeaderSize(good, 1000000, 1000000), bigGif, std::string("BM no header"),
+                                     std::string("/* XPM */\n")})
+        EXPECT_FALSE(decodeImage(bytes, p));
+    // Within a smaller allowance (what a document has left), the header alone refuses.
+    ImageProblem why;
+    EXPECT_FALSE(decodeImage(good, p, 24 * 16 - 1, &why));
+    EXPECT_EQ(why.kind, ImageProblem::Kind::tooManyPixels);
+    EXPECT_EQ(why.width, 24u);
+    EXPECT_EQ(why.height, 16u);
     EXPECT_EQ(calls, 2);
+}
+
+// The size of every format Yarb reads comes from its header, as the toolkit writes it; formats
+// the toolkit reads but Yarb does not are named.
+TEST_F(ImageFormats, EveryFormatDeclaresItsSizeInItsHeader)
+{
+    const std::pair<wxBitmapType, ImageFormat> formats[] = {
+        {wxBITMAP_TYPE_PNG, ImageFormat::png}, {wxBITMAP_TYPE_JPEG, ImageFormat::jpeg},
+        {wxBITMAP_TYPE_BMP, ImageFormat::bmp}, {wxBITMAP_TYPE_TGA, ImageFormat::tga},
+        {wxBITMAP_TYPE_PNM, ImageFormat::pnm}, {wxBITMAP_TYPE_ICO, ImageFormat::ico},
+        {wxBITMAP_TYPE_CUR, ImageFormat::cur}, {wxBITMAP_TYPE_PCX, ImageFormat::pcx},
+        {wxBITMAP_TYPE_TIFF, ImageFormat::tiff},
+    };
+    for (const auto& [type, format] : formats) {
+        const wxImage image = sample(false);
+        const std::wstring path = dir.file(L"image");
+        ASSERT_TRUE(image.SaveFile(path, type)) << int(format);
+        ImageHeader header;
+        ASSERT_TRUE(readImageHeader(readFileBytes(path), header)) << int(format);
+        EXPECT_EQ(header.format, format);
+        EXPECT_EQ(header.width, uint64_t(image.GetWidth())) << int(format);
+        EXPECT_EQ(header.height, uint64_t(image.GetHeight())) << int(format);
+    }
+    // GIF: its first frame.
+    wxImage indexed;
+    wxPalette* palette = nullptr;
+    ASSERT_TRUE(wxQuantize::Quantize(sample(false), indexed, &palette, 256, nullptr, wxQUANTIZE_FILL_DESTINATION_IMAGE));
+    indexed.SetPalette(*palette);
+    delete palette;
+    ASSERT_TRUE(indexed.SaveFile(dir.file(L"image.gif"), wxBITMAP_TYPE_GIF));
+    ImageHeader gif;
+    ASSERT_TRUE(readImageHeader(readFileBytes(dir.file(L"image.gif")), gif));
+    EXPECT_EQ(gif.format, ImageFormat::gif);
+    EXPECT_EQ(gif.width, 24u);
+
+    ASSERT_TRUE(sample(false).SaveFile(dir.file(L"image.xpm"), wxBITMAP_TYPE_XPM));
+    for (const auto& [bytes, name] : {std::make_pair(readFileBytes(dir.file(L"image.xpm")), "XPM"),
+                                      std::make_pair(std::string("FORM\0\0\0\x10ILBMBMHD", 16), "IFF"),
+                                      std::make_pair(std::string("RIFF\0\0\0\0ACONanih", 16), "ANI"),
+                                      std::make_pair(std::string("RIFF\0\0\0\0WEBPVP8 ", 16), "WebP")}) {
+        ImageHeader header;
+        ImageProblem why;
+        EXPECT_FALSE(readImageHeader(bytes, header, limits::maxPixels, &why)) << name;
+        EXPECT_EQ(why.kind, ImageProblem::Kind::unsupported) << name;
+        EXPECT_EQ(why.format, name);
+    }
 }
 
 TEST_F(ImageFormats, WrittenPngReadsBackPixelForPixelHereAndInTheToolkit)

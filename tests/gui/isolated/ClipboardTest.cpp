@@ -185,6 +185,24 @@ TEST_F(ClipboardTest, BadTextIsRefusedWithTheCsvImportsMessage)
     EXPECT_EQ(undoableSteps(), 0u);
 }
 
+// A few kilobytes of text can describe a huge block: it is measured and refused before it is made.
+TEST_F(ClipboardTest, TextDescribingMoreCellsThanTheMapMayHoldIsRefused)
+{
+    std::string text;
+    for (int i = 0; i < 9000; ++i) text += i ? "\t1" : "1";
+    setClipboardText(text + std::string(9000, '\n'));
+    const std::vector<TileInfo> before = layer->matrix.array;
+    menu(EditorFrameGui::ID_PASTE);
+    const uint64_t cells = 9000ull * 9000 + before.size();  // beside the map's own cells
+    EXPECT_EQ(log.warnings(), std::vector<std::wstring>{
+                                  L"The block of 9000 x 9000 cells on the clipboard is too large: the map's layers would "
+                                  L"hold " + std::to_wstring(cells) + L" cells, " + std::to_wstring(cells - 67108864) +
+                                  L" more than the 67108864 one map may hold."});
+    EXPECT_FALSE(tool().floating());
+    EXPECT_EQ(layer->matrix.array, before);
+    EXPECT_EQ(undoableSteps(), 0u);
+}
+
 TEST_F(ClipboardTest, CutCopiesThenClearsInOneStep)
 {
     const std::vector<TileInfo> before = layer->matrix.array;
