@@ -72,7 +72,11 @@ bool MyApplication::startUp(const wxString& mapPath)
 
     // The recent maps first, so that the map opened at start goes to their top.
     editorFrame->loadSettings(settings());
-    if (!mapPath.empty()) openFile(mapPath);
+    if (!mapPath.empty()) {
+        startingUp_ = true;
+        openFile(mapPath);
+        startingUp_ = false;
+    }
 
     // The windows' places: from the settings file, or else the default arrangement.
     paletteFrame->fitTileRow();
@@ -106,9 +110,12 @@ bool MyApplication::openMap(const std::wstring& path)
     if (st.baseDirectory.empty()) st.baseDirectory = workingDirectory();
     bool loaded;
     {
-        // A stopped load changes nothing and says nothing.
-        auto progress = prompter().followProgress(editorFrame, _("Loading"),
-                                                  wxString::Format(_("Loading %s"), wxString(path)), true);
+        // A stopped load changes nothing and says nothing. At start-up the windows are not shown
+        // yet: the dialog stands alone in the middle of the screen.
+        wxWindow* parent = editorFrame && editorFrame->IsShown() ? editorFrame : nullptr;
+        const wxString message = wxString::Format(_("Loading %s"), wxString(path));
+        auto progress =
+            prompter().followProgress(parent, _("Loading"), message, true, startingUp_ ? sinceStart_.Time() : 0);
         loaded = doc.loadFrom(path, [&](double share) { return progress->update(share); });
     }
     if (loaded) {
@@ -268,6 +275,7 @@ void MyApplication::destroyWindows()
     paletteFrame = nullptr;
     propertiesFrame = nullptr;
     windowPlacer_.reset();
+    sinceStart_.Start();  // a start-up after this one waits from here
 }
 
 int MyApplication::OnExit()

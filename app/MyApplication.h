@@ -3,6 +3,7 @@
 #include <string>
 
 #include <wx/app.h>
+#include <wx/stopwatch.h>
 
 #include "app/Prompter.h"
 #include "model/DocumentChange.h"
@@ -68,6 +69,10 @@ private:
     std::unique_ptr<Prompter> prompter_;
     std::unique_ptr<WindowPlacer> windowPlacer_;
     DocumentChange pendingChange_;
+    // Since the program started (or the windows were last destroyed): the map given to the
+    // program shows its progress once the user has waited half a second for the editor.
+    wxStopWatch sinceStart_;
+    bool startingUp_ = false;
 };
 
 wxDECLARE_APP(MyApplication);
