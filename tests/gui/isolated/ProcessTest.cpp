@@ -148,6 +148,9 @@ TEST(ProgramProcess, OpensTheExampleInThreeWindowsWithoutAMessage)
     ASSERT_NE(std::getenv("DISPLAY"), nullptr);
     TempDir cwd;
     ScopedCwd inTemp(cwd.path());
+    // GTK probes OpenGL in the first of its programs on a display and keeps the answer there
+    // (this test's own toolkit was first): forgotten, the editor is a first one.
+    commandOutput("xprop -root -remove GDK_VISUALS 2>/dev/null");
     const pid_t pid = startEditor(std::string(YARB_SOURCE_DIR) + "/examples/example.yarb");
     ASSERT_NE(pid, 0);
 
@@ -160,6 +163,9 @@ TEST(ProgramProcess, OpensTheExampleInThreeWindowsWithoutAMessage)
     ASSERT_TRUE(waitFor(shown, 90000));  // slow on a busy machine
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended by itself";
+    // The editor draws with cairo only: loading the OpenGL drivers was a good part of its start.
+    const std::string libraries = readFileBytes(wxString::Format("/proc/%d/maps", int(pid)).ToStdWstring());
+    EXPECT_EQ(libraries.find("libGLX"), std::string::npos) << "GTK loaded the OpenGL drivers";
 
     ASSERT_TRUE(askToClose(ids[editorName]));
     const bool ended = waitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 90000);
