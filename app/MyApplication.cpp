@@ -8,6 +8,7 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include "app/BackgroundMapRead.h"
 #include "app/UndoShortcuts.h"
 #include "app/Settings.h"
 #include "app/WindowPlacer.h"
@@ -64,6 +65,15 @@ bool MyApplication::startUp(const wxString& mapPath)
     wxUpdateUIEvent::SetUpdateInterval(100);
     resetEditingState();  // the history, the base directory and the default document
 
+    // A Yarb map given to the program is read while the windows are built.
+    std::unique_ptr<BackgroundMapRead> mapRead;
+    if (!mapPath.empty() && mapKind(mapPath) != MapKind::tiled) {
+        EditingState& st = editingState();
+        st.baseDirectory = directoryOf(mapPath.ToStdWstring());
+        if (st.baseDirectory.empty()) st.baseDirectory = workingDirectory();
+        mapRead = std::make_unique<BackgroundMapRead>(mapPath.ToStdWstring());
+    }
+
     editorFrame = new EditorFrame(nullptr);
     paletteFrame = new PaletteFrame(editorFrame);
     propertiesFrame = new PropertiesFrame(editorFrame);
@@ -79,7 +89,10 @@ bool MyApplication::startUp(const wxString& mapPath)
 
     // The recent maps first, so that the map opened at start goes to their top.
     editorFrame->loadSettings(settings());
-    if (!mapPath.empty()) openFile(mapPath);
+    if (mapRead)
+        openStartMap(mapPath.ToStdWstring(), *mapRead);
+    else if (!mapPath.empty())
+        openFile(mapPath);
 
     // The windows' places: from the settings file, or else the default arrangement.
     paletteFrame->fitTileRow();
@@ -123,18 +136,11 @@ bool MyApplication::openMap(const std::wstring& path)
     {
         // A stopped load changes nothing and says nothing.
         auto progress = prompter().followProgress(editorFrame, _("Loading"),
-                                                  wxString::Format(_("Loading %s"), wxString(path)), true);
+                                                  wxString::Format(_("Loading %s"), wxString(path)), true, 0);
         loaded = doc.loadFrom(path, [&](double share) { return progress->update(share); });
     }
     if (loaded) {
-        // The document was replaced: nothing may point into the old one.
-        st.history->clear();
-        st.markSaved();
-        st.selectedSpriteType = nullptr;
-        st.currentMapPath = path;
-        st.currentLayer = doc.layerList.front();
-        if (propertiesFrame) propertiesFrame->refreshAll();
-        notifyDocumentChange(DocumentChange::document);
+        mapOpened(path);
         return true;
     }
     st.resetBaseDirectory();
@@ -150,6 +156,44 @@ bool MyApplication::openMap(const std::wstring& path)
         st.selectedSpriteType = nullptr;
     }
     return false;
+}
+
+bool MyApplication::openStartMap(const std::wstring& path, BackgroundMapRead& read)
+{
+    std::unique_ptr<YarbMap> document;
+    {
+        // The windows are not shown yet: the dialog stands alone in the middle of the screen, once
+        // the user has waited half a second since the program started.
+        auto progress = prompter().followProgress(nullptr, _("Loading"),
+                                                  wxString::Format(_("Loading %s"), wxString(path)), true,
+                                                  sinceStart_.Time());
+        document = read.finish(*progress);
+    }
+    EditingState& st = editingState();
+    if (!document) {
+        st.resetBaseDirectory();
+        return false;
+    }
+    st.history->clear();  // before the layers its steps point to go
+    st.selectedSpriteType = nullptr;
+    st.currentLayer = nullptr;
+    st.document = std::move(document);
+    mapOpened(path);
+    if (editorFrame) editorFrame->rememberMap(path);
+    return true;
+}
+
+void MyApplication::mapOpened(const std::wstring& path)
+{
+    // The document was replaced: nothing may point into the old one.
+    EditingState& st = editingState();
+    st.history->clear();
+    st.markSaved();
+    st.selectedSpriteType = nullptr;
+    st.currentMapPath = path;
+    st.currentLayer = st.document->layerList.front();
+    if (propertiesFrame) propertiesFrame->refreshAll();
+    notifyDocumentChange(DocumentChange::document);
 }
 
 bool MyApplication::openTiledMap(const std::wstring& path)
@@ -283,6 +327,7 @@ void MyApplication::destroyWindows()
     paletteFrame = nullptr;
     propertiesFrame = nullptr;
     windowPlacer_.reset();
+    sinceStart_.Start();  // a start-up after this one waits from here
 }
 
 int MyApplication::OnExit()

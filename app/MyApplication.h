@@ -3,10 +3,12 @@
 #include <string>
 
 #include <wx/app.h>
+#include <wx/stopwatch.h>
 
 #include "app/Prompter.h"
 #include "model/DocumentChange.h"
 
+class BackgroundMapRead;
 class EditorFrame;
 class PaletteFrame;
 class PropertiesFrame;
@@ -71,9 +73,17 @@ public:
     void setPrompter(std::unique_ptr<Prompter> prompter);
 
 private:
+    // The start-up's map, read while the windows were built: it becomes the document.
+    bool openStartMap(const std::wstring& path, BackgroundMapRead& read);
+    // A map was read into the document from `path`: it becomes the current map.
+    void mapOpened(const std::wstring& path);
+
     std::unique_ptr<Prompter> prompter_;
     std::unique_ptr<WindowPlacer> windowPlacer_;
     DocumentChange pendingChange_;
+    // Since the program started (or the windows were last destroyed): the map given to the
+    // program shows its progress once the user has waited half a second for the editor.
+    wxStopWatch sinceStart_;
 };
 
 wxDECLARE_APP(MyApplication);

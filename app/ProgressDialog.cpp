@@ -1,6 +1,7 @@
 #include "app/ProgressDialog.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <wx/progdlg.h>
 
@@ -12,8 +13,10 @@ constexpr int kRange = 1000;
 
 }  // namespace
 
-ProgressDialog::ProgressDialog(wxWindow* parent, const wxString& title, const wxString& message, bool canStop)
-    : parent_(parent), title_(title), message_(message), canStop_(canStop)
+ProgressDialog::ProgressDialog(wxWindow* parent, const wxString& title, const wxString& message, bool canStop,
+                               long waitedMs, Clock clock)
+    : parent_(parent), title_(title), message_(message), canStop_(canStop), waitedMs_(waitedMs),
+      clock_(std::move(clock))
 {
 }
 
@@ -22,7 +25,7 @@ ProgressDialog::~ProgressDialog() = default;
 bool ProgressDialog::update(double share)
 {
     if (stopped_) return false;
-    const long now = watch_.Time();
+    const long now = waitedMs_ + (clock_ ? clock_() : watch_.Time());
     if (!dialog_) {
         if (now < kDelayMs) return true;
         const int style = wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME | (canStop_ ? wxPD_CAN_ABORT : 0);

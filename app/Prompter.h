@@ -53,10 +53,12 @@ public:
     // Shows the about box.
     virtual void showAbout(wxWindow* parent, const wxAboutDialogInfo& info) = 0;
     // Follows a load or save from its start to the end of the returned object's life: the
-    // toolkit's application-modal progress dialog once it has run half a second, with Cancel
-    // when `canStop`; a share that cannot be known makes the bar pulse.
+    // toolkit's application-modal progress dialog once the user has waited half a second, with
+    // Cancel when `canStop`; a share that cannot be known makes the bar pulse. `waitedMs`: how
+    // long the user had already waited when the work began (a map given to the program waits
+    // for the program's own start).
     virtual std::unique_ptr<Progress> followProgress(wxWindow* parent, const wxString& title, const wxString& message,
-                                                     bool canStop) = 0;
+                                                     bool canStop, long waitedMs) = 0;
 
     // Open dialog for an existing file, no default folder or file name.
     wxString chooseOpenFile(wxWindow* parent, const wxString& message, const wxString& wildcard);

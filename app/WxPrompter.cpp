@@ -68,7 +68,7 @@ void WxPrompter::showAbout(wxWindow* parent, const wxAboutDialogInfo& info)
 }
 
 std::unique_ptr<Prompter::Progress> WxPrompter::followProgress(wxWindow* parent, const wxString& title,
-                                                               const wxString& message, bool canStop)
+                                                               const wxString& message, bool canStop, long waitedMs)
 {
-    return std::make_unique<ProgressDialog>(parent, title, message, canStop);
+    return std::make_unique<ProgressDialog>(parent, title, message, canStop, waitedMs);
 }

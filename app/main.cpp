@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // The editor draws with cairo only: without this GTK would load the OpenGL drivers at start
+    // to probe them, a good part of the time before the windows show. A user's own setting stays.
+    setenv("GDK_GL", "disable", 0);
     auto* app = new MyApplication;
     app->startMap = commandLine.mapPath;
     app->debugConsole = commandLine.debugConsole;

@@ -272,7 +272,7 @@ void EditorFrame::OnMenuLoadMap(wxCommandEvent& event)
 bool EditorFrame::saveDocument(const std::wstring& path)
 {
     auto progress = wxGetApp().prompter().followProgress(this, _("Saving"),
-                                                         wxString::Format(_("Saving %s"), wxString(path)), false);
+                                                         wxString::Format(_("Saving %s"), wxString(path)), false, 0);
     return editingState().document->saveTo(path, [&](double share) { return progress->update(share); });
 }
 

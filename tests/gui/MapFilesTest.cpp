@@ -159,6 +159,8 @@ TEST_F(MapFilesTest, AStoppedLoadLeavesEverythingAsItWas)
     EXPECT_EQ(loading.title, "Loading");
     EXPECT_EQ(loading.message, L"Loading " + path);
     EXPECT_TRUE(loading.canStop);
+    EXPECT_EQ(loading.parent, &editor());
+    EXPECT_EQ(loading.waitedMs, 0);
     EXPECT_EQ(loading.shares.size(), 3u);
     EXPECT_TRUE(log.records.empty());
     EXPECT_TRUE(log.statuses.empty());
@@ -180,6 +182,9 @@ TEST_F(MapFilesTest, AStoppedLoadLeavesEverythingAsItWas)
     restart(path);
     ASSERT_FALSE(prompter().progresses.empty());
     EXPECT_EQ(prompter().progresses.back().message, L"Loading " + path);
+    // Before the windows show; the user has waited for the program's start already.
+    EXPECT_EQ(prompter().progresses.back().parent, nullptr);
+    EXPECT_GT(prompter().progresses.back().waitedMs, 0);
     EXPECT_EQ(state().currentMapPath, path);
 }
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Runs scripts/screenshots into a scratch folder: every window and tab gives a picture of its own.
-#   screenshots.sh SCRIPT OUTPUT
+# Runs scripts/screenshots with the editor of this build into a scratch folder: every window and
+# tab gives a picture of its own.
+#   screenshots.sh SCRIPT OUTPUT EDITOR
 set -euo pipefail
-script=$1 out=$2
+script=$1 out=$2 editor=$3
 rm -rf "$out"
-bash "$script" "$out"
+bash "$script" "$out" "$editor"
 count=$(ls "$out"/*.png | wc -l)
 distinct=$(md5sum "$out"/*.png | cut -d' ' -f1 | sort -u | wc -l)
 [ "$count" -eq 11 ] || { echo "FAILED: $count pictures instead of 11" >&2; exit 1; }

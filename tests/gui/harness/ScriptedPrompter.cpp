@@ -109,9 +109,10 @@ private:
 }  // namespace
 
 std::unique_ptr<Prompter::Progress> ScriptedPrompter::followProgress(wxWindow* parent, const wxString& title,
-                                                                     const wxString& message, bool canStop)
+                                                                     const wxString& message, bool canStop,
+                                                                     long waitedMs)
 {
-    progresses.push_back({parent, title, message, canStop, {}});
+    progresses.push_back({parent, title, message, canStop, waitedMs, {}});
     size_t stopAt = 0;
     if (canStop) std::swap(stopAt, stopAtUpdate);
     return std::make_unique<ScriptedProgress>(*this, progresses.size() - 1, stopAt);

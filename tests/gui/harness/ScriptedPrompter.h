@@ -42,6 +42,7 @@ public:
         wxString title;
         wxString message;
         bool canStop;
+        long waitedMs;
         std::vector<double> shares;  // every update, in order
     };
 
@@ -88,5 +89,5 @@ public:
     void showAddress(wxWindow* parent, const wxString& message, const wxString& address) override;
     void showAbout(wxWindow* parent, const wxAboutDialogInfo& info) override;
     std::unique_ptr<Progress> followProgress(wxWindow* parent, const wxString& title, const wxString& message,
-                                             bool canStop) override;
+                                             bool canStop, long waitedMs) override;
 };

@@ -15,6 +15,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+
 #include <gtest/gtest.h>
 
 #include <wx/gdicmn.h>
@@ -108,34 +110,100 @@ void key(const std::string& keys)
     wxMilliSleep(300);
 }
 
+// Asks a window to close, as a window manager does when its close button is clicked.
+bool askToClose(const std::string& id)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = std::stoul(id);
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(display, event.xclient.window, False, NoEventMask, &event) != 0;
+    XCloseDisplay(display);  // sends it
+    return sent;
+}
+
+// Starts the editor on a map in a scratch working folder.
+pid_t startEditor(const std::string& map)
+{
+    const std::string exe = YARB_EXECUTABLE;
+    std::vector<char*> argv{const_cast<char*>(exe.c_str()), const_cast<char*>(map.c_str()), nullptr};
+    pid_t pid = 0;
+    return posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ) == 0 ? pid : 0;
+}
+
+const std::string programTitle = "Yarb: Flixel Map Editor (Alpha 8.3 Tarvik)";
+
 }  // namespace
 
-TEST(ProgramProcess, OpensTheExampleInThreeWindows)
+// Messages of the start-up are shown when the program first goes idle, and the program goes
+// idle before it ends on a close: a message box would keep it open (it is modal), so an end on
+// the first close proves there was none, however slow the machine.
+TEST(ProgramProcess, OpensTheExampleInThreeWindowsWithoutAMessage)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr);
     TempDir cwd;
     ScopedCwd inTemp(cwd.path());
-    const std::string exe = YARB_EXECUTABLE;
-    const std::string map = std::string(YARB_SOURCE_DIR) + "/examples/example.yarb";
-    std::vector<char*> argv{const_cast<char*>(exe.c_str()), const_cast<char*>(map.c_str()), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+    // GTK probes OpenGL in the first of its programs on a display and keeps the answer there
+    // (this test's own toolkit was first): forgotten, the editor is a first one.
+    commandOutput("xprop -root -remove GDK_VISUALS 2>/dev/null");
+    const pid_t pid = startEditor(std::string(YARB_SOURCE_DIR) + "/examples/example.yarb");
+    ASSERT_NE(pid, 0);
 
-    const std::multiset<std::string> expected{"example - Yarb: Flixel Map Editor (Alpha 8.3 Tarvik)", "Palette",
-                                              "Properties"};
-    std::multiset<std::string> seen;
-    const wxLongLong deadline = wxGetLocalTimeMillis() + 90000;  // slow on a busy machine
-    while (seen != expected && wxGetLocalTimeMillis() < deadline) {
-        wxMilliSleep(100);
-        seen = visibleWindows(pid);
-    }
-    EXPECT_EQ(seen, expected);
-    // Messages are shown when the program first goes idle: give a message box time to appear.
-    wxMilliSleep(1500);
-    EXPECT_EQ(visibleWindows(pid), expected);
+    const std::string editorName = "example - " + programTitle;
+    std::map<std::string, std::string> ids;
+    const auto shown = [&] {
+        ids = windowIds(pid);
+        return ids.count(editorName) && ids.count("Palette") && ids.count("Properties");
+    };
+    ASSERT_TRUE(waitFor(shown, 90000));  // slow on a busy machine
     int status = 0;
-    EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended by itself";
+    ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended by itself";
+    // The editor draws with cairo only: loading the OpenGL drivers was a good part of its start.
+    const std::string libraries = readFileBytes(wxString::Format("/proc/%d/maps", int(pid)).ToStdWstring());
+    EXPECT_EQ(libraries.find("libGLX"), std::string::npos) << "GTK loaded the OpenGL drivers";
 
+    ASSERT_TRUE(askToClose(ids[editorName]));
+    const bool ended = waitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 90000);
+    if (!ended) {
+        const std::multiset<std::string> open = visibleWindows(pid);
+        std::string names;
+        for (const std::string& name : open) names += " \"" + name + "\"";
+        ADD_FAILURE() << "the program did not end on a close; its windows:" << names;
+        kill(pid, SIGTERM);
+        waitpid(pid, &status, 0);
+        return;
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
+// What the test above counts on: a message of the start-up comes up even when the close was
+// asked for before the program first went idle, and keeps the program open.
+TEST(ProgramProcess, AMessageOfTheStartUpComesUpBeforeTheProgramEnds)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr);
+    TempDir cwd;
+    ScopedCwd inTemp(cwd.path());
+    const pid_t pid = startEditor(wxString(cwd.file(L"missing.yarb")).utf8_string());
+    ASSERT_NE(pid, 0);
+
+    std::map<std::string, std::string> ids;
+    EXPECT_TRUE(waitFor([&] { return (ids = windowIds(pid)).count(programTitle) != 0; }, 90000));
+    ASSERT_TRUE(ids.count(programTitle));
+    askToClose(ids[programTitle]);
+    const std::set<std::string> windows{programTitle, "Palette", "Properties"};
+    const auto messageShown = [&] {
+        for (const std::string& name : visibleWindows(pid))
+            if (!windows.count(name)) return true;
+        return false;
+    };
+    EXPECT_TRUE(waitFor(messageShown, 90000)) << "no message box";
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended under its message box";
     kill(pid, SIGTERM);
     waitpid(pid, &status, 0);
 }
