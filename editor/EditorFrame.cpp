@@ -346,10 +346,16 @@ void EditorFrame::OnMenuUndoRedo(wxCommandEvent& event)
         return;
     }
     if (history) {
-        if (event.GetId() == ID_UNDO)
+        if (event.GetId() == ID_UNDO) {
+            // After a cut, a move or a paste is undone, the selection frames nothing of its own:
+            // the next drag starts a new one.
+            const EditorAction* step = history->undoStep();
+            const bool drops = step && step->dropsSelection;
             history->undo();
-        else
+            if (drops) selection.deselect();
+        } else {
             history->redo();  // the windows repaint what changed through the change callback
+        }
     }
     event.Skip();
 }
