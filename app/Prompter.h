@@ -35,10 +35,11 @@ public:
 
     virtual ~Prompter() = default;
 
-    virtual bool askYesNo(wxWindow* parent, const wxString& message, const wxString& caption, bool defaultYes) = 0;
+    // Every question and message box has the program's name as its caption ("Yarb").
+    virtual bool askYesNo(wxWindow* parent, const wxString& message, bool defaultYes) = 0;
     // Asks whether to save the changes first: buttons "Save" (the default), "Don't Save" and
     // "Cancel"; closing the box counts as Cancel.
-    virtual SaveChoice askSaveChanges(wxWindow* parent, const wxString& message, const wxString& caption) = 0;
+    virtual SaveChoice askSaveChanges(wxWindow* parent, const wxString& message) = 0;
     // The chosen path, or an empty string when the dialog was cancelled.
     virtual wxString chooseFile(wxWindow* parent, const FileRequest& request) = 0;
     // The chosen folder, or an empty string when cancelled.

@@ -231,7 +231,7 @@ bool EditorFrame::settleUnsavedChanges(const wxString& question)
     const EditingState& st = editingState();
     if (!st.isModified()) return true;
     const wxString name = st.currentMapPath.empty() ? _("Untitled") : wxFileName(st.currentMapPath).GetFullName();
-    switch (wxGetApp().prompter().askSaveChanges(this, wxString::Format(question, name), _("Unsaved changes"))) {
+    switch (wxGetApp().prompter().askSaveChanges(this, wxString::Format(question, name))) {
     case Prompter::SaveChoice::save: return saveMap();
     case Prompter::SaveChoice::dontSave: return true;
     case Prompter::SaveChoice::cancel: break;

@@ -91,7 +91,7 @@ void PropertiesFrame::OnSpriteTypeRemove(wxCommandEvent& event)
         wxString::Format(_("This action will erase all Sprites of the selected type %s, are you sure you want to "
                            "continue?"),
                          selected->name);
-    if (!wxGetApp().prompter().askYesNo(this, question, _("Confirm sprite type removal"), false)) return;
+    if (!wxGetApp().prompter().askYesNo(this, question, false)) return;
     documentEdits::removeSpriteType(st, selected);  // with its sprites; no type is selected then
     rebuildSpriteTypeList();
     repaintEditor();
@@ -139,7 +139,7 @@ void PropertiesFrame::OnImportSpriteTypesList(wxCommandEvent& event)
                            _("Importing could lead to loss of sprites if no matches could be found for their "
                              "type.\nIt's recommended to save the work before trying this.\nDo you agree to "
                              "continue with this action?"),
-                           _("Confirm"), false))
+                           false))
         return;
     const wxString path = prompter.chooseFile(this, spriteTypeFileRequest(_("Select import file"), false));
     if (path.empty()) return;

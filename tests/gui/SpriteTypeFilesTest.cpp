@@ -177,7 +177,6 @@ TEST_F(SpriteTypeFilesTest, ImportReattachesSpritesByNameAndDeletesTheOthers)
     import(file(L"coin-door.yarbst", typesFile({{"Coin", "new Coin()"}, {"Door", "new Door()"}})));
     ASSERT_EQ(prompter().yesNoQuestions.size(), 1u);
     EXPECT_EQ(prompter().yesNoQuestions[0].message, importQuestion);
-    EXPECT_EQ(prompter().yesNoQuestions[0].caption, "Confirm");
     EXPECT_FALSE(prompter().yesNoQuestions[0].defaultYes);
     const Prompter::FileRequest& request = prompter().fileQuestions.back().request;
     EXPECT_EQ(request.message, "Select import file");
