@@ -19,6 +19,7 @@ public:
         wxString defaultDir;
         wxString defaultFile;
         wxString name = "filedlg";  // window name
+        wxString extension;         // save mode: added to a chosen name that has none ("yarb")
     };
 
     // The answers to the unsaved-changes question.
@@ -60,6 +61,10 @@ public:
     // for the program's own start).
     virtual std::unique_ptr<Progress> followProgress(wxWindow* parent, const wxString& title, const wxString& message,
                                                      bool canStop, long waitedMs) = 0;
+
+    // The file dialog, then for a save with an extension: a chosen name without one gets it, and
+    // a file of that name is replaced only when the user says so. Empty when cancelled.
+    wxString choosePath(wxWindow* parent, const FileRequest& request);
 
     // Open dialog for an existing file, no default folder or file name.
     wxString chooseOpenFile(wxWindow* parent, const wxString& message, const wxString& wildcard);

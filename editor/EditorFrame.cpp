@@ -30,27 +30,43 @@ namespace {
 
 const char* const feedbackUrl = "https://flixel.org/forums/";
 
-wxString mapWildcard()
+// A dialog in the current map's folder; a save dialog proposes the map's name with `extension`,
+// which a name typed without one gets.
+Prompter::FileRequest fileRequest(const wxString& message, const wxString& wildcard, bool save,
+                                  const wxString& extension)
 {
-    return _("Yarb maps (*.yarb)|*.yarb|Yarb backup maps (*.yarb.bak)|*.yarb.bak|All files (*.*)|*.*");
-}
-
-Prompter::FileRequest mapFileRequest(const wxString& message, bool save)
-{
+    const EditingState& st = editingState();
     Prompter::FileRequest r;
     r.message = message;
-    r.wildcard = mapWildcard();
+    r.wildcard = wildcard;
     r.save = save;
+    r.defaultDir = st.mapFolder();
+    if (save) {
+        r.defaultFile = st.proposedFileName(extension.ToStdWstring());
+        r.extension = extension;
+    }
     return r;
+}
+
+Prompter::FileRequest loadMapRequest()
+{
+    // Load opens both kinds of maps.
+    return fileRequest(_("Load a Yarb map"),
+                       _("Yarb and Tiled maps (*.yarb;*.tmx)|*.yarb;*.tmx|Yarb maps (*.yarb)|*.yarb|"
+                         "Yarb backup maps (*.yarb.bak)|*.yarb.bak|Tiled maps (*.tmx)|*.tmx|All files (*.*)|*.*"),
+                       false, "yarb");
+}
+
+Prompter::FileRequest saveMapRequest()
+{
+    return fileRequest(_("Save the Yarb map"),
+                       _("Yarb maps (*.yarb)|*.yarb|Yarb backup maps (*.yarb.bak)|*.yarb.bak|All files (*.*)|*.*"),
+                       true, "yarb");
 }
 
 Prompter::FileRequest tiledFileRequest(const wxString& message, bool save)
 {
-    Prompter::FileRequest r;
-    r.message = message;
-    r.wildcard = _("Tiled maps (*.tmx)|*.tmx|All files (*.*)|*.*");
-    r.save = save;
-    return r;
+    return fileRequest(message, _("Tiled maps (*.tmx)|*.tmx|All files (*.*)|*.*"), save, "tmx");
 }
 
 }  // namespace
@@ -264,7 +280,7 @@ void EditorFrame::OnMenuLoadMap(wxCommandEvent& event)
 {
     event.Skip();
     if (!settleUnsavedChanges(_("Save changes to \"%s\" before loading another map?"))) return;
-    const wxString path = wxGetApp().prompter().chooseFile(this, mapFileRequest(_("Load a Yarb map"), false));
+    const wxString path = wxGetApp().prompter().choosePath(this, loadMapRequest());
     // A failed load leaves everything as it was, the current layer included.
     if (!path.empty()) wxGetApp().openFile(path);
 }
@@ -289,7 +305,7 @@ bool EditorFrame::saveMap()
 
 bool EditorFrame::saveMapAs()
 {
-    const wxString path = wxGetApp().prompter().chooseFile(this, mapFileRequest(_("Save the Yarb map"), true));
+    const wxString path = wxGetApp().prompter().choosePath(this, saveMapRequest());
     if (path.empty()) return false;
     EditingState& st = editingState();
     const std::wstring chosen = path.ToStdWstring();
@@ -322,7 +338,7 @@ void EditorFrame::OnMenuOpenTiledMap(wxCommandEvent& event)
 {
     event.Skip();
     if (!settleUnsavedChanges(_("Save changes to \"%s\" before opening a Tiled map?"))) return;
-    const wxString path = wxGetApp().prompter().chooseFile(this, tiledFileRequest(_("Open a Tiled map"), false));
+    const wxString path = wxGetApp().prompter().choosePath(this, tiledFileRequest(_("Open a Tiled map"), false));
     // A refused map leaves everything as it was.
     if (!path.empty()) wxGetApp().openFile(path, MyApplication::MapKind::tiled);
 }
@@ -330,7 +346,7 @@ void EditorFrame::OnMenuOpenTiledMap(wxCommandEvent& event)
 void EditorFrame::OnMenuExportTiledMap(wxCommandEvent& event)
 {
     event.Skip();
-    const wxString path = wxGetApp().prompter().chooseFile(this, tiledFileRequest(_("Export as Tiled map"), true));
+    const wxString path = wxGetApp().prompter().choosePath(this, tiledFileRequest(_("Export as Tiled map"), true));
     if (!path.empty() && writeTmx(*editingState().document, path.ToStdWstring()))
         wxLogStatus(_("Exported the Tiled map %s"), path);
 }

@@ -19,6 +19,13 @@ Prompter::FileRequest spriteTypeFileRequest(const wxString& message, bool save)
     request.wildcard = _("Yarb Sprite Type Files (*.yarbst)|*.yarbst|All files (*.*)|*.*");
     request.save = save;
     request.name = "filedlg";
+    // In the map's folder; an export proposes the map's name.
+    const EditingState& st = editingState();
+    request.defaultDir = st.mapFolder();
+    if (save) {
+        request.defaultFile = st.proposedFileName(L"yarbst");
+        request.extension = "yarbst";
+    }
     return request;
 }
 
@@ -121,7 +128,7 @@ void PropertiesFrame::OnExportSpriteTypesList(wxCommandEvent& event)
 {
     event.Skip();
     const wxString path =
-        wxGetApp().prompter().chooseFile(this, spriteTypeFileRequest(_("Select export file"), true));
+        wxGetApp().prompter().choosePath(this, spriteTypeFileRequest(_("Select export file"), true));
     if (path.empty()) return;
     YarbMap& doc = *editingState().document;
     // The file names the types' images: strips converted from a Tiled map go to disk first.

@@ -21,6 +21,18 @@ namespace {
 const wxString programTitle = "Yarb: Flixel Map Editor (Alpha 8.3 Tarvik)";
 const wxString mapWildcard =
     "Yarb maps (*.yarb)|*.yarb|Yarb backup maps (*.yarb.bak)|*.yarb.bak|All files (*.*)|*.*";
+const wxString loadWildcard =
+    "Yarb and Tiled maps (*.yarb;*.tmx)|*.yarb;*.tmx|Yarb maps (*.yarb)|*.yarb|Yarb backup maps (*.yarb.bak)|"
+    "*.yarb.bak|Tiled maps (*.tmx)|*.tmx|All files (*.*)|*.*";
+
+// The items of a menu in order, a separator as "-".
+std::vector<wxString> itemsOf(wxMenu& menu)
+{
+    std::vector<wxString> items;
+    for (const wxMenuItem* item : menu.GetMenuItems())
+        items.push_back(item->IsSeparator() ? wxString("-") : item->GetItemLabel());
+    return items;
+}
 
 TileInfo tileCell(uint32_t tile)
 {
@@ -248,9 +260,10 @@ TEST_F(EditorFrameTest, CancelledFileDialogsChangeNothing)
     EXPECT_EQ(load.parent, &editor());
     EXPECT_EQ(load.request.message, "Load a Yarb map");
     EXPECT_FALSE(load.request.save);
-    EXPECT_EQ(load.request.wildcard, mapWildcard);
+    EXPECT_EQ(load.request.wildcard, loadWildcard);
     EXPECT_EQ(load.request.name, "filedlg");
-    EXPECT_EQ(load.request.defaultDir, "");
+    // A map without a file: the base directory, and the map's name proposed.
+    EXPECT_EQ(load.request.defaultDir, "/maps/");
     EXPECT_EQ(load.request.defaultFile, "");
     for (int i : {1, 2}) {
         const auto& save = prompter().fileQuestions[i];
@@ -258,6 +271,8 @@ TEST_F(EditorFrameTest, CancelledFileDialogsChangeNothing)
         EXPECT_TRUE(save.request.save);
         EXPECT_EQ(save.request.wildcard, mapWildcard);
         EXPECT_EQ(save.request.name, "filedlg");
+        EXPECT_EQ(save.request.defaultDir, "/maps/");
+        EXPECT_EQ(save.request.defaultFile, "New map.yarb");
     }
 }
 
