@@ -9,6 +9,7 @@
 #include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/stdpaths.h>
+#include <wx/textentry.h>
 
 #include "app/FileAssociation.h"
 #include "app/MyApplication.h"
@@ -85,6 +86,7 @@ EditorFrame::EditorFrame(wxWindow* parent) : EditorFrameGui(parent, wxID_ANY, ti
     // the idle update renames them (see OnUpdateUI). The table below holds only keys that no
     // label shows: a key in both would act twice.
     wxAcceleratorEntry keys[] = {
+        {wxACCEL_CTRL, 'Y', ID_REDO},
         {wxACCEL_CTRL, '=', menuItemZoomIn->GetId()},
         {wxACCEL_NORMAL, WXK_NUMPAD_ADD, menuItemZoomIn->GetId()},
         {wxACCEL_CTRL, WXK_NUMPAD_ADD, menuItemZoomIn->GetId()},
@@ -216,10 +218,11 @@ void EditorFrame::OnUpdateUI(wxUpdateUIEvent& event)
         // Undo also puts away a block floating over the map, with or without steps to undo.
         event.Enable((st.history && st.history->canUndo()) || canvas->selectionTool().busy());
         setMenuLabel(id, (st.history ? st.history->undoLabel() : _("Can't undo")) + "\tCtrl+Z");
-    } else if (id == ID_REDO || id == ID_REDO_BIS) {
+    } else if (id == ID_REDO) {
         event.Enable(st.history && st.history->canRedo());
-        setMenuLabel(id, (st.history ? st.history->redoLabel() : _("Can't redo")) +
-                             (id == ID_REDO ? "\tCtrl+Shift+Z" : "\tCtrl+Y"));
+        setMenuLabel(id, (st.history ? st.history->redoLabel() : _("Can't redo")) + "\tCtrl+Shift+Z");
+    } else if (id >= ID_TOOL_FIRST && id < ID_TOOL_FIRST + toolCount) {
+        event.Check(st.tool == id - ID_TOOL_FIRST);
     } else if (id == ID_ASSOCIATE) {
         event.Enable(true);
     } else if (event.GetEventObject() == this) {
@@ -412,6 +415,16 @@ void EditorFrame::OnMenuClipboard(wxCommandEvent& event)
 void EditorFrame::OnCharHook(wxKeyEvent& event)
 {
     if (event.GetModifiers() == wxMOD_NONE) {
+        // The tools' keys, before the canvas takes letters as typed text; letters typed into a
+        // text field stay text.
+        const int tool = toolForKey(event.GetKeyCode());
+        const wxWindow* focus = wxWindow::FindFocus();
+        if (tool >= 0 && !(focus && dynamic_cast<const wxTextEntry*>(focus))) {
+            wxCommandEvent command(wxEVT_MENU, ID_TOOL_FIRST + tool);
+            command.SetEventObject(this);
+            ProcessWindowEvent(command);
+            return;
+        }
         switch (event.GetKeyCode()) {
         case WXK_ESCAPE:
             canvas->selectionTool().escape();
@@ -442,6 +455,25 @@ void EditorFrame::OnMenuToolsSelection(wxCommandEvent& event)
             wxLogMessage(_("\"%s\" files successfully associated.\nSometimes a reboot is required to show the proper icons."),
                          ".yarb");
     }
+    event.Skip();
+}
+
+void EditorFrame::OnMenuTool(wxCommandEvent& event)
+{
+    const int tool = event.GetId() - ID_TOOL_FIRST;
+    if (PaletteFrame* palette = wxGetApp().paletteFrame) {
+        palette->selectTool(tool);
+    } else {
+        editingState().tool = tool;
+        canvas->toolChanged();
+    }
+    event.Skip();
+}
+
+void EditorFrame::OnMenuQuit(wxCommandEvent& event)
+{
+    // As the close box: the question about unsaved changes comes first.
+    Close();
     event.Skip();
 }
 

@@ -41,4 +41,5 @@ protected:
     void OnZoomChoice(wxCommandEvent& event) override;
     void OnTileModeChoice(wxCommandEvent& event) override;
     void OnToolButton(wxCommandEvent& event);
+    void OnCharHook(wxKeyEvent& event);
 };

@@ -42,7 +42,9 @@ TEST_F(PaletteTest, TheToolRowHasFourButtonsMappedByTheirIds)
 {
     PaletteFrame& p = palette();
     const int ids[] = {2000, 2002, 2001, 2003};
-    const wxString tips[] = {"Tile pencil tool", "Tile bucket tool", "Tile selection tool", "Sprite add tool"};
+    // The tool tips name the tools' keys.
+    const wxString tips[] = {"Tile pencil tool (B)", "Tile bucket tool (F)", "Tile selection tool (S)",
+                             "Sprite add tool (O)"};
     const int tools[] = {0, 1, 2, 3};
     EXPECT_TRUE(p.toolButtons[0]->GetValue());
     EXPECT_EQ(state().tool, 0);
