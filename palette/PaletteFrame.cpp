@@ -65,7 +65,8 @@ void PaletteFrame::fitTileRow()
 {
     const Layer* layer = editingState().currentLayer;
     const int tile = layer && layer->tileset.tileSize > 0 ? static_cast<int>(layer->tileset.tileSize) : 32;
-    const int height = tile + wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, canvas) + canvas->GetWindowBorderSize().y;
+    // The strip wraps into rows as wide as the canvas: no scroll bar below it.
+    const int height = tile + canvas->GetWindowBorderSize().y;
     canvasPanel->SetMinSize(wxSize(-1, height));
     Layout();
 }
