@@ -270,4 +270,27 @@ protected:
         EXPECT_EQ(editor().GetPosition(), area.GetTopLeft());
         EXPECT_EQ(palette().GetRect().GetTopRight(), area.GetTopRight());
     }
+
+    // Hidden and shown again from the View menu, the palette and the properties window come back
+    // where they were at their sizes, so neither covers the other's controls.
+    void checkHidingAndShowingKeepsThePlaces()
+    {
+        settle();
+        const wxRect p = palette().GetRect(), q = properties().GetRect();
+        const int paletteItem = menuId(editor(), "View", "Palette");
+        const int propertiesItem = menuId(editor(), "View", "Properties");
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            for (int item : {paletteItem, paletteItem, propertiesItem, propertiesItem}) {
+                sendMenu(editor(), item);
+                settle();
+            }
+            ASSERT_TRUE(palette().IsShown() && properties().IsShown());
+            EXPECT_EQ(text(palette().GetRect()), text(p));
+            EXPECT_EQ(text(properties().GetRect()), text(q));
+            expectInsideAndApart(workArea());
+            const wxRect client(palette().GetClientSize());
+            EXPECT_TRUE(client.Contains(rectInWindow(palette(), *palette().affectComplexCheck)));
+        }
+    }
 };
