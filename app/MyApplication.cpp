@@ -9,6 +9,7 @@
 #include <wx/log.h>
 
 #include "app/BackgroundMapRead.h"
+#include "app/MessageBoxLog.h"
 #include "app/UndoShortcuts.h"
 #include "app/Settings.h"
 #include "app/WindowPlacer.h"
@@ -55,6 +56,9 @@ void MyApplication::setPrompter(std::unique_ptr<Prompter> prompter)
 bool MyApplication::OnInit()
 {
     initTextLocale();  // GTK's start-up may have set the locale from the environment
+    SetAppDisplayName("Yarb");
+    // Message boxes captioned "Yarb" whatever their level.
+    delete wxLog::SetActiveTarget(new MessageBoxLog);
     return startUp(startMap);
 }
 

@@ -1,5 +1,25 @@
 #include "app/Prompter.h"
 
+#include <wx/filename.h>
+#include <wx/intl.h>
+
+wxString Prompter::choosePath(wxWindow* parent, const FileRequest& request)
+{
+    const wxString chosen = chooseFile(parent, request);
+    if (chosen.empty() || !request.save || request.extension.empty()) return chosen;
+    wxFileName name(chosen);
+    if (!name.GetExt().empty()) return chosen;
+    name.SetExt(request.extension);
+    // The dialog asked about the name as typed, not about this one.
+    if (name.Exists() &&
+        !askYesNo(parent,
+                  wxString::Format(_("A file named \"%s\" already exists. Do you want to replace it?"),
+                                   name.GetFullName()),
+                  false))
+        return wxString();
+    return name.GetFullPath();
+}
+
 wxString Prompter::chooseOpenFile(wxWindow* parent, const wxString& message, const wxString& wildcard)
 {
     FileRequest r;

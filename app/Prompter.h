@@ -19,6 +19,7 @@ public:
         wxString defaultDir;
         wxString defaultFile;
         wxString name = "filedlg";  // window name
+        wxString extension;         // save mode: added to a chosen name that has none ("yarb")
     };
 
     // The answers to the unsaved-changes question.
@@ -35,10 +36,11 @@ public:
 
     virtual ~Prompter() = default;
 
-    virtual bool askYesNo(wxWindow* parent, const wxString& message, const wxString& caption, bool defaultYes) = 0;
+    // Every question and message box has the program's name as its caption ("Yarb").
+    virtual bool askYesNo(wxWindow* parent, const wxString& message, bool defaultYes) = 0;
     // Asks whether to save the changes first: buttons "Save" (the default), "Don't Save" and
     // "Cancel"; closing the box counts as Cancel.
-    virtual SaveChoice askSaveChanges(wxWindow* parent, const wxString& message, const wxString& caption) = 0;
+    virtual SaveChoice askSaveChanges(wxWindow* parent, const wxString& message) = 0;
     // The chosen path, or an empty string when the dialog was cancelled.
     virtual wxString chooseFile(wxWindow* parent, const FileRequest& request) = 0;
     // The chosen folder, or an empty string when cancelled.
@@ -59,6 +61,10 @@ public:
     // for the program's own start).
     virtual std::unique_ptr<Progress> followProgress(wxWindow* parent, const wxString& title, const wxString& message,
                                                      bool canStop, long waitedMs) = 0;
+
+    // The file dialog, then for a save with an extension: a chosen name without one gets it, and
+    // a file of that name is replaced only when the user says so. Empty when cancelled.
+    wxString choosePath(wxWindow* parent, const FileRequest& request);
 
     // Open dialog for an existing file, no default folder or file name.
     wxString chooseOpenFile(wxWindow* parent, const wxString& message, const wxString& wildcard);

@@ -18,7 +18,7 @@ int commandFor(const wxKeyEvent& event)
         if (modifiers == wxMOD_CONTROL) return EditorFrame::ID_UNDO;
         if (modifiers == (wxMOD_CONTROL | wxMOD_SHIFT)) return EditorFrame::ID_REDO;
     }
-    if ((key == 'Y' || key == 'y') && modifiers == wxMOD_CONTROL) return EditorFrame::ID_REDO_BIS;
+    if ((key == 'Y' || key == 'y') && modifiers == wxMOD_CONTROL) return EditorFrame::ID_REDO;
     return wxID_NONE;
 }
 

@@ -1,5 +1,7 @@
 #include "app/WindowPlacer.h"
 
+#include <algorithm>
+
 #include <wx/display.h>
 #include <wx/persist.h>
 #include <wx/persist/toplevel.h>
@@ -113,7 +115,56 @@ void WindowPlacer::placeBeforeShowing()
     for (Slot& slot : slots_) {
         slot.frameExtra = frameExtra(*slot.window);
         slot.window->Bind(wxEVT_SIZE, &WindowPlacer::onSize, this);
+        if (&slot == &slots_[editor]) continue;
+        slot.window->Bind(wxEVT_SHOW, &WindowPlacer::onShow, this);
+        slot.window->Bind(wxEVT_MOVE, [this](wxMoveEvent& event) {
+            event.Skip();
+            Slot* moved = &slotOf(event.GetEventObject());
+            if (comingBack(*moved)) CallAfter([this, moved] { comeBack(moved); });
+        });
     }
+}
+
+void WindowPlacer::onShow(wxShowEvent& event)
+{
+    event.Skip();
+    Slot& slot = slotOf(event.GetEventObject());
+    if (!event.IsShown()) {
+        slot.hiddenAt = slot.window->GetRect();
+        return;
+    }
+    if (slot.hiddenAt.IsEmpty()) return;  // shown for the first time
+    // A window manager may place a window shown again anew, and its frame arrives later.
+    slot.shownAgainAt = wxGetLocalTimeMillis();
+    slot.comebacks = 3;
+    apply(slot, slot.hiddenAt);
+    Slot* shown = &slot;
+    CallAfter([this, shown] { comeBack(shown); });
+}
+
+bool WindowPlacer::comingBack(const Slot& slot)
+{
+    const int moment = 1500;  // milliseconds
+    return slot.window->IsShown() && slot.comebacks > 0 && slot.shownAgainAt != 0 &&
+           wxGetLocalTimeMillis() - slot.shownAgainAt < moment;
+}
+
+void WindowPlacer::comeBack(Slot* slot)
+{
+    if (!comingBack(*slot)) return;
+    if (slot->window->GetRect() != slot->hiddenAt) {
+        --slot->comebacks;
+        apply(*slot, slot->hiddenAt);
+    }
+    // A palette grown for its tiles pushes the properties window down rather than lying over it.
+    wxTopLevelWindow& top = *slots_[palette].window;
+    wxTopLevelWindow& below = *slots_[properties].window;
+    if (!top.IsShown() || !below.IsShown()) return;
+    const wxRect p = top.GetRect(), q = below.GetRect();
+    if (p.x != q.x || !p.Intersects(q) || p.y > q.y) return;
+    const int bottom = q.GetBottom();
+    const int height = std::max(bottom - p.GetBottom(), outerMinimum(slots_[properties]).y);
+    apply(slots_[properties], wxRect(q.x, p.GetBottom() + 1, q.width, height));
 }
 
 wxSize WindowPlacer::outerMinimum(const Slot& slot) const
@@ -157,11 +208,17 @@ void WindowPlacer::onSize(wxSizeEvent& event)
     event.Skip();
     Slot& slot = slotOf(event.GetEventObject());
     const wxSize extra = frameExtra(*slot.window);
-    if (extra == slot.frameExtra) return;
+    const bool frameChanged = extra != slot.frameExtra;
     slot.frameExtra = extra;
+    // A window shown again goes back where it was, whatever a window manager makes of it.
+    if (comingBack(slot)) {
+        Slot* shown = &slot;
+        CallAfter([this, shown] { comeBack(shown); });
+        return;
+    }
     // The first change after the window is shown is its frame arriving; later ones (maximizing,
     // say) are left alone.
-    if (slot.frameSeen || !slot.window->IsShown()) return;
+    if (!frameChanged || slot.frameSeen || !slot.window->IsShown()) return;
     slot.frameSeen = true;
     Slot* changed = &slot;
     CallAfter([this, changed] { placeAgain(changed); });

@@ -1,6 +1,7 @@
 #pragma once
 #include <wx/event.h>
 #include <wx/gdicmn.h>
+#include <wx/longlong.h>
 
 class wxTopLevelWindow;
 
@@ -8,7 +9,8 @@ class wxTopLevelWindow;
 // places in the settings file. A window whose saved geometry lies on a screen goes back there;
 // the others take the default arrangement (WindowLayout) in the work area, from their outer
 // sizes. A window manager tells the size of a window's frame only once the window is shown,
-// so the arrangement is made again when it does.
+// so the arrangement is made again when it does. The palette and the properties window, hidden
+// and shown again (View menu, close box), come back where they were at their sizes.
 class WindowPlacer : public wxEvtHandler {
 public:
     enum Which { editor, palette, properties };
@@ -44,6 +46,9 @@ private:
         wxRect target;            // where it was put, outer rectangle
         wxSize frameExtra;        // outer size minus client size, as last seen
         bool frameSeen = false;   // placed again since its frame size became known
+        wxRect hiddenAt;          // outer rectangle when it was last hidden
+        wxLongLong shownAgainAt;  // when it was last shown again (milliseconds), 0: never
+        int comebacks = 0;        // corrections left after it was shown again
     };
 
     Slot& slotOf(const wxObject* window);
@@ -52,6 +57,13 @@ private:
     wxRect defaultPlace(Which which) const;
     void onSize(wxSizeEvent& event);
     void onEditorClose(wxCloseEvent& event);
+    void onShow(wxShowEvent& event);
+    // Puts a window shown again back where it was hidden, and keeps the properties window below
+    // the palette in their column.
+    void comeBack(Slot* slot);
+    // Whether a window shown again is still being put back: for a moment after the show, while a
+    // window manager may still place or size it as a new window. Later changes are the user's.
+    static bool comingBack(const Slot& slot);
     void placeAgain(Slot* slot);
 
     Slot slots_[3];

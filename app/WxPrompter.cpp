@@ -10,15 +10,20 @@
 #include "app/AddressDialog.h"
 #include "app/ProgressDialog.h"
 
-bool WxPrompter::askYesNo(wxWindow* parent, const wxString& message, const wxString& caption, bool defaultYes)
+wxString WxPrompter::caption()
 {
-    const long style = wxYES_NO | (defaultYes ? wxYES_DEFAULT : wxNO_DEFAULT);
-    return wxMessageBox(message, caption, style, parent) == wxYES;
+    return "Yarb";
 }
 
-Prompter::SaveChoice WxPrompter::askSaveChanges(wxWindow* parent, const wxString& message, const wxString& caption)
+bool WxPrompter::askYesNo(wxWindow* parent, const wxString& message, bool defaultYes)
 {
-    wxMessageDialog dialog(parent, message, caption, wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxICON_WARNING);
+    const long style = wxYES_NO | (defaultYes ? wxYES_DEFAULT : wxNO_DEFAULT);
+    return wxMessageBox(message, caption(), style, parent) == wxYES;
+}
+
+Prompter::SaveChoice WxPrompter::askSaveChanges(wxWindow* parent, const wxString& message)
+{
+    wxMessageDialog dialog(parent, message, caption(), wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxICON_WARNING);
     dialog.SetYesNoCancelLabels(_("Save"), _("Don't Save"), _("Cancel"));
     switch (dialog.ShowModal()) {
     case wxID_YES: return SaveChoice::save;

@@ -4,8 +4,11 @@
 // The real dialogs of the toolkit.
 class WxPrompter : public Prompter {
 public:
-    bool askYesNo(wxWindow* parent, const wxString& message, const wxString& caption, bool defaultYes) override;
-    SaveChoice askSaveChanges(wxWindow* parent, const wxString& message, const wxString& caption) override;
+    // The caption of every message box and question.
+    static wxString caption();
+
+    bool askYesNo(wxWindow* parent, const wxString& message, bool defaultYes) override;
+    SaveChoice askSaveChanges(wxWindow* parent, const wxString& message) override;
     wxString chooseFile(wxWindow* parent, const FileRequest& request) override;
     wxString chooseDir(wxWindow* parent, const wxString& message, const wxString& defaultPath) override;
     int showModal(wxDialog& dialog) override;

@@ -58,7 +58,8 @@ static void BM_CopyPasteUndo(benchmark::State& state)
         loopNs += plainPassNs(scratch, ++stamp);
         const double start = nowNs();
         TileBlock block = TileBlock::copyOf(layer, CellRect{0, 0, int32_t(side), int32_t(side)});
-        history.addAction(EditorActionBlock::place(&layer, 150, 150, std::move(block), "paste"));
+        history.addAction(EditorActionBlock::place(&layer, 150, 150, std::move(block), "paste",
+                                                   EditorActionBlock::EmptyCells::keepUnder));
         history.undo();
         totalNs += nowNs() - start;
         benchmark::DoNotOptimize(layer.matrix.array.data());

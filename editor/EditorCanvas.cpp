@@ -466,7 +466,8 @@ void EditorCanvas::OnMouseMotion(wxMouseEvent& event)
     const bool leftHeld = event.LeftIsDown() || event.LeftDown();
     const bool rightHeld = event.RightIsDown() || event.RightDown();
     const bool tileTool = st.tool == EditingState::toolPencil || st.tool == EditingState::toolBucket;
-    if (st.tool == EditingState::toolSelection || selection_.floating()) selection_.onMotion(event);
+    if (st.tool == EditingState::toolSelection || selection_.floating() || selection_.floatingSprites())
+        selection_.onMotion(event);
     // A stroke whose release was missed ends at the first motion without the button; one that
     // Undo ended paints no more until the next press.
     if (stroke_ != Stroke::none && !leftHeld) endStroke();
@@ -494,7 +495,7 @@ void EditorCanvas::OnMouseMotion(wxMouseEvent& event)
             } else if (st.tool == EditingState::toolPencil && stroke_ != Stroke::painting) {
                 // Undo ended this stroke.
             } else if (st.tool == EditingState::toolPencil) {
-                paintAt(*layer, c, r);
+                paintAt(*layer, c, r, event.ShiftDown());
             } else {
                 fillAt(*layer, c, r);
                 showPosition();
@@ -522,7 +523,7 @@ void EditorCanvas::OnMouseMotion(wxMouseEvent& event)
     }
 }
 
-void EditorCanvas::paintAt(Layer& layer, int64_t column, int64_t row)
+void EditorCanvas::paintAt(Layer& layer, int64_t column, int64_t row, bool whole)
 {
     EditingState& st = editingState();
     TileBrush brush(layer, st.tileMode, st.random);
@@ -547,7 +548,10 @@ void EditorCanvas::paintAt(Layer& layer, int64_t column, int64_t row)
     };
     const int64_t x = snap(column, stampAnchorX_, stamp.width), y = snap(row, stampAnchorY_, stamp.height);
     if (!stampsPlaced_.insert({x, y}).second) return;
-    st.history->addAction(EditorActionBlock::place(&layer, x, y, stamp, _("stamp")));
+    // Its empty cells keep what is under them, unless Shift is held.
+    st.history->addAction(EditorActionBlock::place(&layer, x, y, stamp, _("stamp"),
+                                                   whole ? EditorActionBlock::EmptyCells::write
+                                                         : EditorActionBlock::EmptyCells::keepUnder));
 }
 
 void EditorCanvas::fillAt(Layer& layer, int64_t column, int64_t row)
@@ -628,13 +632,20 @@ void EditorCanvas::documentChanged(const DocumentChange& change)
     selection_.documentChanged(change);
 }
 
-void EditorCanvas::selectionStatusChanged(const wxString& text)
+void EditorCanvas::selectionStatusChanged(const wxString& text, const wxString& hint)
 {
     EditorFrame* frame = wxTheApp ? wxGetApp().editorFrame : nullptr;
     if (!frame || frame->canvas != this) return;
+    wxStatusBar* bar = frame->statusBar;
     const wxString shown = text.empty() ? EditorFrame::zoomText(editingState().editorZoom) : text;
-    if (frame->statusBar->GetStatusText(EditorFrame::STATUS_ZOOM) != shown)
-        frame->statusBar->SetStatusText(shown, EditorFrame::STATUS_ZOOM);
+    if (bar->GetStatusText(EditorFrame::STATUS_ZOOM) != shown) bar->SetStatusText(shown, EditorFrame::STATUS_ZOOM);
+    // The hint stays while something floats; a message logged meanwhile is left alone.
+    const wxString message = bar->GetStatusText(EditorFrame::STATUS_MESSAGE);
+    if (!hint.empty() && message != hint)
+        bar->SetStatusText(hint, EditorFrame::STATUS_MESSAGE);
+    else if (hint.empty() && !shownHint_.empty() && message == shownHint_)
+        bar->SetStatusText(wxString(), EditorFrame::STATUS_MESSAGE);
+    shownHint_ = hint;
 }
 
 void EditorCanvas::OnLeftDown(wxMouseEvent& event)

@@ -66,8 +66,9 @@ public:
     void toolChanged();
     // Follows a change of the document announced by the core or a window.
     void documentChanged(const DocumentChange& change);
-    // The selection tool's text for the status bar changed (empty: the zoom shows again).
-    void selectionStatusChanged(const wxString& text);
+    // The selection tool's text for the status bar changed (empty: the zoom shows again), and
+    // its hint for the message field (empty: the hint it showed goes).
+    void selectionStatusChanged(const wxString& text, const wxString& hint);
 
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
     // Repaints the cells of `rect` on `layer` (its whole area when the rectangle is empty), or
@@ -85,8 +86,9 @@ private:
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnLeftDClick(wxMouseEvent& event);
 
-    // What the pencil and the bucket write in the palette's tile modes.
-    void paintAt(Layer& layer, int64_t column, int64_t row);
+    // What the pencil and the bucket write in the palette's tile modes; a stamp's empty cells
+    // are written too when `whole`.
+    void paintAt(Layer& layer, int64_t column, int64_t row, bool whole);
     void fillAt(Layer& layer, int64_t column, int64_t row);
     // The stamp outline under the mouse (the pencil in the complex mode), or an empty rectangle.
     CellRect stampPreview() const;
@@ -138,6 +140,7 @@ private:
     ScaledBitmapCache cache_;
     CanvasBuffer buffer_;
     SelectionTool selection_{*this};
+    wxString shownHint_;  // the selection tool's hint in the message field
     std::vector<int> columnX_;                 // device x of the visible columns of a layer
     std::vector<char> xInside_;                // whether those columns lie wholly inside
     std::vector<const ScaledImage*> tiles_;  // scaled tiles of a layer, looked up once per paint

@@ -9,6 +9,7 @@
 #include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/stdpaths.h>
+#include <wx/textentry.h>
 
 #include "app/FileAssociation.h"
 #include "app/MyApplication.h"
@@ -30,27 +31,43 @@ namespace {
 
 const char* const feedbackUrl = "https://flixel.org/forums/";
 
-wxString mapWildcard()
+// A dialog in the current map's folder; a save dialog proposes the map's name with `extension`,
+// which a name typed without one gets.
+Prompter::FileRequest fileRequest(const wxString& message, const wxString& wildcard, bool save,
+                                  const wxString& extension)
 {
-    return _("Yarb maps (*.yarb)|*.yarb|Yarb backup maps (*.yarb.bak)|*.yarb.bak|All files (*.*)|*.*");
-}
-
-Prompter::FileRequest mapFileRequest(const wxString& message, bool save)
-{
+    const EditingState& st = editingState();
     Prompter::FileRequest r;
     r.message = message;
-    r.wildcard = mapWildcard();
+    r.wildcard = wildcard;
     r.save = save;
+    r.defaultDir = st.mapFolder();
+    if (save) {
+        r.defaultFile = st.proposedFileName(extension.ToStdWstring());
+        r.extension = extension;
+    }
     return r;
+}
+
+Prompter::FileRequest loadMapRequest()
+{
+    // Load opens both kinds of maps.
+    return fileRequest(_("Load a Yarb map"),
+                       _("Yarb and Tiled maps (*.yarb;*.tmx)|*.yarb;*.tmx|Yarb maps (*.yarb)|*.yarb|"
+                         "Yarb backup maps (*.yarb.bak)|*.yarb.bak|Tiled maps (*.tmx)|*.tmx|All files (*.*)|*.*"),
+                       false, "yarb");
+}
+
+Prompter::FileRequest saveMapRequest()
+{
+    return fileRequest(_("Save the Yarb map"),
+                       _("Yarb maps (*.yarb)|*.yarb|Yarb backup maps (*.yarb.bak)|*.yarb.bak|All files (*.*)|*.*"),
+                       true, "yarb");
 }
 
 Prompter::FileRequest tiledFileRequest(const wxString& message, bool save)
 {
-    Prompter::FileRequest r;
-    r.message = message;
-    r.wildcard = _("Tiled maps (*.tmx)|*.tmx|All files (*.*)|*.*");
-    r.save = save;
-    return r;
+    return fileRequest(message, _("Tiled maps (*.tmx)|*.tmx|All files (*.*)|*.*"), save, "tmx");
 }
 
 }  // namespace
@@ -69,6 +86,7 @@ EditorFrame::EditorFrame(wxWindow* parent) : EditorFrameGui(parent, wxID_ANY, ti
     // the idle update renames them (see OnUpdateUI). The table below holds only keys that no
     // label shows: a key in both would act twice.
     wxAcceleratorEntry keys[] = {
+        {wxACCEL_CTRL, 'Y', ID_REDO},
         {wxACCEL_CTRL, '=', menuItemZoomIn->GetId()},
         {wxACCEL_NORMAL, WXK_NUMPAD_ADD, menuItemZoomIn->GetId()},
         {wxACCEL_CTRL, WXK_NUMPAD_ADD, menuItemZoomIn->GetId()},
@@ -200,10 +218,11 @@ void EditorFrame::OnUpdateUI(wxUpdateUIEvent& event)
         // Undo also puts away a block floating over the map, with or without steps to undo.
         event.Enable((st.history && st.history->canUndo()) || canvas->selectionTool().busy());
         setMenuLabel(id, (st.history ? st.history->undoLabel() : _("Can't undo")) + "\tCtrl+Z");
-    } else if (id == ID_REDO || id == ID_REDO_BIS) {
+    } else if (id == ID_REDO) {
         event.Enable(st.history && st.history->canRedo());
-        setMenuLabel(id, (st.history ? st.history->redoLabel() : _("Can't redo")) +
-                             (id == ID_REDO ? "\tCtrl+Shift+Z" : "\tCtrl+Y"));
+        setMenuLabel(id, (st.history ? st.history->redoLabel() : _("Can't redo")) + "\tCtrl+Shift+Z");
+    } else if (id >= ID_TOOL_FIRST && id < ID_TOOL_FIRST + toolCount) {
+        event.Check(st.tool == id - ID_TOOL_FIRST);
     } else if (id == ID_ASSOCIATE) {
         event.Enable(true);
     } else if (event.GetEventObject() == this) {
@@ -231,7 +250,7 @@ bool EditorFrame::settleUnsavedChanges(const wxString& question)
     const EditingState& st = editingState();
     if (!st.isModified()) return true;
     const wxString name = st.currentMapPath.empty() ? _("Untitled") : wxFileName(st.currentMapPath).GetFullName();
-    switch (wxGetApp().prompter().askSaveChanges(this, wxString::Format(question, name), _("Unsaved changes"))) {
+    switch (wxGetApp().prompter().askSaveChanges(this, wxString::Format(question, name))) {
     case Prompter::SaveChoice::save: return saveMap();
     case Prompter::SaveChoice::dontSave: return true;
     case Prompter::SaveChoice::cancel: break;
@@ -264,7 +283,7 @@ void EditorFrame::OnMenuLoadMap(wxCommandEvent& event)
 {
     event.Skip();
     if (!settleUnsavedChanges(_("Save changes to \"%s\" before loading another map?"))) return;
-    const wxString path = wxGetApp().prompter().chooseFile(this, mapFileRequest(_("Load a Yarb map"), false));
+    const wxString path = wxGetApp().prompter().choosePath(this, loadMapRequest());
     // A failed load leaves everything as it was, the current layer included.
     if (!path.empty()) wxGetApp().openFile(path);
 }
@@ -289,7 +308,7 @@ bool EditorFrame::saveMap()
 
 bool EditorFrame::saveMapAs()
 {
-    const wxString path = wxGetApp().prompter().chooseFile(this, mapFileRequest(_("Save the Yarb map"), true));
+    const wxString path = wxGetApp().prompter().choosePath(this, saveMapRequest());
     if (path.empty()) return false;
     EditingState& st = editingState();
     const std::wstring chosen = path.ToStdWstring();
@@ -322,7 +341,7 @@ void EditorFrame::OnMenuOpenTiledMap(wxCommandEvent& event)
 {
     event.Skip();
     if (!settleUnsavedChanges(_("Save changes to \"%s\" before opening a Tiled map?"))) return;
-    const wxString path = wxGetApp().prompter().chooseFile(this, tiledFileRequest(_("Open a Tiled map"), false));
+    const wxString path = wxGetApp().prompter().choosePath(this, tiledFileRequest(_("Open a Tiled map"), false));
     // A refused map leaves everything as it was.
     if (!path.empty()) wxGetApp().openFile(path, MyApplication::MapKind::tiled);
 }
@@ -330,7 +349,7 @@ void EditorFrame::OnMenuOpenTiledMap(wxCommandEvent& event)
 void EditorFrame::OnMenuExportTiledMap(wxCommandEvent& event)
 {
     event.Skip();
-    const wxString path = wxGetApp().prompter().chooseFile(this, tiledFileRequest(_("Export as Tiled map"), true));
+    const wxString path = wxGetApp().prompter().choosePath(this, tiledFileRequest(_("Export as Tiled map"), true));
     if (!path.empty() && writeTmx(*editingState().document, path.ToStdWstring()))
         wxLogStatus(_("Exported the Tiled map %s"), path);
 }
@@ -346,10 +365,16 @@ void EditorFrame::OnMenuUndoRedo(wxCommandEvent& event)
         return;
     }
     if (history) {
-        if (event.GetId() == ID_UNDO)
+        if (event.GetId() == ID_UNDO) {
+            // After a cut, a move or a paste is undone, the selection frames nothing of its own:
+            // the next drag starts a new one.
+            const EditorAction* step = history->undoStep();
+            const bool drops = step && step->dropsSelection;
             history->undo();
-        else
+            if (drops) selection.deselect();
+        } else {
             history->redo();  // the windows repaint what changed through the change callback
+        }
     }
     event.Skip();
 }
@@ -390,6 +415,16 @@ void EditorFrame::OnMenuClipboard(wxCommandEvent& event)
 void EditorFrame::OnCharHook(wxKeyEvent& event)
 {
     if (event.GetModifiers() == wxMOD_NONE) {
+        // The tools' keys, before the canvas takes letters as typed text; letters typed into a
+        // text field stay text.
+        const int tool = toolForKey(event.GetKeyCode());
+        const wxWindow* focus = wxWindow::FindFocus();
+        if (tool >= 0 && !(focus && dynamic_cast<const wxTextEntry*>(focus))) {
+            wxCommandEvent command(wxEVT_MENU, ID_TOOL_FIRST + tool);
+            command.SetEventObject(this);
+            ProcessWindowEvent(command);
+            return;
+        }
         switch (event.GetKeyCode()) {
         case WXK_ESCAPE:
             canvas->selectionTool().escape();
@@ -420,6 +455,25 @@ void EditorFrame::OnMenuToolsSelection(wxCommandEvent& event)
             wxLogMessage(_("\"%s\" files successfully associated.\nSometimes a reboot is required to show the proper icons."),
                          ".yarb");
     }
+    event.Skip();
+}
+
+void EditorFrame::OnMenuTool(wxCommandEvent& event)
+{
+    const int tool = event.GetId() - ID_TOOL_FIRST;
+    if (PaletteFrame* palette = wxGetApp().paletteFrame) {
+        palette->selectTool(tool);
+    } else {
+        editingState().tool = tool;
+        canvas->toolChanged();
+    }
+    event.Skip();
+}
+
+void EditorFrame::OnMenuQuit(wxCommandEvent& event)
+{
+    // As the close box: the question about unsaved changes comes first.
+    Close();
     event.Skip();
 }
 

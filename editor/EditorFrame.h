@@ -65,6 +65,8 @@ protected:
     void OnCharHook(wxKeyEvent& event) override;
     void OnMenuView(wxCommandEvent& event) override;
     void OnMenuToolsSelection(wxCommandEvent& event) override;
+    void OnMenuTool(wxCommandEvent& event) override;
+    void OnMenuQuit(wxCommandEvent& event) override;
     void OnMenuDebugConsole(wxCommandEvent& event) override;
     void OnMenuUserGuide(wxCommandEvent& event) override;
     void OnMenuAbout(wxCommandEvent& event) override;

@@ -6,6 +6,38 @@
 
 #include "app/Fonts.h"
 
+namespace {
+
+// In the editing state's order of tools: pencil, bucket, selection, sprites. T stays free for a
+// terrain tool.
+const char toolKeys[EditorFrameGui::toolCount] = {'B', 'F', 'S', 'O'};
+
+}  // namespace
+
+wxString EditorFrameGui::toolLabel(int tool)
+{
+    switch (tool) {
+    case 0: return _("Tile pencil tool");
+    case 1: return _("Tile bucket tool");
+    case 2: return _("Tile selection tool");
+    case 3: return _("Sprite add tool");
+    default: return wxString();
+    }
+}
+
+wxString EditorFrameGui::toolKey(int tool)
+{
+    return tool >= 0 && tool < toolCount ? wxString(toolKeys[tool]) : wxString();
+}
+
+int EditorFrameGui::toolForKey(int keyCode)
+{
+    if (keyCode >= 'a' && keyCode <= 'z') keyCode -= 'a' - 'A';
+    for (int i = 0; i < toolCount; ++i)
+        if (keyCode == toolKeys[i]) return i;
+    return -1;
+}
+
 EditorFrameGui::EditorFrameGui(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                                const wxSize& size, long style)
     : wxFrame(parent, id, title, pos, size, style)
@@ -22,16 +54,21 @@ EditorFrameGui::EditorFrameGui(wxWindow* parent, wxWindowID id, const wxString& 
     menuFile->AppendSeparator();
     menuItemOpenTiledMap = menuFile->Append(wxID_ANY, _("Open Tiled map…"));
     menuItemExportTiledMap = menuFile->Append(wxID_ANY, _("Export as Tiled map…"));
+    menuFile->AppendSeparator();
+    menuItemQuit = menuFile->Append(wxID_EXIT, _("Quit") + "\tCtrl+Q");
     menuBar->Append(menuFile, _("&File"));
 
+    // As in every editor: Undo and Redo, then the clipboard, then the rest. Ctrl+Y redoes as well
+    // (the window's accelerator table).
     menuEdit = new wxMenu();
-    menuEdit->Append(ID_COPY, _("Copy") + "\tCtrl+C");
-    menuEdit->Append(ID_CUT, _("Cut") + "\tCtrl+X");
-    menuEdit->Append(ID_PASTE, _("Paste") + "\tCtrl+V");
-    menuEdit->Append(ID_USE_AS_STAMP, _("Use selection as stamp") + "\tCtrl+B");
     menuEdit->Append(ID_UNDO, _("Undo") + "\tCtrl+Z");
     menuEdit->Append(ID_REDO, _("Redo") + "\tCtrl+Shift+Z");
-    menuEdit->Append(ID_REDO_BIS, _("Redo (bis)") + "\tCtrl+Y");
+    menuEdit->AppendSeparator();
+    menuEdit->Append(ID_CUT, _("Cut") + "\tCtrl+X");
+    menuEdit->Append(ID_COPY, _("Copy") + "\tCtrl+C");
+    menuEdit->Append(ID_PASTE, _("Paste") + "\tCtrl+V");
+    menuEdit->AppendSeparator();
+    menuEdit->Append(ID_USE_AS_STAMP, _("Use selection as stamp") + "\tCtrl+B");
     menuBar->Append(menuEdit, _("&Edit"));
 
     menuSelect = new wxMenu();
@@ -40,7 +77,7 @@ EditorFrameGui::EditorFrameGui(wxWindow* parent, wxWindowID id, const wxString& 
     menuBar->Append(menuSelect, _("&Select"));
 
     menuView = new wxMenu();
-    menuItemPalette = menuView->AppendCheckItem(wxID_ANY, _("Palette") + "\tCtrl+Q");
+    menuItemPalette = menuView->AppendCheckItem(wxID_ANY, _("Palette") + "\tCtrl+Shift+P");
     menuItemPalette->Check(true);
     menuItemProperties = menuView->AppendCheckItem(wxID_ANY, _("Properties") + "\tCtrl+W");
     menuItemProperties->Check(true);
@@ -52,7 +89,11 @@ EditorFrameGui::EditorFrameGui(wxWindow* parent, wxWindowID id, const wxString& 
     menuItemShowGrid = menuView->AppendCheckItem(wxID_ANY, _("Show grid") + "\tCtrl+G");
     menuBar->Append(menuView, _("&View"));
 
+    // The tools, with the single keys that choose them in the editor and the palette windows.
     menuTools = new wxMenu();
+    for (int i = 0; i < toolCount; ++i)
+        menuItemTools[i] = menuTools->AppendRadioItem(ID_TOOL_FIRST + i, toolLabel(i) + "\t" + toolKey(i));
+    menuTools->AppendSeparator();
     menuTools->Append(ID_ASSOCIATE, _("Associate .yarb files to this program."));
     menuItemDebugConsole = menuTools->AppendCheckItem(wxID_ANY, _("Send diagnostics to the debug console"));
     menuBar->Append(menuTools, _("&Tools"));
@@ -120,7 +161,6 @@ EditorFrameGui::EditorFrameGui(wxWindow* parent, wxWindowID id, const wxString& 
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuExportTiledMap, this, menuItemExportTiledMap->GetId());
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuUndoRedo, this, ID_UNDO);
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuUndoRedo, this, ID_REDO);
-    Bind(wxEVT_MENU, &EditorFrameGui::OnMenuUndoRedo, this, ID_REDO_BIS);
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuSelect, this, ID_DESELECT);
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuSelect, this, ID_SELECT_ALL);
     for (int id : {ID_COPY, ID_CUT, ID_PASTE, ID_USE_AS_STAMP})
@@ -129,6 +169,8 @@ EditorFrameGui::EditorFrameGui(wxWindow* parent, wxWindowID id, const wxString& 
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuView, this, menuItemPalette->GetId());
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuView, this, menuItemProperties->GetId());
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuToolsSelection, this, ID_ASSOCIATE);
+    Bind(wxEVT_MENU, &EditorFrameGui::OnMenuTool, this, ID_TOOL_FIRST, ID_TOOL_FIRST + toolCount - 1);
+    Bind(wxEVT_MENU, &EditorFrameGui::OnMenuQuit, this, wxID_EXIT);
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuDebugConsole, this, menuItemDebugConsole->GetId());
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuUserGuide, this, menuItemUserGuide->GetId());
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuAbout, this, menuItemAbout->GetId());

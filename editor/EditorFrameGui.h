@@ -16,12 +16,19 @@ public:
         ID_PASTE = 1009,
         ID_UNDO = 1010,
         ID_REDO = 1011,
-        ID_REDO_BIS = 1012,
         ID_DESELECT = 1013,
         ID_SELECT_ALL = 1014,
         ID_ASSOCIATE = 1015,
         ID_USE_AS_STAMP = 1030,
+        ID_TOOL_FIRST = 1040,  // Tools > pencil, bucket, selection, sprites: the editing state's tool order
     };
+    static constexpr int toolCount = 4;
+    // A tool's name (its button's tool tip without the key) and the key that chooses it: B pencil,
+    // F bucket, S selection, O sprites, as in other tile editors.
+    static wxString toolLabel(int tool);
+    static wxString toolKey(int tool);
+    // The tool a key chooses (unmodified letter, either case), or -1.
+    static int toolForKey(int keyCode);
     // The fields of the status bar.
     enum { STATUS_MESSAGE = 0, STATUS_POSITION = 1, STATUS_ZOOM = 2 };
 
@@ -45,6 +52,8 @@ public:
     wxMenuItem* menuItemRecent;
     wxMenuItem* menuItemOpenTiledMap;
     wxMenuItem* menuItemExportTiledMap;
+    wxMenuItem* menuItemQuit;
+    wxMenuItem* menuItemTools[4];
     wxMenuItem* menuItemPalette;
     wxMenuItem* menuItemProperties;
     wxMenuItem* menuItemZoomIn;
@@ -80,6 +89,8 @@ protected:
     virtual void OnCharHook(wxKeyEvent& event) { event.Skip(); }
     virtual void OnMenuView(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuToolsSelection(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuTool(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuQuit(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuDebugConsole(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuUserGuide(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuAbout(wxCommandEvent& event) { event.Skip(); }

@@ -45,6 +45,26 @@ wxSize spriteSize(const Sprite& sprite)
     return {w, h};
 }
 
+// Where a sprite dragged or dropped at (x, y) goes: there, or with "Align to grid when adding"
+// centred on the centre of the cell under its centre, as when a sprite is added.
+wxPoint placeSprite(const Layer& layer, const Sprite& sprite, int64_t x, int64_t y, bool alignToGrid)
+{
+    const int64_t ts = layer.tileset.tileSize;
+    if (alignToGrid && ts > 0) {
+        const wxSize is = spriteSize(sprite);
+        const int64_t col = floorDiv(x + is.x / 2 - layer.pxOffsetX, ts);
+        const int64_t row = floorDiv(y + is.y / 2 - layer.pxOffsetY, ts);
+        x = layer.pxOffsetX + ((2 * col + 1) * ts) / 2 - is.x / 2;
+        y = layer.pxOffsetY + ((2 * row + 1) * ts) / 2 - is.y / 2;
+    }
+    return wxPoint(int(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)), int(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX)));
+}
+
+EditorActionBlock::EmptyCells emptyCells(bool whole)
+{
+    return whole ? EditorActionBlock::EmptyCells::write : EditorActionBlock::EmptyCells::keepUnder;
+}
+
 bool usable(const Layer* layer)
 {
     return layer && layer->tileset.tileCount > 0 && layer->tileset.tileSize > 0;
@@ -159,9 +179,21 @@ wxString SelectionTool::statusText() const
     return wxString::Format(_("Sel[%2d;%2d] %dx%d"), r.x, r.y, r.width, r.height);
 }
 
+wxString SelectionTool::hint() const
+{
+    if (drag_ == Drag::moving)
+        return _("Release to drop the tiles: their empty cells keep what is under them. Hold Shift to drop them "
+                 "whole.");
+    if (floating_)
+        return _("Click to drop the tiles: their empty cells keep what is under them. Shift+click drops them "
+                 "whole. Escape puts them away.");
+    if (!floatSprites_.empty()) return _("Click to drop the sprites. Escape puts them away.");
+    return wxString();
+}
+
 void SelectionTool::updateStatus()
 {
-    canvas_.selectionStatusChanged(statusText());
+    canvas_.selectionStatusChanged(statusText(), hint());
 }
 
 // --- Mouse -------------------------------------------------------------------------------------
@@ -175,7 +207,12 @@ void SelectionTool::onLeftDown(const wxMouseEvent& event)
     cellAt(event.GetPosition(), c, r);
 
     if (floating_) {
-        dropFloating(c, r);
+        dropFloating(c, r, event.ShiftDown());
+        return;
+    }
+    if (!floatSprites_.empty()) {
+        const CanvasMapping::Point mp = canvas_.mapping().deviceToMap(event.GetX(), event.GetY());
+        dropSprites(mp.x, mp.y);
         return;
     }
 
@@ -258,6 +295,11 @@ void SelectionTool::onMotion(const wxMouseEvent& event)
 
     switch (drag_) {
     case Drag::none:
+        if (!floatSprites_.empty()) {
+            const CanvasMapping::Point mp = canvas_.mapping().deviceToMap(event.GetX(), event.GetY());
+            moveFloatingSprites(mp.x, mp.y);
+            return;
+        }
         if (floating_ && (c != floatX_ || r != floatY_)) {
             refreshRect(floatingRect());
             floatX_ = c;
@@ -299,21 +341,10 @@ void SelectionTool::onMotion(const wxMouseEvent& event)
         for (Sprite* s : sprites_) {
             const auto start = spriteStart_.find(s);
             if (start == spriteStart_.end()) continue;
-            int64_t x = start->second.x + dx, y = start->second.y + dy;
-            const int64_t ts = layer->tileset.tileSize;
-            if (settings.alignToGrid && ts > 0) {
-                // As when a sprite is added: centred on the centre of the cell under its centre.
-                const wxSize is = spriteSize(*s);
-                const int64_t col = floorDiv(x + is.x / 2 - layer->pxOffsetX, ts);
-                const int64_t row = floorDiv(y + is.y / 2 - layer->pxOffsetY, ts);
-                x = layer->pxOffsetX + ((2 * col + 1) * ts) / 2 - is.x / 2;
-                y = layer->pxOffsetY + ((2 * row + 1) * ts) / 2 - is.y / 2;
-            }
-            x = std::clamp<int64_t>(x, INT32_MIN, INT32_MAX);
-            y = std::clamp<int64_t>(y, INT32_MIN, INT32_MAX);
-            if (s->pxX != x || s->pxY != y) {
-                s->pxX = int32_t(x);
-                s->pxY = int32_t(y);
+            const wxPoint at = placeSprite(*layer, *s, start->second.x + dx, start->second.y + dy, settings.alignToGrid);
+            if (s->pxX != at.x || s->pxY != at.y) {
+                s->pxX = at.x;
+                s->pxY = at.y;
                 dragMoved_ = true;
             }
         }
@@ -323,7 +354,7 @@ void SelectionTool::onMotion(const wxMouseEvent& event)
     }
 }
 
-void SelectionTool::onLeftUp(const wxMouseEvent&)
+void SelectionTool::onLeftUp(const wxMouseEvent& event)
 {
     if (canvas_.HasCapture()) canvas_.ReleaseMouse();
     switch (drag_) {
@@ -335,7 +366,7 @@ void SelectionTool::onLeftUp(const wxMouseEvent&)
         if (pressOffGrid_ && !dragMoved_) setSelection(nullptr, CellRect());
         break;
     case Drag::moving:
-        finishMove();
+        finishMove(event.ShiftDown());
         break;
     case Drag::sprites:
         finishSpriteMove();
@@ -357,7 +388,7 @@ void SelectionTool::onDoubleClick(const wxMouseEvent& event)
     if (Sprite* hit = spriteAt(*layer, mp.x, mp.y)) editSpriteProperties(*hit);
 }
 
-void SelectionTool::finishMove()
+void SelectionTool::finishMove(bool whole)
 {
     drag_ = Drag::none;
     EditingState& st = editingState();
@@ -369,7 +400,9 @@ void SelectionTool::finishMove()
         if (st.history->inGroup()) st.history->cancelGroup();
         refreshRect(moveFrom_);
     } else {
-        st.history->addAction(EditorActionBlock::place(layer, to.x, to.y, std::move(block_), _("move selection")));
+        auto placed = EditorActionBlock::place(layer, to.x, to.y, std::move(block_), _("move selection"), emptyCells(whole));
+        placed->dropsSelection = true;
+        st.history->addAction(std::move(placed));
         st.history->endGroup();
         setSelection(layer, to);
         refreshRect(to);
@@ -429,7 +462,7 @@ void SelectionTool::deselect()
 
 void SelectionTool::escape()
 {
-    if (floating_ || drag_ != Drag::none)
+    if (busy())
         cancelFloating();
     else
         deselect();
@@ -438,6 +471,12 @@ void SelectionTool::escape()
 void SelectionTool::cancelFloating()
 {
     if (drag_ != Drag::none) cancelDrag();
+    if (!floatSprites_.empty()) {
+        floatSprites_.clear();
+        floatStart_.clear();
+        refreshSprites();
+        updateStatus();
+    }
     if (!floating_) return;
     refreshRect(floatingRect());
     floating_ = false;
@@ -470,6 +509,14 @@ void SelectionTool::documentChanged(const DocumentChange& change)
         }
     }
     if (change.has(DocumentChange::sprites | DocumentChange::document)) pruneSprites();
+    // Floating sprites point to their types and belong to the layer they float over.
+    if (!floatSprites_.empty() &&
+        change.has(DocumentChange::spriteTypes | DocumentChange::document | DocumentChange::currentLayer)) {
+        floatSprites_.clear();
+        floatStart_.clear();
+        canvas_.Refresh(false);
+        updateStatus();
+    }
     if (layer_ && change.has(DocumentChange::layerSettings))
         rect_ = clipToGrid(rect_, layer_->matrix.width, layer_->matrix.height);
 }
@@ -536,7 +583,9 @@ void SelectionTool::cut()
         removeSelectedSprites(_("cut"));
         return;
     }
-    editingState().history->addAction(EditorActionBlock::fill(layer, sel, TileInfo(), _("cut")));
+    auto cleared = EditorActionBlock::fill(layer, sel, TileInfo(), _("cut"));
+    cleared->dropsSelection = true;
+    editingState().history->addAction(std::move(cleared));
 }
 
 void SelectionTool::paste()
@@ -640,7 +689,7 @@ void SelectionTool::floatBlock(TileBlock block, int64_t column, int64_t row)
     updateStatus();
 }
 
-void SelectionTool::dropFloating(int64_t column, int64_t row)
+void SelectionTool::dropFloating(int64_t column, int64_t row, bool whole)
 {
     EditingState& st = editingState();
     Layer* layer = editableLayer();
@@ -648,7 +697,9 @@ void SelectionTool::dropFloating(int64_t column, int64_t row)
     floatX_ = column;
     floatY_ = row;
     // Cells beyond the grid's edges are dropped.
-    std::unique_ptr<EditorActionBlock> action = EditorActionBlock::place(layer, column, row, std::move(block_), _("paste"));
+    std::unique_ptr<EditorActionBlock> action =
+        EditorActionBlock::place(layer, column, row, std::move(block_), _("paste"), emptyCells(whole));
+    action->dropsSelection = true;
     const CellRect landed = action->rect();
     refreshRect(floatingRect());
     floating_ = false;
@@ -727,6 +778,18 @@ void SelectionTool::drawOverlay(CanvasBuffer& buffer, const View& v)
     if (!sel.empty())
         buffer.dashedOutline(cellX(sel.x), cellY(sel.y), cellX(int64_t(sel.x) + sel.width) - cellX(sel.x),
                              cellY(int64_t(sel.y) + sel.height) - cellY(sel.y), dashDark, dashLight);
+
+    // Floating sprites at half opacity, each in a dashed box.
+    for (const Sprite& s : floatSprites_) {
+        const wxSize is = spriteSize(s);
+        const int x = trunc32(s.pxX * v.zoom + v.ox), y = trunc32(s.pxY * v.zoom + v.oy);
+        const int w = trunc32(is.x * v.zoom), h = trunc32(is.y * v.zoom);
+        if (int64_t(x) + w < band.x || int64_t(y) + h < band.y || x > band.GetRight() || y > band.GetBottom()) continue;
+        if (s.type && s.type->image.isOk() && w > 0 && h > 0)
+            if (const ScaledImage* scaled = canvas_.bitmapCache().scaled(s.type->image, w, h))
+                buffer.blendHalf(*scaled, x, y);
+        buffer.dashedOutline(x - 1, y - 1, w + 2, h + 2, dashDark, dashLight);
+    }
 
     if (!sprites_.empty() && spriteLayer_ == layer) {
         for (const Sprite* s : sprites_) {
@@ -834,15 +897,73 @@ void SelectionTool::pasteSprites(const void* data, size_t size)
     for (const std::wstring& name : missing)
         wxLogWarning(_("The sprite type \"%s\" does not exist in this map: its sprites were not pasted."), name);
     if (added.empty()) return;
-    const size_t first = layer->spriteList.sprites.size();
-    documentEdits::pasteSprites(st, layer, added);
-    // The pasted sprites become the selection, ready to be dragged into place.
+
+    // They float with the mouse, the middle of their bounds under it, until a click drops them.
+    if (MyApplication* app = wxTheApp ? &wxGetApp() : nullptr)
+        if (app->paletteFrame) app->paletteFrame->selectTool(EditingState::toolSelection);
+    st.tool = EditingState::toolSelection;
     setSelection(nullptr, CellRect());
+    if (!sprites_.empty()) sprites_.clear();
+    int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
+    for (const Sprite& s : added) {
+        const wxSize is = spriteSize(s);
+        left = std::min<int64_t>(left, s.pxX);
+        top = std::min<int64_t>(top, s.pxY);
+        right = std::max<int64_t>(right, int64_t(s.pxX) + is.x);
+        bottom = std::max<int64_t>(bottom, int64_t(s.pxY) + is.y);
+    }
+    floatCentreX_ = (left + right) / 2;
+    floatCentreY_ = (top + bottom) / 2;
+    floatStart_.clear();
+    for (const Sprite& s : added) floatStart_.emplace_back(s.pxX, s.pxY);
+    floatSprites_ = std::move(added);
+    wxPoint mouse = canvas_.ScreenToClient(wxGetMousePosition());
+    // The mouse is elsewhere: the middle of the view.
+    if (!wxRect(canvas_.GetClientSize()).Contains(mouse))
+        mouse = wxPoint(canvas_.GetClientSize().x / 2, canvas_.GetClientSize().y / 2);
+    const CanvasMapping::Point mp = canvas_.mapping().deviceToMap(mouse.x, mouse.y);
+    moveFloatingSprites(mp.x, mp.y);
+    refreshSprites();
+    updateStatus();
+}
+
+void SelectionTool::moveFloatingSprites(int64_t mapX, int64_t mapY)
+{
+    const Layer* layer = editingState().currentLayer;
+    if (floatSprites_.empty() || !layer) return;
+    const CanvasSettings settings = canvas_.settingsSource ? canvas_.settingsSource() : currentCanvasSettings();
+    bool moved = false;
+    for (size_t i = 0; i < floatSprites_.size(); ++i) {
+        Sprite& s = floatSprites_[i];
+        wxPoint at = placeSprite(*layer, s, floatStart_[i].x + (mapX - floatCentreX_),
+                                 floatStart_[i].y + (mapY - floatCentreY_), settings.alignToGrid);
+        if (at.x != s.pxX || at.y != s.pxY) {
+            s.pxX = at.x;
+            s.pxY = at.y;
+            moved = true;
+        }
+    }
+    if (moved) refreshSprites();
+}
+
+void SelectionTool::dropSprites(int64_t mapX, int64_t mapY)
+{
+    EditingState& st = editingState();
+    Layer* layer = editableLayer();
+    if (!layer) return;
+    moveFloatingSprites(mapX, mapY);
+    std::vector<Sprite> dropped = std::move(floatSprites_);
+    floatSprites_.clear();
+    floatStart_.clear();
+    const size_t first = layer->spriteList.sprites.size();
+    documentEdits::pasteSprites(st, layer, dropped);
+    // The dropped sprites become the selection, ready to be dragged further.
     spriteLayer_ = layer;
     sprites_.clear();
     auto it = std::next(layer->spriteList.sprites.begin(), ptrdiff_t(std::min(first, layer->spriteList.sprites.size())));
     for (; it != layer->spriteList.sprites.end(); ++it) sprites_.push_back(&*it);
     refreshSprites();
+    updateStatus();
 }
 
 void SelectionTool::finishSpriteMove()

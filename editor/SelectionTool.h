@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 #include "model/DocumentChange.h"
+#include "model/Sprite.h"
 #include "model/TileBlock.h"
 
 class CanvasBuffer;
@@ -15,7 +16,6 @@ class Layer;
 class wxClipboard;
 class wxMouseEvent;
 struct ScaledImage;
-struct Sprite;
 
 // The selection tool of the editor canvas: a rectangle of cells of the current layer or some of
 // its sprites, the clipboard commands on them, and the block being pasted or moved, which floats
@@ -71,12 +71,17 @@ public:
 
     // The selection's or the floating block's origin and size while the mouse drags or carries it.
     wxString statusText() const;
+    // What a click does while something floats (for the status bar's message field), or empty.
+    wxString hint() const;
 
     // What the tool holds (the selection is only valid on the current layer).
     CellRect selection() const;
     bool floating() const { return floating_; }
-    // A block floats or the mouse drags something.
-    bool busy() const { return floating_ || drag_ != Drag::none; }
+    // Pasted sprites float over the map.
+    bool floatingSprites() const { return !floatSprites_.empty(); }
+    const std::vector<Sprite>& floatingSpriteList() const { return floatSprites_; }
+    // A block or sprites float, or the mouse drags something.
+    bool busy() const { return floating_ || !floatSprites_.empty() || drag_ != Drag::none; }
     const TileBlock& floatingBlock() const { return block_; }
     CellRect floatingRect() const;
     const std::vector<Sprite*>& selectedSprites();
@@ -97,8 +102,9 @@ private:
     void refreshSprites();
     void updateStatus();
     void startFloating(TileBlock block, const wxPoint& mouse);
-    void dropFloating(int64_t column, int64_t row);
-    void finishMove();
+    // Drops the floating block: its empty cells keep what is under them unless `whole`.
+    void dropFloating(int64_t column, int64_t row, bool whole);
+    void finishMove(bool whole);
     void cancelDrag();
     bool parallaxRefuses() const;
     void pruneSprites();
@@ -107,6 +113,9 @@ private:
     Sprite* spriteAt(const Layer& layer, int64_t mapX, int64_t mapY) const;
     bool copySprites();
     void pasteSprites(const void* data, size_t size);
+    // The floating sprites follow the mouse at map pixel (mapX, mapY); a click drops them there.
+    void moveFloatingSprites(int64_t mapX, int64_t mapY);
+    void dropSprites(int64_t mapX, int64_t mapY);
     void finishSpriteMove();
     void removeSelectedSprites(const wxString& label);
     void editSpriteProperties(Sprite& sprite);
@@ -134,4 +143,10 @@ private:
     std::vector<Sprite*> sprites_;
     std::map<Sprite*, wxPoint> spriteStart_;  // positions when a sprite drag began
     int64_t spriteGrabX_ = 0, spriteGrabY_ = 0;
+
+    // Pasted sprites not yet in the document: copies at their places under the mouse, where they
+    // were copied from, and the middle of their bounds there.
+    std::vector<Sprite> floatSprites_;
+    std::vector<wxPoint> floatStart_;
+    int64_t floatCentreX_ = 0, floatCentreY_ = 0;
 };

@@ -7,6 +7,9 @@
 class EditorAction {
 public:
     bool done = false;  // true while the change is in the document
+    // Undoing it clears the canvas's selection: a cut, a move or a paste, after which the
+    // selection frames what the step changed.
+    bool dropsSelection = false;
 
     virtual ~EditorAction() = default;
     virtual void apply() = 0;

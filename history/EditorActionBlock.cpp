@@ -51,21 +51,28 @@ EditorActionBlock::EditorActionBlock(Layer* layer, const CellRect& rect, std::ve
 }
 
 std::unique_ptr<EditorActionBlock> EditorActionBlock::place(Layer* layer, int64_t x, int64_t y,
-                                                            const TileBlock& block, const wxString& label)
+                                                            const TileBlock& block, const wxString& label,
+                                                            EmptyCells empty)
 {
     CellRect target;
-    if (layer && !block.empty()) {
+    if (layer && !block.empty() && layer->matrix.array.size() >= size_t(layer->matrix.width) * layer->matrix.height) {
         const CellRect wanted{int32_t(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)),
                               int32_t(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX)), int32_t(block.width),
                               int32_t(block.height)};
         // Rectangles far off the grid clip to nothing.
         if (x == wanted.x && y == wanted.y) target = clipToGrid(wanted, layer->matrix.width, layer->matrix.height);
     }
+    const bool keepUnder = empty == EmptyCells::keepUnder;
     std::vector<TileInfo> cells(size_t(std::max(target.width, 0)) * size_t(std::max(target.height, 0)));
     for (int32_t row = 0; row < target.height; ++row) {
         const TileInfo* src = &block.at(uint32_t(target.x - x), uint32_t(target.y - y + row));
+        const TileInfo* under = layer->matrix.array.data() + size_t(target.y + row) * layer->matrix.width + size_t(target.x);
         TileInfo* dst = cells.data() + size_t(row) * size_t(target.width);
         for (int32_t i = 0; i < target.width; ++i) {
+            if (keepUnder && layer->isEmptyCell(src[i])) {
+                dst[i] = under[i];
+                continue;
+            }
             dst[i] = src[i];
             dst[i].uid = 0;
         }
@@ -74,17 +81,32 @@ std::unique_ptr<EditorActionBlock> EditorActionBlock::place(Layer* layer, int64_
 }
 
 std::unique_ptr<EditorActionBlock> EditorActionBlock::place(Layer* layer, int64_t x, int64_t y, TileBlock&& block,
-                                                            const wxString& label)
+                                                            const wxString& label, EmptyCells empty)
 {
     const CellRect whole{int32_t(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)),
                          int32_t(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX)), int32_t(block.width),
                          int32_t(block.height)};
     if (!layer || block.empty() || x != whole.x || y != whole.y ||
-        !(clipToGrid(whole, layer->matrix.width, layer->matrix.height) == whole))
-        return place(layer, x, y, static_cast<const TileBlock&>(block), label);
+        !(clipToGrid(whole, layer->matrix.width, layer->matrix.height) == whole) ||
+        layer->matrix.array.size() < size_t(layer->matrix.width) * layer->matrix.height)
+        return place(layer, x, y, static_cast<const TileBlock&>(block), label, empty);
     std::vector<TileInfo> cells = std::move(block.cells);
     block = TileBlock();
-    return std::make_unique<EditorActionBlock>(layer, whole, std::move(cells), label, true);
+    if (empty == EmptyCells::write)
+        return std::make_unique<EditorActionBlock>(layer, whole, std::move(cells), label, true);
+    // The cells under empty ones go into the new cells unchanged, their uids included.
+    const size_t w = size_t(whole.width);
+    for (int32_t row = 0; row < whole.height; ++row) {
+        const TileInfo* under = layer->matrix.array.data() + size_t(whole.y + row) * layer->matrix.width + size_t(whole.x);
+        TileInfo* dst = cells.data() + size_t(row) * w;
+        for (size_t i = 0; i < w; ++i) {
+            if (layer->isEmptyCell(dst[i]))
+                dst[i] = under[i];
+            else
+                dst[i].uid = 0;
+        }
+    }
+    return std::make_unique<EditorActionBlock>(layer, whole, std::move(cells), label);
 }
 
 std::unique_ptr<EditorActionBlock> EditorActionBlock::fill(Layer* layer, const CellRect& rect, const TileInfo& value,

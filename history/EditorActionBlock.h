@@ -21,14 +21,18 @@ public:
     EditorActionBlock(Layer* layer, const CellRect& rect, std::vector<TileInfo> cells, const wxString& label,
                       bool clearUids = false);
 
+    // What a placed block does with its empty cells (Layer::isEmptyCell of the layer it lands
+    // on): leave the cells under them as they are, as Tiled does, or write them like the others.
+    enum class EmptyCells { keepUnder, write };
+
     // The block with its top-left cell at (x, y); cells off the grid are dropped. Written cells
     // get uid 0: they belong to no fill, so undoing an older fill never takes them back.
     static std::unique_ptr<EditorActionBlock> place(Layer* layer, int64_t x, int64_t y, const TileBlock& block,
-                                                    const wxString& label);
+                                                    const wxString& label, EmptyCells empty);
     // The same, taking the block's cells over where it lands whole (a paste of a big block copies
     // nothing more).
     static std::unique_ptr<EditorActionBlock> place(Layer* layer, int64_t x, int64_t y, TileBlock&& block,
-                                                    const wxString& label);
+                                                    const wxString& label, EmptyCells empty);
     // Every cell of `rect` (clipped to the grid) set to `value`.
     static std::unique_ptr<EditorActionBlock> fill(Layer* layer, const CellRect& rect, const TileInfo& value,
                                                    const wxString& label);

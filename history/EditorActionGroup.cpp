@@ -4,7 +4,9 @@
 
 void EditorActionGroup::addApplied(std::unique_ptr<EditorAction> action)
 {
-    if (action) children.push_back(std::move(action));
+    if (!action) return;
+    dropsSelection = dropsSelection || action->dropsSelection;
+    children.push_back(std::move(action));
 }
 
 void EditorActionGroup::apply()

@@ -48,6 +48,8 @@ public:
     void undo();
     void redo();
     bool canUndo() const;
+    // The step Undo would take back, or null.
+    const EditorAction* undoStep() const { return canUndo() ? actions[position].get() : nullptr; }
     bool canRedo() const;
     wxString undoLabel() const;
     wxString redoLabel() const;

@@ -22,6 +22,29 @@ void EditingState::resetBaseDirectory()
     baseDirectory = dir.empty() ? workingDirectory() : dir;
 }
 
+std::wstring EditingState::mapFolder() const
+{
+    const std::wstring dir = currentMapPath.empty() ? std::wstring() : directoryOf(currentMapPath);
+    return dir.empty() ? baseDirectory : dir;
+}
+
+std::wstring EditingState::proposedFileName(const std::wstring& extension) const
+{
+    wxString name;
+    if (!currentMapPath.empty()) {
+        name = wxFileName(currentMapPath).GetFullName();
+        // level.yarb and its backup level.yarb.bak are both "level".
+        if (name.Lower().EndsWith(".bak")) name.RemoveLast(4);
+        if (name.Lower().EndsWith(".yarb")) name.RemoveLast(5);
+    } else if (document) {
+        name = document->map.name;
+        name.Replace("/", "_");
+    }
+    name.Trim().Trim(false);
+    if (name.empty()) return std::wstring();
+    return (name + "." + extension).ToStdWstring();
+}
+
 bool EditingState::isModified() const
 {
     return !history || !history->isClean();

@@ -30,6 +30,12 @@ struct EditingState {
 
     // Base directory back from the current map path (its folder, or the working directory).
     void resetBaseDirectory();
+    // Where file dialogs start: the current map's folder; for a map without a file, the base
+    // directory (the folder of the Tiled map it came from, or the working directory).
+    std::wstring mapFolder() const;
+    // The name a dialog proposes for a file made from the map: the map file's name, or the map's
+    // name when it has no file, with `extension` ("tmx").
+    std::wstring proposedFileName(const std::wstring& extension) const;
 
     // Whether the document differs from what was last loaded, created or saved. Undo and redo
     // back to the saved step make it unchanged again.

@@ -18,6 +18,7 @@ wxBEGIN_EVENT_TABLE(PaletteCanvas, wxScrolledWindow)
     EVT_LEFT_UP(PaletteCanvas::OnLeftUp)
     EVT_MOUSE_CAPTURE_LOST(PaletteCanvas::OnCaptureLost)
     EVT_MOUSEWHEEL(PaletteCanvas::OnMouseWheel)
+    EVT_SIZE(PaletteCanvas::OnSize)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -35,6 +36,35 @@ bool usableTileset(const Layer& layer)
 }
 
 }  // namespace
+
+wxSize PaletteCanvas::Wrap::size() const
+{
+    if (count <= 0) return wxSize(0, 0);
+    return wxSize(std::min(count, columns) * side, rows() * side);
+}
+
+wxRect PaletteCanvas::Wrap::square(uint32_t tile) const
+{
+    const int64_t column = tile % uint32_t(columns), row = tile / uint32_t(columns);
+    return wxRect(int(column * side), int(std::min<int64_t>(row * side, INT32_MAX)), side, side);
+}
+
+long PaletteCanvas::Wrap::tileAt(int x, int y) const
+{
+    if (count <= 0 || side <= 0 || x < 0 || y < 0) return -1;
+    const int column = x / side, row = y / side;
+    if (column >= columns) return -1;
+    const int64_t tile = int64_t(row) * columns + column;
+    return tile < count ? long(tile) : -1;
+}
+
+uint32_t PaletteCanvas::Wrap::nearestTile(int x, int y) const
+{
+    if (count <= 0 || side <= 0) return 0;
+    const int column = std::clamp(x < 0 ? 0 : x / side, 0, columns - 1);
+    const int row = std::clamp(y < 0 ? 0 : y / side, 0, rows() - 1);
+    return uint32_t(std::min<int64_t>(int64_t(row) * columns + column, count - 1));
+}
 
 PaletteCanvas::PaletteCanvas(wxWindow* parent, wxWindowID id)
     : wxScrolledWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL | wxSUNKEN_BORDER,
@@ -92,21 +122,33 @@ void PaletteCanvas::render(wxDC& dc, const wxRect& update)
         return;
     }
 
-    const double zoom = st.paletteZoom;
     const wxPoint origin = CalcScrolledPosition(wxPoint(0, 0));
     const Picture& image = layer->tileset.image;
-    const int w = static_cast<int>(image.width() * zoom), h = static_cast<int>(image.height() * zoom);
-    if (const ScaledImage* scaled = cache_.scaled(image, w, h)) {
-        buffer_.copy(*scaled, origin.x, origin.y);
-    } else if (w > 0 && h > 0) {
-        const ScaledImage whole =
-            ScaledImage::fromImage(image, wxRect(0, 0, image.width(), image.height()), image.width(), image.height());
-        buffer_.copyScaled(whole, origin.x, origin.y, w, h);
+    const uint32_t ts = layer->tileset.tileSize;
+    const Wrap w = wrap();
+    // Only the rows that reach the update rectangle.
+    if (w.side > 0 && w.count > 0) {
+        const int firstRow = std::max(0, (update.y - origin.y) / w.side);
+        const int lastRow = std::min(w.rows() - 1, (update.GetBottom() - origin.y) / w.side);
+        for (int row = firstRow; row <= lastRow; ++row) {
+            for (int column = 0; column < w.columns; ++column) {
+                const int64_t t = int64_t(row) * w.columns + column;
+                if (t >= w.count) break;
+                const int x = origin.x + column * w.side, y = origin.y + row * w.side;
+                if (x > update.GetRight() || x + w.side <= update.x) continue;
+                if (const ScaledImage* tile = cache_.tile(image, ts, uint32_t(t), w.side)) {
+                    buffer_.copy(*tile, x, y);
+                } else {
+                    // A tile too big to keep scaled: scaled while copying.
+                    const ScaledImage one = ScaledImage::fromImage(image, wxRect(int(t * ts), 0, int(ts), int(ts)),
+                                                                   int(ts), int(ts));
+                    buffer_.copyScaled(one, x, y, w.side, w.side);
+                }
+            }
+        }
     }
     buffer_.flushTo(dc);
 
-    const double ts = layer->tileset.tileSize;
-    const int side = static_cast<int>(ts * zoom);
     // Filled bands rather than pen lines: exact pixels at every zoom.
     auto ring = [&dc](const wxRect& r, int width, const wxColour& colour) {
         if (r.width <= 0 || r.height <= 0) return;
@@ -119,7 +161,9 @@ void PaletteCanvas::render(wxDC& dc, const wxRect& update)
     };
     dc.SetPen(*wxTRANSPARENT_PEN);
     for (const uint32_t tile : highlighted()) {
-        const wxRect square(static_cast<int>(ts * zoom * tile + origin.x), origin.y, side, side);
+        // A brush tile number past the strip rings the place it would have.
+        wxRect square = w.square(tile);
+        square.Offset(origin);
         if (!square.Intersects(update)) continue;
         ring(square, highlightWidth, highlightDark);
         ring(wxRect(square).Deflate(highlightWidth), highlightWidth, highlightLight);
@@ -157,13 +201,21 @@ std::vector<uint32_t> PaletteCanvas::highlighted() const
     return tiles;
 }
 
-wxSize PaletteCanvas::stripSize()
+PaletteCanvas::Wrap PaletteCanvas::wrap() const
 {
     const EditingState& st = editingState();
     const Layer* layer = st.currentLayer;
-    if (!layer || !showsTiles(st) || !usableTileset(*layer)) return wxSize(0, 0);
-    return wxSize(static_cast<int>(layer->tileset.image.width() * st.paletteZoom),
-                  static_cast<int>(layer->tileset.image.height() * st.paletteZoom));
+    Wrap w;
+    if (!layer || !showsTiles(st) || !usableTileset(*layer) || !(st.paletteZoom > 0)) return w;
+    w.side = std::max(1, static_cast<int>(layer->tileset.tileSize * double(st.paletteZoom)));
+    w.count = layer->tileset.tileCount;
+    w.columns = std::max(1, GetClientSize().x / w.side);
+    return w;
+}
+
+wxSize PaletteCanvas::stripSize() const
+{
+    return wrap().size();
 }
 
 void PaletteCanvas::showCurrentLayer()
@@ -180,9 +232,39 @@ void PaletteCanvas::setZoom(float zoom, wxPoint anchor)
 {
     EditingState& st = editingState();
     const float before = st.paletteZoom;
+    // The tile under the anchor, and the point of it there.
+    const wxPoint view = nav_.view();
+    const Wrap old = wrap();
+    const long tile = old.tileAt(view.x + anchor.x, view.y + anchor.y);
+    double fx = 0, fy = 0;
+    if (tile >= 0) {
+        const wxRect square = old.square(uint32_t(tile));
+        fx = (view.x + anchor.x - square.x + 0.5) / old.side;
+        fy = (view.y + anchor.y - square.y + 0.5) / old.side;
+    }
     st.paletteZoom = zoom;
     virtualSize_ = stripSize();
-    nav_.zoomed(virtualSize_, anchor, before, zoom);
+    if (tile < 0) {
+        nav_.zoomed(virtualSize_, anchor, before, zoom);
+    } else {
+        // The same tile stays under the anchor, wherever the new width wraps it.
+        SetVirtualSize(virtualSize_);
+        const Wrap now = wrap();
+        const wxRect square = now.square(uint32_t(tile));
+        nav_.scrollTo(wxPoint(square.x + int(std::floor(fx * now.side)) - anchor.x,
+                              square.y + int(std::floor(fy * now.side)) - anchor.y));
+    }
+    Refresh(false);
+}
+
+void PaletteCanvas::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    const wxSize wanted = stripSize();
+    if (virtualSize_ != wanted) {
+        virtualSize_ = wanted;
+        SetVirtualSize(wanted);
+    }
     Refresh(false);
 }
 
@@ -194,7 +276,7 @@ void PaletteCanvas::OnMouseWheel(wxMouseEvent& event)
         if (steps != 0 && frame) frame->zoomBy(steps, event.GetPosition());
         return;
     }
-    nav_.wheelScroll(event, true);
+    nav_.wheelScroll(event);
 }
 
 void PaletteCanvas::OnUpdateUI(wxUpdateUIEvent& event)
@@ -215,15 +297,8 @@ void PaletteCanvas::OnEraseBackground(wxEraseEvent&)
 
 long PaletteCanvas::tileAt(const wxPoint& pos) const
 {
-    const EditingState& st = editingState();
-    const Layer* layer = st.currentLayer;
-    if (!layer || !showsTiles(st) || !usableTileset(*layer) || !(st.paletteZoom > 0)) return -1;
-    const wxPoint origin = CalcScrolledPosition(wxPoint(0, 0));
-    const int px = static_cast<int>((pos.x - origin.x) / st.paletteZoom);
-    const int py = static_cast<int>((pos.y - origin.y) / st.paletteZoom);
-    const Picture& image = layer->tileset.image;
-    if (px < 0 || px >= image.width() || py < 0 || py >= image.height()) return -1;
-    return static_cast<long>(static_cast<uint32_t>(px) / layer->tileset.tileSize);
+    const wxPoint logical = CalcUnscrolledPosition(pos);
+    return wrap().tileAt(logical.x, logical.y);
 }
 
 void PaletteCanvas::OnLeftDown(wxMouseEvent& event)
@@ -269,14 +344,11 @@ void PaletteCanvas::OnMotion(wxMouseEvent& event)
 {
     event.Skip();
     if (!running_) return;
-    const EditingState& st = editingState();
-    const Layer* layer = st.currentLayer;
-    if (!layer || !usableTileset(*layer) || !(st.paletteZoom > 0)) return;
-    // The run follows the mouse along the strip, whatever its height.
-    const wxPoint origin = CalcScrolledPosition(wxPoint(0, 0));
-    const double px = (event.GetX() - origin.x) / st.paletteZoom;
-    const double last = layer->tileset.tileCount - 1;
-    const uint32_t t = static_cast<uint32_t>(std::clamp(std::floor(px / layer->tileset.tileSize), 0.0, last));
+    const Wrap w = wrap();
+    if (w.count <= 0) return;
+    // The run follows the mouse through the rows, in the strip's order, to the nearest tile.
+    const wxPoint logical = CalcUnscrolledPosition(event.GetPosition());
+    const uint32_t t = w.nearestTile(logical.x, logical.y);
     if (t != runEnd_) {
         runEnd_ = t;
         Refresh(false);

@@ -10,8 +10,26 @@
 #include "editor/ViewNavigator.h"
 
 // Shows the whole tileset of the current layer; a click on a tile makes it the layer's brush.
+// The strip is wrapped into rows that fit the canvas's width (display only: the tile numbers
+// stay the strip's).
 class PaletteCanvas : public wxScrolledWindow {
 public:
+    // Where the tiles are shown: tile t in column t % columns of row t / columns, each a square
+    // of `side` pixels, in logical (unscrolled) pixels.
+    struct Wrap {
+        int side = 0;
+        int columns = 1;
+        int count = 0;
+
+        int rows() const { return count > 0 ? (count + columns - 1) / columns : 0; }
+        wxSize size() const;
+        wxRect square(uint32_t tile) const;
+        // The tile at a logical pixel, or -1 off the tiles.
+        long tileAt(int x, int y) const;
+        // The tile nearest a logical pixel (a run dragged past the tiles).
+        uint32_t nearestTile(int x, int y) const;
+    };
+
     // The brush highlight: a dark ring round a light one, each highlightWidth pixels wide, inside
     // the tile's square, so it shows on tiles of any colour.
     wxColour highlightDark{0, 0, 0};
@@ -25,8 +43,11 @@ public:
     // Sizes the scrollable area for what is shown now (the current layer's strip at the palette
     // zoom, nothing for the other tools) and repaints.
     void showCurrentLayer();
+    // How the current layer's strip is wrapped at the palette zoom and the canvas's width (no
+    // tiles for other tools or without a usable tileset).
+    Wrap wrap() const;
     // The scrollable size for what is shown now.
-    static wxSize stripSize();
+    wxSize stripSize() const;
     // The scrollable size last set.
     wxSize stripVirtualSize() const { return virtualSize_; }
 
@@ -49,6 +70,8 @@ private:
     void OnMotion(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    // A new width wraps the strip anew.
+    void OnSize(wxSizeEvent& event);
 
     // The tile under a device position, or -1.
     long tileAt(const wxPoint& pos) const;
@@ -59,7 +82,7 @@ private:
 
     bool running_ = false;  // a run of tiles is being dragged (the complex mode)
     uint32_t runStart_ = 0, runEnd_ = 0;
-    // Ctrl+wheel zooms; the wheel scrolls (sideways along the strip when it is one screen high).
+    // Ctrl+wheel zooms; the wheel scrolls.
     void OnMouseWheel(wxMouseEvent& event);
 
     wxSize virtualSize_{-1, -1};

@@ -1,6 +1,6 @@
 #include "palette/PaletteFrame.h"
 
-#include <wx/settings.h>
+#include <wx/textentry.h>
 
 #include "app/MyApplication.h"
 #include "editor/EditorCanvas.h"
@@ -22,17 +22,17 @@ PaletteFrame::PaletteFrame(wxWindow* parent) : PaletteFrameGui(parent)
     struct Tool {
         int id;
         ToolBitmap bitmap;
-        wxString tip;
     };
     const Tool tools[] = {
-        {ID_TOOL_PENCIL, ToolBitmap::pencil, _("Tile pencil tool")},
-        {ID_TOOL_BUCKET, ToolBitmap::bucket, _("Tile bucket tool")},
-        {ID_TOOL_SELECTION, ToolBitmap::selectRect, _("Tile selection tool")},
-        {ID_TOOL_SPRITE, ToolBitmap::sprite, _("Sprite add tool")},
+        {ID_TOOL_PENCIL, ToolBitmap::pencil},
+        {ID_TOOL_BUCKET, ToolBitmap::bucket},
+        {ID_TOOL_SELECTION, ToolBitmap::selectRect},
+        {ID_TOOL_SPRITE, ToolBitmap::sprite},
     };
     for (size_t i = 0; i < WXSIZEOF(tools); ++i) {
         auto* button = new wxBitmapToggleButton(bottomPanel, tools[i].id, toolBitmap(tools[i].bitmap));
-        button->SetToolTip(tools[i].tip);
+        const int tool = toolForButton(tools[i].id);
+        button->SetToolTip(wxString::Format(_("%s (%s)"), EditorFrameGui::toolLabel(tool), EditorFrameGui::toolKey(tool)));
         button->Bind(wxEVT_TOGGLEBUTTON, &PaletteFrame::OnToolButton, this);
         toolSizer->Add(button, 0, wxALL, 1);
         toolButtons[i] = button;
@@ -40,6 +40,20 @@ PaletteFrame::PaletteFrame(wxWindow* parent) : PaletteFrameGui(parent)
     toolButtons[0]->SetValue(true);
     bottomPanel->Layout();
     Layout();
+    // The tools' keys, as in the editor window; the hook sees them before the focused control.
+    Bind(wxEVT_CHAR_HOOK, &PaletteFrame::OnCharHook, this);
+}
+
+void PaletteFrame::OnCharHook(wxKeyEvent& event)
+{
+    const int tool = event.GetModifiers() == wxMOD_NONE ? EditorFrameGui::toolForKey(event.GetKeyCode()) : -1;
+    // Letters typed into a text field stay text.
+    const wxWindow* focus = wxWindow::FindFocus();
+    if (tool < 0 || (focus && dynamic_cast<const wxTextEntry*>(focus))) {
+        event.Skip();
+        return;
+    }
+    selectTool(tool);
 }
 
 PaletteFrame::~PaletteFrame()
@@ -51,7 +65,8 @@ void PaletteFrame::fitTileRow()
 {
     const Layer* layer = editingState().currentLayer;
     const int tile = layer && layer->tileset.tileSize > 0 ? static_cast<int>(layer->tileset.tileSize) : 32;
-    const int height = tile + wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, canvas) + canvas->GetWindowBorderSize().y;
+    // The strip wraps into rows as wide as the canvas: no scroll bar below it.
+    const int height = tile + canvas->GetWindowBorderSize().y;
     canvasPanel->SetMinSize(wxSize(-1, height));
     Layout();
 }

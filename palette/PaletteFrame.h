@@ -22,7 +22,7 @@ public:
     // Shows the current layer's tileset and brush as they are now (the strip's size included).
     void refreshTiles();
     // Makes the canvas at least one row of the current layer's tiles high at 100 % (32 pixels
-    // without a layer), its horizontal scroll bar included.
+    // without a layer).
     void fitTileRow();
     // The zoom levels are the zoom choice's items; each change keeps the point under `anchor`
     // (canvas client pixels) where it is.
@@ -41,4 +41,5 @@ protected:
     void OnZoomChoice(wxCommandEvent& event) override;
     void OnTileModeChoice(wxCommandEvent& event) override;
     void OnToolButton(wxCommandEvent& event);
+    void OnCharHook(wxKeyEvent& event);
 };

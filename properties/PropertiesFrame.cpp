@@ -222,8 +222,7 @@ void PropertiesFrame::fillImportExportPage()
 
 bool PropertiesFrame::confirmWarnings(const wxString& warnings)
 {
-    return wxGetApp().prompter().askYesNo(this, warnings + _("\nAre you sure you want to apply the changes?"),
-                                          wxEmptyString, false);
+    return wxGetApp().prompter().askYesNo(this, warnings + _("\nAre you sure you want to apply the changes?"), false);
 }
 
 void PropertiesFrame::repaintEditor()
@@ -397,7 +396,7 @@ void PropertiesFrame::OnLyrRemove(wxCommandEvent& event)
     if (!wxGetApp().prompter().askYesNo(nullptr,
                                         _("You're about to remove a whole layer.\n"
                                           "All sprites in this layer will be removed as well.\nConfirm removal?"),
-                                        _("Confirm layer removal"), true))
+                                        true))
         return;
     // The step keeps the layer, so Undo puts it back and the steps before it still find it.
     documentEdits::removeLayer(st, st.currentLayer);
@@ -524,10 +523,11 @@ void PropertiesFrame::OnLyrModApplyChanges(wxCommandEvent& event)
         if (dx > 50 || dx < -50) warnings += wxString::Format(_("* X moving of %d tiles seems too much.\n"), dx);
         if (dy > 50 || dy < -50) warnings += wxString::Format(_("* Y moving of %d tiles seems too much.\n"), dy);
     }
-    if (from != to) {
+    // Only across layers does the tileset path decide which ones change.
+    if (from != to && all) {
         warnings += _("* Tile replacing will only take effect on layers of the exact same tileset path as the "
                       "selected one.\n");
-        if (all && !current) warnings += _("* There is no selected layer, tile replacing wont do anything.\n");
+        if (!current) warnings += _("* There is no selected layer, tile replacing wont do anything.\n");
     }
     if (!warnings.empty() && !confirmWarnings(warnings)) return;
 

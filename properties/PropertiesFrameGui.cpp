@@ -90,7 +90,9 @@ PropertiesFrameGui::PropertiesFrameGui(wxWindow* parent, wxWindowID id, const wx
     : wxFrame(parent, id, title, pos, size, style)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    notebook = new wxNotebook(this, wxID_ANY);
+    // A notebook's tabs along the top show four of the nine pages at the window's width, and
+    // GTK turns tabs down the side on end: a list of the titles instead.
+    notebook = new wxListbook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLB_LEFT);
     auto page = [this](int pageId, const wxString& title) {
         // Pages scroll vertically only: the window is as wide as the widest page (fitPages).
         auto* panel = new wxScrolledWindow(notebook, pageId, wxDefaultPosition, wxDefaultSize,
@@ -127,7 +129,7 @@ PropertiesFrameGui::PropertiesFrameGui(wxWindow* parent, wxWindowID id, const wx
         event.Skip();
         refitPagesLater();
     });
-    notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
+    notebook->Bind(wxEVT_LISTBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
         event.Skip();
         refitPagesLater();
     });
@@ -507,7 +509,9 @@ void PropertiesFrameGui::buildSpritesPage()
 
     alignToGridCheck = new wxCheckBox(p, wxID_ANY, _("Align to grid when adding"));
     sizer->Add(alignToGridCheck, 0, wxALL, 5);
-    auto* spriteButtons = new wxGridSizer(2, 4, 4);
+    // One button a row: side by side they would make this the widest page, and the window too
+    // wide to stand beside the editor on a 1280-pixel screen with its list of pages.
+    auto* spriteButtons = new wxBoxSizer(wxVERTICAL);
     // Placeholders: they stay disabled and do nothing.
     findOverlappingButton = new wxButton(p, wxID_ANY, _("Find overlapping sprites"));
     findOverlappingButton->Enable(false);
@@ -516,8 +520,8 @@ void PropertiesFrameGui::buildSpritesPage()
     exportSpriteTypesButton = new wxButton(p, wxID_ANY, _("Export sprite types"));
     importSpriteTypesButton = new wxButton(p, wxID_ANY, _("Import sprite types"));
     for (wxButton* b : {findOverlappingButton, moveToMainLayerButton, exportSpriteTypesButton, importSpriteTypesButton})
-        spriteButtons->Add(b, 0, wxEXPAND);
-    sizer->Add(spriteButtons, 0, wxEXPAND | wxALL, 5);
+        spriteButtons->Add(b, 0, wxEXPAND | wxBOTTOM, 4);
+    sizer->Add(spriteButtons, 0, wxALL, 5);
 
     spritesHelp = helpLabel(
         p, _("1st list: Sprite types, this define Sprite classes.\n"
@@ -569,7 +573,7 @@ void PropertiesFrameGui::buildCustomPage()
 void PropertiesFrameGui::connectEvents()
 {
     Bind(wxEVT_CLOSE_WINDOW, &PropertiesFrameGui::OnClose, this);
-    notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &PropertiesFrameGui::OnPageChanged, this);
+    notebook->Bind(wxEVT_LISTBOOK_PAGE_CHANGED, &PropertiesFrameGui::OnPageChanged, this);
 
     // "Screen": every kind of slider movement repaints.
     screenWidthSpin->Bind(wxEVT_SPINCTRL, &PropertiesFrameGui::OnScreenSpin, this);

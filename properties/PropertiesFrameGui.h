@@ -5,8 +5,8 @@
 #include <wx/filepicker.h>
 #include <wx/frame.h>
 #include <wx/grid.h>
+#include <wx/listbook.h>
 #include <wx/listctrl.h>
-#include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
@@ -40,7 +40,9 @@ public:
     // a page taller than the window scrolls vertically.
     void fitPages();
 
-    wxNotebook* notebook;
+    // The pages, their titles listed down the left side one per row: every page is one click
+    // away at any width.
+    wxListbook* notebook;
     // The pages scroll when the window is smaller than their controls.
     wxScrolledWindow* pageScreen;
     wxScrolledWindow* pageMap;

@@ -19,6 +19,13 @@ Prompter::FileRequest spriteTypeFileRequest(const wxString& message, bool save)
     request.wildcard = _("Yarb Sprite Type Files (*.yarbst)|*.yarbst|All files (*.*)|*.*");
     request.save = save;
     request.name = "filedlg";
+    // In the map's folder; an export proposes the map's name.
+    const EditingState& st = editingState();
+    request.defaultDir = st.mapFolder();
+    if (save) {
+        request.defaultFile = st.proposedFileName(L"yarbst");
+        request.extension = "yarbst";
+    }
     return request;
 }
 
@@ -91,7 +98,7 @@ void PropertiesFrame::OnSpriteTypeRemove(wxCommandEvent& event)
         wxString::Format(_("This action will erase all Sprites of the selected type %s, are you sure you want to "
                            "continue?"),
                          selected->name);
-    if (!wxGetApp().prompter().askYesNo(this, question, _("Confirm sprite type removal"), false)) return;
+    if (!wxGetApp().prompter().askYesNo(this, question, false)) return;
     documentEdits::removeSpriteType(st, selected);  // with its sprites; no type is selected then
     rebuildSpriteTypeList();
     repaintEditor();
@@ -121,7 +128,7 @@ void PropertiesFrame::OnExportSpriteTypesList(wxCommandEvent& event)
 {
     event.Skip();
     const wxString path =
-        wxGetApp().prompter().chooseFile(this, spriteTypeFileRequest(_("Select export file"), true));
+        wxGetApp().prompter().choosePath(this, spriteTypeFileRequest(_("Select export file"), true));
     if (path.empty()) return;
     YarbMap& doc = *editingState().document;
     // The file names the types' images: strips converted from a Tiled map go to disk first.
@@ -139,7 +146,7 @@ void PropertiesFrame::OnImportSpriteTypesList(wxCommandEvent& event)
                            _("Importing could lead to loss of sprites if no matches could be found for their "
                              "type.\nIt's recommended to save the work before trying this.\nDo you agree to "
                              "continue with this action?"),
-                           _("Confirm"), false))
+                           false))
         return;
     const wxString path = prompter.chooseFile(this, spriteTypeFileRequest(_("Select import file"), false));
     if (path.empty()) return;

@@ -1,4 +1,5 @@
 #include <memory>
+#include <vector>
 
 #include <wx/filename.h>
 #include <wx/menu.h>
@@ -21,6 +22,18 @@ namespace {
 const wxString programTitle = "Yarb: Flixel Map Editor (Alpha 8.3 Tarvik)";
 const wxString mapWildcard =
     "Yarb maps (*.yarb)|*.yarb|Yarb backup maps (*.yarb.bak)|*.yarb.bak|All files (*.*)|*.*";
+const wxString loadWildcard =
+    "Yarb and Tiled maps (*.yarb;*.tmx)|*.yarb;*.tmx|Yarb maps (*.yarb)|*.yarb|Yarb backup maps (*.yarb.bak)|"
+    "*.yarb.bak|Tiled maps (*.tmx)|*.tmx|All files (*.*)|*.*";
+
+// The items of a menu in order, a separator as "-".
+std::vector<wxString> itemsOf(wxMenu& menu)
+{
+    std::vector<wxString> items;
+    for (const wxMenuItem* item : menu.GetMenuItems())
+        items.push_back(item->IsSeparator() ? wxString("-") : item->GetItemLabel());
+    return items;
+}
 
 TileInfo tileCell(uint32_t tile)
 {
@@ -56,16 +69,20 @@ TEST_F(EditorFrameTest, MenusCarryTheirLabelsShortcutsAndIds)
         {"File", "Save Map as...", 0},
         {"File", "Open Tiled map…", 0},
         {"File", "Export as Tiled map…", 0},
+        {"File", "Quit\tCtrl+Q", wxID_EXIT},
         {"Edit", "Copy\tCtrl+C", 1007},
         {"Edit", "Cut\tCtrl+X", 1008},
         {"Edit", "Paste\tCtrl+V", 1009},
         {"Edit", "Undo\tCtrl+Z", 1010},
         {"Edit", "Redo\tCtrl+Shift+Z", 1011},
-        {"Edit", "Redo (bis)\tCtrl+Y", 1012},
         {"Select", "Deselect\tCtrl+D", 1013},
         {"Select", "Select all\tCtrl+A", 1014},
-        {"View", "Palette\tCtrl+Q", 0},
+        {"View", "Palette\tCtrl+Shift+P", 0},
         {"View", "Properties\tCtrl+W", 0},
+        {"Tools", "Tile pencil tool\tB", 0},
+        {"Tools", "Tile bucket tool\tF", 0},
+        {"Tools", "Tile selection tool\tS", 0},
+        {"Tools", "Sprite add tool\tO", 0},
         {"Tools", "Associate .yarb files to this program.", 1015},
         {"Help", "User guide\tF1", 0},
         {"Help", "About Yarb", 0},
@@ -90,6 +107,16 @@ TEST_F(EditorFrameTest, MenusCarryTheirLabelsShortcutsAndIds)
     }
     EXPECT_TRUE(bar->IsChecked(bar->FindMenuItem("View", "Palette")));
     EXPECT_TRUE(bar->IsChecked(bar->FindMenuItem("View", "Properties")));
+    // Undo and Redo first, then the clipboard, then the rest; the tools first in theirs.
+    EXPECT_EQ(itemsOf(*layout->menuEdit),
+              (std::vector<wxString>{"Undo\tCtrl+Z", "Redo\tCtrl+Shift+Z", "-", "Cut\tCtrl+X", "Copy\tCtrl+C",
+                                     "Paste\tCtrl+V", "-", "Use selection as stamp\tCtrl+B"}));
+    const std::vector<wxString> tools = itemsOf(*layout->menuTools);
+    ASSERT_EQ(tools.size(), 7u);
+    EXPECT_EQ(tools[4], "-");
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(layout->menuItemTools[i]->IsRadio());
+    EXPECT_EQ(itemsOf(*layout->menuFile).back(), "Quit\tCtrl+Q");
+    EXPECT_EQ(bar->FindMenuItem("Edit", "Redo (bis)"), wxNOT_FOUND);
     layout->Destroy();
 
     EXPECT_EQ(editor().zoomLabel->GetLabel(), "Zoom:");
@@ -124,10 +151,8 @@ TEST_F(EditorFrameTest, IdleUpdateShowsTitleLayerAndEnablesTheCommands)
     for (int id : {1007, 1008, 1009, 1013, 1014, 1015}) EXPECT_TRUE(enabled(id)) << id;
     EXPECT_FALSE(enabled(1010));
     EXPECT_FALSE(enabled(1011));
-    EXPECT_FALSE(enabled(1012));
     EXPECT_EQ(label(1010), "Can't undo\tCtrl+Z");
     EXPECT_EQ(label(1011), "Can't redo\tCtrl+Shift+Z");
-    EXPECT_EQ(label(1012), "Can't redo\tCtrl+Y");
 
     Layer& layer = addTestLayer(4, 3);
     layer.name = L"Back ground";
@@ -155,11 +180,9 @@ TEST_F(EditorFrameTest, UndoAndRedoLabelsFollowTheHistory)
     EXPECT_EQ(layer.matrix.at(0, 0).tile, 0u);
     EXPECT_EQ(label(1010), "Undo draw tile\tCtrl+Z");
     EXPECT_EQ(label(1011), "Redo bucket\tCtrl+Shift+Z");
-    EXPECT_EQ(label(1012), "Redo bucket\tCtrl+Y");
     EXPECT_TRUE(enabled(1011));
-    EXPECT_TRUE(enabled(1012));
 
-    sendMenu(editor(), 1012);
+    sendMenu(editor(), 1011);
     EXPECT_EQ(layer.matrix.at(0, 0).tile, 3u);
     sendMenu(editor(), 1010);
     sendMenu(editor(), 1010);
@@ -248,9 +271,10 @@ TEST_F(EditorFrameTest, CancelledFileDialogsChangeNothing)
     EXPECT_EQ(load.parent, &editor());
     EXPECT_EQ(load.request.message, "Load a Yarb map");
     EXPECT_FALSE(load.request.save);
-    EXPECT_EQ(load.request.wildcard, mapWildcard);
+    EXPECT_EQ(load.request.wildcard, loadWildcard);
     EXPECT_EQ(load.request.name, "filedlg");
-    EXPECT_EQ(load.request.defaultDir, "");
+    // A map without a file: the base directory, and the map's name proposed.
+    EXPECT_EQ(load.request.defaultDir, "/maps/");
     EXPECT_EQ(load.request.defaultFile, "");
     for (int i : {1, 2}) {
         const auto& save = prompter().fileQuestions[i];
@@ -258,6 +282,8 @@ TEST_F(EditorFrameTest, CancelledFileDialogsChangeNothing)
         EXPECT_TRUE(save.request.save);
         EXPECT_EQ(save.request.wildcard, mapWildcard);
         EXPECT_EQ(save.request.name, "filedlg");
+        EXPECT_EQ(save.request.defaultDir, "/maps/");
+        EXPECT_EQ(save.request.defaultFile, "New map.yarb");
     }
 }
 
@@ -430,11 +456,16 @@ TEST_F(EditorFrameTest, CloseWithChangesCancelledKeepsTheWindows)
     ASSERT_EQ(prompter().saveQuestions.size(), 1u);
     const auto& q = prompter().saveQuestions[0];
     EXPECT_EQ(q.message, "Save changes to \"Untitled\" before closing?");
-    EXPECT_EQ(q.caption, "Unsaved changes");
     EXPECT_EQ(q.parent, &editor());
     EXPECT_NE(app().editorFrame, nullptr);
     EXPECT_TRUE(palette().IsShown());
     EXPECT_TRUE(properties().IsShown());
+    // File > Quit asks the same question first.
+    prompter().answerSave(Prompter::SaveChoice::cancel);
+    sendMenu(editor(), wxID_EXIT);
+    ASSERT_EQ(prompter().saveQuestions.size(), 2u);
+    EXPECT_EQ(prompter().saveQuestions[1].message, "Save changes to \"Untitled\" before closing?");
+    EXPECT_NE(app().editorFrame, nullptr);
 }
 
 TEST_F(EditorFrameTest, CloseWithChangesNotSavedDestroysTheWindows)

@@ -313,40 +313,45 @@ TEST_F(NavigationTest, ArrowKeysScrollATileOfTheCurrentLayerShiftArrowsAScreen)
 
 TEST_F(NavigationTest, PaletteZoomsWithCtrlWheelKeepingTheTileUnderTheMouse)
 {
-    giveTileset(*layer, solidStrip(64, 16));  // 1024 pixels wide
+    giveTileset(*layer, solidStrip(64, 16));  // 1024 pixels wide: wrapped into rows
     palette().refreshTiles();
     PaletteCanvas& strip = *palette().canvas;
     int rx = 0, ry = 0;
     strip.GetScrollPixelsPerUnit(&rx, &ry);
     EXPECT_EQ(rx, 1);
-    ASSERT_LT(strip.GetClientSize().x, 1024);
-    strip.navigator().scrollTo({300, 0});
-    const wxPoint mouse(100, 8);
-    auto imageX = [&] { return int((mouse.x + strip.navigator().view().x) / state().paletteZoom); };
-    ASSERT_EQ(imageX(), 400);
-
-    sendWheel(strip, mouse, 60, ctrl);
-    EXPECT_FLOAT_EQ(state().paletteZoom, 1.0f);
-    sendWheel(strip, mouse, 60, ctrl);
-    EXPECT_FLOAT_EQ(state().paletteZoom, 2.0f);
-    EXPECT_EQ(palette().zoomChoice->GetStringSelection(), "200");
-    EXPECT_EQ(strip.stripVirtualSize(), wxSize(2048, 32));
-    EXPECT_EQ(imageX(), 400);
-    sendWheel(strip, mouse, 120 * 3, ctrl);
-    EXPECT_EQ(palette().zoomChoice->GetStringSelection(), "500");
-    EXPECT_EQ(imageX(), 400);
-    sendWheel(strip, mouse, -120, ctrl);
-    EXPECT_EQ(palette().zoomChoice->GetStringSelection(), "400");
-    EXPECT_EQ(imageX(), 400);
-
-    // A click there picks that tile: 400 / 16.
-    sendMouse(strip, wxEVT_LEFT_DOWN, mouse.x, mouse.y, true);
-    EXPECT_EQ(layer->selectedTile.tile, 25u);
-
-    // The plain wheel scrolls along the strip when it is no higher than the window.
-    if (strip.GetVirtualSize().y <= strip.GetClientSize().y) {
-        const wxPoint before = strip.navigator().view();
-        sendWheel(strip, mouse, -120);
-        EXPECT_EQ(strip.navigator().view(), before + wxPoint(48, 0));
+    const wxPoint mouse(3 * 16 + 8, 16 + 8);
+    auto tileUnderMouse = [&] {
+        const wxPoint at = strip.navigator().view() + mouse;
+        return strip.wrap().tileAt(at.x, at.y);
+    };
+    const long second = strip.GetClientSize().x / 16 + 3;  // second row, fourth column
+    ASSERT_LT(second, 60);
+    ASSERT_EQ(tileUnderMouse(), second);
+    // Each zoom keeps the tile under the mouse in the mouse's row; the new width may move it
+    // sideways.
+    struct Step {
+        int rotation;
+        const char* zoom;
+    };
+    for (const Step step : {Step{60, "100"}, Step{60, "200"}, Step{120 * 3, "500"}, Step{-120, "400"}}) {
+        SCOPED_TRACE(step.zoom);
+        const long tile = tileUnderMouse();
+        ASSERT_GE(tile, 0);
+        sendWheel(strip, mouse, step.rotation, ctrl);
+        EXPECT_EQ(palette().zoomChoice->GetStringSelection(), step.zoom);
+        wxRect square = strip.wrap().square(uint32_t(tile));
+        square.Offset(-strip.navigator().view());
+        EXPECT_TRUE(square.y <= mouse.y && mouse.y <= square.GetBottom()) << square.y;
+        // A click in that row and column picks it.
+        sendMouse(strip, wxEVT_LEFT_DOWN, square.x + square.width / 2, mouse.y, true);
+        EXPECT_EQ(long(layer->selectedTile.tile), tile);
     }
+    EXPECT_FLOAT_EQ(state().paletteZoom, 4.0f);
+    const int wide = strip.GetClientSize().x / 64;
+    EXPECT_EQ(strip.stripVirtualSize(), wxSize(wide * 64, (64 + wide - 1) / wide * 64));
+
+    // The plain wheel scrolls through the rows.
+    strip.navigator().scrollTo({0, 0});
+    sendWheel(strip, mouse, -120);
+    EXPECT_EQ(strip.navigator().view(), wxPoint(0, 48));
 }

@@ -42,7 +42,9 @@ TEST_F(PaletteTest, TheToolRowHasFourButtonsMappedByTheirIds)
 {
     PaletteFrame& p = palette();
     const int ids[] = {2000, 2002, 2001, 2003};
-    const wxString tips[] = {"Tile pencil tool", "Tile bucket tool", "Tile selection tool", "Sprite add tool"};
+    // The tool tips name the tools' keys.
+    const wxString tips[] = {"Tile pencil tool (B)", "Tile bucket tool (F)", "Tile selection tool (S)",
+                             "Sprite add tool (O)"};
     const int tools[] = {0, 1, 2, 3};
     EXPECT_TRUE(p.toolButtons[0]->GetValue());
     EXPECT_EQ(state().tool, 0);
@@ -84,10 +86,12 @@ TEST_F(PaletteTest, ZoomAndClickPickTheTileUnderTheMouse)
     sendMouse(canvas(), wxEVT_LEFT_DOWN, 8 * 32 + 1, 10, true);  // right of it
     EXPECT_EQ(layer.selectedTile.tile, 2u);
 
-    // The idle update sizes the canvas for the zoomed strip.
+    // The idle update sizes the canvas for the zoomed strip, wrapped into rows as wide as it is.
     choose(*palette().zoomChoice, "800");
     updateUI();
-    EXPECT_EQ(canvas().GetVirtualSize(), wxSize(1024, std::max(128, canvas().GetClientSize().y)));
+    processEvents();
+    const int columns = std::max(1, canvas().GetClientSize().x / 128);
+    EXPECT_EQ(canvas().stripVirtualSize(), wxSize(columns * 128, (8 + columns - 1) / columns * 128));
     choose(*palette().zoomChoice, "200");
 
     // The sprite tool ignores clicks.
@@ -132,6 +136,44 @@ TEST_F(PaletteTest, TheCanvasShowsTheStripWithTheBrushHighlighted)
     click(*palette().toolButtons[3]);
     click(*palette().toolButtons[0]);
     EXPECT_EQ(pixelAt(render(300, 40), 160, 16), dark);
+}
+
+TEST_F(PaletteTest, ALongStripWrapsIntoRowsAsWideAsTheCanvas)
+{
+    // A 228-tile atlas made one strip: rows of the canvas's width, no sideways scrolling.
+    Layer& layer = appendLayer(doc(), 4, 4, 16);
+    giveTileset(layer, solidStrip(228, 16));
+    state().currentLayer = &layer;
+    palette().refreshTiles();
+    processEvents();
+    const int columns = canvas().GetClientSize().x / 16;
+    ASSERT_GT(columns, 3);
+    ASSERT_LT(columns, 100);
+    EXPECT_EQ(canvas().stripVirtualSize(), wxSize(columns * 16, (228 + columns - 1) / columns * 16));
+
+    // The third tile of the second row is tile columns + 2: shown, picked and ringed there.
+    const uint32_t third = uint32_t(columns + 2);
+    EXPECT_TRUE(solidRect(render(columns * 16, 48), wxRect(2 * 16 + 4, 16 + 4, 8, 8), stripTileColour(int(third))));
+    sendMouse(canvas(), wxEVT_LEFT_DOWN, 2 * 16 + 8, 16 + 8, true);
+    EXPECT_EQ(layer.selectedTile.tile, third);
+    const wxColour dark(0, 0, 0);
+    EXPECT_EQ(pixelAt(render(columns * 16, 48), 2 * 16, 16 + 8), dark);
+    EXPECT_NE(pixelAt(render(columns * 16, 48), 2 * 16, 8), dark);
+
+    // A run dragged in the complex mode from the last tile of the first row to the second of the
+    // next takes the strip's numbers across the wrap.
+    choose(*palette().tileModeChoice, "Complex");
+    const int lastX = (columns - 1) * 16 + 8;
+    sendMouse(canvas(), wxEVT_LEFT_DOWN, lastX, 8, true);
+    sendMouse(canvas(), wxEVT_MOTION, 16 + 8, 16 + 8, true);
+    sendMouse(canvas(), wxEVT_LEFT_UP, 16 + 8, 16 + 8);
+    ASSERT_EQ(layer.stamp.width, 3u);
+    EXPECT_EQ(layer.stamp.cells[0].tile, uint32_t(columns - 1));
+    EXPECT_EQ(layer.stamp.cells[2].tile, uint32_t(columns + 1));
+    const wxImage ringed = render(columns * 16, 48);
+    for (const wxPoint at : {wxPoint(lastX - 8, 8), wxPoint(0, 24), wxPoint(16, 24)})
+        EXPECT_EQ(pixelAt(ringed, at.x, at.y), dark) << at.x << "," << at.y;
+    EXPECT_NE(pixelAt(ringed, 32, 24), dark);
 }
 
 TEST_F(PaletteTest, TheHighlightShowsOnDarkAndLightTilesAlike)

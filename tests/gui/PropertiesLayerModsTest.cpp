@@ -89,9 +89,9 @@ TEST_F(PropertiesLayerModsTest, MovingWarnsAndMovesTheCurrentLayer)
 TEST_F(PropertiesLayerModsTest, ReplacingOnTheCurrentLayerOnly)
 {
     refreshWith(c);
-    prompter().answerYes();
+    // On one layer the tileset path decides nothing: no question.
     apply(0, 0, 3, 7, false);
-    EXPECT_EQ(lastQuestion(), replacing + question);
+    EXPECT_TRUE(prompter().yesNoQuestions.empty());
     const TileInfo& cell = c->matrix.at(3, 1);
     EXPECT_EQ(cell.tile, 7u);
     EXPECT_EQ(cell.pattern, 5);  // only the tile number changes

@@ -267,7 +267,6 @@ TEST_F(PropertiesLayerOptionsTest, WarningsAreCollectedInOrderAndConfirmed)
         click(frame().lyrOptApplyButton);
         ASSERT_EQ(prompter().yesNoQuestions.size(), 1u);
         EXPECT_EQ(lastQuestion(), c.warnings + "\nAre you sure you want to apply the changes?");
-        EXPECT_EQ(prompter().yesNoQuestions[0].caption, "");
         EXPECT_FALSE(prompter().yesNoQuestions[0].defaultYes);
         if (!c.answer) {
             EXPECT_EQ(layer->name, L"walls");

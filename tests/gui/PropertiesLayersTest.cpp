@@ -179,7 +179,6 @@ TEST_F(PropertiesLayersTest, RemoveAsksAndUndoBringsTheLayerBack)
     ASSERT_EQ(prompter().yesNoQuestions.size(), 1u);
     const auto& q = prompter().yesNoQuestions[0];
     EXPECT_EQ(q.parent, nullptr);
-    EXPECT_EQ(q.caption, "Confirm layer removal");
     EXPECT_EQ(q.message, "You're about to remove a whole layer.\nAll sprites in this layer will be removed as well.\n"
                          "Confirm removal?");
     EXPECT_TRUE(q.defaultYes);

@@ -5,7 +5,7 @@ using PropertiesLayoutTest = PropertiesTest;
 
 TEST_F(PropertiesLayoutTest, NinePagesInOrderWithTheirIdentifiers)
 {
-    wxNotebook* book = frame().notebook;
+    wxListbook* book = frame().notebook;
     const std::vector<std::pair<wxString, int>> expected = {
         {"Screen", 1000},        {"Map", 1001},     {"Layers", 1002},         {"Layer options", 1003},
         {"Layer modifications", -1}, {"Layer visibility", -1}, {"Import/Export", 1004}, {"Sprites", 1005},
@@ -20,6 +20,30 @@ TEST_F(PropertiesLayoutTest, NinePagesInOrderWithTheirIdentifiers)
             EXPECT_TRUE(book->GetPage(i)->GetId() < 1000 || book->GetPage(i)->GetId() > 1006) << i;
     }
     EXPECT_EQ(book->GetSelection(), 0);
+}
+
+TEST_F(PropertiesLayoutTest, EveryPageIsOneClickAwayDownTheLeftSide)
+{
+    // At the window's own width every title shows whole, one per row, left of the pages.
+    wxListbook* book = frame().notebook;
+    processEvents();
+    wxListView* titles = book->GetListView();
+    ASSERT_EQ(titles->GetItemCount(), 9);
+    const wxRect visible(titles->GetClientSize());
+    EXPECT_LT(titles->GetPosition().x + titles->GetSize().x, book->GetPage(0)->GetPosition().x + 1);
+    int below = -1;
+    for (int i = 0; i < 9; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(titles->GetItemText(i), book->GetPageText(size_t(i)));
+        wxRect item;
+        ASSERT_TRUE(titles->GetItemRect(i, item));
+        EXPECT_TRUE(visible.Contains(item));
+        EXPECT_GE(item.y, below);
+        below = item.GetBottom();
+        // A click there turns to that page.
+        const wxPoint middle = titles->GetPosition() + item.GetPosition() + wxPoint(item.width / 2, item.height / 2);
+        EXPECT_EQ(book->HitTest(middle), i);
+    }
 }
 
 TEST_F(PropertiesLayoutTest, HelpLabelsCarryTheHelpTexts)

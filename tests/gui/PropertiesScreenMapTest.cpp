@@ -99,7 +99,6 @@ TEST_F(PropertiesScreenMapTest, ApplyingTheMapPage)
             ASSERT_EQ(prompter().yesNoQuestions.size(), 1u);
             const auto& q = prompter().yesNoQuestions[0];
             EXPECT_EQ(q.message, c.warnings + "\nAre you sure you want to apply the changes?");
-            EXPECT_EQ(q.caption, "");
             EXPECT_FALSE(q.defaultYes);
         } else {
             EXPECT_TRUE(prompter().yesNoQuestions.empty());

@@ -165,5 +165,5 @@ TEST_F(SelectionTest, AClickSelectsACellWithoutAStepWhereOtherToolsPaint)
     mouse(wxEVT_RIGHT_DOWN, at(0, 0));
     EXPECT_EQ(undoableSteps(), 0u);
     // The palette keeps showing the strip with this tool.
-    EXPECT_EQ(PaletteCanvas::stripSize(), wxSize(128, 16));
+    EXPECT_EQ(palette().canvas->stripSize(), wxSize(128, 16));
 }

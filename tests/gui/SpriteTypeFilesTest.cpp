@@ -129,7 +129,10 @@ TEST_F(SpriteTypeFilesTest, ExportWritesTheTypesWithPathsRelativeToTheMap)
     EXPECT_EQ(request.wildcard, typeFileWildcard);
     EXPECT_TRUE(request.save);
     EXPECT_EQ(request.name, "filedlg");
-    EXPECT_TRUE(request.defaultDir.empty() && request.defaultFile.empty());
+    // In the map's folder, with the map's name.
+    EXPECT_EQ(request.defaultDir, state().mapFolder());
+    EXPECT_EQ(request.defaultFile, "New map.yarbst");
+    EXPECT_EQ(request.extension, "yarbst");
     EXPECT_EQ(readFileBytes(out),
               "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n<!DOCTYPE boost_serialization>\n"
               "<boost_serialization signature=\"serialization::archive\" version=\"5\">\n"
@@ -177,7 +180,6 @@ TEST_F(SpriteTypeFilesTest, ImportReattachesSpritesByNameAndDeletesTheOthers)
     import(file(L"coin-door.yarbst", typesFile({{"Coin", "new Coin()"}, {"Door", "new Door()"}})));
     ASSERT_EQ(prompter().yesNoQuestions.size(), 1u);
     EXPECT_EQ(prompter().yesNoQuestions[0].message, importQuestion);
-    EXPECT_EQ(prompter().yesNoQuestions[0].caption, "Confirm");
     EXPECT_FALSE(prompter().yesNoQuestions[0].defaultYes);
     const Prompter::FileRequest& request = prompter().fileQuestions.back().request;
     EXPECT_EQ(request.message, "Select import file");

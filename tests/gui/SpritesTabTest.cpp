@@ -198,7 +198,6 @@ TEST_F(SpritesTabTest, RemoveDeletesTheTypeAndItsSpritesAfterConfirmation)
     const auto& asked = prompter().yesNoQuestions.back();
     EXPECT_EQ(asked.message, "This action will erase all Sprites of the selected type Enemy, are you sure you want "
                              "to continue?");
-    EXPECT_EQ(asked.caption, "Confirm sprite type removal");
     EXPECT_FALSE(asked.defaultYes);
     EXPECT_EQ(asked.parent, &frame());
     EXPECT_EQ(sprites().size(), 12u);

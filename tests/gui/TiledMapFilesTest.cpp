@@ -198,3 +198,57 @@ TEST_F(TiledMapFilesTest, ConvertedStripGoesToDiskWhenTheMapIsSaved)
     EXPECT_NE(readFileBytes(tempDir().file(L"level.yarb")).find("<path>tiled/atlas-strip.png</path>"), std::string::npos);
     EXPECT_FALSE(state().isModified());
 }
+
+TEST_F(TiledMapFilesTest, DialogsStartInTheMapsFolderAndSavesGetTheirExtension)
+{
+    addTestLayer(3, 2);
+    const wxString folder = tempDir().file(L"");
+    // Save as: the map's name proposed; a name typed without extension gets ".yarb".
+    prompter().answerFile(tempDir().file(L"level1"));
+    sendMenu(editor(), fileMenu("Save Map as..."));
+    const std::wstring level1 = tempDir().file(L"level1.yarb");
+    EXPECT_EQ(prompter().fileQuestions.back().request.defaultFile, "New map.yarb");
+    EXPECT_EQ(state().currentMapPath, level1);
+    EXPECT_TRUE(wxFileName::FileExists(level1));
+
+    struct Case {
+        const char* item;
+        const char* defaultFile;  // empty: an open dialog
+        std::wstring answer;
+        std::wstring written;
+    };
+    const Case cases[] = {
+        {"Export as Tiled map…", "level1.tmx", tempDir().file(L"out"), tempDir().file(L"out.tmx")},
+        {"Export as Tiled map…", "level1.tmx", tempDir().file(L"notes.txt"), tempDir().file(L"notes.txt")},
+        {"Save Map as...", "level1.yarb", tempDir().file(L"level2"), tempDir().file(L"level2.yarb")},
+        {"Load Map", "", L"", L""},
+        {"Open Tiled map…", "", L"", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        prompter().answerFile(c.answer);
+        sendMenu(editor(), fileMenu(c.item));
+        const Prompter::FileRequest& asked = prompter().fileQuestions.back().request;
+        EXPECT_EQ(wxFileName::DirName(asked.defaultDir).GetFullPath(), wxFileName::DirName(folder).GetFullPath());
+        EXPECT_EQ(asked.defaultFile, c.defaultFile);
+        if (!c.written.empty()) {
+            EXPECT_TRUE(wxFileName::FileExists(c.written));
+        }
+    }
+    EXPECT_EQ(state().currentMapPath, tempDir().file(L"level2.yarb"));
+
+    // The file the extension leads to is replaced only when the user says so.
+    writeFileBytes(tempDir().file(L"out.tmx"), "mine");
+    prompter().answerFile(tempDir().file(L"out"));
+    prompter().answerNo();
+    sendMenu(editor(), fileMenu("Export as Tiled map…"));
+    ASSERT_EQ(prompter().yesNoQuestions.size(), 1u);
+    EXPECT_EQ(prompter().yesNoQuestions[0].message, "A file named \"out.tmx\" already exists. Do you want to replace it?");
+    EXPECT_FALSE(prompter().yesNoQuestions[0].defaultYes);
+    EXPECT_EQ(readFileBytes(tempDir().file(L"out.tmx")), "mine");
+    prompter().answerFile(tempDir().file(L"out"));
+    prompter().answerYes();
+    sendMenu(editor(), fileMenu("Export as Tiled map…"));
+    EXPECT_NE(readFileBytes(tempDir().file(L"out.tmx")), "mine");
+    EXPECT_TRUE(log.errors().empty());
+}

@@ -5,6 +5,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include "app/MessageBoxLog.h"
 #include "history/EditorActionPaint.h"
 #include "editor/EditorFrame.h"
 #include "harness/GuiTest.h"
@@ -84,7 +85,6 @@ TEST_F(UnsavedChangesTest, TheQuestionNamesTheMapAndWhatComesNext)
         ASSERT_FALSE(prompter().saveQuestions.empty());
         const auto& q = prompter().saveQuestions.back();
         EXPECT_EQ(q.message, c.question);
-        EXPECT_EQ(q.caption, "Unsaved changes");
         EXPECT_EQ(q.parent, &editor());
         // Cancel changes nothing and asks nothing more.
         EXPECT_EQ(prompter().fileQuestions.size(), 1u);
@@ -159,7 +159,7 @@ TEST_F(UnsavedChangesTest, DontSaveGoesOnWithoutSaving)
 TEST_F(UnsavedChangesTest, SuccessesShowInTheStatusBarsMessageField)
 {
     // The program's own log target, as outside the tests.
-    wxLogGui gui;
+    MessageBoxLog gui;
     wxLog* previous = wxLog::SetActiveTarget(&gui);
     const std::wstring path = tempDir().file(L"shown.yarb");
     prompter().answerFile(path);

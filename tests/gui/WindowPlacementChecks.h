@@ -7,7 +7,7 @@
 #include <wx/config.h>
 #include <wx/display.h>
 #include <wx/menu.h>
-#include <wx/notebook.h>
+#include <wx/listbook.h>
 
 #include "app/Settings.h"
 #include "app/WindowPlacer.h"
@@ -45,7 +45,7 @@ protected:
     // answers to a resize, and the layout of a page just selected, arrive after the call.
     void settleSizes()
     {
-        wxNotebook* book = properties().notebook;
+        wxListbook* book = properties().notebook;
         auto sizes = [&] {
             const wxWindow* page = book->GetCurrentPage();
             return std::vector<wxSize>{properties().GetClientSize(), page ? page->GetClientSize() : wxSize(),
@@ -98,7 +98,7 @@ protected:
 
     void expectNoPageScrollsSideways(const std::string& when)
     {
-        wxNotebook* book = properties().notebook;
+        wxListbook* book = properties().notebook;
         for (size_t i = 0; i < book->GetPageCount(); ++i) {
             book->SetSelection(i);
             settleSizes();
@@ -168,7 +168,7 @@ protected:
         EXPECT_EQ(properties().GetClientSize(), smallest);
         expectNoPageScrollsSideways("in the smallest window");
 
-        wxNotebook* book = properties().notebook;
+        wxListbook* book = properties().notebook;
         book->SetSelection(3);
         settleSizes();
         auto* page = static_cast<wxScrolledWindow*>(book->GetPage(3));
@@ -188,9 +188,9 @@ protected:
     {
         settle();
         const wxRect area = workArea();
-        editor().SetSize(wxRect(area.x + 20, area.y + 20, 720, 580));
-        palette().SetSize(wxRect(area.x + 760, area.y + 20, 500, 150));
-        properties().SetSize(wxRect(area.x + 760, area.y + 200, 500, 600));
+        editor().SetSize(wxRect(area.x + 20, area.y + 20, 680, 580));
+        palette().SetSize(wxRect(area.x + 710, area.y + 20, 550, 150));
+        properties().SetSize(wxRect(area.x + 710, area.y + 200, 550, 600));
         settle();
         const wxRect e = editor().GetRect(), p = palette().GetRect(), q = properties().GetRect();
         GuiTest::sendMenu(editor(), editor().menuItemPalette->GetId());
@@ -269,5 +269,28 @@ protected:
         expectInsideAndApart(area);
         EXPECT_EQ(editor().GetPosition(), area.GetTopLeft());
         EXPECT_EQ(palette().GetRect().GetTopRight(), area.GetTopRight());
+    }
+
+    // Hidden and shown again from the View menu, the palette and the properties window come back
+    // where they were at their sizes, so neither covers the other's controls.
+    void checkHidingAndShowingKeepsThePlaces()
+    {
+        settle();
+        const wxRect p = palette().GetRect(), q = properties().GetRect();
+        const int paletteItem = menuId(editor(), "View", "Palette");
+        const int propertiesItem = menuId(editor(), "View", "Properties");
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            for (int item : {paletteItem, paletteItem, propertiesItem, propertiesItem}) {
+                sendMenu(editor(), item);
+                settle();
+            }
+            ASSERT_TRUE(palette().IsShown() && properties().IsShown());
+            EXPECT_EQ(text(palette().GetRect()), text(p));
+            EXPECT_EQ(text(properties().GetRect()), text(q));
+            expectInsideAndApart(workArea());
+            const wxRect client(palette().GetClientSize());
+            EXPECT_TRUE(client.Contains(rectInWindow(palette(), *palette().affectComplexCheck)));
+        }
     }
 };

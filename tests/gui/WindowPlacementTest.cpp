@@ -28,3 +28,8 @@ TEST_F(WindowPlacementTest, SmallWorkAreaKeepsEveryWindowInside)
 {
     checkSmallWorkArea();
 }
+
+TEST_F(WindowPlacementTest, HidingAndShowingKeepsThePlaces)
+{
+    checkHidingAndShowingKeepsThePlaces();
+}

@@ -55,7 +55,7 @@ TEST(BlockSteps, APlacedBlockIsClippedToTheGridAndUndoneExactly)
         Layer layer = layerOf({"0000", "0000", "0000"});
         layer.matrix.at(0, 0).uid = 5;
         EditorActionQueue history;
-        history.addAction(EditorActionBlock::place(&layer, c.x, c.y, blockOf({"12", "34"}), "paste"));
+        history.addAction(EditorActionBlock::place(&layer, c.x, c.y, blockOf({"12", "34"}), "paste", EditorActionBlock::EmptyCells::write));
         EXPECT_EQ(rowsOf(layer), c.after) << c.x << "," << c.y;
         const bool changed = c.after != std::vector<std::string>{"0000", "0000", "0000"};
         EXPECT_EQ(history.canUndo(), changed) << "a paste that lands nowhere is no step";
@@ -79,7 +79,7 @@ TEST(BlockSteps, PastedCellsKeepTheirFieldsButBelongToNoFill)
     history.addAction(std::make_unique<EditorActionFloodFill>(&layer, 0, 0, brush, counter));
     TileBlock b = blockOf({"5"});
     b.cells[0] = {5, 3, 1, true};  // the uid of the fill
-    history.addAction(EditorActionBlock::place(&layer, 1, 0, b, "paste"));
+    history.addAction(EditorActionBlock::place(&layer, 1, 0, b, "paste", EditorActionBlock::EmptyCells::write));
     EXPECT_EQ(layer.matrix.at(1, 0), (TileInfo{5, 3, 0, true}));
     history.undo();
     history.undo();
@@ -88,9 +88,47 @@ TEST(BlockSteps, PastedCellsKeepTheirFieldsButBelongToNoFill)
     EXPECT_EQ(rowsOf(layer), (std::vector<std::string>{"252", "222"}));
     EXPECT_EQ(layer.matrix.at(1, 0), (TileInfo{5, 3, 0, true}));
     // The same cell pasted again differs only by the uid it would lose: no step.
-    EXPECT_FALSE(EditorActionBlock::place(&layer, 1, 0, b, "paste")->changesSomething());
+    EXPECT_FALSE(EditorActionBlock::place(&layer, 1, 0, b, "paste", EditorActionBlock::EmptyCells::write)->changesSomething());
     history.undo();
     EXPECT_EQ(layer.matrix.at(1, 0).uid, 1u);
+}
+
+TEST(BlockSteps, EmptyCellsKeepWhatIsUnderThemUnlessWrittenWhole)
+{
+    using Empty = EditorActionBlock::EmptyCells;
+    struct Case {
+        Empty empty;
+        uint32_t firstVisible;
+        int64_t x;  // 1: the block lands whole (its cells are taken over); -1: clipped (copied)
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {Empty::keepUnder, 1, 1, {"5535", "5455"}},
+        {Empty::keepUnder, 1, -1, {"3555", "5555"}},
+        {Empty::write, 1, 1, {"5035", "5405"}},
+        {Empty::write, 1, -1, {"3555", "0555"}},
+        {Empty::keepUnder, 0, 1, {"5035", "5405"}},  // tile 0 is drawn on this layer: not empty
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " " << int(c.empty) << " " << c.firstVisible);
+        Layer layer = layerOf({"5555", "5555"});
+        layer.firstVisible = c.firstVisible;
+        layer.matrix.at(1, 0).uid = 7;
+        TileBlock block = blockOf({"03", "40"});
+        EditorActionQueue history;
+        history.addAction(EditorActionBlock::place(&layer, c.x, 0, std::move(block), "paste", c.empty));
+        EXPECT_EQ(rowsOf(layer), c.after);
+        // A cell left alone keeps its fill.
+        if (c.after[0][1] == '5') {
+            EXPECT_EQ(layer.matrix.at(1, 0).uid, 7u);
+        }
+        history.undo();
+        EXPECT_EQ(rowsOf(layer), (std::vector<std::string>{"5555", "5555"}));
+        EXPECT_EQ(layer.matrix.at(1, 0).uid, 7u);
+    }
+    // A block of empty cells only changes nothing: no step.
+    Layer layer = layerOf({"55"});
+    EXPECT_FALSE(EditorActionBlock::place(&layer, 0, 0, blockOf({"00"}), "paste", Empty::keepUnder)->changesSomething());
 }
 
 TEST(BlockSteps, AFillOfDefaultCellsClearsTheRectangle)
@@ -111,7 +149,7 @@ TEST(BlockSteps, AGridMadeSmallerKeepsOnlyWhatItStillHas)
 {
     Layer layer = layerOf({"000", "000"});
     EditorActionQueue history;
-    history.addAction(EditorActionBlock::place(&layer, 0, 0, blockOf({"123", "456"}), "paste"));
+    history.addAction(EditorActionBlock::place(&layer, 0, 0, blockOf({"123", "456"}), "paste", EditorActionBlock::EmptyCells::write));
     layer.resize(0, 0, 2, 1);
     history.undo();
     EXPECT_EQ(rowsOf(layer), (std::vector<std::string>{"00"}));

@@ -7,9 +7,9 @@
 
 #include <wx/dialog.h>
 
-bool ScriptedPrompter::askYesNo(wxWindow* parent, const wxString& message, const wxString& caption, bool defaultYes)
+bool ScriptedPrompter::askYesNo(wxWindow* parent, const wxString& message, bool defaultYes)
 {
-    yesNoQuestions.push_back({parent, message, caption, defaultYes});
+    yesNoQuestions.push_back({parent, message, defaultYes});
     if (yesNoAnswers.empty()) {
         ADD_FAILURE() << "unexpected question: " << message.utf8_string();
         return defaultYes;
@@ -19,10 +19,9 @@ bool ScriptedPrompter::askYesNo(wxWindow* parent, const wxString& message, const
     return answer;
 }
 
-Prompter::SaveChoice ScriptedPrompter::askSaveChanges(wxWindow* parent, const wxString& message,
-                                                      const wxString& caption)
+Prompter::SaveChoice ScriptedPrompter::askSaveChanges(wxWindow* parent, const wxString& message)
 {
-    saveQuestions.push_back({parent, message, caption});
+    saveQuestions.push_back({parent, message});
     if (saveAnswers.empty()) {
         ADD_FAILURE() << "unexpected question: " << message.utf8_string();
         return SaveChoice::cancel;

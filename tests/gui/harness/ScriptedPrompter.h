@@ -15,13 +15,11 @@ public:
     struct YesNo {
         wxWindow* parent;
         wxString message;
-        wxString caption;
         bool defaultYes;
     };
     struct SaveQuestion {
         wxWindow* parent;
         wxString message;
-        wxString caption;
     };
     struct File {
         wxWindow* parent;
@@ -80,8 +78,8 @@ public:
         return yesNoAnswers.empty() && saveAnswers.empty() && fileAnswers.empty() && dirAnswers.empty() && dialogAnswers.empty();
     }
 
-    bool askYesNo(wxWindow* parent, const wxString& message, const wxString& caption, bool defaultYes) override;
-    SaveChoice askSaveChanges(wxWindow* parent, const wxString& message, const wxString& caption) override;
+    bool askYesNo(wxWindow* parent, const wxString& message, bool defaultYes) override;
+    SaveChoice askSaveChanges(wxWindow* parent, const wxString& message) override;
     wxString chooseFile(wxWindow* parent, const FileRequest& request) override;
     wxString chooseDir(wxWindow* parent, const wxString& message, const wxString& defaultPath) override;
     int showModal(wxDialog& dialog) override;

@@ -212,6 +212,11 @@ TEST_F(ClipboardTest, CutCopiesThenClearsInOneStep)
     EXPECT_EQ(layer->matrix.at(0, 0), TileInfo());
     EXPECT_EQ(layer->matrix.at(1, 0), TileInfo());
     EXPECT_EQ(undoLabel(), "Undo cut");
+    // Undone, the cut leaves no selection: the next drag selects anew.
+    menu(EditorFrameGui::ID_UNDO);
+    EXPECT_TRUE(tool().selection().empty());
+    EXPECT_EQ(layer->matrix.array, before);
+    menu(EditorFrameGui::ID_REDO);
     menu(EditorFrameGui::ID_PASTE);
     moveTo(at(5, 5), false);
     click(at(5, 5));
@@ -266,20 +271,52 @@ TEST_F(ClipboardTest, SpritesAreCopiedWithTheirPropertiesAndTypesFoundByName)
     Layer& other = appendLayer(doc(), 4, 4, 16);
     state().currentLayer = &other;
     notifyDocumentChange(DocumentChange::currentLayer, &other);
+    chooseTool(EditingState::toolPencil);
     menu(EditorFrameGui::ID_PASTE);
+    // They float with the middle of their bounds (60, 40) under the mouse, not yet in the map.
+    EXPECT_EQ(state().tool, EditingState::toolSelection);
+    ASSERT_TRUE(tool().floatingSprites());
+    EXPECT_TRUE(other.spriteList.sprites.empty());
+    EXPECT_EQ(undoableSteps(), 0u);
+    moveTo(wxPoint(100, 30), false);
+    ASSERT_EQ(tool().floatingSpriteList().size(), 2u);
+    EXPECT_EQ(tool().floatingSpriteList().front().pxX, 80);
+    EXPECT_EQ(tool().floatingSpriteList().front().pxY, 30);
+    EXPECT_NE(editor().statusBar->GetStatusText(EditorFrameGui::STATUS_MESSAGE).Find("Click to drop the sprites"),
+              wxNOT_FOUND);
+    // A click drops them there, in one step.
+    click(wxPoint(100, 30));
+    EXPECT_FALSE(tool().floatingSprites());
     ASSERT_EQ(other.spriteList.sprites.size(), 2u);
     EXPECT_EQ(other.spriteList.sprites.front().type, enemy);
     EXPECT_EQ(other.spriteList.sprites.front().properties, (PropertyMap{{L"hp", L"3"}}));
-    EXPECT_EQ(other.spriteList.sprites.back().pxX, 80);
+    EXPECT_EQ(other.spriteList.sprites.front().pxX, 80);
+    EXPECT_EQ(other.spriteList.sprites.back().pxX, 120);
+    EXPECT_EQ(other.spriteList.sprites.back().pxY, 30);
     EXPECT_EQ(undoLabel(), "Undo paste sprites");
-    EXPECT_EQ(tool().selectedSprites().size(), 2u);  // ready to be dragged into place
+    EXPECT_EQ(tool().selectedSprites().size(), 2u);  // ready to be dragged further
+    EXPECT_EQ(editor().statusBar->GetStatusText(EditorFrameGui::STATUS_MESSAGE), "");
     menu(EditorFrameGui::ID_UNDO);
     EXPECT_TRUE(other.spriteList.sprites.empty());
+
+    // Aligned to the grid, each lands centred on a cell; Escape puts them away.
+    settings.alignToGrid = true;
+    menu(EditorFrameGui::ID_PASTE);
+    moveTo(wxPoint(21, 21), false);
+    EXPECT_EQ(tool().floatingSpriteList().front().pxX, 8);  // centred on cell (0, 1): 1 x 1 pixels
+    EXPECT_EQ(tool().floatingSpriteList().front().pxY, 24);
+    key(WXK_ESCAPE);
+    EXPECT_FALSE(tool().floatingSprites());
+    click(wxPoint(21, 21));
+    EXPECT_TRUE(other.spriteList.sprites.empty());
+    settings.alignToGrid = false;
 
     // A type the map lacks: its sprites are skipped with one warning naming it.
     coin->name = L"Gem";
     menu(EditorFrameGui::ID_PASTE);
+    click(wxPoint(30, 30));
     menu(EditorFrameGui::ID_PASTE);
+    click(wxPoint(30, 30));
     EXPECT_EQ(log.warnings(), (std::vector<std::wstring>{
                                   L"The sprite type \"Coin\" does not exist in this map: its sprites were not pasted.",
                                   L"The sprite type \"Coin\" does not exist in this map: its sprites were not pasted."}));

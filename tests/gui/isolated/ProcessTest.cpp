@@ -270,19 +270,15 @@ TEST(ProgramProcess, UnderAWindowManagerFitsAndKeepsGtkQuiet)
         EXPECT_EQ(p.x, e.GetRight() + 1);
         EXPECT_EQ(q.x, p.x);
 
-        // Every tab in turn with the tab row's right arrow, back to "Layers" with the left one,
-        // then into the page to "Add" (list, Hide, Hide rest, Show all, Add) and a save to see it
-        // happened.
+        // Every page in turn with the Down key from the first title of the page list, back to
+        // "Layers" with Up, then into the page to "Add" (list, Hide, Hide rest, Show all, Add) and a
+        // save to see it happened.
         const std::string properties = ids["Properties"];
         commandOutput("xdotool windowactivate --sync " + properties + " 2>/dev/null");
-        const auto click = [&](int x) {
-            commandOutput("xdotool mousemove --window " + properties + " " + std::to_string(x) + " 18 click 1");
-            wxMilliSleep(300);
-        };
-        const int clientWidth = std::atoi(commandOutput("xdotool getwindowgeometry --shell " + properties +
-                                              " | sed -n 's/^WIDTH=//p'").c_str());
-        for (int i = 0; i < 8; ++i) click(clientWidth - 12);
-        for (int i = 0; i < 6; ++i) click(12);
+        commandOutput("xdotool mousemove --window " + properties + " 60 12 click 1");
+        wxMilliSleep(300);
+        for (int i = 0; i < 8; ++i) key("Down");
+        for (int i = 0; i < 6; ++i) key("Up");
         for (int i = 0; i < 5; ++i) key("Tab");
         key("space");
         commandOutput("xdotool windowactivate --sync " + ids[editorName] + " 2>/dev/null");

@@ -48,3 +48,8 @@ TEST_F(WindowPlacementOpenboxTest, SmallWorkAreaKeepsEveryWindowInside)
 {
     checkSmallWorkArea();
 }
+
+TEST_F(WindowPlacementOpenboxTest, HidingAndShowingKeepsThePlaces)
+{
+    checkHidingAndShowingKeepsThePlaces();
+}

@@ -1,0 +1,93 @@
+// The tools' single keys and the window keys typed as real keys (xdotool) under a window manager
+// (openbox) that gives the windows the focus.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include <wx/textctrl.h>
+
+#include "editor/EditorCanvas.h"
+#include "editor/EditorFrame.h"
+#include "harness/GuiTest.h"
+#include "harness/WindowManager.h"
+#include "palette/PaletteCanvas.h"
+#include "palette/PaletteFrame.h"
+#include "properties/PropertiesFrame.h"
+
+class ToolKeysTest : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr);
+        wm_ = std::make_unique<WindowManager>();
+        ASSERT_TRUE(wm_->running()) << "openbox did not start (is it installed?)";
+        GuiTest::SetUp();
+        addTestLayer(4, 3);
+    }
+    void TearDown() override
+    {
+        GuiTest::TearDown();
+        wm_.reset();
+    }
+
+    // Activates the top-level window titled `title` (a pattern) through the window manager,
+    // focuses `target` in it and types `keys` (xdotool's names, e.g. "b" or "ctrl+shift+p").
+    void typeInto(const std::string& title, wxWindow& target, const std::string& keys)
+    {
+        commandOutput("xdotool search --name '" + title + "' windowactivate --sync >/dev/null 2>&1");
+        waitUntil([] { return false; }, 100);
+        target.SetFocus();
+        waitUntil([&] { return wxWindow::FindFocus() == &target || target.IsDescendant(wxWindow::FindFocus()); },
+                  2000);
+        commandOutput("xdotool key --clearmodifiers " + keys);
+    }
+    bool toolBecomes(int tool) { return waitUntil([&] { return state().tool == tool; }); }
+
+    std::unique_ptr<WindowManager> wm_;
+};
+
+TEST_F(ToolKeysTest, TheToolKeysWorkInTheEditorAndThePalette)
+{
+    const struct {
+        const char* key;
+        int tool;
+    } keys[] = {{"f", EditingState::toolBucket}, {"s", EditingState::toolSelection},
+                {"o", EditingState::toolSprite}, {"b", EditingState::toolPencil}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.key);
+        typeInto("Yarb: Flixel Map Editor", *editor().canvas, k.key);
+        EXPECT_TRUE(toolBecomes(k.tool));
+        EXPECT_TRUE(palette().toolButtons[k.tool]->GetValue());  // the row is in the tools' order
+    }
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.key);
+        typeInto("^Palette$", *palette().canvas, k.key);
+        EXPECT_TRUE(toolBecomes(k.tool));
+    }
+    // The Tools menu shows the tool chosen.
+    typeInto("^Palette$", *palette().canvas, "shift+s");  // S with Shift is no tool key
+    typeInto("^Palette$", *palette().canvas, "o");
+    ASSERT_TRUE(toolBecomes(EditingState::toolSprite));
+    updateUI();
+    EXPECT_TRUE(editor().menuItemTools[EditingState::toolSprite]->IsChecked());
+}
+
+TEST_F(ToolKeysTest, KeysTypedIntoTextFieldsStayText)
+{
+    properties().notebook->SetSelection(3);  // "Layer options"
+    wxTextCtrl& name = *properties().lyrOptNameText;
+    name.ChangeValue("");
+    typeInto("^Properties$", name, "b o s f");
+    EXPECT_TRUE(waitUntil([&] { return name.GetValue() == "bosf"; })) << name.GetValue();
+    EXPECT_EQ(state().tool, EditingState::toolPencil);
+}
+
+TEST_F(ToolKeysTest, CtrlShiftPShowsAndHidesThePalette)
+{
+    typeInto("Yarb: Flixel Map Editor", *editor().canvas, "ctrl+shift+p");
+    EXPECT_TRUE(waitUntil([&] { return !palette().IsShown(); }));
+    EXPECT_FALSE(editor().menuItemPalette->IsChecked());
+    typeInto("Yarb: Flixel Map Editor", *editor().canvas, "ctrl+shift+p");
+    EXPECT_TRUE(waitUntil([&] { return palette().IsShown(); }));
+    EXPECT_TRUE(properties().IsShown());
+}
