@@ -204,7 +204,8 @@ bool YarbMap::exportAS3To(const std::wstring& path, OutputBatch* batch)
             line(L"\t\t\tobj.x+=obj.offset.x;");
             line(L"\t\t\tobj.y+=obj.offset.y;");
             for (const auto& [name, value] : s.properties)
-                if (!name.empty() && !value.empty()) line(L"\t\t\tobj[", stringLiteral(name), L"] = ", value, L";");
+                if (!name.empty() && !value.empty() && !isEditorProperty(name))
+                    line(L"\t\t\tobj[", stringLiteral(name), L"] = ", value, L";");
             line(L"\t\t\tFlxG.state.add(obj);");
             line(L"\t\t\tif(onAddCallback != null)");
             line(L"\t\t\t\tonAddCallback(obj);");

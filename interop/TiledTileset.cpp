@@ -105,6 +105,15 @@ void TiledTileset::readTileset(const pugi::xml_node& ts, const std::wstring& fol
     const std::wstring source = fromUtf8(img.attribute("source").value());
     if (!img || source.empty()) {
         collection_ = true;
+        for (pugi::xml_node tile : ts.children("tile")) {
+            const std::optional<int64_t> id = parseTmxInteger(std::string(tile.attribute("id").value()));
+            const pugi::xml_node image = tile.child("image");
+            const std::wstring path = fromUtf8(image.attribute("source").value());
+            if (!id || *id < 0 || *id > 0x0FFFFFFF || path.empty()) continue;
+            collectionTiles_[uint32_t(*id)] = CollectionTile{resolveTiledPath(folder, path),
+                                                              intAttribute(image, "width"),
+                                                              intAttribute(image, "height")};
+        }
         return;
     }
     imagePath = resolveTiledPath(folder, source);
@@ -161,9 +170,16 @@ bool TiledTileset::isStrip() const
            (columnsAttribute_ == 0 || uint32_t(columnsAttribute_) == tileCount);
 }
 
-std::wstring TiledTileset::unusable() const
+const TiledTileset::CollectionTile* TiledTileset::collectionTile(uint32_t id) const
+{
+    const auto it = collectionTiles_.find(id);
+    return it == collectionTiles_.end() ? nullptr : &it->second;
+}
+
+std::wstring TiledTileset::unusable(bool forSprites) const
 {
     if (!problem_.empty()) return problem_;
+    if (collection_ && forSprites) return std::wstring();
     if (collection_)
         return wxString::Format(_("The tileset %s is a collection of separate images: Yarb needs a tileset cut "
                                   "from one image."),
@@ -189,7 +205,8 @@ Picture TiledTileset::cutStrip() const
     const unsigned char* rgb = image.rgb();
     const unsigned char* alpha = image.alpha();
 
-    const int outW = int(tileCount) * t;
+    const int first = shifted ? 1 : 0;  // a transparent tile in front: the planes start zeroed
+    const int outW = int(tileCount + uint32_t(first)) * t;
     std::vector<unsigned char> stripRgb(size_t(outW) * size_t(t) * 3);
     std::vector<unsigned char> stripAlpha(size_t(outW) * size_t(t));
     unsigned char* outRgb = stripRgb.data();
@@ -200,7 +217,7 @@ Picture TiledTileset::cutStrip() const
         for (int y = 0; y < t; ++y) {
             for (int x = 0; x < t; ++x) {
                 const size_t from = size_t(sy + y) * w + size_t(sx + x);
-                const size_t to = size_t(y) * outW + size_t(i) * t + size_t(x);
+                const size_t to = size_t(y) * outW + size_t(i + uint32_t(first)) * t + size_t(x);
                 std::memcpy(outRgb + 3 * to, rgb + 3 * from, 3);
                 unsigned char a = alpha ? alpha[from] : 255;
                 if (trans_) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,16 @@ public:
     Picture image;           // after loadImage
     uint32_t tileCount = 0;
     std::wstring stripPath;  // the one-row strip Yarb uses: the image itself or a converted copy
+    // The strip gets a transparent tile in front, so that the tileset's first tile is not Yarb's
+    // empty tile 0: every local tile number moves up by one.
+    bool shifted = false;
+
+    // One image of a collection of separate images.
+    struct CollectionTile {
+        std::wstring path;  // absolute
+        int width = 0;      // as the tileset gives them, 0 when it does not
+        int height = 0;
+    };
 
     // `element` is the map's <tileset>; a `source` attribute names the TSX file, relative to
     // the map's folder `mapFolder`.
@@ -35,10 +46,14 @@ public:
 
     // True when the image is already a strip of square tiles that Yarb can use as it is.
     bool isStrip() const;
-    // Why layers and sprites cannot use the tileset, or empty when they can.
-    std::wstring unusable() const;
+    bool isCollection() const { return collection_; }
+    // The image of local tile `id` of a collection, or null when it has none.
+    const CollectionTile* collectionTile(uint32_t id) const;
+    // Why layers and sprites cannot use the tileset, or empty when they can. A collection serves
+    // sprites only.
+    std::wstring unusable(bool forSprites = false) const;
     // The tiles cut out of the image by Tiled's rule, in a single row (transparent colour applied),
-    // once loadImage succeeded.
+    // after a transparent tile when `shifted`, once loadImage succeeded.
     Picture cutStrip() const;
 
 private:
@@ -46,6 +61,7 @@ private:
 
     std::wstring problem_;  // the TSX file could not be read
     bool collection_ = false;
+    std::map<uint32_t, CollectionTile> collectionTiles_;  // by local id
     std::optional<uint32_t> trans_;  // colour key, 0xRRGGBB
     int columnsAttribute_ = 0;
     int imageHeightAttribute_ = 0;

@@ -38,8 +38,11 @@ constexpr uint32_t kGidMask = 0x0FFFFFFFu;   // the fourth flag bit means nothin
 
 struct SpriteIn {
     std::wstring type;
+    std::wstring name;
     int32_t x = 0;
     int32_t y = 0;
+    int32_t width = 0;  // as the object gives it, 0 when it does not
+    int32_t height = 0;
     PropertyMap properties;
     std::optional<int64_t> typeIndex;  // which of several sprite types of that name
     int tileset = -1;                  // a tile object's image: tileset and local tile
@@ -52,12 +55,38 @@ struct TileLayerIn {
     double offsetX = 0, offsetY = 0, parallaxX = 1, parallaxY = 1;
     TmxPropertyMap properties;
     uint32_t width = 0, height = 0;
-    std::vector<uint32_t> tiles;        // local tile numbers, 0 for empty cells
+    std::vector<uint32_t> tiles;        // local tile numbers + 1, 0 for empty cells
+    bool usesFirstTile = false;         // some cell holds the tileset's local tile 0
     uint32_t extentW = 0, extentH = 0;  // the area that holds the non-empty cells
     int tileset = -1;                   // the tileset of its cells
     std::wstring tilesetPath;           // the strip the Yarb layer gets
     std::vector<SpriteIn> sprites;
 };
+
+// What a Tiled object can have that a sprite has no place for.
+enum class ObjectDetail { rotation, flips, ellipses, points, polygons, polylines, texts, capsules, templates, hidden };
+
+const std::pair<const char*, ObjectDetail> kShapes[] = {
+    {"ellipse", ObjectDetail::ellipses}, {"point", ObjectDetail::points},     {"polygon", ObjectDetail::polygons},
+    {"polyline", ObjectDetail::polylines}, {"text", ObjectDetail::texts}, {"capsule", ObjectDetail::capsules},
+};
+
+wxString describeDetail(ObjectDetail d)
+{
+    switch (d) {
+    case ObjectDetail::rotation: return _("rotation");
+    case ObjectDetail::flips: return _("flipped tiles");
+    case ObjectDetail::ellipses: return _("ellipses");
+    case ObjectDetail::points: return _("points");
+    case ObjectDetail::polygons: return _("polygons");
+    case ObjectDetail::polylines: return _("polylines");
+    case ObjectDetail::texts: return _("text");
+    case ObjectDetail::capsules: return _("capsules");
+    case ObjectDetail::templates: return _("templates");
+    case ObjectDetail::hidden: return _("visibility");
+    }
+    return wxString();
+}
 
 struct LayerAttributes {
     bool visible = true;
@@ -157,12 +186,14 @@ private:
     bool readLayerAttributes(const pugi::xml_node& node, const LayerAttributes& outer, const wxString& owner,
                              LayerAttributes& out);
     int findTileset(uint32_t gid) const;
-    bool resolveGid(uint32_t gid, const wxString& owner, int& tileset, uint32_t& local);
+    // The tileset and local tile of `gid`; a collection of images serves objects only.
+    bool resolveGid(uint32_t gid, const wxString& owner, int& tileset, uint32_t& local, bool forObject = false);
 
     bool walk(const pugi::xml_node& map);
     bool readTileLayer(const pugi::xml_node& node, const LayerAttributes& outer);
     bool readObjectGroup(const pugi::xml_node& node);
     void chooseTilesets();
+    void shiftStrips();
     bool convertStrips(YarbMap& doc);
     void build(YarbMap& doc);
 
@@ -195,6 +226,7 @@ private:
     std::vector<SpriteIn> pending_;       // objects of groups below every tile layer
     std::wstring pendingName_;
     bool warnedGroups_ = false;
+    std::set<int> leftOut_;               // what objects had that sprites cannot keep (ObjectDetail)
     std::vector<wxString> warnings_;
     DocumentBudget budget_;
 };
@@ -260,17 +292,20 @@ int Reader::findTileset(uint32_t gid) const
     return it == tilesets_.begin() ? -1 : int(it - tilesets_.begin()) - 1;
 }
 
-bool Reader::resolveGid(uint32_t gid, const wxString& owner, int& tileset, uint32_t& local)
+bool Reader::resolveGid(uint32_t gid, const wxString& owner, int& tileset, uint32_t& local, bool forObject)
 {
     tileset = findTileset(gid);
-    if (tileset >= 0 && !checked_[size_t(tileset)]) {
-        const std::wstring why = tilesets_[size_t(tileset)].unusable();
+    const TiledTileset* ts = tileset >= 0 ? &tilesets_[size_t(tileset)] : nullptr;
+    if (ts && (ts->isCollection() || !checked_[size_t(tileset)])) {
+        const std::wstring why = ts->unusable(forObject);
         if (!why.empty()) return fail(why);
         checked_[size_t(tileset)] = true;
     }
-    if (tileset < 0 || gid - tilesets_[size_t(tileset)].firstGid >= tilesets_[size_t(tileset)].tileCount)
+    const bool known = ts && (ts->isCollection() ? ts->collectionTile(gid - ts->firstGid) != nullptr
+                                                 : gid - ts->firstGid < ts->tileCount);
+    if (!known)
         return fail(wxString::Format(_("%s uses tile %u, which is in none of the map's tilesets."), owner, gid));
-    local = gid - tilesets_[size_t(tileset)].firstGid;
+    local = gid - ts->firstGid;
     used_.insert(tileset);
     return true;
 }
@@ -339,7 +374,14 @@ bool Reader::run(YarbMap& doc)
         layer.sprites.swap(pending_);
         layers_.push_back(std::move(layer));
     }
+    if (!leftOut_.empty()) {
+        wxString what;
+        for (int d : leftOut_) what += (what.empty() ? "" : ", ") + describeDetail(ObjectDetail(d));
+        warn(wxString::Format(_("The objects of the Tiled map %s lose what sprites have no place for: %s."), path_,
+                              what));
+    }
     chooseTilesets();
+    shiftStrips();
     if (!convertStrips(doc)) return false;
     build(doc);
     for (const wxString& w : warnings_) wxLogWarning("%s", w);
@@ -471,7 +513,9 @@ bool Reader::readTileLayer(const pugi::xml_node& node, const LayerAttributes& ou
             lastFirst = tilesets_[size_t(ts)].firstGid;
             lastEnd = lastFirst + tilesets_[size_t(ts)].tileCount;
         }
-        gids[i] = local;
+        // Kept one higher, so that 0 stays the empty cell; build() decides on the strip's numbers.
+        gids[i] = local + 1;
+        layer.usesFirstTile |= local == 0;
         const uint32_t x = uint32_t(i % layer.width), y = uint32_t(i / layer.width);
         layer.extentW = std::max(layer.extentW, x + 1);
         layer.extentH = std::max(layer.extentH, y + 1);
@@ -510,19 +554,36 @@ bool Reader::readObjectGroup(const pugi::xml_node& node)
         }
         SpriteIn s;
         s.type = type;
-        double x = 0, y = 0;
-        if (!realAttribute(obj, "x", 0, owner, x) || !realAttribute(obj, "y", 0, owner, y)) return false;
+        s.name = fromUtf8(obj.attribute("name").value());
+        double x = 0, y = 0, rotation = 0;
+        if (!realAttribute(obj, "x", 0, owner, x) || !realAttribute(obj, "y", 0, owner, y) ||
+            !realAttribute(obj, "rotation", 0, owner, rotation))
+            return false;
         int64_t gid = 0;
         if (!integerAttribute(obj, "gid", 0, 0, 0xFFFFFFFFll, owner, gid)) return false;
+        // A tile object is as large as its tile unless it says otherwise.
+        double tileW = 0, tileH = 0;
         if ((uint32_t(gid) & kGidMask) != 0) {
-            if (!resolveGid(uint32_t(gid) & kGidMask, owner, s.tileset, s.frame)) return false;
-            // A tile object stands on its bottom-left corner.
-            double height = 0;
-            if (!realAttribute(obj, "height", tilesets_[size_t(s.tileset)].tileHeight, owner, height)) return false;
-            y -= height;
+            if (!resolveGid(uint32_t(gid) & kGidMask, owner, s.tileset, s.frame, true)) return false;
+            const TiledTileset& ts = tilesets_[size_t(s.tileset)];
+            const TiledTileset::CollectionTile* image = ts.collectionTile(s.frame);
+            tileW = image && image->width > 0 ? image->width : ts.tileWidth;
+            tileH = image && image->height > 0 ? image->height : ts.tileHeight;
         }
+        double width = 0, height = 0;
+        if (!realAttribute(obj, "width", tileW, owner, width) || !realAttribute(obj, "height", tileH, owner, height))
+            return false;
+        if (s.tileset >= 0) y -= height;  // a tile object stands on its bottom-left corner
         s.x = toInt32(x);
         s.y = toInt32(y);
+        s.width = toInt32(width);
+        s.height = toInt32(height);
+        if (rotation != 0) leftOut_.insert(int(ObjectDetail::rotation));
+        if (uint32_t(gid) & kFlipBits) leftOut_.insert(int(ObjectDetail::flips));
+        if (obj.attribute("template")) leftOut_.insert(int(ObjectDetail::templates));
+        if (std::strcmp(obj.attribute("visible").value(), "0") == 0) leftOut_.insert(int(ObjectDetail::hidden));
+        for (const auto& [element, detail] : kShapes)
+            if (obj.child(element)) leftOut_.insert(int(detail));
         for (pugi::xml_node props : obj.children("properties")) {
             for (pugi::xml_node p : props.children("property")) {
                 const std::string name = p.attribute("name").value();
@@ -531,8 +592,11 @@ bool Reader::readObjectGroup(const pugi::xml_node& node)
                     s.typeIndex = parseTmxInteger(text);
                     continue;
                 }
+                // The object's own name and size are kept under these; its attributes say them.
+                const std::wstring wname = fromUtf8(name.c_str());
+                if (wname == spriteprop::name || wname == spriteprop::width || wname == spriteprop::height) continue;
                 // The values of a map Yarb wrote are the code its user typed.
-                s.properties[fromUtf8(name.c_str())] =
+                s.properties[wname] =
                     fromYarb_ ? text : propertyAsCode(p.attribute("type").value(), text);
             }
         }
@@ -570,13 +634,32 @@ void Reader::chooseTilesets()
     }
 }
 
+void Reader::shiftStrips()
+{
+    // Yarb never draws tile 0: where another editor's layer uses its tileset's first tile, the
+    // tileset's strip gets a transparent tile in front, for every layer and sprite that uses it.
+    // The numbers of a map Yarb wrote are Yarb's already.
+    if (fromYarb_) return;
+    for (const TileLayerIn& layer : layers_)
+        if (layer.usesFirstTile) tilesets_[size_t(layer.tileset)].shifted = true;
+}
+
 bool Reader::convertStrips(YarbMap& doc)
 {
     for (int i : used_) {
         TiledTileset& ts = tilesets_[size_t(i)];
-        if (ts.isStrip()) continue;
+        if (ts.isCollection() || (ts.isStrip() && !ts.shifted)) continue;
         std::wstring why;
-        if (!ts.loadImage(budget_, why)) return fail(why);
+        if (!ts.loadImage(budget_, why)) {
+            if (!ts.isStrip()) return fail(why);
+            // Without its pixels the strip keeps its numbers; the layer reports the image.
+            warn(wxString::Format(_("The tileset %s of the Tiled map %s is used from its first tile, but its image %s "
+                                    "cannot be read: the cells of that tile come in as tile 0, which Yarb does not "
+                                    "draw."),
+                                  ts.label, path_, ts.imagePath));
+            ts.shifted = false;
+            continue;
+        }
         std::string png;
         ConvertedImage strip;
         if (!encodePng(ts.cutStrip(), png) || !decodeImage(png, strip.picture))
@@ -695,10 +778,14 @@ void Reader::build(YarbMap& doc)
         }
         const auto image = imageOf.find(s.type);
         if (image != imageOf.end()) {
-            const std::wstring strip = tilesets_[size_t(image->second->tileset)].stripPath;
-            t->imgPath.set(strip);
-            t->tileIndex = int32_t(image->second->frame);
-            t->loadFrom(t->tileIndex, strip, budget_);
+            // A tile of a collection is a single image; any other a frame of the tileset's strip.
+            const TiledTileset& ts = tilesets_[size_t(image->second->tileset)];
+            const uint32_t frame = image->second->frame;
+            const TiledTileset::CollectionTile* single = ts.collectionTile(frame);
+            const std::wstring path = single ? single->path : ts.stripPath;
+            t->imgPath.set(path);
+            t->tileIndex = single ? -1 : int32_t(frame + (ts.shifted ? 1 : 0));
+            t->loadFrom(t->tileIndex, path, budget_);
         }
         byName.emplace(s.type, t);
         return t;
@@ -717,9 +804,13 @@ void Reader::build(YarbMap& doc)
         if (const std::optional<int64_t> own = intProperty(in.properties, tmxprop::layerHeight, 0, u32max))
             h = std::max(std::min(uint32_t(*own), in.height), in.extentH);
         auto layer = std::make_unique<Layer>(w, h);
-        for (uint32_t y = 0; y < h; ++y)
-            for (uint32_t x = 0; x < w; ++x)
-                layer->matrix.array[size_t(y) * w + x].tile = in.tiles[size_t(y) * in.width + x];
+        const uint32_t below = in.tileset >= 0 && tilesets_[size_t(in.tileset)].shifted ? 0 : 1;
+        for (uint32_t y = 0; y < h; ++y) {
+            for (uint32_t x = 0; x < w; ++x) {
+                const uint32_t v = in.tiles[size_t(y) * in.width + x];
+                layer->matrix.array[size_t(y) * w + x].tile = v ? v - below : 0;
+            }
+        }
         std::vector<uint32_t>().swap(in.tiles);  // no more than one layer is held twice
         layer->name = names.take(in.name.empty() ? wxString::Format(_("Layer %zu"), number).ToStdWstring() : in.name);
         if (!in.tilesetPath.empty()) {
@@ -734,7 +825,21 @@ void Reader::build(YarbMap& doc)
         layer->pxOffsetY = toInt32(in.offsetY);
         layer->scrollFactorX = toInt32(in.parallaxX * 100);
         layer->scrollFactorY = toInt32(in.parallaxY * 100);
-        for (const SpriteIn& s : in.sprites) layer->addSprite(typeFor(s), s.x, s.y)->properties = s.properties;
+        for (const SpriteIn& s : in.sprites) {
+            SpriteType* type = typeFor(s);
+            PropertyMap& props = layer->addSprite(type, s.x, s.y)->properties;
+            props = s.properties;
+            if (!s.name.empty()) props[spriteprop::name] = s.name;
+            // The size is kept where it is not the type's image size, which a Tiled map export
+            // writes for sprites without one of their own.
+            const bool imageSize = type->image.isOk()
+                                       ? s.width == type->image.width() && s.height == type->image.height()
+                                       : s.width == 0 && s.height == 0;
+            if (!imageSize) {
+                props[spriteprop::width] = std::to_wstring(s.width);
+                props[spriteprop::height] = std::to_wstring(s.height);
+            }
+        }
         layer->updateNames();
         doc.layerList.layers.push_back(std::move(layer));
     }

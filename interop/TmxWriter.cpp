@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <stdexcept>
 #include <vector>
 
 #include <unistd.h>
@@ -17,6 +20,7 @@
 
 #include "interop/TmxProperties.h"
 #include "model/AutoPath.h"
+#include "model/ImageLoading.h"
 #include "model/YarbMap.h"
 #include "persistence/AtomicFile.h"
 
@@ -35,6 +39,27 @@ struct TilesetOut {
     int imageWidth = 0;
     int imageHeight = 0;
 };
+
+// The sprite images that stand alone: one tileset of separate images, one tile each.
+struct CollectionOut {
+    uint32_t firstGid = 0;
+    std::vector<const SpriteType*> images;  // one type per image path
+    std::map<std::wstring, uint32_t> idOf;  // image path -> local id
+};
+
+// A kept size of an object, or `fallback` when there is none or it is no number.
+int32_t keptSize(const PropertyMap& props, const wchar_t* name, int32_t fallback)
+{
+    const auto it = props.find(name);
+    if (it == props.end()) return fallback;
+    try {
+        size_t used = 0;
+        const long long v = std::stoll(it->second, &used);
+        if (used == it->second.size() && v >= 0 && v <= INT32_MAX) return int32_t(v);
+    } catch (const std::exception&) {
+    }
+    return fallback;
+}
 
 // percent / 100 as an exact decimal ("0.5", "-0.05", "2").
 std::string parallaxFactor(int32_t percent)
@@ -124,6 +149,38 @@ bool writeTmx(YarbMap& doc, const std::wstring& target)
                                       ts.image.height()});
         nextGid += uint32_t(ts.tileCount);
     }
+    // Sprites with an image become tile objects: a frame of a strip through a tileset over the
+    // strip (the layer's, when it has the same tiles), a single image through the collection.
+    std::map<std::pair<std::wstring, uint32_t>, size_t> stripOf;
+    for (size_t i = 0; i < tilesets.size(); ++i) stripOf[{tilesets[i].path, tilesets[i].size}] = i;
+    CollectionOut collection;
+    for (const SpriteType& t : doc.spriteTypeList.types) {
+        if (!t.image.isOk() || t.imgPath.empty()) continue;
+        if (t.tileIndex < 0) {
+            if (collection.idOf.emplace(t.imgPath.path, uint32_t(collection.images.size())).second)
+                collection.images.push_back(&t);
+            continue;
+        }
+        const uint32_t size = uint32_t(t.image.height());
+        if (stripOf.count({t.imgPath.path, size})) continue;
+        // The strip's width is on disk; the type holds its frame only.
+        ImageHeader header;
+        uint32_t count = uint32_t(t.tileIndex) + 1;
+        if (readImageFileHeader(t.imgPath.path, header, UINT64_MAX) && header.height == size &&
+            header.width / size >= count && header.width <= uint64_t(INT_MAX))
+            count = uint32_t(header.width / size);
+        stripOf[{t.imgPath.path, size}] = tilesets.size();
+        tilesets.push_back(TilesetOut{t.imgPath.path, nextGid, count, size, int(uint64_t(count) * size), int(size)});
+        nextGid += count;
+    }
+    collection.firstGid = nextGid;
+    // The gid of a sprite's image, or 0 when it is drawn as a rectangle.
+    const auto gidOf = [&](const SpriteType* t) -> uint32_t {
+        if (!t || !t->image.isOk() || t->imgPath.empty()) return 0;
+        if (t->tileIndex < 0) return collection.firstGid + collection.idOf.at(t->imgPath.path);
+        const TilesetOut& ts = tilesets[stripOf.at({t->imgPath.path, uint32_t(t->image.height())})];
+        return uint32_t(t->tileIndex) < ts.count ? ts.firstGid + uint32_t(t->tileIndex) : 0;
+    };
 
     pugi::xml_document xml;
     pugi::xml_node decl = xml.append_child(pugi::node_declaration);
@@ -191,6 +248,29 @@ bool writeTmx(YarbMap& doc, const std::wstring& target)
         image.append_attribute("width").set_value(ts.imageWidth);
         image.append_attribute("height").set_value(ts.imageHeight);
     }
+    if (!collection.images.empty()) {
+        int maxW = 0, maxH = 0;
+        for (const SpriteType* t : collection.images) {
+            maxW = std::max(maxW, t->image.width());
+            maxH = std::max(maxH, t->image.height());
+        }
+        pugi::xml_node node = map.append_child("tileset");
+        node.append_attribute("firstgid").set_value(collection.firstGid);
+        node.append_attribute("name").set_value("sprites");
+        node.append_attribute("tilewidth").set_value(maxW);
+        node.append_attribute("tileheight").set_value(maxH);
+        node.append_attribute("tilecount").set_value(collection.images.size());
+        node.append_attribute("columns").set_value(0);
+        for (size_t id = 0; id < collection.images.size(); ++id) {
+            const SpriteType* t = collection.images[id];
+            pugi::xml_node tile = node.append_child("tile");
+            tile.append_attribute("id").set_value(id);
+            pugi::xml_node image = tile.append_child("image");
+            image.append_attribute("width").set_value(t->image.width());
+            image.append_attribute("height").set_value(t->image.height());
+            image.append_attribute("source").set_value(toUtf8(relative(t->imgPath.path)).c_str());
+        }
+    }
 
     unsigned layerId = 1, objectId = 1;
     bool cellsLoseData = false;
@@ -235,7 +315,10 @@ bool writeTmx(YarbMap& doc, const std::wstring& target)
                 uint32_t gid = 0;
                 if (x < w && y < h) {
                     const TileInfo& cell = l->matrix.array[size_t(y) * w + x];
-                    if (cell.tile < count) gid = cell.tile + first;
+                    // Tiled shows the cells the game never draws as empty; other tiles below the
+                    // first visible one stay, so the designer sees solid ground that is not drawn.
+                    if (isEmptyCell(cell, l->firstVisible)) gid = 0;
+                    else if (cell.tile < count) gid = cell.tile + first;
                     else lost |= cell.tile != 0;
                     cellsLoseData |= cell.pattern != -1 || cell.uid != 0 || cell.empty;
                 }
@@ -259,15 +342,27 @@ bool writeTmx(YarbMap& doc, const std::wstring& target)
         for (const Sprite& s : l->spriteList.sprites) {
             pugi::xml_node obj = group.append_child("object");
             obj.append_attribute("id").set_value(objectId++);
+            const auto named = s.properties.find(spriteprop::name);
+            if (named != s.properties.end() && !named->second.empty())
+                obj.append_attribute("name").set_value(toUtf8(named->second).c_str());
             if (s.type) obj.append_attribute("type").set_value(toUtf8(s.type->name).c_str());
+            // An object's size is the one it came with, else its image's.
+            const bool image = s.type && s.type->image.isOk();
+            const int32_t width = keptSize(s.properties, spriteprop::width, image ? s.type->image.width() : -1);
+            const int32_t height = keptSize(s.properties, spriteprop::height, image ? s.type->image.height() : -1);
+            const uint32_t gid = gidOf(s.type);
+            if (gid) obj.append_attribute("gid").set_value(gid);
             obj.append_attribute("x").set_value(s.pxX);
-            obj.append_attribute("y").set_value(s.pxY);
-            if (s.type && s.type->image.isOk()) {
-                obj.append_attribute("width").set_value(s.type->image.width());
-                obj.append_attribute("height").set_value(s.type->image.height());
+            // A tile object stands on its bottom-left corner.
+            obj.append_attribute("y").set_value(gid ? int64_t(s.pxY) + std::max(height, 0) : int64_t(s.pxY));
+            if (width >= 0 && height >= 0) {
+                obj.append_attribute("width").set_value(width);
+                obj.append_attribute("height").set_value(height);
             }
             TmxPropertyWriter sp;
-            for (const auto& [name, value] : s.properties) sp.add(toUtf8(name), value);
+            for (const auto& [name, value] : s.properties)
+                if (name != spriteprop::name && name != spriteprop::width && name != spriteprop::height)
+                    sp.add(toUtf8(name), value);
             // The name alone cannot tell sprite types that share it apart.
             if (s.type && typesNamed[s.type->name] > 1) sp.addInt(tmxprop::objectType, typeIndex[s.type]);
             sp.writeTo(obj);

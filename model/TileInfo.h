@@ -30,3 +30,10 @@ struct TileInfo {
     }
     bool operator!=(const TileInfo& o) const { return !(*this == o); }
 };
+
+// An empty cell: tile 0 below its layer's first visible tile. The game never draws it, and
+// other editors get it as a cell without a tile.
+inline bool isEmptyCell(const TileInfo& cell, uint32_t firstVisible)
+{
+    return cell.tile == 0 && firstVisible > 0;
+}

@@ -176,7 +176,8 @@ TEST_F(TiledStripTest, ReadingATiledMapWritesNothingBesideIt)
     const RunLimits readOnly{0, true};
     const ExportRun csv = run({"tiled/map.tmx", "--csv-only", "--csv-dir", "out/csv"}, readOnly);
     EXPECT_EQ(csv.status, 0) << csv.err;
-    EXPECT_EQ(readFileBytes(root.file(L"out/csv/MapCSV_Map_Ground.txt")), "0,1,2\r\n3,0,0\r\n");
+    // The layer uses the tileset's first tile: every number is one higher, after a transparent tile.
+    EXPECT_EQ(readFileBytes(root.file(L"out/csv/MapCSV_Map_Ground.txt")), "1,2,3\r\n4,0,1\r\n");
     EXPECT_EQ(contentsOf(root.file(L"tiled")), tiledBefore);
 
     // What needs the strip on disk fails, naming the folder, and writes nothing.

@@ -58,7 +58,9 @@ protected:
         back->pxOffsetX = -64;
         back->scrollFactorX = 50;
         Sprite* s = back->addSprite(enemy, 16, 32);
-        s->properties = {{L"health", L"3"}, {L"nick", L"\"bob\""}, {L"empty", L""}, {L"", L"x"}};
+        // What a Tiled object said of itself (name, size) is the editor's, never the game's.
+        s->properties = {{L"health", L"3"}, {L"nick", L"\"bob\""}, {L"empty", L""}, {L"", L"x"},
+                         {L"yarb.name", L"guard"}, {L"yarb.width", L"32"}, {L"yarb.height", L"8"}};
         back->addSprite(coin, -8, 40);
 
         Layer* front = d.layerList.addLayer();

@@ -50,7 +50,8 @@ TEST_F(TiledMapFilesTest, ExportWritesTheMapAndLeavesTheDocumentAsItWas)
     EXPECT_EQ(asked.message, "Export as Tiled map");
     EXPECT_EQ(asked.wildcard, tiledWildcard);
     EXPECT_TRUE(asked.save);
-    EXPECT_NE(readFileBytes(tmx).find("<data encoding=\"csv\">\n1,1,1,1,1,\n1,1,4,1,1,"), std::string::npos)
+    // The empty cells are empty in Tiled too.
+    EXPECT_NE(readFileBytes(tmx).find("<data encoding=\"csv\">\n0,0,0,0,0,\n0,0,4,0,0,"), std::string::npos)
         << readFileBytes(tmx);
     EXPECT_EQ(state().currentMapPath, saved);
     EXPECT_FALSE(state().isModified());
@@ -177,7 +178,7 @@ TEST_F(TiledMapFilesTest, ConvertedStripGoesToDiskWhenTheMapIsSaved)
     openTiled(folder + L"/map.tmx");
     EXPECT_TRUE(log.records.empty()) << wxString(log.records.front().text);
     EXPECT_FALSE(wxFileName::Exists(folder + L"/atlas-strip.png"));
-    EXPECT_EQ(doc().layerList.front()->tileset.tileCount, 4);
+    EXPECT_EQ(doc().layerList.front()->tileset.tileCount, 5);  // after a transparent tile: gid 1 is in use
 
     // The Tiled map's folder has gone meanwhile: nothing is saved.
     const std::wstring moved = tempDir().file(L"moved");

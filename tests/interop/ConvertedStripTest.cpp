@@ -29,7 +29,8 @@ std::map<std::wstring, std::string> contentsOf(const std::wstring& folder)
 }
 
 // tiled/map.tmx: one layer on a tileset image of 2 x 2 tiles of 16 pixels, named `image`, and a
-// tile object of that tileset; out/ is where maps and exports go.
+// tile object of that tileset; out/ is where maps and exports go. The layer uses the tileset's
+// first tile, so the strip starts with a transparent tile and every number moves up by one.
 class ConvertedStripTest : public StateTest {
 protected:
     TempDir root;
@@ -91,10 +92,10 @@ TEST_F(ConvertedStripTest, OpeningWritesNothingAndTheDocumentUsesTheStripInMemor
     const std::wstring strip = tiled() + L"atlas-strip.png";
     Layer& ground = *doc().layerList.front();
     EXPECT_EQ(ground.tileset.path.path, strip);
-    EXPECT_EQ(ground.tileset.tileCount, 4);
-    EXPECT_EQ(colourAt(ground.tileset.image, 3 * 16 + 8, 8), stripTileColour(3));
+    EXPECT_EQ(ground.tileset.tileCount, 5);
+    EXPECT_EQ(colourAt(ground.tileset.image, 4 * 16 + 8, 8), stripTileColour(3));
     EXPECT_EQ(doc().spriteTypeList.types.front().imgPath.path, strip);
-    EXPECT_EQ(doc().spriteTypeList.types.front().tileIndex, 2);
+    EXPECT_EQ(doc().spriteTypeList.types.front().tileIndex, 3);
     EXPECT_EQ(doc().map.baseTileset.path, strip);
     ASSERT_NE(doc().convertedImages.find(strip), nullptr);
 
@@ -102,14 +103,14 @@ TEST_F(ConvertedStripTest, OpeningWritesNothingAndTheDocumentUsesTheStripInMemor
     // the layer options load the layer's again.
     Layer* added = documentEdits::addLayer(editingState());
     ASSERT_NE(added, nullptr);
-    EXPECT_EQ(added->tileset.tileCount, 4);
+    EXPECT_EQ(added->tileset.tileCount, 5);
     documentEdits::LayerOptions o;
     o.name = L"renamed";
     o.tilesetPath = strip;
     o.width = 3;
     o.height = 2;
     EXPECT_TRUE(documentEdits::applyLayerOptions(editingState(), &ground, o));
-    EXPECT_EQ(ground.tileset.tileCount, 4);
+    EXPECT_EQ(ground.tileset.tileCount, 5);
     EXPECT_TRUE(log.records.empty()) << wxString(log.records.front().text);
     EXPECT_EQ(contentsOf(tiled()), before);
 }
@@ -127,7 +128,7 @@ TEST_F(ConvertedStripTest, SavingWritesTheStripBesideTheTiledMapFirst)
     // The saved map reads the strip from disk; a second open of the Tiled map uses that file.
     YarbMap reloaded;
     ASSERT_TRUE(reloaded.loadFrom(root.file(L"out/level.yarb")));
-    EXPECT_EQ(reloaded.layerList.front()->tileset.tileCount, 4);
+    EXPECT_EQ(reloaded.layerList.front()->tileset.tileCount, 5);
     open();
     EXPECT_TRUE(doc().convertedImages.empty());
     EXPECT_EQ(doc().layerList.front()->tileset.path.path, strip);
@@ -164,7 +165,7 @@ TEST_F(ConvertedStripTest, UnwritableFolderFailsWhatNeedsTheStrip)
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(contentsOf(root.file(L"out")),
-              (std::map<std::wstring, std::string>{{L"MapCSV_Map_Ground.txt", "0,1,2\r\n3,0,0\r\n"},
+              (std::map<std::wstring, std::string>{{L"MapCSV_Map_Ground.txt", "1,2,3\r\n4,0,1\r\n"},
                                                    {L"level.yarb", "the previous map"}}));
     EXPECT_EQ(contentsOf(tiled()).size(), 2u);
 }

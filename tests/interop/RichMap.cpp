@@ -83,9 +83,13 @@ void buildRichMap(YarbMap& doc, const std::wstring& root)
     front->addSprite(bigCoin, 5, 6)->properties[L"value"] = L"10";
     Layer* main = addLayer(doc, L"Main", 12, 8, root + L"gfx/ground.png");
     main->isMain = true;
-    main->addSprite(hero, 16, 32)->properties = {{L"health", L"3"}, {L"name", L"Bob & \"Al\""}};
-    main->addSprite(coin, 48, 64);
-    main->addSprite(door, -8, 100);
+    // Names and sizes that Tiled objects had come back as they went.
+    main->addSprite(hero, 16, 32)->properties = {{L"health", L"3"}, {L"name", L"Bob & \"Al\""},
+                                                 {L"yarb.name", L"player one"}};
+    main->addSprite(coin, 48, 64)->properties = {{L"yarb.width", L"20"}, {L"yarb.height", L"24"}};
+    main->addSprite(coin, 60, 64);
+    main->addSprite(door, -8, 100)->properties = {{L"yarb.name", L"exit"}, {L"yarb.width", L"32"},
+                                                  {L"yarb.height", L"48"}};
     Layer* sky = addLayer(doc, L"sky", 20, 4, root + L"gfx/sky.png");
     sky->scrollFactorX = 33;
     sky->scrollFactorY = 150;

@@ -55,6 +55,7 @@ TEST_F(TiledReferenceTest, TiledsCsvExportOfOurMapGivesOurTileNumbers)
     ASSERT_TRUE(writeTmx(doc(), root.file(L"maps/level.tmx")));
     ASSERT_NO_FATAL_FAILURE(tiled({"--export-map", "csv", "maps/level.tmx", "tiled/level.csv"}));
 
+    size_t totalEmpty = 0;
     for (const auto& layer : doc().layerList.layers) {
         SCOPED_TRACE(utf8(layer->name));
         const auto tiled = readTiledCsv(root.file(L"tiled/level_" + layer->name + L".csv"));
@@ -64,21 +65,27 @@ TEST_F(TiledReferenceTest, TiledsCsvExportOfOurMapGivesOurTileNumbers)
             continue;
         }
         ASSERT_TRUE(layer->exportCSVTo(root.file(L"ours.csv")));
+        // Tiled shows the cells the game never draws as empty (-1); every other cell has our number.
         std::string fromTiled;
+        size_t empty = 0;
         for (uint32_t y = 0; y < tiled.size(); ++y) {
             ASSERT_EQ(tiled[y].size(), 20u);
             for (uint32_t x = 0; x < 20; ++x) {
                 const bool inside = x < layer->matrix.width && y < layer->matrix.height;
-                if (!inside) {
+                if (!inside || isEmptyCell(layer->matrix.at(x, y), layer->firstVisible)) {
                     EXPECT_EQ(tiled[y][x], -1) << x << "," << y;
-                    continue;
+                    empty += inside;
+                    if (!inside) continue;
                 }
-                fromTiled += (x ? "," : "") + std::to_string(tiled[y][x]);
+                fromTiled += (x ? "," : "") + std::to_string(std::max<int64_t>(tiled[y][x], 0));
                 if (x + 1 == layer->matrix.width) fromTiled += "\r\n";
             }
         }
         EXPECT_EQ(fromTiled, readFileBytes(root.file(L"ours.csv")));
+        totalEmpty += empty;
+        if (layer->firstVisible == 0) EXPECT_EQ(empty, 0u);  // its tile 0 is drawn
     }
+    EXPECT_GT(totalEmpty, 0u);
 }
 
 TEST_F(TiledReferenceTest, MapResavedByTiledComesBackAsTheSameDocument)
@@ -191,27 +198,32 @@ TEST_P(TiledWrittenMapTest, ImportsTheTileNumbersTiledsCsvExportPrints)
             ASSERT_EQ(rows[y].size(), layer->matrix.width);
             for (uint32_t x = 0; x < rows[y].size(); ++x) {
                 // Tiled prints -1 for an empty cell and the flip flags in the number; Yarb's empty
-                // cell is tile 0 and its tiles are unflipped.
+                // cell is tile 0 and its tiles are unflipped. Both layers use their tileset's
+                // first tile, so their strips start with a transparent tile.
                 const int64_t v = rows[y][x];
-                const uint32_t expected = v == -1 ? 0 : uint32_t(v) & 0x0FFFFFFFu;
+                const uint32_t expected = v == -1 ? 0 : (uint32_t(v) & 0x0FFFFFFFu) + 1;
                 EXPECT_EQ(layer->matrix.at(x, y).tile, expected) << x << "," << y;
             }
         }
     }
     EXPECT_EQ(wallsLayer.pxOffsetX, 8);  // the group's offset is added
     EXPECT_EQ(wallsLayer.pxOffsetY, -4);
-    EXPECT_EQ(floorLayer.tileset.path.path, root.file(L"gfx/ground.png"));
+    EXPECT_EQ(floorLayer.tileset.path.path, root.file(L"tiled/ground-strip.png"));
+    EXPECT_EQ(floorLayer.tileset.tileCount, 5);
 
-    // The atlas became a strip, tile for tile, to go beside the map; reading wrote nothing.
+    // The atlas became a strip, tile for tile after a transparent one, to go beside the map;
+    // reading wrote nothing.
     EXPECT_EQ(filesIn(root.file(L"tiled")), (std::vector<std::wstring>{L"map.tmx", L"map_decor_walls.csv", L"map_floor.csv"}));
     ASSERT_EQ(wallsLayer.tileset.path.path, root.file(L"tiled/atlas-strip.png"));
-    ASSERT_EQ(wallsLayer.tileset.tileCount, 12);
+    ASSERT_EQ(wallsLayer.tileset.tileCount, 13);
     const Picture& strip = wallsLayer.tileset.image;
+    for (const wxPoint& p : {wxPoint(0, 0), wxPoint(15, 15), wxPoint(15, 0)}) EXPECT_EQ(alphaAt(strip, p.x, p.y), 0);
     for (int t = 0; t < 12; ++t) {
         const wxColour c = stripTileColour(t);
         for (const wxPoint& p : {wxPoint(0, 0), wxPoint(15, 15), wxPoint(15, 0)}) {
-            const int x = t * 16 + p.x;
+            const int x = (t + 1) * 16 + p.x;
             EXPECT_EQ(colourAt(strip, x, p.y), c) << t;
+            EXPECT_EQ(alphaAt(strip, x, p.y), 255) << t;
         }
     }
 
@@ -224,12 +236,14 @@ TEST_P(TiledWrittenMapTest, ImportsTheTileNumbersTiledsCsvExportPrints)
     EXPECT_EQ(coin.pxY, 32);
     EXPECT_EQ(coin.type->createCode, L"%OBJ% = new Coin(%X%, %Y%);");
     EXPECT_EQ(coin.type->imgPath.path, root.file(L"tiled/atlas-strip.png"));
-    EXPECT_EQ(coin.type->tileIndex, 5);
+    EXPECT_EQ(coin.type->tileIndex, 6);  // local tile 5 of the shifted strip
     EXPECT_EQ(spawn.type->name, L"Spawn");
     EXPECT_EQ(spawn.pxX, 8);
     EXPECT_EQ(spawn.pxY, 9);
     EXPECT_TRUE(spawn.type->imgPath.empty());
-    EXPECT_EQ(spawn.properties, (PropertyMap{{L"facing", L"\"left\""}}));  // text, as the code reads it
+    // Text, as the code reads it; the object's size, kept for a way back to Tiled.
+    EXPECT_EQ(spawn.properties,
+              (PropertyMap{{L"facing", L"\"left\""}, {L"yarb.height", L"20"}, {L"yarb.width", L"10"}}));
     EXPECT_EQ(map.spriteTypeList.types.size(), 2u);
 
     // Saving writes it; a second import uses that file.
@@ -238,8 +252,9 @@ TEST_P(TiledWrittenMapTest, ImportsTheTileNumbersTiledsCsvExportPrints)
     YarbMap again;
     ASSERT_TRUE(readTmx(root.file(L"tiled/map.tmx"), again));
     EXPECT_TRUE(again.convertedImages.empty());
-    EXPECT_EQ(filesIn(root.file(L"tiled")), (std::vector<std::wstring>{L"atlas-strip.png", L"map.tmx", L"map.yarb",
-                                                                   L"map_decor_walls.csv", L"map_floor.csv"}));
+    EXPECT_EQ(filesIn(root.file(L"tiled")),
+              (std::vector<std::wstring>{L"atlas-strip.png", L"ground-strip.png", L"map.tmx", L"map.yarb",
+                                         L"map_decor_walls.csv", L"map_floor.csv"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, TiledWrittenMapTest,

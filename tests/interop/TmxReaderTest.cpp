@@ -204,19 +204,19 @@ TEST_F(TmxReaderTest, AnotherEditorsMapGetsWorkableDefaults)
     EXPECT_EQ(doc.map.name, L"map");
     EXPECT_EQ(doc.map.baseWidth, 3);
     EXPECT_EQ(doc.map.baseHeight, 2);
-    EXPECT_EQ(doc.map.baseTileset.path, dir.file(L"ground.png"));
+    EXPECT_EQ(doc.map.baseTileset.path, dir.file(L"ground-strip.png"));
     EXPECT_EQ(doc.map.bgColor, (Color8{0x10, 0x20, 0x30}));
     ASSERT_EQ(doc.layerList.size(), 2u);
     const Layer& top = *doc.layerList.layers.front();
     const Layer& unnamed = *doc.layerList.layers.back();
     EXPECT_EQ(top.name, L"top");
-    EXPECT_EQ(top.matrix.at(2, 0).tile, 2u);
-    EXPECT_EQ(top.matrix.at(0, 1).tile, 3u);
+    EXPECT_EQ(top.matrix.at(2, 0).tile, 3u);  // one higher: the tileset's first tile is in use
+    EXPECT_EQ(top.matrix.at(0, 1).tile, 4u);
     EXPECT_EQ(top.matrix.at(1, 1).tile, 0u);
     // The empty layer gets a name, the map's tileset so it can be painted, and its group's settings.
     EXPECT_EQ(unnamed.name, L"Layer 1");
-    EXPECT_EQ(unnamed.tileset.path.path, dir.file(L"ground.png"));
-    EXPECT_EQ(unnamed.tileset.tileCount, 4);
+    EXPECT_EQ(unnamed.tileset.path.path, dir.file(L"ground-strip.png"));
+    EXPECT_EQ(unnamed.tileset.tileCount, 5);
     EXPECT_TRUE(unnamed.hidden);
     EXPECT_EQ(unnamed.pxOffsetX, 7);
     EXPECT_EQ(unnamed.scrollFactorX, 25);
@@ -256,6 +256,15 @@ TEST_F(TmxReaderTest, StripWithAMissingImageKeepsItsPathAndTiles)
     YarbMap doc;
     ASSERT_TRUE(readTmx(mapPath(), doc));
     EXPECT_EQ(log.errors(), (std::vector<std::wstring>{L"Error loading tileset at path: " + dir.file(L"gone.png")}));
+    // Without pixels there is no strip to put a transparent tile in front of.
+    EXPECT_EQ(log.warnings(),
+              (std::vector<std::wstring>{L"Layer \"ground\" of the Tiled map " + mapPath() +
+                                             L" has tiles of 8 pixels on a grid of 16 x 16 pixels: in Yarb its "
+                                             L"tiles lie 8 pixels apart.",
+                                         L"The tileset gone of the Tiled map " + mapPath() +
+                                         L" is used from its first tile, but its image " + dir.file(L"gone.png") +
+                                         L" cannot be read: the cells of that tile come in as tile 0, which Yarb "
+                                         L"does not draw."}));
     const Layer& l = *doc.layerList.front();
     EXPECT_EQ(l.tileset.path.path, dir.file(L"gone.png"));
     EXPECT_EQ(l.matrix.at(2, 0).tile, 2u);
@@ -280,11 +289,12 @@ TEST_F(TmxReaderTest, ColourKeyedTilesetBecomesATransparentStripUnderAFreeName)
     EXPECT_EQ(readFileBytes(dir.file(L"keyed-strip.png")), "someone else's file");
     const TileSet& ts = doc.layerList.front()->tileset;
     EXPECT_EQ(ts.path.path, dir.file(L"keyed-strip-2.png"));
-    ASSERT_EQ(ts.tileCount, 3);
+    ASSERT_EQ(ts.tileCount, 4);  // after a transparent tile
     ASSERT_TRUE(ts.image.hasAlpha());
-    EXPECT_EQ(alphaAt(ts.image, 17, 3), 0);
-    EXPECT_EQ(alphaAt(ts.image, 25, 3), 255);
-    EXPECT_EQ(alphaAt(ts.image, 3, 3), 255);
+    EXPECT_EQ(alphaAt(ts.image, 3, 3), 0);
+    EXPECT_EQ(alphaAt(ts.image, 33, 3), 0);
+    EXPECT_EQ(alphaAt(ts.image, 41, 3), 255);
+    EXPECT_EQ(alphaAt(ts.image, 19, 3), 255);
 }
 
 }  // namespace
@@ -336,6 +346,28 @@ TEST_F(TmxReaderTest, ObjectsOfAnotherEditorBecomeCodeThatDoesWhatTheMapSays)
                                                                          {L"on", L"true"},
                                                                          {L"off", L"false"},
                                                                          {L"tint", L"\"#ff102030\""}}));
+}
+
+// Tile 0 is the tile Yarb never draws: another editor's first tile moves up by one, with a
+// transparent tile in front of the strip; a map Yarb wrote keeps its numbers.
+TEST_F(TmxReaderTest, FirstTileOfAnotherEditorsTilesetIsNotTheEmptyTile)
+{
+    const std::string data = layer("0,1,1,2,0,3");
+    const std::string yarbMark = " <properties><property name=\"yarb.name\" value=\"level\"/></properties>\n";
+    for (const auto& [body, csv, count] : {std::tuple{data, "0,1,1\r\n2,0,3\r\n", 5},
+                                          std::tuple{yarbMark + data, "0,0,0\r\n1,0,2\r\n", 4}}) {
+        SCOPED_TRACE(csv);
+        log.clear();
+        writeFileBytes(mapPath(), tmx(body));
+        YarbMap doc;
+        ASSERT_TRUE(readTmx(mapPath(), doc));
+        EXPECT_TRUE(log.records.empty()) << utf8(log.records.front().text);
+        const Layer& l = *doc.layerList.front();
+        ASSERT_TRUE(l.exportCSVTo(dir.file(L"out.csv")));
+        EXPECT_EQ(readFileBytes(dir.file(L"out.csv")), csv);
+        EXPECT_EQ(l.tileset.tileCount, count);
+        EXPECT_EQ(alphaAt(l.tileset.image, 8, 8), count == 5 ? 0 : 255);
+    }
 }
 
 // A map Yarb wrote keeps the values its user typed: they are code.

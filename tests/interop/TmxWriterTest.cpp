@@ -89,8 +89,8 @@ TEST_F(TmxWriterTest, WritesTheLayoutTiledWrites)
    <property name="yarb.width" type="int" value="3" />
   </properties>
   <data encoding="csv">
-1,2,1,
-1,1,3
+0,2,0,
+0,0,3
 </data>
  </layer>
  <layer id="2" name="top &amp; &lt;front>" width="3" height="2" visible="0" offsetx="-8" parallaxx="0.05" parallaxy="1.5">
@@ -103,12 +103,12 @@ TEST_F(TmxWriterTest, WritesTheLayoutTiledWrites)
    <property name="yarb.width" type="int" value="2" />
   </properties>
   <data encoding="csv">
-3,1,0,
+3,0,0,
 0,0,0
 </data>
  </layer>
  <objectgroup id="3" name="top &amp; &lt;front>" visible="0">
-  <object id="1" type="Bat" x="4" y="-5" width="16" height="16">
+  <object id="1" type="Bat" gid="2" x="4" y="11" width="16" height="16">
    <properties>
     <property name="speed" value="2" />
    </properties>
