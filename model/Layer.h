@@ -37,9 +37,8 @@ public:
 
     Layer(uint32_t width = 1, uint32_t height = 1);
 
-    // An empty cell: tile 0 below the first visible tile, which the game never draws. Blocks
-    // pasted, moved or stamped leave what lies under their empty cells.
-    bool isEmptyCell(const TileInfo& cell) const { return cell.tile == 0 && firstVisible > 0; }
+    // Blocks pasted, moved or stamped leave what lies under their empty cells.
+    bool isEmptyCell(const TileInfo& cell) const { return ::isEmptyCell(cell, firstVisible); }
 
     // Recomputes the derived names and resets the brush cell, the picks and the stamp.
     void updateNames();
