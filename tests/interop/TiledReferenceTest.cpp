@@ -83,7 +83,9 @@ TEST_F(TiledReferenceTest, TiledsCsvExportOfOurMapGivesOurTileNumbers)
         }
         EXPECT_EQ(fromTiled, readFileBytes(root.file(L"ours.csv")));
         totalEmpty += empty;
-        if (layer->firstVisible == 0) EXPECT_EQ(empty, 0u);  // its tile 0 is drawn
+        if (layer->firstVisible == 0) {
+            EXPECT_EQ(empty, 0u);  // its tile 0 is drawn
+        }
     }
     EXPECT_GT(totalEmpty, 0u);
 }
