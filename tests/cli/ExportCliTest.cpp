@@ -271,7 +271,8 @@ TEST_F(ExportCliTest, StateCodeToStandardOutputOrFile)
 
     r = run({"maps/level.yarb", "--state-code", "no/such/folder/state.txt"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "error: Error opening path no/such/folder/state.txt to write the state code to.\n");
+    EXPECT_EQ(r.err, "error: Error opening path no/such/folder/state.txt to write the state code to.\nNo such file or "
+                     "directory\n");
 }
 
 TEST_F(ExportCliTest, MapWithoutLayers)
