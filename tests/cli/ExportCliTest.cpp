@@ -351,7 +351,7 @@ TEST_F(ExportCliTest, FailedLoadNamesTheReasonAndWritesNothing)
 {
     const std::string advice =
         "error: There's been an error loading but don't panic!\nYou can try to load the .bak file, and recover an older "
-        "version oryou can at least reimport the layers' CSVs in the Import/Export tab or\nyou can edit the .yarb (is "
+        "version or you can at least reimport the layers' CSVs in the Import/Export tab or\nyou can edit the .yarb (is "
         "XML) and change all '4294967295' to '-1'\n\n\n";
     ASSERT_EQ(::mkfifo(utf8(root.file(L"maps/pipe.yarb")).c_str(), 0600), 0);
     const std::string map = readFileBytes(mapFile());
