@@ -1,6 +1,7 @@
 #include "editor/SelectionTool.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include <wx/clipbrd.h>
@@ -18,6 +19,7 @@
 #include "model/EditingState.h"
 #include "model/LayerList.h"
 #include "model/SpriteType.h"
+#include "model/TileNumbers.h"
 #include "palette/PaletteFrame.h"
 #include "sprites/SpritePropertiesDlg.h"
 
@@ -588,6 +590,12 @@ void SelectionTool::paste()
                 else wxLogError(_("The tiles on the clipboard are damaged or come from another version of Yarb."));
                 return;
             }
+            // A block of a layer with a longer strip holds tiles this one does not have.
+            const int32_t tileCount = layer->tileset.tileCount;
+            if (const std::optional<TileOutside> outside = firstTileOutside(block.cells, block.width, tileCount)) {
+                wxLogWarning("%s", tileOutsideMessage(*outside, tileCount));
+                return;
+            }
         } else if (clip.IsSupported(wxDF_UNICODETEXT) || clip.IsSupported(wxDF_TEXT)) {
             wxTextDataObject text;
             if (!clip.GetData(text)) {
@@ -595,7 +603,8 @@ void SelectionTool::paste()
                 return;
             }
             // A bad value is reported as the CSV import reports it, and nothing changes.
-            if (!clipboardData::tilesFromText(text.GetText().utf8_string(), block, &budget)) return;
+            if (!clipboardData::tilesFromText(text.GetText().utf8_string(), block, &budget, layer->tileset.tileCount))
+                return;
         } else {
             wxLogWarning(_("The clipboard holds no tiles to paste."));
             return;
