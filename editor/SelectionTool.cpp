@@ -37,14 +37,10 @@ int trunc32(double v)
     return static_cast<int>(v);
 }
 
-wxSize spriteSize(const Sprite& sprite)
+wxSize spriteSize(const Sprite& sprite, const Layer& layer)
 {
-    int w = 1, h = 1;
-    if (sprite.type && sprite.type->image.isOk()) {
-        w = sprite.type->image.width();
-        h = sprite.type->image.height();
-    }
-    return {w, h};
+    const SpriteBox box = spriteBox(sprite.type, layer.tileset.tileSize);
+    return {box.width, box.height};
 }
 
 bool usable(const Layer* layer)
@@ -305,7 +301,7 @@ void SelectionTool::onMotion(const wxMouseEvent& event)
             const int64_t ts = layer->tileset.tileSize;
             if (settings.alignToGrid && ts > 0) {
                 // As when a sprite is added: centred on the centre of the cell under its centre.
-                const wxSize is = spriteSize(*s);
+                const wxSize is = spriteSize(*s, *layer);
                 const int64_t col = floorDiv(x + is.x / 2 - layer->pxOffsetX, ts);
                 const int64_t row = floorDiv(y + is.y / 2 - layer->pxOffsetY, ts);
                 x = layer->pxOffsetX + ((2 * col + 1) * ts) / 2 - is.x / 2;
@@ -739,7 +735,7 @@ void SelectionTool::drawOverlay(CanvasBuffer& buffer, const View& v)
 
     if (!sprites_.empty() && spriteLayer_ == layer) {
         for (const Sprite* s : sprites_) {
-            const wxSize is = spriteSize(*s);
+            const wxSize is = spriteSize(*s, *layer);
             const int x = trunc32(s->pxX * v.zoom + v.ox), y = trunc32(s->pxY * v.zoom + v.oy);
             const int w = trunc32(is.x * v.zoom), h = trunc32(is.y * v.zoom);
             // Round the sprite's box, outside it.
@@ -756,7 +752,7 @@ Sprite* SelectionTool::spriteAt(const Layer& layer, int64_t mapX, int64_t mapY) 
     // The sprite drawn last lies on top.
     auto& sprites = const_cast<Layer&>(layer).spriteList.sprites;
     for (auto it = sprites.rbegin(); it != sprites.rend(); ++it) {
-        const wxSize is = spriteSize(*it);
+        const wxSize is = spriteSize(*it, layer);
         if (mapX >= it->pxX && mapX <= int64_t(it->pxX) + is.x && mapY >= it->pxY && mapY <= int64_t(it->pxY) + is.y)
             return &*it;
     }
