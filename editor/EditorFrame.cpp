@@ -331,8 +331,8 @@ void EditorFrame::OnMenuExportTiledMap(wxCommandEvent& event)
 {
     event.Skip();
     const wxString path = wxGetApp().prompter().chooseFile(this, tiledFileRequest(_("Export as Tiled map"), true));
-    if (!path.empty() && writeTmx(*editingState().document, path.ToStdWstring()))
-        wxLogStatus(_("Exported the Tiled map %s"), path);
+    // The writer says in the status bar what it wrote.
+    if (!path.empty()) writeTmx(*editingState().document, path.ToStdWstring());
 }
 
 void EditorFrame::OnMenuUndoRedo(wxCommandEvent& event)
