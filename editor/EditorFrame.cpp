@@ -207,8 +207,7 @@ void EditorFrame::OnUpdateUI(wxUpdateUIEvent& event)
     } else if (id == ID_ASSOCIATE) {
         event.Enable(true);
     } else if (event.GetEventObject() == this) {
-        const wxString title = titleFor(st.currentMapPath, st.isModified());
-        if (GetTitle() != title) SetTitle(title);
+        updateTitle();
         // While the selection is dragged, its origin and size take the zoom's place.
         const wxString selection = canvas->selectionTool().statusText();
         const wxString zoom = selection.empty() ? zoomText(st.editorZoom) : selection;
@@ -224,6 +223,13 @@ void EditorFrame::OnUpdateUI(wxUpdateUIEvent& event)
     } else {
         event.Skip();
     }
+}
+
+void EditorFrame::updateTitle()
+{
+    const EditingState& st = editingState();
+    const wxString title = titleFor(st.currentMapPath, st.isModified());
+    if (GetTitle() != title) SetTitle(title);
 }
 
 bool EditorFrame::settleUnsavedChanges(const wxString& question)
@@ -297,10 +303,13 @@ bool EditorFrame::saveMapAs()
     if (st.baseDirectory.empty()) st.baseDirectory = workingDirectory();
     if (!saveDocument(chosen)) {
         st.resetBaseDirectory();
+        // A "Saved ..." still showing would be of another file.
+        statusBar->SetStatusText(wxEmptyString, STATUS_MESSAGE);
         return false;
     }
     st.currentMapPath = chosen;
     st.markSaved();
+    updateTitle();  // the new name at once, not at the next idle time
     wxLogStatus(_("Saved %s"), chosen);
     rememberMap(path);
     return true;
