@@ -30,6 +30,10 @@ bool ExportOptions::parse(const std::vector<std::wstring>& args, std::wstring& e
                 verbose = true;
                 continue;
             }
+            if (a == L"--strict") {
+                strict = true;
+                continue;
+            }
             std::optional<std::wstring>* target = nullptr;
             if (a == L"--csv-dir") target = &csvDir;
             else if (a == L"--as3-dir") target = &as3Dir;
@@ -65,15 +69,18 @@ bool ExportOptions::parse(const std::vector<std::wstring>& args, std::wstring& e
 std::wstring exportUsage()
 {
     return _("Usage: yarb-export MAP.yarb [--csv-dir DIR] [--as3-dir DIR] [--csv-only] [--state-code FILE|-]\n"
-             "                   [--save-as OUT.yarb] [--tmx OUT.tmx] [--flixel-package NAME] [--verbose]\n"
+             "                   [--save-as OUT.yarb] [--tmx OUT.tmx] [--flixel-package NAME] [--strict]\n"
+             "                   [--verbose]\n"
              "\n"
              "Loads a Yarb map and then, in this order, exports it for the game, writes the\n"
              "FlxState code, saves it and writes it as a Tiled map, with the same checks and\n"
              "messages as the editor. MAP can also be a Tiled map (MAP.tmx), read as the editor's\n"
              "\"Open Tiled map\" reads it.\n"
              "\n"
-             "  --csv-dir DIR          folder of the layer CSV files for this run instead of the map's\n"
-             "  --as3-dir DIR          folder of the ActionScript classes for this run instead of the map's\n"
+             "  --csv-dir DIR          folder of the layer CSV files for this run instead of the map's;\n"
+             "                         created with its parents when it does not exist\n"
+             "  --as3-dir DIR          folder of the ActionScript classes for this run instead of the map's;\n"
+             "                         created with its parents when it does not exist\n"
              "  --csv-only             export only the layer CSV files (\"Export all, but only CSVs\")\n"
              "  --state-code FILE|-    write the FlxState code to FILE, or to standard output with -\n"
              "  --save-as OUT.yarb     save the map as OUT.yarb, its paths relative to OUT's folder\n"
@@ -81,6 +88,7 @@ std::wstring exportUsage()
              "  --flixel-package NAME  Flixel package of the generated code; by default org.flixel when a\n"
              "                         file named org_flixel is in the working directory, otherwise\n"
              "                         com.adamatomic.flixel\n"
+             "  --strict               exit with status 1 when a warning was reported too\n"
              "  --verbose              also write the diagnostics of loading and saving to standard error\n"
              "  --help                 show this text\n"
              "  --version              show the program's version\n"
@@ -88,7 +96,13 @@ std::wstring exportUsage()
              "\n"
              "Without --state-code, --save-as or --tmx the map is exported (\"Export all\"); --csv-dir,\n"
              "--as3-dir or --csv-only export it as well. Relative paths are taken from the working\n"
-             "directory. Messages go to standard error; no log file is written.\n"
-             "Exit status: 0 all done, 1 an error or warning was reported, 2 usage error.\n")
+             "directory. Messages go to standard error (\"error: \", \"warning: \", \"info: \"); no log\n"
+             "file is written.\n"
+             "\n"
+             "Exit status:\n"
+             "  0  everything asked for was done; warnings do not change it (see --strict)\n"
+             "  1  an error was reported: a map could not be read, an export was refused or an\n"
+             "     output could not be written whole; with --strict, a warning as well\n"
+             "  2  usage error\n")
         .ToStdWstring();
 }

@@ -14,6 +14,7 @@ struct ExportOptions {
     std::optional<std::wstring> flixelPackage;
     bool csvOnly = false;
     bool verbose = false;  // diagnostics to standard error too
+    bool strict = false;   // warnings fail the run too
     bool help = false;
     bool version = false;
 

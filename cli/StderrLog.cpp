@@ -18,10 +18,10 @@ void StderrLog::DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRe
     const char* prefix;
     if (level <= wxLOG_Error) {
         prefix = "error: ";
-        ++problems_;
+        ++errors_;
     } else if (level == wxLOG_Warning) {
         prefix = "warning: ";
-        ++problems_;
+        ++warnings_;
     } else if (level <= wxLOG_Info) {
         prefix = "info: ";
     } else {

@@ -4,8 +4,8 @@
 #include <wx/log.h>
 
 // Log target of the command-line tools: every user message goes to standard error, one line
-// prefix per level ("error: ", "warning: ", "info: "). Counts errors and warnings, which decide
-// the exit status. Installs itself while alive.
+// prefix per level ("error: ", "warning: ", "info: "). Counts errors and warnings apart: an error
+// always fails the run, a warning only with --strict. Installs itself while alive.
 class StderrLog : public wxLog {
 public:
     explicit StderrLog(std::FILE* stream = stderr);
@@ -13,7 +13,8 @@ public:
     StderrLog(const StderrLog&) = delete;
     StderrLog& operator=(const StderrLog&) = delete;
 
-    int problems() const { return problems_; }
+    int errors() const { return errors_; }
+    int warnings() const { return warnings_; }
 
 protected:
     void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info) override;
@@ -21,5 +22,6 @@ protected:
 private:
     std::FILE* stream_;
     wxLog* previous_;
-    int problems_ = 0;
+    int errors_ = 0;
+    int warnings_ = 0;
 };

@@ -1,7 +1,9 @@
 // yarb-export: loads a map and runs the editor's export operations from a build pipeline.
 #include <cstdio>
-#include <vector>
+#include <filesystem>
 #include <memory>
+#include <system_error>
+#include <vector>
 
 #include <wx/filename.h>
 #include <wx/init.h>
@@ -16,6 +18,7 @@
 #include "export/GeneratedText.h"
 #include "interop/TmxReader.h"
 #include "interop/TmxWriter.h"
+#include "model/AutoPath.h"
 #include "model/EditingState.h"
 #include "packaging/Version.h"
 
@@ -53,37 +56,57 @@ bool loadMap(const ExportOptions& opt)
     return true;
 }
 
-void exportMap(const ExportOptions& opt)
+// A folder named on the command line is made when missing, as `mkdir -p` would; a folder
+// stored in the map is not, since a map from elsewhere must not create folders.
+bool makeFolder(const std::wstring& path)
+{
+    if (path.empty()) return true;  // the export names the missing folder
+    std::error_code error;
+    std::filesystem::create_directories(toFsPath(path), error);
+    if (!error) return true;
+    wxLogError(_("The folder %s could not be created: %s"), path, wxString::FromUTF8(error.message()));
+    return false;
+}
+
+bool exportMap(const ExportOptions& opt)
 {
     YarbMap& doc = *editingState().document;
     // The folders given for this run are not kept in the document.
     const ImportExport stored = doc.importExport;
-    if (opt.csvDir) doc.importExport.csvDirPath.path = absolutePath(*opt.csvDir);
-    if (opt.as3Dir) doc.importExport.as3DirPath.path = absolutePath(*opt.as3Dir);
-    exportAll(doc, opt.csvOnly);
+    if (opt.csvDir) {
+        doc.importExport.csvDirPath.path = absolutePath(*opt.csvDir);
+        if (!makeFolder(doc.importExport.csvDirPath.path)) return false;
+    }
+    if (opt.as3Dir && !opt.csvOnly) {
+        doc.importExport.as3DirPath.path = absolutePath(*opt.as3Dir);
+        if (!makeFolder(doc.importExport.as3DirPath.path)) return false;
+    }
+    const bool exported = exportAll(doc, opt.csvOnly);
     doc.importExport.csvDirPath = stored.csvDirPath;
     doc.importExport.as3DirPath = stored.as3DirPath;
+    return exported;
 }
 
-void writeStateCode(const std::wstring& target)
+bool writeStateCode(const std::wstring& target)
 {
     const std::wstring code = editingState().document->generateLayerCode();
-    if (code.empty()) return;  // no layers: already reported
-    if (target == L"-") writeGeneratedText(stdout, _("standard output").ToStdWstring(), code);
-    else writeGeneratedFile(target, code, _("Error opening path %s to write the state code to."));
+    if (code.empty()) return false;  // no layers: already reported
+    if (target == L"-") return writeGeneratedText(stdout, _("standard output").ToStdWstring(), code);
+    return writeGeneratedFile(target, code, _("Error opening path %s to write the state code to."));
 }
 
-void saveMapAs(const std::wstring& target)
+bool saveMapAs(const std::wstring& target)
 {
     EditingState& st = editingState();
     const std::wstring path = absolutePath(target);
     st.baseDirectory = directoryOf(path);  // every path is written relative to the new folder
-    if (st.document->saveTo(path)) {
-        st.currentMapPath = path;
-        wxLogStatus(_("Saved %s"), path);
-    } else {
+    if (!st.document->saveTo(path)) {
         st.resetBaseDirectory();
+        return false;
     }
+    st.currentMapPath = path;
+    wxLogStatus(_("Saved %s"), path);
+    return true;
 }
 
 std::vector<std::wstring> arguments(int argc, char** argv)
@@ -132,10 +155,13 @@ int main(int argc, char** argv)
     editingState().flixelPackage = opt.flixelPackage ? *opt.flixelPackage : flixelPackageFor(workingDirectory());
 
     if (!loadMap(opt)) return exitProblems;  // nothing is written for a map that did not load
-    if (opt.runExport()) exportMap(opt);
-    if (opt.stateCode) writeStateCode(*opt.stateCode);
-    if (opt.saveAs) saveMapAs(*opt.saveAs);
-    if (opt.tmx && writeTmx(*editingState().document, absolutePath(*opt.tmx)))
-        wxLogStatus(_("Exported the Tiled map %s"), absolutePath(*opt.tmx));
-    return log.problems() > 0 ? exitProblems : exitDone;
+    // A refused export says so in a warning: the run fails by the steps' results, not the level.
+    bool done = true;
+    if (opt.runExport()) done = exportMap(opt) && done;
+    if (opt.stateCode) done = writeStateCode(*opt.stateCode) && done;
+    if (opt.saveAs) done = saveMapAs(*opt.saveAs) && done;
+    if (opt.tmx) done = writeTmx(*editingState().document, absolutePath(*opt.tmx)) && done;
+    // Warnings tell of what the designer may want to fix; the files were written all the same.
+    if (!done || log.errors() > 0 || (opt.strict && log.warnings() > 0)) return exitProblems;
+    return exitDone;
 }

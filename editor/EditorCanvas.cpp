@@ -48,15 +48,11 @@ int trunc32(double v)
     return static_cast<int>(v);
 }
 
-// Width and height of a sprite type's image, 1 where there is none.
-wxSize spriteImageSize(const SpriteType* type)
+// Width and height of a sprite of `type` on a layer with tiles of `tileSize` pixels.
+wxSize spriteImageSize(const SpriteType* type, uint32_t tileSize)
 {
-    int w = 1, h = 1;
-    if (type && type->image.isOk()) {
-        w = type->image.width();
-        h = type->image.height();
-    }
-    return {w, h};
+    const SpriteBox box = spriteBox(type, tileSize);
+    return {box.width, box.height};
 }
 
 // Signed 32-bit arithmetic the way the game screen's numbers are combined (wrapping, not trapping).
@@ -201,7 +197,7 @@ void EditorCanvas::render(wxDC& dc, const wxRect& update)
             std::vector<SpriteDraw>& draws = layerSprites_[li];
             draws.clear();
             for (const Sprite& sprite : (*it)->spriteList.sprites) {
-                const wxSize is = spriteImageSize(sprite.type);
+                const wxSize is = spriteImageSize(sprite.type, (*it)->tileset.tileSize);
                 SpriteDraw d;
                 d.type = sprite.type;
                 d.x = trunc32(sprite.pxX * zoom + ox);
@@ -308,10 +304,8 @@ void EditorCanvas::render(wxDC& dc, const wxRect& update)
             }
 
             for (const SpriteDraw& d : layerSprites_[layerIndex]) {
-                // Within the update rectangle, culled against the band (a cross's thick pen
-                // reaches two pixels past its box).
-                const int reach = d.hasImage ? 0 : 2;
-                if (int64_t(d.y) + d.h + reach < uy || d.y - reach > uy + uh - 1) continue;
+                // Within the update rectangle, culled against the band.
+                if (int64_t(d.y) + d.h < uy || d.y > uy + uh - 1) continue;
                 if (d.scaled) {
                     buffer_.copy(*d.scaled, d.x, d.y);
                 } else if (d.hasImage && d.type->image.isOk() && d.w > 0 && d.h > 0) {
@@ -320,12 +314,21 @@ void EditorCanvas::render(wxDC& dc, const wxRect& update)
                                                                      img.width(), img.height());
                     buffer_.copyScaled(whole, d.x, d.y, d.w, d.h);
                 } else if (!d.hasImage) {
-                    // The cross is pen drawing: what lies below goes to the context first.
-                    buffer_.flushTo(dc);
-                    wxDCClipper clip(dc, band);
-                    dc.SetPen(missingImagePen);
-                    dc.DrawLine(d.x, d.y, d.x + d.w, d.y + d.h);
-                    dc.DrawLine(d.x + d.w, d.y, d.x, d.y + d.h);
+                    // A type without an image is a box with its name; the text is the toolkit's
+                    // drawing, so what lies below goes to the context first.
+                    const wxRect box = band.Intersect(wxRect(d.x, d.y, d.w, d.h));
+                    if (!box.IsEmpty()) {
+                        buffer_.flushTo(dc);
+                        wxDCClipper clip(dc, box);
+                        dc.SetPen(*wxTRANSPARENT_PEN);
+                        dc.SetBrush(spriteLabelBrush);
+                        dc.DrawRectangle(d.x, d.y, d.w, d.h);
+                        if (d.type && !d.type->name.empty()) {
+                            dc.SetFont(*wxSMALL_FONT);
+                            dc.SetTextForeground(spriteBoxPen.GetColour());
+                            dc.DrawText(d.type->name, d.x + 2, d.y + 1);
+                        }
+                    }
                 }
                 buffer_.outline(d.x, d.y, d.w, d.h, spriteBoxPen.GetColour());
             }
@@ -679,7 +682,7 @@ void EditorCanvas::OnLeftDown(wxMouseEvent& event)
     }
     const CanvasSettings settings = settingsSource ? settingsSource() : currentCanvasSettings();
     const CanvasMapping::Point mp = mapping().deviceToMap(event.GetX(), event.GetY());
-    const wxSize is = spriteImageSize(st.selectedSpriteType);
+    const wxSize is = spriteImageSize(st.selectedSpriteType, layer->tileset.tileSize);
     int64_t x = mp.x - is.x / 2, y = mp.y - is.y / 2;
     const int64_t ts = layer->tileset.tileSize;
     // A layer without a tileset has no grid to align to: the sprite is centred on the click.

@@ -27,7 +27,7 @@ class EditorCanvas : public wxScrolledWindow {
 public:
     wxPen cursorPen{wxColour(0, 0, 255), 1, wxPENSTYLE_SOLID};
     wxPen layerOutlinePen{wxColour(0, 192, 0), 1, wxPENSTYLE_SOLID};
-    wxPen missingImagePen{wxColour(255, 0, 0), 3, wxPENSTYLE_SOLID};
+    wxBrush spriteLabelBrush{wxColour(96, 96, 96)};  // behind the name of a type without an image
     wxPen spriteBoxPen{wxColour(255, 255, 255), 1, wxPENSTYLE_SOLID};
     wxBrush backgroundBrush{*wxWHITE, wxBRUSHSTYLE_SOLID};
     int32_t tileCursorX = -1;  // cell under the mouse, as last seen

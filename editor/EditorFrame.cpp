@@ -226,8 +226,7 @@ void EditorFrame::OnUpdateUI(wxUpdateUIEvent& event)
     } else if (id == ID_ASSOCIATE) {
         event.Enable(true);
     } else if (event.GetEventObject() == this) {
-        const wxString title = titleFor(st.currentMapPath, st.isModified());
-        if (GetTitle() != title) SetTitle(title);
+        updateTitle();
         // While the selection is dragged, its origin and size take the zoom's place.
         const wxString selection = canvas->selectionTool().statusText();
         const wxString zoom = selection.empty() ? zoomText(st.editorZoom) : selection;
@@ -243,6 +242,13 @@ void EditorFrame::OnUpdateUI(wxUpdateUIEvent& event)
     } else {
         event.Skip();
     }
+}
+
+void EditorFrame::updateTitle()
+{
+    const EditingState& st = editingState();
+    const wxString title = titleFor(st.currentMapPath, st.isModified());
+    if (GetTitle() != title) SetTitle(title);
 }
 
 bool EditorFrame::settleUnsavedChanges(const wxString& question)
@@ -316,10 +322,13 @@ bool EditorFrame::saveMapAs()
     if (st.baseDirectory.empty()) st.baseDirectory = workingDirectory();
     if (!saveDocument(chosen)) {
         st.resetBaseDirectory();
+        // A "Saved ..." still showing would be of another file.
+        statusBar->SetStatusText(wxEmptyString, STATUS_MESSAGE);
         return false;
     }
     st.currentMapPath = chosen;
     st.markSaved();
+    updateTitle();  // the new name at once, not at the next idle time
     wxLogStatus(_("Saved %s"), chosen);
     rememberMap(path);
     return true;
@@ -350,8 +359,8 @@ void EditorFrame::OnMenuExportTiledMap(wxCommandEvent& event)
 {
     event.Skip();
     const wxString path = wxGetApp().prompter().choosePath(this, tiledFileRequest(_("Export as Tiled map"), true));
-    if (!path.empty() && writeTmx(*editingState().document, path.ToStdWstring()))
-        wxLogStatus(_("Exported the Tiled map %s"), path);
+    // The writer says in the status bar what it wrote.
+    if (!path.empty()) writeTmx(*editingState().document, path.ToStdWstring());
 }
 
 void EditorFrame::OnMenuUndoRedo(wxCommandEvent& event)

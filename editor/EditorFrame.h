@@ -87,4 +87,6 @@ private:
     // With unsaved changes, asks `question` (filled with the map's file name) whether to save
     // them first. True when the caller may go on: nothing to save, saved, or not to be saved.
     bool settleUnsavedChanges(const wxString& question);
+    // The title from the map's path and its unsaved marker.
+    void updateTitle();
 };

@@ -1,6 +1,7 @@
 #include "editor/SelectionTool.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include <wx/clipbrd.h>
@@ -18,6 +19,7 @@
 #include "model/EditingState.h"
 #include "model/LayerList.h"
 #include "model/SpriteType.h"
+#include "model/TileNumbers.h"
 #include "palette/PaletteFrame.h"
 #include "sprites/SpritePropertiesDlg.h"
 
@@ -35,14 +37,10 @@ int trunc32(double v)
     return static_cast<int>(v);
 }
 
-wxSize spriteSize(const Sprite& sprite)
+wxSize spriteSize(const Sprite& sprite, const Layer& layer)
 {
-    int w = 1, h = 1;
-    if (sprite.type && sprite.type->image.isOk()) {
-        w = sprite.type->image.width();
-        h = sprite.type->image.height();
-    }
-    return {w, h};
+    const SpriteBox box = spriteBox(sprite.type, layer.tileset.tileSize);
+    return {box.width, box.height};
 }
 
 // Where a sprite dragged or dropped at (x, y) goes: there, or with "Align to grid when adding"
@@ -51,7 +49,7 @@ wxPoint placeSprite(const Layer& layer, const Sprite& sprite, int64_t x, int64_t
 {
     const int64_t ts = layer.tileset.tileSize;
     if (alignToGrid && ts > 0) {
-        const wxSize is = spriteSize(sprite);
+        const wxSize is = spriteSize(sprite, layer);
         const int64_t col = floorDiv(x + is.x / 2 - layer.pxOffsetX, ts);
         const int64_t row = floorDiv(y + is.y / 2 - layer.pxOffsetY, ts);
         x = layer.pxOffsetX + ((2 * col + 1) * ts) / 2 - is.x / 2;
@@ -637,6 +635,12 @@ void SelectionTool::paste()
                 else wxLogError(_("The tiles on the clipboard are damaged or come from another version of Yarb."));
                 return;
             }
+            // A block of a layer with a longer strip holds tiles this one does not have.
+            const int32_t tileCount = layer->tileset.tileCount;
+            if (const std::optional<TileOutside> outside = firstTileOutside(block.cells, block.width, tileCount)) {
+                wxLogWarning("%s", tileOutsideMessage(*outside, tileCount));
+                return;
+            }
         } else if (clip.IsSupported(wxDF_UNICODETEXT) || clip.IsSupported(wxDF_TEXT)) {
             wxTextDataObject text;
             if (!clip.GetData(text)) {
@@ -644,7 +648,8 @@ void SelectionTool::paste()
                 return;
             }
             // A bad value is reported as the CSV import reports it, and nothing changes.
-            if (!clipboardData::tilesFromText(text.GetText().utf8_string(), block, &budget)) return;
+            if (!clipboardData::tilesFromText(text.GetText().utf8_string(), block, &budget, layer->tileset.tileCount))
+                return;
         } else {
             wxLogWarning(_("The clipboard holds no tiles to paste."));
             return;
@@ -781,7 +786,7 @@ void SelectionTool::drawOverlay(CanvasBuffer& buffer, const View& v)
 
     // Floating sprites at half opacity, each in a dashed box.
     for (const Sprite& s : floatSprites_) {
-        const wxSize is = spriteSize(s);
+        const wxSize is = spriteSize(s, *layer);
         const int x = trunc32(s.pxX * v.zoom + v.ox), y = trunc32(s.pxY * v.zoom + v.oy);
         const int w = trunc32(is.x * v.zoom), h = trunc32(is.y * v.zoom);
         if (int64_t(x) + w < band.x || int64_t(y) + h < band.y || x > band.GetRight() || y > band.GetBottom()) continue;
@@ -793,7 +798,7 @@ void SelectionTool::drawOverlay(CanvasBuffer& buffer, const View& v)
 
     if (!sprites_.empty() && spriteLayer_ == layer) {
         for (const Sprite* s : sprites_) {
-            const wxSize is = spriteSize(*s);
+            const wxSize is = spriteSize(*s, *layer);
             const int x = trunc32(s->pxX * v.zoom + v.ox), y = trunc32(s->pxY * v.zoom + v.oy);
             const int w = trunc32(is.x * v.zoom), h = trunc32(is.y * v.zoom);
             // Round the sprite's box, outside it.
@@ -810,7 +815,7 @@ Sprite* SelectionTool::spriteAt(const Layer& layer, int64_t mapX, int64_t mapY) 
     // The sprite drawn last lies on top.
     auto& sprites = const_cast<Layer&>(layer).spriteList.sprites;
     for (auto it = sprites.rbegin(); it != sprites.rend(); ++it) {
-        const wxSize is = spriteSize(*it);
+        const wxSize is = spriteSize(*it, layer);
         if (mapX >= it->pxX && mapX <= int64_t(it->pxX) + is.x && mapY >= it->pxY && mapY <= int64_t(it->pxY) + is.y)
             return &*it;
     }
@@ -906,7 +911,7 @@ void SelectionTool::pasteSprites(const void* data, size_t size)
     if (!sprites_.empty()) sprites_.clear();
     int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
     for (const Sprite& s : added) {
-        const wxSize is = spriteSize(s);
+        const wxSize is = spriteSize(s, *layer);
         left = std::min<int64_t>(left, s.pxX);
         top = std::min<int64_t>(top, s.pxY);
         right = std::max<int64_t>(right, int64_t(s.pxX) + is.x);

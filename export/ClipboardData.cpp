@@ -1,6 +1,7 @@
 #include "export/ClipboardData.h"
 
 #include <cstring>
+#include <optional>
 
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -8,6 +9,7 @@
 
 #include "export/CsvText.h"
 #include "model/DocumentBudget.h"
+#include "model/TileNumbers.h"
 
 namespace clipboardData {
 
@@ -154,7 +156,7 @@ std::string tilesAsText(const TileBlock& block)
     return tileCsv(block.cells.data(), block.width, block.height, block.width);
 }
 
-bool tilesFromText(std::string text, TileBlock& block, DocumentBudget* budget)
+bool tilesFromText(std::string text, TileBlock& block, DocumentBudget* budget, int32_t tileCount)
 {
     if (text.size() > limits::maxFileBytes) {
         wxLogWarning(_("The text on the clipboard holds %llu bytes, %llu more than the %llu Yarb pastes."),
@@ -168,8 +170,8 @@ bool tilesFromText(std::string text, TileBlock& block, DocumentBudget* budget)
     CsvRows rows;
     std::wstring badValue;
     const uint64_t cellsLeft = b.cells() < limits::maxCells ? limits::maxCells - b.cells() : 0;
-    if (!readCsvRows(text, true, rows, badValue, nullptr, cellsLeft)) {
-        wxLogError(_("Exception: %s"), badValue);
+    if (!readCsvRows(text, true, rows, badValue, cellsLeft)) {
+        wxLogError("%s", badValue);
         return false;
     }
     if (rows.height == 0 || rows.width == 0) {
@@ -189,6 +191,10 @@ bool tilesFromText(std::string text, TileBlock& block, DocumentBudget* budget)
         TileInfo* row = read.cells.data() + size_t(y) * read.width;
         for (size_t i = from; i < rows.rowEnds[y]; ++i) (row++)->tile = rows.values[i];
         from = rows.rowEnds[y];
+    }
+    if (const std::optional<TileOutside> outside = firstTileOutside(read.cells, read.width, tileCount)) {
+        wxLogWarning("%s", tileOutsideMessage(*outside, tileCount));
+        return false;
     }
     block = std::move(read);
     return true;

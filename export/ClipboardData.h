@@ -35,9 +35,10 @@ bool decodeTiles(const void* data, size_t size, TileBlock& block, DocumentBudget
 std::string tilesAsText(const TileBlock& block);
 // A block from text, as copied from a spreadsheet or a CSV file: rows of numbers separated by
 // commas, tabs or spaces; short rows are padded with tile 0. Reports why it fails: a bad value
-// as the CSV import does, no number at all, too much text or a block larger than the document may
-// still take (`budget`, an empty document's without one) as a warning.
-bool tilesFromText(std::string text, TileBlock& block, DocumentBudget* budget = nullptr);
+// as the CSV import does, no number at all, too much text, a block larger than the document may
+// still take (`budget`, an empty document's without one), or a negative tile number or, with
+// `tileCount` > 0, one that no tile of the strip has, as a warning.
+bool tilesFromText(std::string text, TileBlock& block, DocumentBudget* budget = nullptr, int32_t tileCount = 0);
 
 std::string encodeSprites(const std::vector<SpriteCopy>& sprites);
 bool decodeSprites(const void* data, size_t size, std::vector<SpriteCopy>& sprites);

@@ -52,8 +52,7 @@ inline bool convertValue(const char* p, const char* e, uint32_t& out)
 }
 
 template <bool tabs>
-bool readRows(std::string& text, CsvRows& rows, std::wstring& badValue, const std::function<void()>& onRagged,
-              uint64_t maxCells)
+bool readRows(std::string& text, CsvRows& rows, std::wstring& badValue, uint64_t maxCells)
 {
     const size_t size = text.size();
     // A line feed after the end stops every scan below without a bounds check: each line ends
@@ -73,7 +72,8 @@ bool readRows(std::string& text, CsvRows& rows, std::wstring& badValue, const st
     width = 0;
     rows.height = 0;
     rows.tooLarge = false;
-    bool warned = false;
+    rows.ragged = CsvRows::Ragged();
+    uint64_t widthRow = 0;
     // Past the allowed cells the rest is only measured, so the message can say by how much.
     bool& measuring = rows.tooLarge;
     uint64_t counted = 0;
@@ -123,10 +123,10 @@ bool readRows(std::string& text, CsvRows& rows, std::wstring& badValue, const st
         const size_t count = values.size() - before + counted;
         if (width == 0) {
             width = static_cast<uint32_t>(count);
+            if (count > 0) widthRow = lineNumber;
         } else if (count != width) {
+            if (rows.ragged.row == 0) rows.ragged = CsvRows::Ragged{lineNumber, count, widthRow, width};
             width = std::max<uint32_t>(width, static_cast<uint32_t>(count));
-            if (!warned && onRagged && !measuring) onRagged();
-            warned = true;
         }
         ++rows.height;
         // Rows before the first value count as one cell each: they become rows of the grid.
@@ -163,9 +163,7 @@ std::string tileCsv(const TileInfo* cells, uint32_t width, uint32_t height, size
     return text;
 }
 
-bool readCsvRows(std::string& text, bool tabsSeparate, CsvRows& rows, std::wstring& badValue,
-                 const std::function<void()>& onRagged, uint64_t maxCells)
+bool readCsvRows(std::string& text, bool tabsSeparate, CsvRows& rows, std::wstring& badValue, uint64_t maxCells)
 {
-    return tabsSeparate ? readRows<true>(text, rows, badValue, onRagged, maxCells)
-                        : readRows<false>(text, rows, badValue, onRagged, maxCells);
+    return tabsSeparate ? readRows<true>(text, rows, badValue, maxCells) : readRows<false>(text, rows, badValue, maxCells);
 }

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,15 +60,22 @@ struct CsvRows {
     uint32_t width = 0;
     bool tooLarge = false;
     uint64_t height = 0;  // the number of rows, also when tooLarge
+    // The first row whose length differs from the width before it (rows count from 1; 0: all
+    // rows alike), its number of values, and the first row with values, which set that width.
+    struct Ragged {
+        uint64_t row = 0;
+        uint64_t count = 0;
+        uint64_t widthRow = 0;
+        uint64_t width = 0;
+    } ragged;
 };
 
 // Reads rows of values: a line ends at LF (a CR right before it belongs to the line break, any
 // other CR is data); the text after the last LF is a row only when it is not empty. Values are
 // separated by runs of commas and spaces, and of tabs too with `tabsSeparate`; each is a whole
-// signed 32-bit decimal number, stored with the same bits. `onRagged` is called the first time
-// a row's length differs from the width before it. False on a value that does not convert, with
+// signed 32-bit decimal number, stored with the same bits. The first row whose length differs
+// from the width before it is noted in `rows.ragged`. False on a value that does not convert, with
 // `badValue` describing it. Once the grid (its rows by the longest row) would pass `maxCells`,
 // values are no longer kept nor checked, only counted. The text is borrowed for a sentinel byte
 // and given back as it was.
-bool readCsvRows(std::string& text, bool tabsSeparate, CsvRows& rows, std::wstring& badValue,
-                 const std::function<void()>& onRagged, uint64_t maxCells);
+bool readCsvRows(std::string& text, bool tabsSeparate, CsvRows& rows, std::wstring& badValue, uint64_t maxCells);

@@ -78,7 +78,8 @@ bool writeGeneratedBytes(const std::wstring& path, const std::string& bytes, siz
 {
     OutputFile out(path, batch);
     if (!out.isOpen()) {
-        wxLogError(openErrorFormat, path);
+        // The system's reason on a line of its own, as a failed save gives it.
+        wxLogError("%s\n%s", wxString::Format(openErrorFormat, path), out.openProblem());
         return false;
     }
     return writeEncoded(out, path, bytes, replaced, false);

@@ -20,7 +20,8 @@ size_t appendGeneratedText(std::string& bytes, std::wstring_view text);
 
 // Writes `text` encoded as above to `path`, replacing the file once the new content is complete
 // (with a batch: when the batch commits). When the file cannot be opened, reports
-// `openErrorFormat` (holding one %s for the path) as an error; when a write fails, reports why;
+// `openErrorFormat` (holding one %s for the path) and the system's reason as an error; when a
+// write fails, reports why;
 // the previous file then stays. Replaced characters raise one warning naming the file.
 bool writeGeneratedFile(const std::wstring& path, const std::wstring& text, const wxString& openErrorFormat,
                         OutputBatch* batch = nullptr);

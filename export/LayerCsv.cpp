@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -15,15 +16,35 @@
 #include "model/DocumentBudget.h"
 #include "model/FileBytes.h"
 #include "model/Layer.h"
+#include "model/TileNumbers.h"
+
+namespace {
+
+// Such cells came from an older version or another program: the file holds them as they are.
+void warnTilesOutside(const Layer& layer, uint64_t count)
+{
+    const auto n = static_cast<unsigned long long>(count);
+    if (layer.tileset.tileCount > 0)
+        wxLogWarning(wxPLURAL("Layer \"%s\" has %llu cell whose tile number its strip of %d tiles does not have.",
+                              "Layer \"%s\" has %llu cells whose tile numbers its strip of %d tiles does not have.", n),
+                     layer.name, n, layer.tileset.tileCount);
+    else
+        wxLogWarning(wxPLURAL("Layer \"%s\" has %llu cell with a negative tile number.",
+                              "Layer \"%s\" has %llu cells with negative tile numbers.", n),
+                     layer.name, n);
+}
+
+}  // namespace
 
 bool Layer::exportCSVTo(const std::wstring& path, OutputBatch* batch) const
 {
     OutputFile out(path, batch);
     if (!out.isOpen()) {
-        wxLogError(_("Error opening path %s to write CSV to."), path);
+        wxLogError(_("Error opening path %s to write CSV to.\n%s"), path, out.openProblem());
         return false;
     }
     const uint32_t w = matrix.width, h = matrix.height;
+    uint64_t outside = 0;  // cells whose tile the strip does not have
     if (w > 0 && h > 0) {
         // Rows are formatted into a buffer that is written whenever it fills up.
         constexpr size_t chunk = 256 * 1024;
@@ -33,15 +54,18 @@ bool Layer::exportCSVTo(const std::wstring& path, OutputBatch* batch) const
         char* const limit = begin + buf.size() - 4;  // spare bytes for appendTile
         char* p = begin;
         const TileInfo* cell = matrix.array.data();
+        const int32_t tileCount = tileset.tileCount;
         for (uint32_t y = 0; y < h; ++y) {
             if (size_t(limit - p) < size_t(w) * perCell + 2) {
                 out.write(begin, size_t(p - begin));
                 p = begin;
             }
+            outside += tileOutsideStrip(cell->tile, tileCount);
             p = appendTileNumber(p, cell->tile);
             ++cell;
             for (uint32_t x = 1; x < w; ++x, ++cell) {
                 *p++ = ',';
+                outside += tileOutsideStrip(cell->tile, tileCount);
                 p = appendTileNumber(p, cell->tile);
             }
             *p++ = '\r';
@@ -54,17 +78,36 @@ bool Layer::exportCSVTo(const std::wstring& path, OutputBatch* batch) const
                    wxString::FromUTF8(std::strerror(out.error())));
         return false;
     }
+    if (outside > 0) warnTilesOutside(*this, outside);
     return true;
 }
+
+namespace {
+
+// The first value, row by row, that no tile of the strip has.
+std::optional<TileOutside> firstValueOutside(const CsvRows& rows, int32_t tileCount)
+{
+    size_t from = 0;
+    for (size_t y = 0; y < rows.rowEnds.size(); ++y) {
+        const size_t to = rows.rowEnds[y];
+        for (size_t i = from; i < to; ++i)
+            if (tileOutsideStrip(rows.values[i], tileCount)) return TileOutside{y + 1, i - from + 1, rows.values[i]};
+        from = to;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 bool Layer::importCSVFrom(const std::wstring& path)
 {
     DocumentBudget alone;
-    return importCSVFrom(path, alone);
+    return importCSVFrom(path, alone, tileset.tileCount);
 }
 
-bool Layer::importCSVFrom(const std::wstring& path, DocumentBudget& budget)
+bool Layer::importCSVFrom(const std::wstring& path, DocumentBudget& budget, int32_t tileCount, bool* padded)
 {
+    if (padded) *padded = false;
     std::string text;
     uint64_t tooLarge = 0;
     if (!readWholeFile(path, text, limits::maxFileBytes, &tooLarge)) {
@@ -76,15 +119,8 @@ bool Layer::importCSVFrom(const std::wstring& path, DocumentBudget& budget)
     CsvRows rows;
     std::wstring badValue;
     const uint64_t cellsLeft = budget.cells() < limits::maxCells ? limits::maxCells - budget.cells() : 0;
-    if (!readCsvRows(
-            text, false, rows, badValue,
-            [&] {
-                wxLogWarning(_("The CSV imported tilemap is not square! Right side irregularities will be "
-                               "padded with 0-index tiles. Path %s"),
-                             path);
-            },
-            cellsLeft)) {
-        wxLogError(_("Exception: %s"), badValue);
+    if (!readCsvRows(text, false, rows, badValue, cellsLeft)) {
+        wxLogError("%s", badValue);
         return false;
     }
     const std::vector<uint32_t>& values = rows.values;
@@ -100,6 +136,11 @@ bool Layer::importCSVFrom(const std::wstring& path, DocumentBudget& budget)
                           wxString::Format(_("The CSV file %s, of %u x %llu cells,"), path, width,
                                            static_cast<unsigned long long>(rows.height)))) {
         wxLogWarning("%s", budget.problem());
+        return false;
+    }
+    // A negative number, or one past the strip, would reach the game's CSV as a tile it does not have.
+    if (const std::optional<TileOutside> outside = firstValueOutside(rows, tileCount)) {
+        wxLogWarning("%s", tileOutsideMessage(*outside, tileCount));
         return false;
     }
 
@@ -120,11 +161,22 @@ bool Layer::importCSVFrom(const std::wstring& path, DocumentBudget& budget)
         }
         matrix.array.swap(cells);
     } catch (const std::bad_alloc&) {
-        wxLogError(_("Exception: %s"),
-                   wxString::Format(_("not enough memory for a grid of %u x %u tiles"), width, height));
+        wxLogError(_("Not enough memory for a grid of %u x %u tiles."), width, height);
         return false;
     }
     matrix.width = width;
     matrix.height = height;
+    if (rows.ragged.row != 0) {
+        const auto count = static_cast<unsigned long long>(rows.ragged.count);
+        wxLogWarning(wxPLURAL("Rows have different lengths: row %llu has %llu value, row %llu has %llu; short rows "
+                              "were filled with 0.",
+                              "Rows have different lengths: row %llu has %llu values, row %llu has %llu; short rows "
+                              "were filled with 0.",
+                              count),
+                     static_cast<unsigned long long>(rows.ragged.row), count,
+                     static_cast<unsigned long long>(rows.ragged.widthRow),
+                     static_cast<unsigned long long>(rows.ragged.width));
+        if (padded) *padded = true;
+    }
     return true;
 }

@@ -1,5 +1,9 @@
 #include "export/OutputFile.h"
 
+#include <cstring>
+
+#include <wx/intl.h>
+
 #include "export/OutputBatch.h"
 #include "model/AutoPath.h"
 #include "persistence/AtomicFile.h"
@@ -9,8 +13,15 @@ OutputFile::OutputFile(const std::wstring& path, OutputBatch* batch)
 {
     if (!file_->open()) {
         error_ = file_->error();
+        notRegular_ = file_->notRegular();
         file_.reset();
     }
+}
+
+wxString OutputFile::openProblem() const
+{
+    if (notRegular_) return _("Not a regular file");
+    return wxString::FromUTF8(std::strerror(error_));
 }
 
 OutputFile::OutputFile(std::FILE* stream) : stream_(stream) {}

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include <wx/string.h>
+
 class AtomicFile;
 class OutputBatch;
 
@@ -28,11 +30,14 @@ public:
     bool close();
     // Why the file could not be written (errno), 0 when not known.
     int error() const { return error_; }
+    // Why the file could not be opened, in the words a failed save uses.
+    wxString openProblem() const;
 
 private:
     std::unique_ptr<AtomicFile> file_;
     OutputBatch* batch_ = nullptr;
     std::FILE* stream_ = nullptr;
     bool failed_ = false;
+    bool notRegular_ = false;
     int error_ = 0;
 };

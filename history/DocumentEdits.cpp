@@ -214,22 +214,22 @@ bool modifyLayerTiles(EditingState& st, Layer* current, bool allLayers, int32_t 
     return true;
 }
 
-bool importCsvIntoLayer(EditingState& st, Layer* layer, const std::wstring& path)
+bool importCsvIntoLayer(EditingState& st, Layer* layer, const std::wstring& path, bool* padded)
 {
     if (!layer) return false;
     Layer read;
     DocumentBudget budget(*st.document, layer);
-    if (!read.importCSVFrom(path, budget)) return false;
+    if (!read.importCSVFrom(path, budget, layer->tileset.tileCount, padded)) return false;
     commit(st, std::make_unique<EditorActionReplaceGrid>(layers(st), layer, std::move(read.matrix), _("import CSV")));
     return true;
 }
 
-Layer* importCsvAsNewLayer(EditingState& st, const std::wstring& path)
+Layer* importCsvAsNewLayer(EditingState& st, const std::wstring& path, bool* padded)
 {
     LayerList& list = layers(st);
     std::unique_ptr<Layer> layer = list.makeLayer();
     DocumentBudget budget(*st.document);
-    if (!layer->importCSVFrom(path, budget)) return nullptr;
+    if (!layer->importCSVFrom(path, budget, layer->tileset.tileCount, padded)) return nullptr;
     layer->rename(list.uniqueName(wxFileName(path).GetName().ToStdWstring()));
     Layer* added = layer.get();
     commit(st, std::make_unique<EditorActionAddRemoveLayer>(list, std::move(layer), list.size(), _("import CSV")));

@@ -64,11 +64,12 @@ bool applyLayerOptions(EditingState& st, Layer* layer, const LayerOptions& optio
 bool modifyLayerTiles(EditingState& st, Layer* current, bool allLayers, int32_t dx, int32_t dy, uint32_t from,
                       uint32_t to);
 // Replaces the layer's grid with the one read from a CSV file; false when the file could not be
-// read (the reasons are reported, nothing changes).
-bool importCsvIntoLayer(EditingState& st, Layer* layer, const std::wstring& path);
+// read or holds tile numbers the layer's strip does not have (the reasons are reported, nothing
+// changes). `padded` tells of rows of different lengths, filled with 0 (reported as a warning).
+bool importCsvIntoLayer(EditingState& st, Layer* layer, const std::wstring& path, bool* padded = nullptr);
 // A new layer (as addLayer) with the grid read from a CSV file and the file's name; it becomes
 // the current layer. Null when the file could not be read: the list stays as it was.
-Layer* importCsvAsNewLayer(EditingState& st, const std::wstring& path);
+Layer* importCsvAsNewLayer(EditingState& st, const std::wstring& path, bool* padded = nullptr);
 
 // Steps of the map settings with the same key that follow each other are undone as one. A base
 // size no layer could have changes nothing (reported).

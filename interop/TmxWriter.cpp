@@ -370,9 +370,6 @@ bool writeTmx(YarbMap& doc, const std::wstring& target)
     }
     nextLayerId.set_value(layerId);
     nextObjectId.set_value(objectId);
-    if (cellsLoseData)
-        wxLogWarning(_("Some cells carry a pattern, a fill id or the empty flag, which a Tiled map has no place for: "
-                       "they are not written."));
 
     StringWriter out;
     xml.save(out, " ", pugi::format_indent, pugi::encoding_utf8);
@@ -390,5 +387,13 @@ bool writeTmx(YarbMap& doc, const std::wstring& target)
                    wxString::FromUTF8(std::strerror(err)));
         return false;
     }
+    // Patterns, fill ids and the empty flag are the editor's bookkeeping: the tiles are exact, so
+    // leaving them out is worth a line, not a warning.
+    if (cellsLoseData)
+        wxLogStatus(_("Exported the Tiled map %s without the cells' patterns, fill ids and empty flags, which a Tiled "
+                      "map has no place for; the tiles are exact."),
+                    path);
+    else
+        wxLogStatus(_("Exported the Tiled map %s"), path);
     return true;
 }

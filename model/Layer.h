@@ -55,10 +55,14 @@ public:
     // Layer CSV files (defined with the exporters). The file replaces the previous one once
     // complete; with a batch, when the batch commits.
     bool exportCSVTo(const std::wstring& path, OutputBatch* batch = nullptr) const;
+    // Refuses tile numbers this layer's strip, when loaded, has no tile for.
     bool importCSVFrom(const std::wstring& path);
     // The same within what the document may still take (a budget made without this layer's
     // cells when the grid is replaced): a grid that does not fit is refused with the budget's message.
-    bool importCSVFrom(const std::wstring& path, DocumentBudget& budget);
+    // A negative number, or with `tileCount` > 0 a number at or past it, is refused naming the
+    // first. Rows of different lengths are padded with a warning, and `padded` says so.
+    bool importCSVFrom(const std::wstring& path, DocumentBudget& budget, int32_t tileCount = 0,
+                       bool* padded = nullptr);
 };
 
 // `grid` shifted by (dx, dy) into a grid of the new size (a negative size keeps the old one);

@@ -7,6 +7,16 @@
 
 #include "model/DocumentBudget.h"
 
+SpriteBox spriteBox(const SpriteType* type, uint32_t tileSize)
+{
+    if (type && type->image.isOk()) return {type->image.width(), type->image.height()};
+    if ((!type || type->imgPath.empty()) && tileSize > 0) {
+        const int32_t side = static_cast<int32_t>(std::min<uint32_t>(tileSize, INT32_MAX));
+        return {side, side};
+    }
+    return {};
+}
+
 bool SpriteType::loadFrom(int32_t frameIndex, const std::wstring& p, const ConvertedImages* converted)
 {
     DocumentBudget alone(converted);
@@ -15,6 +25,13 @@ bool SpriteType::loadFrom(int32_t frameIndex, const std::wstring& p, const Conve
 
 bool SpriteType::loadFrom(int32_t frameIndex, const std::wstring& p, DocumentBudget& budget)
 {
+    if (p.empty()) {
+        // A type without an image is drawn as a box; there is nothing to read and nothing wrong.
+        image = Picture();
+        imgPath.set(p);
+        tileIndex = frameIndex;
+        return true;
+    }
     Picture img;
     if (!budget.loadImage(p, img)) {
         if (!budget.problem().empty()) wxLogError("%s", budget.problem());

@@ -15,7 +15,7 @@ void adviseRecovery(bool exception)
 {
     if (!exception)
         wxLogError(_("There's been an error loading but don't panic!\nYou can try to load the .bak file, and recover "
-                     "an older version oryou can at least reimport the layers' CSVs in the Import/Export tab or\nyou "
+                     "an older version or you can at least reimport the layers' CSVs in the Import/Export tab or\nyou "
                      "can edit the .yarb (is XML) and change all '4294967295' to '-1'\n\n"));
     else
         wxLogError(_("There's been an error loading but don't panic!\nYou can try to load the .bak file, and recover "

@@ -16,6 +16,12 @@ wxString csvWildcard()
     return _("CSV Text Files (*.txt, *.csv)|*.txt;*.csv|All files (*.*)|*.*");
 }
 
+// A clean import is a line in the status bar; a padded one has said so in its warning.
+void reportImport(bool padded)
+{
+    if (!padded) wxLogStatus(_("Importing has been successful!"));
+}
+
 }  // namespace
 
 wxClipboard& PropertiesFrame::clipboard()
@@ -111,8 +117,8 @@ void PropertiesFrame::OnImportCSV(wxCommandEvent& event)
     const wxString path = wxGetApp().prompter().chooseOpenFile(this, _("Select import file"), csvWildcard());
     if (path.empty()) return;
     // The grid may get a new size: the step recomputes the bounds the canvas scrolls over.
-    if (documentEdits::importCsvIntoLayer(st, st.currentLayer, path.ToStdWstring()))
-        wxLogMessage(_("Importing has been successful!"));
+    bool padded = false;
+    if (documentEdits::importCsvIntoLayer(st, st.currentLayer, path.ToStdWstring(), &padded)) reportImport(padded);
     refreshCurrentLayer();
 }
 
@@ -132,7 +138,8 @@ void PropertiesFrame::OnImportCSVAsNew(wxCommandEvent& event)
         return;
     }
     // A failed import leaves the list and the current layer as they were.
-    if (documentEdits::importCsvAsNewLayer(st, path.ToStdWstring())) wxLogMessage(_("Importing has been successful!"));
+    bool padded = false;
+    if (documentEdits::importCsvAsNewLayer(st, path.ToStdWstring(), &padded)) reportImport(padded);
     refreshCurrentLayer();
     refreshLayers();
 }

@@ -28,11 +28,12 @@ touch org_flixel  # the second map is generated for org.flixel, as the marker fi
 rm org_flixel
 "$yarb_export" hostile.yarb --flixel-package org.flixel
 "$yarb_export" hostile.yarb --state-code hostile.state
-# A class that is no class name is reported once (exit status 1); its sprites are FlxSprites.
+# A class that is no class name is reported once, as a warning that leaves the exit status at 0;
+# its sprites are FlxSprites.
 status=0
 "$yarb_export" stranger.tmx --as3-dir src --csv-dir src/maps/csv --state-code stranger.state \
   --flixel-package org.flixel 2> stranger.err || status=$?
-if [ "$status" -ne 1 ] || [ "$(grep -c 'is no class name' stranger.err)" -ne 1 ]; then
+if [ "$status" -ne 0 ] || [ "$(grep -c 'is no class name' stranger.err)" -ne 1 ]; then
   cat stranger.err
   echo "yarb-export stranger.tmx: status $status" >&2
   exit 1

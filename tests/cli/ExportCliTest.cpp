@@ -139,15 +139,57 @@ TEST_F(ExportCliTest, CsvOnly)
 
 TEST_F(ExportCliTest, InvalidFoldersWarnAndExitOne)
 {
-    const ExportRun r = run({"maps/level.yarb", "--csv-dir", "nowhere", "--as3-dir", ""});
+    // Folders stored in the map are never created: a map from elsewhere must not make folders.
+    doc().importExport.csvDirPath.set(root.file(L"nowhere"));
+    save();
+    ExportRun r = run({"maps/level.yarb", "--as3-dir", ""});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "warning: You must select a VALID output directory to generate the CSV tilemaps and code.\n\"" +
                          utf8(root.file(L"nowhere")) +
                          "\" is not valid\n"
                          "warning: You must select a VALID output directory to generate the AS3 code.\n\"\" is not "
                          "valid\n");
+    EXPECT_FALSE(wxFileName::DirExists(root.file(L"nowhere")));
     EXPECT_TRUE(filesIn(root.file(L"out/as3")).empty());
     EXPECT_TRUE(filesIn(root.file(L"out/csv")).empty());
+
+    // A folder of the command line that cannot be made is an error, with the system's reason.
+    r = run({"maps/level.yarb", "--csv-dir", "gfx/tiles.png/csv"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "error: The folder " + utf8(root.file(L"gfx/tiles.png/csv")) + " could not be created: Not a directory\n");
+    EXPECT_TRUE(filesIn(root.file(L"out/as3")).empty());
+}
+
+TEST_F(ExportCliTest, CommandLineFoldersAreCreatedWithTheirParents)
+{
+    ExportRun r = run({"maps/level.yarb", "--csv-dir", "build/data/csv", "--as3-dir", "build/src/levels"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(filesIn(root.file(L"build/data/csv")),
+              (std::vector<std::wstring>{L"MapCSV_LevelOne_Back.txt", L"MapCSV_LevelOne_Front.txt"}));
+    EXPECT_EQ(filesIn(root.file(L"build/src/levels")), (std::vector<std::wstring>{L"MapBase.as", L"MapLevelOne.as"}));
+    // Only the folders the run writes to.
+    r = run({"maps/level.yarb", "--csv-only", "--csv-dir", "csv2", "--as3-dir", "unused"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(filesIn(root.file(L"csv2")).size(), 2u);
+    EXPECT_FALSE(wxFileName::DirExists(root.file(L"unused")));
+}
+
+// Warnings tell the designer what to look at; the build goes on unless it asks for --strict.
+TEST_F(ExportCliTest, WarningsLeaveTheStatusAtZeroUnlessStrict)
+{
+    doc().layerList.front()->matrix.at(0, 0).tile = 4294967295u;  // -1, as older versions stored it
+    doc().layerList.front()->matrix.at(1, 0).tile = 9;            // the strip has 4 tiles
+    save();
+    const std::string warning =
+        "warning: Layer \"back\" has 2 cells whose tile numbers its strip of 4 tiles does not have.\n";
+    ExportRun r = run({"maps/level.yarb", "--csv-only"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, warning + "info: Exported 2 CSV files and 0 classes to " + utf8(root.file(L"out/csv")) + "\n");
+    EXPECT_EQ(readFileBytes(root.file(L"out/csv/MapCSV_LevelOne_Back.txt")).substr(0, 13), "4294967295,9,");
+
+    r = run({"maps/level.yarb", "--csv-only", "--strict"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, warning + "info: Exported 2 CSV files and 0 classes to " + utf8(root.file(L"out/csv")) + "\n");
 }
 
 // Every file under `folder` (by its path below it) with its bytes.
@@ -271,7 +313,8 @@ TEST_F(ExportCliTest, StateCodeToStandardOutputOrFile)
 
     r = run({"maps/level.yarb", "--state-code", "no/such/folder/state.txt"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "error: Error opening path no/such/folder/state.txt to write the state code to.\n");
+    EXPECT_EQ(r.err, "error: Error opening path no/such/folder/state.txt to write the state code to.\nNo such file or "
+                     "directory\n");
 }
 
 TEST_F(ExportCliTest, MapWithoutLayers)
@@ -350,7 +393,7 @@ TEST_F(ExportCliTest, FailedLoadNamesTheReasonAndWritesNothing)
 {
     const std::string advice =
         "error: There's been an error loading but don't panic!\nYou can try to load the .bak file, and recover an older "
-        "version oryou can at least reimport the layers' CSVs in the Import/Export tab or\nyou can edit the .yarb (is "
+        "version or you can at least reimport the layers' CSVs in the Import/Export tab or\nyou can edit the .yarb (is "
         "XML) and change all '4294967295' to '-1'\n\n\n";
     ASSERT_EQ(::mkfifo(utf8(root.file(L"maps/pipe.yarb")).c_str(), 0600), 0);
     const std::string map = readFileBytes(mapFile());

@@ -12,7 +12,7 @@ TEST(ExportOptions, ReadsEveryOption)
     ExportOptions o;
     std::wstring error;
     ASSERT_TRUE(o.parse({L"--csv-dir", L"c", L"m.yarb", L"--as3-dir", L"a", L"--csv-only", L"--state-code", L"-",
-                         L"--save-as", L"o.yarb", L"--flixel-package", L"org.flixel", L"--verbose"},
+                         L"--save-as", L"o.yarb", L"--flixel-package", L"org.flixel", L"--verbose", L"--strict"},
                         error));
     EXPECT_EQ(o.mapPath, L"m.yarb");
     EXPECT_EQ(o.csvDir, L"c");
@@ -22,6 +22,7 @@ TEST(ExportOptions, ReadsEveryOption)
     EXPECT_EQ(o.saveAs, L"o.yarb");
     EXPECT_EQ(o.flixelPackage, L"org.flixel");
     EXPECT_TRUE(o.verbose);
+    EXPECT_TRUE(o.strict);
     EXPECT_FALSE(o.help);
 
     ExportOptions dashed;
@@ -81,7 +82,7 @@ TEST(ExportOptions, UsageErrors)
     EXPECT_TRUE(version.version);
 }
 
-TEST(StderrLog, PrefixesByLevelAndCountsProblems)
+TEST(StderrLog, PrefixesByLevelAndCountsErrorsAndWarnings)
 {
     TempDir dir;
     const std::wstring file = dir.file(L"log.txt");
@@ -90,12 +91,13 @@ TEST(StderrLog, PrefixesByLevelAndCountsProblems)
     {
         StderrLog log(f);
         wxLogMessage("done");
-        EXPECT_EQ(log.problems(), 0);
+        EXPECT_EQ(log.errors() + log.warnings(), 0);
         wxLogWarning("two\nlines");
         wxLogError("bad %s", "thing");
         wxLogDebug("not for users");
         wxLogInfo("fyi");
-        EXPECT_EQ(log.problems(), 2);
+        EXPECT_EQ(log.errors(), 1);
+        EXPECT_EQ(log.warnings(), 1);
     }
     std::fclose(f);
     EXPECT_EQ(readFileBytes(file), "info: done\nwarning: two\nlines\nerror: bad thing\ninfo: fyi\n");

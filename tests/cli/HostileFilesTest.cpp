@@ -289,7 +289,7 @@ TEST_F(HostileFilesTest, DeeplyNestedGroupsAreWalkedWithoutRecursion)
     for (int i = 0; i < 10000; ++i) groups += "</group>";
     writeFileBytes(root.file(L"deep.tmx"), tmx(2, 2, groups + "\n"));
     const ExportRun r = exportCsv("deep.tmx");
-    EXPECT_EQ(r.status, 1);  // the groups are flattened, with a warning
+    EXPECT_EQ(r.status, 0);  // the groups are flattened, with a warning that leaves the status alone
     EXPECT_NE(r.err.find("warning: The layer groups of the Tiled map"), std::string::npos) << r.err;
     EXPECT_EQ(filesIn(root.file(L"out")), std::vector<std::wstring>{L"MapCSV_Deep_Deep.txt"});
 }

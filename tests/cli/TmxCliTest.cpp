@@ -79,6 +79,24 @@ TEST_F(TmxCliTest, TmxOptionWritesATiledMapAndNothingElse)
     EXPECT_EQ(readFileBytes(root.file(L"maps/again.tmx")), readFileBytes(root.file(L"maps/level.tmx")));
 }
 
+TEST_F(TmxCliTest, CellBookkeepingIsAnInformationLineAndLeavesTheStatusAlone)
+{
+    // Cells the bucket and the Pattern mode left their marks on.
+    YarbMap& d = doc();
+    d.layerList.front()->matrix.at(0, 0).pattern = 2;
+    d.layerList.front()->matrix.at(1, 0).uid = 5;
+    saveTo(d, root.file(L"maps/level.yarb"));
+    for (const char* strict : {"", "--strict"}) {
+        std::vector<std::string> args{"maps/level.yarb", "--tmx", "maps/level.tmx"};
+        if (*strict) args.push_back(strict);
+        const ExportRun r = run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "info: Exported the Tiled map " + toFsPath(root.file(L"maps/level.tmx")) +
+                             " without the cells' patterns, fill ids and empty flags, which a Tiled map has no place "
+                             "for; the tiles are exact.\n");
+    }
+}
+
 TEST_F(TmxCliTest, TiledMapAsInputIsExportedAndSaved)
 {
     editingState().baseDirectory = root.file(L"maps/");

@@ -204,12 +204,14 @@ TEST_F(As3ExportTest, OpenAndWriteFailures)
     const std::wstring missing = root.file(L"missing/MapBase.as");
     EXPECT_FALSE(doc().exportBaseAS3To(missing));
     EXPECT_FALSE(doc().exportAS3To(missing));
-    EXPECT_EQ(log.errors(), (std::vector<std::wstring>{L"Error opening path " + missing + L" to write AS3 base to.",
-                                                       L"Error opening path " + missing + L" to write AS3 to."}));
+    // The system's reason follows, as a failed save gives it.
+    EXPECT_EQ(log.errors(),
+              (std::vector<std::wstring>{L"Error opening path " + missing + L" to write AS3 base to.\nNo such file or directory",
+                                         L"Error opening path " + missing + L" to write AS3 to.\nNo such file or directory"}));
     log.clear();
     // A device is never replaced by a plain file (a full disk: WholeFilesTest).
     EXPECT_FALSE(doc().exportAS3To(L"/dev/full"));
-    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error opening path /dev/full to write AS3 to."});
+    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error opening path /dev/full to write AS3 to.\nNot a regular file"});
 }
 
 TEST_F(As3ExportTest, EightBitCharactersAndReplacement)

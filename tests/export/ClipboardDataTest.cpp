@@ -85,7 +85,7 @@ TEST_F(ClipboardDataTest, TextFromSpreadsheetsAndCsv)
         {"1\t2\t3\n4\t5\t6\n", 3, 2, {1, 2, 3, 4, 5, 6}},  // a spreadsheet's cells
         {"7 8\n9", 2, 2, {7, 8, 9, 0}},                      // spaces; a short row is padded
         {"\t1,\t 2\r\n", 2, 1, {1, 2}},                       // runs of separators are one
-        {"-1", 1, 1, {4294967295u}},
+        {"2147483647", 1, 1, {2147483647u}},               // any number from 0 up without a strip
     };
     for (const Case& c : cases) {
         TileBlock b;
@@ -102,12 +102,33 @@ TEST_F(ClipboardDataTest, TextFromSpreadsheetsAndCsv)
     EXPECT_TRUE(log.records.empty());
 }
 
+TEST_F(ClipboardDataTest, TileNumbersNoTileHasAreRefusedNamingTheFirst)
+{
+    const struct {
+        const char* text;
+        int32_t tileCount;
+        std::wstring message;
+    } cases[] = {
+        {"-5", 0, L"Row 1, column 1 holds the tile number -5: tile numbers start at 0. Nothing was changed."},
+        {"1\t2\n3\t-1\t-2\n", 6, L"Row 2, column 2 holds the tile number -1: tile numbers start at 0. Nothing was changed."},
+        {"0 5\n99 6\n", 6, L"Row 2, column 1 holds the tile number 99, but the layer's strip has tiles 0 to 5 only. "
+                              L"Nothing was changed."},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        TileBlock b = sampleBlock();
+        EXPECT_FALSE(tilesFromText(c.text, b, nullptr, c.tileCount)) << c.text;
+        EXPECT_EQ(log.warnings(), std::vector<std::wstring>{c.message});
+        EXPECT_EQ(b.cells, sampleBlock().cells);
+    }
+}
+
 TEST_F(ClipboardDataTest, BadTextIsReportedAsTheCsvImportReportsIt)
 {
     TileBlock b = sampleBlock();
     EXPECT_FALSE(tilesFromText("1,2\n3;4\n", b));
     EXPECT_EQ(log.errors(), std::vector<std::wstring>{
-                                L"Exception: \"3;4\" on line 2 is not a whole number from -2147483648 to 2147483647"});
+                                L"\"3;4\" on line 2 is not a whole number from -2147483648 to 2147483647"});
     EXPECT_EQ(b.cells, sampleBlock().cells);
 
     // The same text in a CSV file gives the same message.
@@ -117,7 +138,7 @@ TEST_F(ClipboardDataTest, BadTextIsReportedAsTheCsvImportReportsIt)
     Layer layer(1, 1);
     EXPECT_FALSE(layer.importCSVFrom(dir.file(L"bad.csv")));
     EXPECT_EQ(log.errors(), std::vector<std::wstring>{
-                                L"Exception: \"3;4\" on line 2 is not a whole number from -2147483648 to 2147483647"});
+                                L"\"3;4\" on line 2 is not a whole number from -2147483648 to 2147483647"});
 
     log.clear();
     EXPECT_FALSE(tilesFromText(" \r\n\t\n", b));

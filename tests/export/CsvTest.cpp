@@ -61,36 +61,40 @@ TEST_F(CsvTest, ExportFailures)
     Layer l(2, 2);
     const std::wstring missing = dir.file(L"no/such/folder/x.txt");
     EXPECT_FALSE(l.exportCSVTo(missing));
-    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error opening path " + missing + L" to write CSV to."});
+    // The system's reason follows, as a failed save gives it.
+    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error opening path " + missing +
+                                                      L" to write CSV to.\nNo such file or directory"});
     log.clear();
     // A device is never replaced by a plain file (a full disk: WholeFilesTest).
     EXPECT_FALSE(l.exportCSVTo(L"/dev/full"));
-    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error opening path /dev/full to write CSV to."});
+    EXPECT_EQ(log.errors(),
+              std::vector<std::wstring>{L"Error opening path /dev/full to write CSV to.\nNot a regular file"});
 }
 
 struct ImportCase {
     const char* text;
     uint32_t width, height;
     std::vector<uint32_t> tiles;
-    bool notSquare;
+    std::wstring padded;  // the warning's "row ..., row ..." part; empty: none
 };
 
 TEST_F(CsvTest, ImportAcceptsTheseFiles)
 {
     const ImportCase cases[] = {
-        {"1,2,3\r\n4,5\r\n", 3, 2, {1, 2, 3, 4, 5, 0}, true},
-        {"1,2", 2, 1, {1, 2}, false},
-        {"1,2\r\n\r\n", 2, 2, {1, 2, 0, 0}, true},
-        {"\r\n1,2\r\n", 2, 2, {0, 0, 1, 2}, false},
-        {"\n\n5\n", 1, 3, {0, 0, 5}, false},
-        {"1,,2\n", 2, 1, {1, 2}, false},
-        {" 7 , 8 \n", 2, 1, {7, 8}, false},
-        {"1,2\n3,4\n", 2, 2, {1, 2, 3, 4}, false},
-        {"1\n2,3\n4,5,6\n", 3, 3, {1, 0, 0, 2, 3, 0, 4, 5, 6}, true},
-        {"-1", 1, 1, {4294967295u}, false},
-        {"+5,007,-0\r\n", 3, 1, {5, 7, 0}, false},
-        {"2147483647,-2147483648\r\n", 2, 1, {2147483647u, 2147483648u}, false},
-        {"1000,65535\r\n", 2, 1, {1000, 65535}, false},
+        {"1,2,3\r\n4,5\r\n", 3, 2, {1, 2, 3, 4, 5, 0}, L"row 2 has 2 values, row 1 has 3"},
+        {"1,2", 2, 1, {1, 2}, L""},
+        {"1,2\r\n\r\n", 2, 2, {1, 2, 0, 0}, L"row 2 has 0 values, row 1 has 2"},
+        {"\r\n1,2\r\n", 2, 2, {0, 0, 1, 2}, L""},
+        {"\n\n5\n", 1, 3, {0, 0, 5}, L""},
+        {"1,,2\n", 2, 1, {1, 2}, L""},
+        {" 7 , 8 \n", 2, 1, {7, 8}, L""},
+        {"1,2\n3,4\n", 2, 2, {1, 2, 3, 4}, L""},
+        {"1,2\n3,4\n5\n", 2, 3, {1, 2, 3, 4, 5, 0}, L"row 3 has 1 value, row 1 has 2"},
+        // Only the first difference is named.
+        {"1\n2,3\n4,5,6\n", 3, 3, {1, 0, 0, 2, 3, 0, 4, 5, 6}, L"row 2 has 2 values, row 1 has 1"},
+        {"+5,007,-0\r\n", 3, 1, {5, 7, 0}, L""},
+        {"2147483647\r\n", 1, 1, {2147483647u}, L""},
+        {"1000,65535\r\n", 2, 1, {1000, 65535}, L""},
     };
     for (const ImportCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -105,11 +109,9 @@ TEST_F(CsvTest, ImportAcceptsTheseFiles)
         for (const TileInfo& cell : l.matrix.array) EXPECT_EQ(cell, (TileInfo{cell.tile, -1, 0, false}));
         EXPECT_EQ(l.name, L"keep");
         EXPECT_EQ(l.scrollFactorX, 40);
-        const std::vector<std::wstring> warning{
-            L"The CSV imported tilemap is not square! Right side irregularities will be padded with 0-index tiles. "
-            L"Path " +
-            dir.file(L"in.csv")};
-        EXPECT_EQ(log.warnings(), c.notSquare ? warning : std::vector<std::wstring>{});
+        const std::vector<std::wstring> warning{L"Rows have different lengths: " + c.padded +
+                                                L"; short rows were filled with 0."};
+        EXPECT_EQ(log.warnings(), c.padded.empty() ? std::vector<std::wstring>{} : warning);
         EXPECT_TRUE(log.errors().empty());
     }
 }
@@ -121,16 +123,16 @@ TEST_F(CsvTest, ImportRefusesTheseFilesAndKeepsTheGrid)
         const char* text;
         std::wstring error;  // empty: the "Empty file" warning
     } cases[] = {
-        {"1;2\r\n", L"Exception: \"1;2\" on line 1" + range},
-        {"1,2\r\n1\r,2\r\n", L"Exception: \"1\\r\" on line 2" + range},  // a lone CR is data
-        {"1,2\r", L"Exception: \"2\\r\" on line 1" + range},
-        {"1\t2", L"Exception: \"1\\t2\" on line 1" + range},
-        {"2147483648", L"Exception: \"2147483648\" on line 1" + range},
-        {"-2147483649", L"Exception: \"-2147483649\" on line 1" + range},
-        {"99999999999999999999", L"Exception: \"99999999999999999999\" on line 1" + range},
-        {"1,-,2", L"Exception: \"-\" on line 1" + range},
-        {"0x10", L"Exception: \"0x10\" on line 1" + range},
-        {"1.5", L"Exception: \"1.5\" on line 1" + range},
+        {"1;2\r\n", L"\"1;2\" on line 1" + range},
+        {"1,2\r\n1\r,2\r\n", L"\"1\\r\" on line 2" + range},  // a lone CR is data
+        {"1,2\r", L"\"2\\r\" on line 1" + range},
+        {"1\t2", L"\"1\\t2\" on line 1" + range},
+        {"2147483648", L"\"2147483648\" on line 1" + range},
+        {"-2147483649", L"\"-2147483649\" on line 1" + range},
+        {"99999999999999999999", L"\"99999999999999999999\" on line 1" + range},
+        {"1,-,2", L"\"-\" on line 1" + range},
+        {"0x10", L"\"0x10\" on line 1" + range},
+        {"1.5", L"\"1.5\" on line 1" + range},
         {"", L""},
         {"\r\n\r\n \n , ,\r\n", L""},
     };
@@ -161,9 +163,8 @@ TEST_F(CsvTest, ImportRefusesAGridTheDocumentCannotHold)
     text += "\r\n" + std::string(9000, '\n');
     Layer l = sentinelLayer();
     EXPECT_FALSE(importText(l, text, L"long.csv"));
+    // Refused before its rows' lengths are worth a word.
     const std::vector<std::wstring> warnings = {
-        L"The CSV imported tilemap is not square! Right side irregularities will be padded with 0-index tiles. Path " +
-            dir.file(L"long.csv"),
         L"The CSV file " + dir.file(L"long.csv") +
             L", of 9000 x 9001 cells, is too large: the map's layers would hold 81009000 cells, 13900136 more than the "
             L"67108864 one map may hold."};
@@ -196,12 +197,63 @@ TEST_F(CsvTest, ImportOfMissingFileOrFolder)
     }
 }
 
-TEST_F(CsvTest, NegativeValueExportsAsLargestTile)
+// Tile numbers no tile of the strip has never come in from text: the first is named, nothing changes.
+TEST_F(CsvTest, ImportRefusesTileNumbersTheStripDoesNotHave)
 {
+    const struct {
+        const char* text;
+        int32_t tileCount;  // 0: no strip loaded
+        std::wstring message;
+    } cases[] = {
+        {"-1,2\r\n", 0, L"Row 1, column 1 holds the tile number -1: tile numbers start at 0."},
+        {"1,2\r\n3,-2147483648\r\n", 6, L"Row 2, column 2 holds the tile number -2147483648: tile numbers start at 0."},
+        {"0,5\r\n99,6\r\n", 6, L"Row 2, column 1 holds the tile number 99, but the layer's strip has tiles 0 to 5 only."},
+        {"1\r\n0,0,6\r\n", 6, L"Row 2, column 3 holds the tile number 6, but the layer's strip has tiles 0 to 5 only."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        log.clear();
+        Layer l = sentinelLayer();
+        writeFileBytes(dir.file(L"in.csv"), c.text);
+        DocumentBudget budget;
+        EXPECT_FALSE(l.importCSVFrom(dir.file(L"in.csv"), budget, c.tileCount));
+        EXPECT_EQ(log.warnings(), std::vector<std::wstring>{c.message + L" Nothing was changed."});
+        EXPECT_EQ(tiles(l), (std::vector<uint32_t>{9, 8}));
+    }
+    // Without a strip any number from 0 up is taken; with one, its last tile is.
+    log.clear();
     Layer l;
-    ASSERT_TRUE(importText(l, "-1,3\r\n"));
+    DocumentBudget budget;
+    writeFileBytes(dir.file(L"in.csv"), "5,2147483647\r\n");
+    EXPECT_TRUE(l.importCSVFrom(dir.file(L"in.csv"), budget, 0));
+    writeFileBytes(dir.file(L"in.csv"), "5,0\r\n");
+    EXPECT_TRUE(l.importCSVFrom(dir.file(L"in.csv"), budget, 6));
+    EXPECT_TRUE(log.records.empty());
+}
+
+// Such cells already in a map (an older version stored -1 as 4294967295) are written as they are,
+// with one warning per layer that counts them.
+TEST_F(CsvTest, ExportWarnsOncePerLayerOfTilesTheStripDoesNotHave)
+{
+    Layer l(4, 1);
+    l.name = L"ground";
+    l.matrix.array[0].tile = 4294967295u;
+    l.matrix.array[2].tile = 4294967291u;
     ASSERT_TRUE(l.exportCSVTo(dir.file(L"out.txt")));
-    EXPECT_EQ(readFileBytes(dir.file(L"out.txt")), "4294967295,3\r\n");
+    EXPECT_EQ(readFileBytes(dir.file(L"out.txt")), "4294967295,0,4294967291,0\r\n");
+    EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"Layer \"ground\" has 2 cells with negative tile numbers."});
+
+    log.clear();
+    l.tileset.tileCount = 6;
+    l.matrix.array[0].tile = 5;
+    l.matrix.array[2].tile = 6;
+    ASSERT_TRUE(l.exportCSVTo(dir.file(L"out.txt")));
+    EXPECT_EQ(log.warnings(), std::vector<std::wstring>{
+                                  L"Layer \"ground\" has 1 cell whose tile number its strip of 6 tiles does not have."});
+    log.clear();
+    l.matrix.array[2].tile = 0;
+    ASSERT_TRUE(l.exportCSVTo(dir.file(L"out.txt")));
+    EXPECT_TRUE(log.records.empty());
 }
 
 // The level of a real Flixel game: import, export and import again keep every tile.

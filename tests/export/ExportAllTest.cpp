@@ -132,7 +132,7 @@ TEST_F(ExportAllTest, OneFailedFileKeepsEveryPreviousFile)
 
     EXPECT_FALSE(exportAll(doc(), false));
     EXPECT_EQ(log.errors(), (std::vector<std::wstring>{
-                                L"Error opening path " + back + L" to write CSV to.",
+                                L"Error opening path " + back + L" to write CSV to.\nNo such file or directory",
                                 L"No file of this export was replaced: the previous files are unchanged."}));
     std::map<std::wstring, std::string> after;
     wxArrayString all;

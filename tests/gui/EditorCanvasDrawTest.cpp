@@ -211,9 +211,12 @@ TEST_F(CanvasDrawTest, ParallaxShiftsLayersByTheirScrollFactorAndShowsTheScreen)
     EXPECT_TRUE(solidRect(img, wxRect(320, 320, 16, 16), tileColour(5)));
 }
 
-TEST_F(CanvasDrawTest, SpritesShowTheirImageOrACrossInsideABoxInLayerOrder)
+TEST_F(CanvasDrawTest, SpritesShowTheirImageOrALabelledBoxInLayerOrder)
 {
-    SpriteType& cross = *doc().spriteTypeList.addType();
+    SpriteType& label = *doc().spriteTypeList.addType();
+    label.name = L"Spawn";
+    SpriteType& unnamed = *doc().spriteTypeList.addType();
+    unnamed.name.clear();
     SpriteType& picture = *doc().spriteTypeList.addType();
     wxImage solid(10, 10);
     solid.SetRGB(wxRect(0, 0, 10, 10), 9, 99, 199);
@@ -223,18 +226,27 @@ TEST_F(CanvasDrawTest, SpritesShowTheirImageOrACrossInsideABoxInLayerOrder)
     Layer& top = appendLayer(doc(), 2, 1, 16, 0);
     Layer& bottom = appendLayer(doc(), 6, 2, 16, 0);
     top.matrix.at(0, 0).tile = 2;  // covers the first cell of the layer below
-    bottom.addSprite(&cross, 0, 0);
-    bottom.addSprite(&cross, 40, 0);
+    bottom.addSprite(&label, 0, 0);
+    bottom.addSprite(&label, 40, 0);
     bottom.addSprite(&picture, 60, 2);
-    const wxImage img = render(200, 60, 2.0f);
+    bottom.addSprite(&unnamed, 80, 0);
+    const wxImage img = render(240, 60, 2.0f);
 
-    // Below the top layer's tile the first cross is hidden.
+    // Below the top layer's tile the first box is hidden.
     EXPECT_TRUE(solidRect(img, wxRect(0, 0, 32, 32), tileColour(2)));
-    // The second: a 1 x 1 pixel sprite at zoom 2, a 2 x 2 box with red diagonals under it.
-    EXPECT_EQ(pixelAt(img, 80, 0), white);
-    EXPECT_EQ(pixelAt(img, 81, 1), white);
-    EXPECT_EQ(pixelAt(img, 82, 2).Red(), 255);  // the 3-pixel pen's cross reaches past the box
-    EXPECT_EQ(pixelAt(img, 82, 2).Green(), 0);
+    // A type without an image: a box of one tile of its layer, 32 x 32 at zoom 2, outlined, with
+    // its name inside (some pixels of the text, whatever the font).
+    const wxColour boxGrey(96, 96, 96);
+    for (const wxPoint& edge : {wxPoint(80, 0), wxPoint(111, 0), wxPoint(80, 31), wxPoint(111, 31)})
+        EXPECT_EQ(pixelAt(img, edge.x, edge.y), white) << edge.x << "," << edge.y;
+    EXPECT_EQ(pixelAt(img, 110, 30), boxGrey);
+    int labelPixels = 0;
+    for (int y = 1; y < 31; ++y)
+        for (int x = 81; x < 111; ++x) labelPixels += pixelAt(img, x, y) != boxGrey;
+    EXPECT_GT(labelPixels, 10);
+    // One without a name is the box alone.
+    EXPECT_TRUE(solidRect(img, wxRect(161, 1, 30, 30), boxGrey));
+    EXPECT_EQ(pixelAt(img, 160, 0), white);
     // The picture scaled to 20 x 20 at (120, 4), its box on its edge.
     EXPECT_TRUE(solidRect(img, wxRect(121, 5, 18, 18), wxColour(9, 99, 199)));
     EXPECT_EQ(pixelAt(img, 120, 10), white);

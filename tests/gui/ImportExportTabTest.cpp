@@ -275,7 +275,7 @@ TEST_F(ImportExportTabTest, ExportOfTheCsvFilesOnly)
 
 TEST_F(ImportExportTabTest, ImportAsANewLayerNamesItAfterTheFile)
 {
-    const std::wstring tiles = csvFile(L"tiles.csv", "1,2,3\r\n4,5,6\r\n");
+    const std::wstring tiles = csvFile(L"tiles.csv", "1,2,3\r\n0,1,3\r\n");
     click(frame().importCsvAsNewButton);
     EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"You need to set the base tileset path on\nthe Map tab before "
                                                         L"trying to import a layer, sorry!"});
@@ -305,10 +305,12 @@ TEST_F(ImportExportTabTest, ImportAsANewLayerNamesItAfterTheFile)
     EXPECT_EQ(added->identifierName, L"Tiles");
     EXPECT_EQ(added->constantName, L"TILES");
     EXPECT_EQ(added->matrix.width, 3u);
-    EXPECT_EQ(added->matrix.at(2, 1).tile, 6u);
+    EXPECT_EQ(added->matrix.at(2, 1).tile, 3u);
     EXPECT_EQ(added->tileset.tileCount, 4);
     EXPECT_EQ(state().currentLayer, added);
-    EXPECT_EQ(log.messages(), std::vector<std::wstring>{L"Importing has been successful!"});
+    // Success is a line in the status bar, not a dialog.
+    EXPECT_TRUE(log.records.empty());
+    EXPECT_EQ(log.statuses, std::vector<std::wstring>{L"Importing has been successful!"});
     EXPECT_EQ(rowNames(), (std::vector<std::wstring>{L"top", L"tiles"}));
     EXPECT_EQ(doc().layerList.pxWidth, 3 * 16 + 1);  // the bounds include the new layer
     EXPECT_EQ(doc().layerList.pxHeight, 2 * 16 + 1);
@@ -324,10 +326,19 @@ TEST_F(ImportExportTabTest, ImportAsANewLayerNamesItAfterTheFile)
     prompter().answerFile(csvFile(L"empty.csv", ""));
     click(frame().importCsvAsNewButton);
     EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"Empty file " + dir.file(L"empty.csv")});
-    EXPECT_TRUE(log.messages().empty());
+    EXPECT_TRUE(log.statuses.empty());
     EXPECT_EQ(doc().layerList.size(), 3u);
     EXPECT_EQ(state().currentLayer, added);
     EXPECT_EQ(rowNames(), (std::vector<std::wstring>{L"top", L"tiles", L"tiles 2"}));
+
+    // So does a tile the base strip of 4 tiles does not have.
+    log.clear();
+    prompter().answerFile(csvFile(L"beyond.csv", "1,2,3\r\n4,5,6\r\n"));
+    click(frame().importCsvAsNewButton);
+    EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"Row 2, column 1 holds the tile number 4, but the layer's "
+                                                        L"strip has tiles 0 to 3 only. Nothing was changed."});
+    EXPECT_TRUE(log.statuses.empty());
+    EXPECT_EQ(doc().layerList.size(), 3u);
 }
 
 TEST_F(ImportExportTabTest, ImportIntoTheCurrentLayerReplacesItsGrid)
@@ -342,11 +353,12 @@ TEST_F(ImportExportTabTest, ImportIntoTheCurrentLayerReplacesItsGrid)
     click(frame().importCsvButton);
     EXPECT_EQ(layer->matrix.width, 2u);
 
-    prompter().answerFile(csvFile(L"wide.csv", "1,2,3,4,5\n6,7,8,9,10\n1,1,1,1,1\n"));
+    prompter().answerFile(csvFile(L"wide.csv", "1,2,3,0,1\n2,3,0,1,2\n1,1,1,1,1\n"));
     click(frame().importCsvButton);
     EXPECT_EQ(prompter().fileQuestions.back().request.message, "Select import file");
     EXPECT_FALSE(prompter().fileQuestions.back().request.save);
-    EXPECT_EQ(log.messages(), std::vector<std::wstring>{L"Importing has been successful!"});
+    EXPECT_TRUE(log.records.empty());
+    EXPECT_EQ(log.statuses, std::vector<std::wstring>{L"Importing has been successful!"});
     EXPECT_EQ(layer->matrix.width, 5u);
     EXPECT_EQ(layer->matrix.height, 3u);
     EXPECT_EQ(layer->name, L"ground");
@@ -359,6 +371,42 @@ TEST_F(ImportExportTabTest, ImportIntoTheCurrentLayerReplacesItsGrid)
     click(frame().importCsvButton);
     EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error opening path " + dir.file(L"none.csv") + L" to read CSV from."});
     EXPECT_EQ(layer->matrix.width, 5u);
+
+    // A value that is no number is named without a prefix meant for developers.
+    log.clear();
+    prompter().answerFile(csvFile(L"word.csv", "1,2\nx,3\n"));
+    click(frame().importCsvButton);
+    EXPECT_EQ(log.errors(), std::vector<std::wstring>{
+                                L"\"x\" on line 2 is not a whole number from -2147483648 to 2147483647"});
+    EXPECT_EQ(layer->matrix.width, 5u);
+
+    // Negative numbers and those past the strip of 4 tiles are refused, naming the first.
+    for (const auto& [text, message] :
+         {std::pair<const char*, std::wstring>{"0,1\n2,-5\n", L"Row 2, column 2 holds the tile number -5: tile "
+                                                                L"numbers start at 0. Nothing was changed."},
+          {"0,1\n2,3,99\n", L"Row 2, column 3 holds the tile number 99, but the layer's strip has tiles 0 to 3 only. "
+                            L"Nothing was changed."}}) {
+        log.clear();
+        prompter().answerFile(csvFile(L"bad.csv", text));
+        click(frame().importCsvButton);
+        EXPECT_EQ(log.warnings(), std::vector<std::wstring>{message});
+        EXPECT_TRUE(log.statuses.empty());
+        EXPECT_EQ(layer->matrix.width, 5u);
+        EXPECT_EQ(layer->matrix.at(0, 0).tile, 1u);
+    }
+
+    // Rows of different lengths are padded as before, and the warning is all that is said.
+    log.clear();
+    prompter().answerFile(csvFile(L"ragged.csv", "1,1,1,1,1,1,1,1\n0,0\n2,2,2,2,2,2,2\n"));
+    click(frame().importCsvButton);
+    EXPECT_EQ(log.records, (std::vector<LogCapture::Record>{
+                               {wxLOG_Warning, L"Rows have different lengths: row 2 has 2 values, row 1 has 8; short "
+                                               L"rows were filled with 0."}}));
+    EXPECT_TRUE(log.statuses.empty());
+    EXPECT_EQ(layer->matrix.width, 8u);
+    EXPECT_EQ(layer->matrix.height, 3u);
+    EXPECT_EQ(layer->matrix.at(7, 2).tile, 0u);
+    EXPECT_EQ(layer->matrix.at(6, 2).tile, 2u);
 }
 
 TEST_F(ImportExportTabTest, ExportOfTheCurrentLayer)

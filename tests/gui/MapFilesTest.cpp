@@ -42,7 +42,7 @@ TEST_F(MapFilesTest, SaveAsNamesTheMapAndSaveWritesItAgain)
     EXPECT_TRUE(wxFileName::FileExists(path));
     EXPECT_EQ(state().currentMapPath, path);
     EXPECT_EQ(state().baseDirectory, tempDir().file(L"maps/"));
-    updateUI();
+    // The title follows at once, before any idle time.
     EXPECT_EQ(editor().GetTitle(), "level1 - " + programTitle);
 
     // Save now writes to the same file without asking; the first version becomes the backup.
@@ -61,6 +61,8 @@ TEST_F(MapFilesTest, AFailedSaveAsKeepsTheMapPathAndBaseDirectory)
     ASSERT_EQ(state().currentMapPath, path);
     wxFileName::Mkdir(tempDir().file(L"folder.yarb"));
     const std::wstring folder = tempDir().file(L"folder.yarb");
+    // The application's log puts the first save's status in the message field.
+    editor().statusBar->SetStatusText(wxString(L"Saved " + path), EditorFrame::STATUS_MESSAGE);
     prompter().answerFile(folder);
     sendMenu(editor(), fileMenu("Save Map as..."));
     ASSERT_FALSE(log.errors().empty());
@@ -68,6 +70,9 @@ TEST_F(MapFilesTest, AFailedSaveAsKeepsTheMapPathAndBaseDirectory)
     EXPECT_EQ(log.statuses.size(), 1u);  // only the first save succeeded
     EXPECT_EQ(state().currentMapPath, path);
     EXPECT_EQ(state().baseDirectory, tempDir().path());
+    // No "Saved ..." of the first file stays in the message field.
+    EXPECT_EQ(editor().statusBar->GetStatusText(EditorFrame::STATUS_MESSAGE), "");
+    EXPECT_EQ(editor().GetTitle(), "first - " + programTitle);
 }
 
 TEST_F(MapFilesTest, LoadMakesTheFirstLayerCurrentAndForgetsTheOldDocument)

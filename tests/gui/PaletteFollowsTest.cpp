@@ -124,7 +124,7 @@ TEST_F(PaletteFollowsTest, LayerOptionsWithAnotherTileset)
 TEST_F(PaletteFollowsTest, CsvImports)
 {
     const std::wstring csv = dir.file(L"rows.csv");
-    writeFileBytes(csv, "1,2,3\r\n0,0,1\r\n");
+    writeFileBytes(csv, "1,2,0\r\n0,0,1\r\n");  // tiles the base strip of 3 has too
     prompter().answerFile(csv);
     click(frame().importCsvButton);
     expectPaletteShows(first);

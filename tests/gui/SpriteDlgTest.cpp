@@ -158,9 +158,9 @@ TEST_F(SpriteDlgTest, AFailedLoadKeepsTheLastGoodImage)
     writeStripPng(odd, 70, 16);
     SpriteDlg dlg(nullptr, &properties());
 
-    // Without an image an index change tries the empty path and shows nothing.
+    // Without an image an index change shows nothing and has nothing to report.
     send::spin(dlg.tileIndex, 1);
-    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error loading sprite image at path: "});
+    EXPECT_TRUE(log.records.empty());
     EXPECT_FALSE(dlg.preview->GetBitmap().IsOk());
     log.clear();
 

@@ -160,8 +160,8 @@ TEST_F(SpriteTypeFilesTest, ExportWritesTheTypesWithPathsRelativeToTheMap)
     EXPECT_EQ(back.tileIndex, 1);
     EXPECT_EQ(sizeOf(back.image), wxSize(16, 16));
     EXPECT_EQ(listNames(), (std::vector<std::wstring>{L"Enemy", L"Coin"}));
-    // The type without an image is reported once, as when a map is read.
-    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error loading sprite image at path: "});
+    // A type without an image is valid: nothing to report.
+    EXPECT_TRUE(log.records.empty());
 }
 
 TEST_F(SpriteTypeFilesTest, AFailedExportIsReported)
@@ -198,7 +198,7 @@ TEST_F(SpriteTypeFilesTest, ImportReattachesSpritesByNameAndDeletesTheOthers)
     EXPECT_EQ(state().selectedSpriteType, nullptr);
     EXPECT_EQ(listNames(), (std::vector<std::wstring>{L"Coin", L"Door"}));
     EXPECT_EQ(frame().spriteTypeList->GetSelectedItemCount(), 0);
-    EXPECT_EQ(log.errors().size(), 2u);  // the two types have no image
+    EXPECT_TRUE(log.records.empty());  // types without an image are valid
 }
 
 TEST_F(SpriteTypeFilesTest, UndoOfAnImportGivesBackTheTypesTheirSpritesAndTheList)

@@ -271,7 +271,7 @@ TEST_F(DocumentSteps, EachChangeIsOneStepThatUndoesAndRedoesTheSavedMapExactly)
 
 TEST_F(DocumentSteps, ImportsAreStepsThatUndoToTheSameObjects)
 {
-    const std::wstring csv = writeCsv("1,2,3\r\n4,5,6\r\n7,8,9\r\n");
+    const std::wstring csv = writeCsv("1,2,3\r\n0,1,2\r\n3,2,1\r\n");  // tiles every strip has
     const std::wstring types = writeTypes();
     struct Case {
         const char* label;

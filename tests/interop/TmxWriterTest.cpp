@@ -119,7 +119,7 @@ TEST_F(TmxWriterTest, WritesTheLayoutTiledWrites)
     EXPECT_EQ(readFileBytes(dir.file(L"level.tmx")), expected);
 }
 
-TEST_F(TmxWriterTest, WhatATiledMapCannotHoldIsWrittenEmptyWithOneWarning)
+TEST_F(TmxWriterTest, WhatATiledMapCannotHoldIsWrittenEmptyOrNamedInTheStatus)
 {
     Layer& a = addLayer(L"a", 2, 1);
     a.matrix.at(0, 0).tile = 3;  // the strip has tiles 0 to 2
@@ -135,9 +135,11 @@ TEST_F(TmxWriterTest, WhatATiledMapCannotHoldIsWrittenEmptyWithOneWarning)
     EXPECT_EQ(log.warnings(),
               (std::vector<std::wstring>{
                   L"Layer \"none\" has tile numbers that its tileset does not hold: they are written as empty cells.",
-                  L"Layer \"a\" has tile numbers that its tileset does not hold: they are written as empty cells.",
-                  L"Some cells carry a pattern, a fill id or the empty flag, which a Tiled map has no place for: they "
-                  L"are not written."}));
+                  L"Layer \"a\" has tile numbers that its tileset does not hold: they are written as empty cells."}));
+    // The editor's bookkeeping of cells is no problem of the tiles: one status line says it is left out.
+    EXPECT_EQ(log.statuses, std::vector<std::wstring>{L"Exported the Tiled map " + dir.file(L"level.tmx") +
+                                                      L" without the cells' patterns, fill ids and empty flags, which "
+                                                      L"a Tiled map has no place for; the tiles are exact."});
     const std::string tmx = readFileBytes(dir.file(L"level.tmx"));
     EXPECT_NE(tmx.find("<layer id=\"3\" name=\"a\" width=\"2\" height=\"1\">"), std::string::npos);
     EXPECT_NE(tmx.find("<data encoding=\"csv\">\n0,0\n</data>"), std::string::npos) << tmx;

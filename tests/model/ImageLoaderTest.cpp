@@ -76,6 +76,17 @@ TEST_F(ImageLoader, RelativePathsStoredAbsoluteMessagesShowWhatWasPassed)
         EXPECT_FALSE(st.loadFrom(0, L"nope.png"));
     }
     EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error loading sprite image at path: nope.png"});
+
+    // No path at all is a type without an image: valid, and nothing to say. Its box is a tile.
+    log.clear();
+    ASSERT_TRUE(st.loadFrom(3, L""));
+    EXPECT_TRUE(st.imgPath.empty());
+    EXPECT_FALSE(st.image.isOk());
+    EXPECT_EQ(st.tileIndex, 3);
+    EXPECT_TRUE(log.records.empty());
+    EXPECT_EQ(spriteBox(&st, 16).width, 16);
+    EXPECT_EQ(spriteBox(&st, 16).height, 16);
+    EXPECT_EQ(spriteBox(nullptr, 8).width, 8);
 }
 
 TEST_F(ImageLoader, SpriteFrameIndexClampedToLastFrame)

@@ -32,4 +32,9 @@ gui=$(ldd "$yarb_export" | grep -E 'libgtk|libgdk|libwx_gtk' || true)
 
 check_page "$yarb" "$man_yarb"
 check_page "$yarb_export" "$man_export"
+
+# Both say that warnings leave the exit status at 0 unless --strict is given.
+"$yarb_export" --help | sed -n '/^Exit status:/,$p' | grep -q -- '--strict' || fail "yarb-export --help: exit status without --strict"
+sed -n '/^\.SH EXIT STATUS/,/^\.SH /p' "$man_export" | grep -qF -- '\-\-strict' ||
+  fail "$(basename "$man_export"): exit status without --strict"
 echo "command lines and manual pages agree"

@@ -140,7 +140,7 @@ inline void expectSameDocument(const YarbMap& a, const YarbMap& b)
 inline std::vector<std::wstring> loadErrors(const std::wstring& path, const std::wstring& reason)
 {
     return {L"There's been an error loading but don't panic!\nYou can try to load the .bak file, and recover an older "
-            L"version oryou can at least reimport the layers' CSVs in the Import/Export tab or\nyou can edit the .yarb "
+            L"version or you can at least reimport the layers' CSVs in the Import/Export tab or\nyou can edit the .yarb "
             L"(is XML) and change all '4294967295' to '-1'\n\n",
             L"Error loading Yarb map from path: " + path + L"\n" + reason};
 }

@@ -170,8 +170,9 @@ TEST_F(MapFileTest, DocumentBuiltInCodeRoundTripsThroughAFolderWithAnAccentedNam
     EXPECT_EQ(m.spriteTypeList.types.front().tileIndex, 2);
     EXPECT_EQ(m.spriteTypeList.types.front().createCode, L"line one\nline\ttwo &amp; 😀");
     EXPECT_TRUE(m.spriteTypeList.types.back().imgPath.empty());
-    // The type and the layer without an image report it, as any image that cannot be read.
-    EXPECT_EQ(log.errors(), (std::vector<std::wstring>{L"Error loading sprite image at path: ", L"Error loading tileset at path: "}));
+    // A type without an image is valid; the layer without one reports it, as any image that
+    // cannot be read.
+    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error loading tileset at path: "});
 }
 
 TEST_F(MapFileTest, FirstVersionFileReadsByTheOldRules)

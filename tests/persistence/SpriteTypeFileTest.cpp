@@ -21,7 +21,7 @@ TEST_F(MapFileTest, SpriteTypeFileIsReadAndWrittenByteForByte)
     EXPECT_EQ(door.tileIndex, 2);
     EXPECT_EQ(sizeOf(door.image), wxSize(16, 16));
     EXPECT_EQ(types.stripWidth, 20 + 16 + 1);
-    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error loading sprite image at path: "});  // the third has no image
+    EXPECT_TRUE(log.records.empty());  // the third has no image, which is no problem
 
     const std::wstring out = dir.file(L"out.yarbst");
     ASSERT_TRUE(saveXML("YarbSpriteTypes", out, types));
@@ -183,15 +183,14 @@ TEST_F(MapFileTest, TypeImagesAreLookedForBesideTheTypeFile)
     const SpriteType& door = *std::next(imported.types.begin());
     EXPECT_EQ(door.imgPath.path, dir.file(L"gfx/enemy.png"));
     EXPECT_EQ(door.tileIndex, 2);
-    // Only the type without any image is reported.
-    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error loading sprite image at path: "});
+    // The type without an image is valid: nothing is reported.
+    EXPECT_TRUE(log.records.empty());
 
     // Found nowhere: one error, naming the path against the map's folder.
     wxRemoveFile(other.file(L"gfx/pièce.png"));
     log.clear();
     SpriteTypeList again;
     ASSERT_TRUE(importSpriteTypes(other.file(L"types.yarbst"), again));
-    EXPECT_EQ(log.errors(), (std::vector<std::wstring>{L"Error loading sprite image at path: " + dir.file(L"gfx/pièce.png"),
-                                                       L"Error loading sprite image at path: "}));
+    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error loading sprite image at path: " + dir.file(L"gfx/pièce.png")});
     EXPECT_EQ(again.types.front().imgPath.path, dir.file(L"gfx/pièce.png"));
 }

@@ -178,11 +178,45 @@ TEST_F(ClipboardTest, BadTextIsRefusedWithTheCsvImportsMessage)
     const std::vector<TileInfo> before = layer->matrix.array;
     menu(EditorFrameGui::ID_PASTE);
     EXPECT_EQ(log.errors(), std::vector<std::wstring>{
-                                L"Exception: \"x4\" on line 2 is not a whole number from -2147483648 to 2147483647"});
+                                L"\"x4\" on line 2 is not a whole number from -2147483648 to 2147483647"});
     EXPECT_FALSE(tool().floating());
     click(at(0, 0));
     EXPECT_EQ(layer->matrix.array, before);
     EXPECT_EQ(undoableSteps(), 0u);
+}
+
+TEST_F(ClipboardTest, TileNumbersTheStripDoesNotHaveAreRefused)
+{
+    const std::vector<TileInfo> before = layer->matrix.array;
+    // From a spreadsheet, and a block copied from a layer with a longer strip.
+    setClipboardText("1\t-5\r\n");
+    menu(EditorFrameGui::ID_PASTE);
+    EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"Row 1, column 2 holds the tile number -5: tile numbers start "
+                                                        L"at 0. Nothing was changed."});
+    EXPECT_FALSE(tool().floating());
+    setClipboardText("0,1\r\n2,99\r\n");
+    log.clear();
+    menu(EditorFrameGui::ID_PASTE);
+    EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"Row 2, column 2 holds the tile number 99, but the layer's "
+                                                        L"strip has tiles 0 to 7 only. Nothing was changed."});
+    EXPECT_FALSE(tool().floating());
+
+    Layer& longer = appendLayer(doc(), 4, 4, 16, 0);
+    giveTileset(longer, solidStrip(12, 16));
+    longer.matrix.at(1, 0).tile = 10;
+    state().currentLayer = &longer;
+    notifyDocumentChange(DocumentChange::currentLayer, &longer);
+    select(CellRect{0, 0, 2, 1});
+    menu(EditorFrameGui::ID_COPY);
+    state().currentLayer = layer;
+    notifyDocumentChange(DocumentChange::currentLayer, layer);
+    log.clear();
+    menu(EditorFrameGui::ID_PASTE);
+    EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"Row 1, column 2 holds the tile number 10, but the layer's "
+                                                        L"strip has tiles 0 to 7 only. Nothing was changed."});
+    EXPECT_FALSE(tool().floating());
+    click(at(0, 0));
+    EXPECT_EQ(layer->matrix.array, before);
 }
 
 // A few kilobytes of text can describe a huge block: it is measured and refused before it is made.
