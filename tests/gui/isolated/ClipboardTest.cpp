@@ -307,15 +307,16 @@ TEST_F(ClipboardTest, SpritesAreCopiedWithTheirPropertiesAndTypesFoundByName)
     notifyDocumentChange(DocumentChange::currentLayer, &other);
     chooseTool(EditingState::toolPencil);
     menu(EditorFrameGui::ID_PASTE);
-    // They float with the middle of their bounds (60, 40) under the mouse, not yet in the map.
+    // Types without an image are a box of one tile (16 pixels here). They float with the middle of
+    // their bounds (68, 48) under the mouse, not yet in the map.
     EXPECT_EQ(state().tool, EditingState::toolSelection);
     ASSERT_TRUE(tool().floatingSprites());
     EXPECT_TRUE(other.spriteList.sprites.empty());
     EXPECT_EQ(undoableSteps(), 0u);
     moveTo(wxPoint(100, 30), false);
     ASSERT_EQ(tool().floatingSpriteList().size(), 2u);
-    EXPECT_EQ(tool().floatingSpriteList().front().pxX, 80);
-    EXPECT_EQ(tool().floatingSpriteList().front().pxY, 30);
+    EXPECT_EQ(tool().floatingSpriteList().front().pxX, 72);
+    EXPECT_EQ(tool().floatingSpriteList().front().pxY, 22);
     EXPECT_NE(editor().statusBar->GetStatusText(EditorFrameGui::STATUS_MESSAGE).Find("Click to drop the sprites"),
               wxNOT_FOUND);
     // A click drops them there, in one step.
@@ -324,9 +325,9 @@ TEST_F(ClipboardTest, SpritesAreCopiedWithTheirPropertiesAndTypesFoundByName)
     ASSERT_EQ(other.spriteList.sprites.size(), 2u);
     EXPECT_EQ(other.spriteList.sprites.front().type, enemy);
     EXPECT_EQ(other.spriteList.sprites.front().properties, (PropertyMap{{L"hp", L"3"}}));
-    EXPECT_EQ(other.spriteList.sprites.front().pxX, 80);
-    EXPECT_EQ(other.spriteList.sprites.back().pxX, 120);
-    EXPECT_EQ(other.spriteList.sprites.back().pxY, 30);
+    EXPECT_EQ(other.spriteList.sprites.front().pxX, 72);
+    EXPECT_EQ(other.spriteList.sprites.back().pxX, 112);
+    EXPECT_EQ(other.spriteList.sprites.back().pxY, 22);
     EXPECT_EQ(undoLabel(), "Undo paste sprites");
     EXPECT_EQ(tool().selectedSprites().size(), 2u);  // ready to be dragged further
     EXPECT_EQ(editor().statusBar->GetStatusText(EditorFrameGui::STATUS_MESSAGE), "");
@@ -337,8 +338,8 @@ TEST_F(ClipboardTest, SpritesAreCopiedWithTheirPropertiesAndTypesFoundByName)
     settings.alignToGrid = true;
     menu(EditorFrameGui::ID_PASTE);
     moveTo(wxPoint(21, 21), false);
-    EXPECT_EQ(tool().floatingSpriteList().front().pxX, 8);  // centred on cell (0, 1): 1 x 1 pixels
-    EXPECT_EQ(tool().floatingSpriteList().front().pxY, 24);
+    EXPECT_EQ(tool().floatingSpriteList().front().pxX, 0);  // centred on cell (0, 1): 16 x 16 pixels
+    EXPECT_EQ(tool().floatingSpriteList().front().pxY, 16);
     key(WXK_ESCAPE);
     EXPECT_FALSE(tool().floatingSprites());
     click(wxPoint(21, 21));
