@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TestFiles.h"
+
 // What one run of Tiled's command line did.
 struct TiledRun {
     int status = -1;  // exit status, -1 when it did not exit normally
@@ -16,7 +18,6 @@ TiledRun runTiled(const std::vector<std::string>& args, const std::wstring& cwd)
 // "csv", "tiles" (<tile gid> elements), "base64", "zlib", "gzip" or "zstd". `attributes` gets
 // the element's attributes (encoding="..." compression="...").
 std::string encodeLayerData(const std::string& format, const std::vector<uint32_t>& gids, std::string& attributes);
-std::string base64(const std::string& bytes);
 std::string zlibCompress(const std::string& bytes, bool gzip);
 
 // Tiled's CSV export of one layer: rows of values, -1 for an empty cell.

@@ -54,3 +54,6 @@ void writeFileBytes(const std::wstring& path, const std::string& bytes);
 // Runs `check` in a child process as an ordinary user (a test process running as root becomes
 // "nobody"), so that the system's permission checks apply. 0 when it returned true.
 int runUnprivileged(const std::function<bool()>& check);
+
+// Standard base64 with padding, as Tiled maps carry their layer data.
+std::string base64(const std::string& bytes);
