@@ -11,8 +11,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include <unistd.h>
-
 #include <pugixml.hpp>
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -20,6 +18,7 @@
 
 #include "interop/TmxProperties.h"
 #include "model/AutoPath.h"
+#include "model/FileBytes.h"
 #include "model/ImageLoading.h"
 #include "model/YarbMap.h"
 #include "persistence/AtomicFile.h"
@@ -80,21 +79,6 @@ inline void appendNumber(std::string& out, uint32_t v)
     char buf[12];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     out.append(buf, r.ptr);
-}
-
-bool writeAll(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        done += size_t(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -380,7 +364,7 @@ bool writeTmx(YarbMap& doc, const std::wstring& target)
         return false;
     }
     int err = 0;
-    if (!writeAll(file.fd(), out.bytes)) err = errno;
+    if (writeAll(file.fd(), out.bytes.data(), out.bytes.size()) != out.bytes.size()) err = errno;
     else if (!file.commit(false)) err = file.error();
     if (err) {
         wxLogError(_("Error writing the Tiled map %s: %s. The previous file is unchanged."), path,
