@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "editor/ToolkitImageReader.h"
+#include "toolkitimage/ToolkitImageReader.h"
 
 // Reads the image in `data` as `format` (an ImageFormat, its header already checked); on success the planes are malloc'd for the caller to free (alpha is
 // null for an opaque image). Returns 1 on success, 0 otherwise.

@@ -5,8 +5,6 @@
 namespace cd {
 
 DebugOut debugOut;
-NullStream infoOut;
-NullStream traceOut;
 
 DebugOut& DebugOut::operator<<(Level level)
 {

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <ostream>
 #include <string>
 
 #include <SFML/Network/Packet.hpp>
@@ -32,15 +31,5 @@ public:
 };
 
 extern DebugOut debugOut;
-
-// A stream without a buffer: bad from the start, so everything written to it is dropped.
-class NullStream : public std::ostream {
-public:
-    NullStream() : std::ostream(nullptr) {}
-};
-
-// Switched-off diagnostic channels.
-extern NullStream infoOut;
-extern NullStream traceOut;
 
 }  // namespace cd

@@ -1,11 +1,12 @@
 #include "diagnostics/LogFile.h"
 
-#include <cerrno>
 #include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "model/FileBytes.h"
 
 namespace {
 
@@ -67,14 +68,5 @@ void LogFile::append(const std::string& bytes)
         open();
         if (fd_ < 0) return;
     }
-    const char* data = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd_, data, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        data += n;
-        left -= static_cast<size_t>(n);
-        size_ += static_cast<uint64_t>(n);
-    }
+    size_ += writeAll(fd_, bytes.data(), bytes.size());
 }

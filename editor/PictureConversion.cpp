@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "editor/ToolkitImageReader.h"
+#include "toolkitimage/ToolkitImageReader.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
-#include "export/ExportAll.h"
 #include "export/GeneratedText.h"
 #include "export/NameRules.h"
 #include "model/SpriteType.h"
 #include "model/YarbMap.h"
+#include "packaging/Version.h"
 
 namespace {
 

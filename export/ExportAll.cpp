@@ -119,11 +119,6 @@ bool exportAll(YarbMap& doc, bool csvOnly, const std::wstring& flixelPackage)
     return ok;
 }
 
-const wchar_t* yarbWebPage()
-{
-    return L"http://yarb.example.org/utility--yarb.php";
-}
-
 std::wstring flixelPackageFor(const std::wstring& folder)
 {
     // Only a file counts as the marker; a directory of that name does not.

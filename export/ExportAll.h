@@ -20,8 +20,5 @@ bool isValidExportFolder(const std::wstring& path);
 std::wstring baseClassFilePath(const YarbMap& doc);
 std::wstring mapClassFilePath(const YarbMap& doc);
 
-// The program's web page, named in the banner of generated files.
-const wchar_t* yarbWebPage();
-
 // "org.flixel" when a file named org_flixel is in `folder`, else "com.adamatomic.flixel".
 std::wstring flixelPackageFor(const std::wstring& folder);

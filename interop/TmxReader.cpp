@@ -35,6 +35,8 @@ namespace {
 
 constexpr uint32_t kFlipBits = 0xE0000000u;  // horizontal, vertical and diagonal flips
 constexpr uint32_t kGidMask = 0x0FFFFFFFu;   // the fourth flag bit means nothing here but is cleared too
+constexpr int64_t i32min = std::numeric_limits<int32_t>::min(), i32max = std::numeric_limits<int32_t>::max();
+constexpr int64_t u32max = std::numeric_limits<uint32_t>::max();
 
 struct SpriteIn {
     std::wstring type;
@@ -191,11 +193,26 @@ private:
 
     bool walk(const pugi::xml_node& map);
     bool readTileLayer(const pugi::xml_node& node, const LayerAttributes& outer);
+    bool readTileLayerAttributes(const pugi::xml_node& node, const LayerAttributes& outer, const wxString& owner,
+                                 TileLayerIn& layer);
+    bool readTileData(const pugi::xml_node& data, const TileLayerIn& layer, const wxString& owner,
+                      std::vector<uint32_t>& gids);
+    // Turns gids into the layer's local tile numbers + 1 and finds the one tileset they come from.
+    bool toLocalTiles(TileLayerIn& layer, const wxString& owner, std::vector<uint32_t>& gids);
+    void warnTileSize(const TileLayerIn& layer, const wxString& owner);
     bool readObjectGroup(const pugi::xml_node& node);
     void chooseTilesets();
     void shiftStrips();
     bool convertStrips(YarbMap& doc);
     void build(YarbMap& doc);
+    void buildYarbTypes(YarbMap& doc);
+    SpriteType* typeFor(YarbMap& doc, const SpriteIn& s);
+    SpriteType* makeObjectType(YarbMap& doc, const std::wstring& name);
+    std::unique_ptr<Layer> buildLayer(YarbMap& doc, TileLayerIn& in, const std::wstring& name);
+    void addSprites(YarbMap& doc, Layer& layer, const TileLayerIn& in);
+    void buildMapSettings(YarbMap& doc);
+    void buildImportExport(ImportExport& ie);
+    void buildCustomStuff(YarbMap& doc);
 
     // Typed reading of the properties a Yarb-written map carries; a value that does not fit is
     // left out with a warning.
@@ -227,6 +244,9 @@ private:
     std::wstring pendingName_;
     bool warnedGroups_ = false;
     std::set<int> leftOut_;               // what objects had that sprites cannot keep (ObjectDetail)
+    std::vector<SpriteType*> yarbTypes_;  // the sprite types a Yarb-written map kept, in their order
+    std::map<std::wstring, SpriteType*> typeNamed_;
+    std::map<std::wstring, const SpriteIn*> imageOf_;  // type name -> its first tile object
     std::vector<wxString> warnings_;
     DocumentBudget budget_;
 };
@@ -434,6 +454,23 @@ bool Reader::readTileLayer(const pugi::xml_node& node, const LayerAttributes& ou
     TileLayerIn layer;
     layer.name = fromUtf8(node.attribute("name").value());
     const wxString owner = layerRef(layer.name);
+    std::vector<uint32_t> gids;
+    if (!readTileLayerAttributes(node, outer, owner, layer) || !readTileData(node.child("data"), layer, owner, gids) ||
+        !toLocalTiles(layer, owner, gids))
+        return false;
+    layer.tiles.swap(gids);
+    warnTileSize(layer, owner);
+    if (!pending_.empty()) {
+        layer.sprites.swap(pending_);
+        pending_.clear();
+    }
+    layers_.push_back(std::move(layer));
+    return true;
+}
+
+bool Reader::readTileLayerAttributes(const pugi::xml_node& node, const LayerAttributes& outer, const wxString& owner,
+                                     TileLayerIn& layer)
+{
     LayerAttributes attrs;
     int64_t w = 0, h = 0;
     const int64_t intMax = std::numeric_limits<int32_t>::max();
@@ -449,35 +486,44 @@ bool Reader::readTileLayer(const pugi::xml_node& node, const LayerAttributes& ou
     layer.width = uint32_t(w);
     layer.height = uint32_t(h);
     layer.properties = readTmxProperties(node);
-    const uint64_t expected = uint64_t(w) * uint64_t(h);
-    if (!takeCells(layer.name, w, h)) return false;
+    return takeCells(layer.name, w, h);
+}
 
-    std::vector<uint32_t> gids;
-    std::wstring why;
-    bool decoded = true;
-    const pugi::xml_node data = node.child("data");
-    const std::string encoding = data.attribute("encoding").value();
-    if (encoding.empty()) {
-        for (pugi::xml_node tile : data.children("tile")) {
-            const pugi::xml_attribute g = tile.attribute("gid");
-            const std::optional<int64_t> v = g ? parseTmxInteger(std::string(g.value())) : int64_t(0);
-            if (!v || *v < 0 || *v > 0xFFFFFFFFll) {
-                why = wxString::Format(_("\"%s\" is not a tile number"), wxString::FromUTF8(g.value())).ToStdWstring();
-                decoded = false;
-                break;
-            }
-            gids.push_back(uint32_t(*v));
-            if (gids.size() > expected) break;
+// The gids of the older form of layer data, one <tile gid="..."/> per cell; stops at one more
+// than `expected`.
+bool decodeTileElements(const pugi::xml_node& data, uint64_t expected, std::vector<uint32_t>& gids, std::wstring& why)
+{
+    for (pugi::xml_node tile : data.children("tile")) {
+        const pugi::xml_attribute g = tile.attribute("gid");
+        const std::optional<int64_t> v = g ? parseTmxInteger(std::string(g.value())) : int64_t(0);
+        if (!v || *v < 0 || *v > 0xFFFFFFFFll) {
+            why = wxString::Format(_("\"%s\" is not a tile number"), wxString::FromUTF8(g.value())).ToStdWstring();
+            return false;
         }
-    } else if (encoding == "csv") {
-        decoded = decodeCsvGids(data.child_value(), expected, gids, why);
-    } else if (encoding == "base64") {
-        decoded = decodeBase64Gids(data.child_value(), data.attribute("compression").value(), expected, gids, why);
-    } else {
-        why = wxString::Format(_("the encoding \"%s\" is unknown"), wxString::FromUTF8(encoding)).ToStdWstring();
-        decoded = false;
+        gids.push_back(uint32_t(*v));
+        if (gids.size() > expected) break;
     }
-    if (!decoded)
+    return true;
+}
+
+// The gids of a layer's <data> in any encoding Tiled writes; false with the reason in `why`.
+bool decodeLayerData(const pugi::xml_node& data, uint64_t expected, std::vector<uint32_t>& gids, std::wstring& why)
+{
+    const std::string encoding = data.attribute("encoding").value();
+    if (encoding.empty()) return decodeTileElements(data, expected, gids, why);
+    if (encoding == "csv") return decodeCsvGids(data.child_value(), expected, gids, why);
+    if (encoding == "base64")
+        return decodeBase64Gids(data.child_value(), data.attribute("compression").value(), expected, gids, why);
+    why = wxString::Format(_("the encoding \"%s\" is unknown"), wxString::FromUTF8(encoding)).ToStdWstring();
+    return false;
+}
+
+bool Reader::readTileData(const pugi::xml_node& data, const TileLayerIn& layer, const wxString& owner,
+                          std::vector<uint32_t>& gids)
+{
+    const uint64_t expected = uint64_t(layer.width) * uint64_t(layer.height);
+    std::wstring why;
+    if (!decodeLayerData(data, expected, gids, why))
         return fail(wxString::Format(_("The tile data of layer \"%s\" in the Tiled map %s cannot be read: %s."),
                                      layer.name, path_, why));
     if (gids.size() > expected)
@@ -487,7 +533,11 @@ bool Reader::readTileLayer(const pugi::xml_node& node, const LayerAttributes& ou
         return fail(wxString::Format(_("%s holds only %zu tiles where %u x %u = %llu are expected."), owner,
                                      gids.size(), layer.width, layer.height,
                                      static_cast<unsigned long long>(expected)));
+    return true;
+}
 
+bool Reader::toLocalTiles(TileLayerIn& layer, const wxString& owner, std::vector<uint32_t>& gids)
+{
     bool flipped = false;
     uint32_t lastFirst = 1, lastEnd = 0;  // the gid range of lastTileset, for the common case
     for (size_t i = 0; i < gids.size(); ++i) {
@@ -520,23 +570,20 @@ bool Reader::readTileLayer(const pugi::xml_node& node, const LayerAttributes& ou
         layer.extentW = std::max(layer.extentW, x + 1);
         layer.extentH = std::max(layer.extentH, y + 1);
     }
-    layer.tiles.swap(gids);
     if (flipped)
         warn(wxString::Format(_("%s has flipped or rotated tiles: they come in unflipped."), owner));
-    if (layer.tileset >= 0 && !fromYarb_) {  // a map Yarb wrote has already told its user
-        const TiledTileset& ts = tilesets_[size_t(layer.tileset)];
-        if (tileWidth_ > 0 && tileHeight_ > 0 && (ts.tileWidth != tileWidth_ || ts.tileHeight != tileHeight_))
-            warn(wxString::Format(_("%s has tiles of %d pixels on a grid of %lld x %lld pixels: in Yarb its tiles "
-                                    "lie %d pixels apart."),
-                                  owner, ts.tileWidth, static_cast<long long>(tileWidth_),
-                                  static_cast<long long>(tileHeight_), ts.tileWidth));
-    }
-    if (!pending_.empty()) {
-        layer.sprites.swap(pending_);
-        pending_.clear();
-    }
-    layers_.push_back(std::move(layer));
     return true;
+}
+
+void Reader::warnTileSize(const TileLayerIn& layer, const wxString& owner)
+{
+    if (layer.tileset < 0 || fromYarb_) return;  // a map Yarb wrote has already told its user
+    const TiledTileset& ts = tilesets_[size_t(layer.tileset)];
+    if (tileWidth_ > 0 && tileHeight_ > 0 && (ts.tileWidth != tileWidth_ || ts.tileHeight != tileHeight_))
+        warn(wxString::Format(_("%s has tiles of %d pixels on a grid of %lld x %lld pixels: in Yarb its tiles "
+                                "lie %d pixels apart."),
+                              owner, ts.tileWidth, static_cast<long long>(tileWidth_),
+                              static_cast<long long>(tileHeight_), ts.tileWidth));
 }
 
 bool Reader::readObjectGroup(const pugi::xml_node& node)
@@ -721,11 +768,35 @@ std::optional<bool> Reader::boolProperty(const TmxPropertyMap& props, const char
 
 void Reader::build(YarbMap& doc)
 {
-    const TmxPropertyMap& props = mapProperties_;
-    constexpr int64_t i32min = std::numeric_limits<int32_t>::min(), i32max = std::numeric_limits<int32_t>::max();
-    constexpr int64_t u32max = std::numeric_limits<uint32_t>::max();
+    buildYarbTypes(doc);
 
+    // Other objects name their type; a type not in the map is made, with the image of the first
+    // tile object of that type.
+    for (SpriteType& t : doc.spriteTypeList.types) typeNamed_.emplace(t.name, &t);
+    for (const TileLayerIn& layer : layers_)
+        for (const SpriteIn& s : layer.sprites)
+            if (s.tileset >= 0) imageOf_.emplace(s.type, &s);
+
+    // Layers: Yarb lists them top first, each under a name of its own.
+    LayerNames names(doc.layerList);
+    size_t number = layers_.size();
+    for (auto it = layers_.rbegin(); it != layers_.rend(); ++it, --number) {
+        const std::wstring name =
+            names.take(it->name.empty() ? wxString::Format(_("Layer %zu"), number).ToStdWstring() : it->name);
+        doc.layerList.layers.push_back(buildLayer(doc, *it, name));
+    }
+
+    buildMapSettings(doc);
+    buildImportExport(doc.importExport);
+    buildCustomStuff(doc);
+    doc.layerList.updateBounds();
+    doc.spriteTypeList.updateStripSize();
+}
+
+void Reader::buildYarbTypes(YarbMap& doc)
+{
     // Sprite types kept by a Yarb-written map, in their order: yarb.type.<index>.<field>.
+    const TmxPropertyMap& props = mapProperties_;
     std::map<int64_t, std::map<std::string, std::wstring>> typeFields;
     const std::string prefix = tmxprop::typePrefix;
     for (const auto& [name, value] : props) {
@@ -735,7 +806,6 @@ void Reader::build(YarbMap& doc)
             dot == std::string::npos ? std::nullopt : parseTmxInteger(name.substr(prefix.size(), dot - prefix.size()));
         if (index) typeFields[*index][name.substr(dot + 1)] = value;
     }
-    std::vector<SpriteType*> yarbTypes;
     for (auto& [index, fields] : typeFields) {
         SpriteType* t = doc.spriteTypeList.addType();
         t->name = fields[tmxprop::typeName];
@@ -747,103 +817,107 @@ void Reader::build(YarbMap& doc)
         t->imgPath.set(image);
         t->tileIndex = frame ? int32_t(*frame) : 0;
         if (!image.empty()) t->loadFrom(t->tileIndex, image, budget_);
-        yarbTypes.push_back(t);
+        yarbTypes_.push_back(t);
     }
+}
 
-    // Other objects name their type; a type not in the map is made, with the image of the first
-    // tile object of that type.
-    std::map<std::wstring, SpriteType*> byName;
-    for (SpriteType& t : doc.spriteTypeList.types) byName.emplace(t.name, &t);
-    std::map<std::wstring, const SpriteIn*> imageOf;
-    for (const TileLayerIn& layer : layers_)
-        for (const SpriteIn& s : layer.sprites)
-            if (s.tileset >= 0) imageOf.emplace(s.type, &s);
-    const auto typeFor = [&](const SpriteIn& s) {
-        if (s.typeIndex && *s.typeIndex >= 0 && size_t(*s.typeIndex) < yarbTypes.size() &&
-            yarbTypes[size_t(*s.typeIndex)]->name == s.type)
-            return yarbTypes[size_t(*s.typeIndex)];
-        const auto found = byName.find(s.type);
-        if (found != byName.end()) return found->second;
-        SpriteType* t = doc.spriteTypeList.addType();
-        t->name = s.type;
-        // The class becomes code only when it is a class name.
-        if (isDottedClassName(actionScriptRules(), s.type)) {
-            t->createCode = L"%OBJ% = new " + s.type + L"(%X%, %Y%);";
-        } else {
-            // The generated code's FlxSprite takes its graphic first.
-            t->createCode = L"%OBJ% = new FlxSprite(null, %X%, %Y%);";
-            warn(wxString::Format(_("The object class \"%s\" of the Tiled map %s is no class name: its sprites are "
-                                    "made as FlxSprite."),
-                                  s.type, path_));
-        }
-        const auto image = imageOf.find(s.type);
-        if (image != imageOf.end()) {
-            // A tile of a collection is a single image; any other a frame of the tileset's strip.
-            const TiledTileset& ts = tilesets_[size_t(image->second->tileset)];
-            const uint32_t frame = image->second->frame;
-            const TiledTileset::CollectionTile* single = ts.collectionTile(frame);
-            const std::wstring path = single ? single->path : ts.stripPath;
-            t->imgPath.set(path);
-            t->tileIndex = single ? -1 : int32_t(frame + (ts.shifted ? 1 : 0));
-            t->loadFrom(t->tileIndex, path, budget_);
-        }
-        byName.emplace(s.type, t);
-        return t;
-    };
+SpriteType* Reader::typeFor(YarbMap& doc, const SpriteIn& s)
+{
+    if (s.typeIndex && *s.typeIndex >= 0 && size_t(*s.typeIndex) < yarbTypes_.size() &&
+        yarbTypes_[size_t(*s.typeIndex)]->name == s.type)
+        return yarbTypes_[size_t(*s.typeIndex)];
+    const auto found = typeNamed_.find(s.type);
+    if (found != typeNamed_.end()) return found->second;
+    SpriteType* t = makeObjectType(doc, s.type);
+    typeNamed_.emplace(s.type, t);
+    return t;
+}
 
-    // Layers: Yarb lists them top first, each under a name of its own.
-    LayerNames names(doc.layerList);
-    size_t number = layers_.size();
-    for (auto it = layers_.rbegin(); it != layers_.rend(); ++it, --number) {
-        TileLayerIn& in = *it;
-        // A Yarb-written layer was padded to the map's size; cells painted beyond its own size
-        // in Tiled are kept.
-        uint32_t w = in.width, h = in.height;
-        if (const std::optional<int64_t> own = intProperty(in.properties, tmxprop::layerWidth, 0, u32max))
-            w = std::max(std::min(uint32_t(*own), in.width), in.extentW);
-        if (const std::optional<int64_t> own = intProperty(in.properties, tmxprop::layerHeight, 0, u32max))
-            h = std::max(std::min(uint32_t(*own), in.height), in.extentH);
-        auto layer = std::make_unique<Layer>(w, h);
-        const uint32_t below = in.tileset >= 0 && tilesets_[size_t(in.tileset)].shifted ? 0 : 1;
-        for (uint32_t y = 0; y < h; ++y) {
-            for (uint32_t x = 0; x < w; ++x) {
-                const uint32_t v = in.tiles[size_t(y) * in.width + x];
-                layer->matrix.array[size_t(y) * w + x].tile = v ? v - below : 0;
-            }
-        }
-        std::vector<uint32_t>().swap(in.tiles);  // no more than one layer is held twice
-        layer->name = names.take(in.name.empty() ? wxString::Format(_("Layer %zu"), number).ToStdWstring() : in.name);
-        if (!in.tilesetPath.empty()) {
-            layer->tileset.path.set(in.tilesetPath);
-            layer->tileset.loadFrom(in.tilesetPath, budget_);  // a missing image is reported; the path stays
-        }
-        layer->firstVisible = uint32_t(intProperty(in.properties, tmxprop::firstVisible, 0, u32max).value_or(1));
-        layer->firstCollidable = uint32_t(intProperty(in.properties, tmxprop::firstCollidable, 0, u32max).value_or(1));
-        layer->isMain = boolProperty(in.properties, tmxprop::mainLayer).value_or(false);
-        layer->hidden = !in.visible;
-        layer->pxOffsetX = toInt32(in.offsetX);
-        layer->pxOffsetY = toInt32(in.offsetY);
-        layer->scrollFactorX = toInt32(in.parallaxX * 100);
-        layer->scrollFactorY = toInt32(in.parallaxY * 100);
-        for (const SpriteIn& s : in.sprites) {
-            SpriteType* type = typeFor(s);
-            PropertyMap& props = layer->addSprite(type, s.x, s.y)->properties;
-            props = s.properties;
-            if (!s.name.empty()) props[spriteprop::name] = s.name;
-            // The size is kept where it is not the type's image size, which a Tiled map export
-            // writes for sprites without one of their own.
-            const bool imageSize = type->image.isOk()
-                                       ? s.width == type->image.width() && s.height == type->image.height()
-                                       : s.width == 0 && s.height == 0;
-            if (!imageSize) {
-                props[spriteprop::width] = std::to_wstring(s.width);
-                props[spriteprop::height] = std::to_wstring(s.height);
-            }
-        }
-        layer->updateNames();
-        doc.layerList.layers.push_back(std::move(layer));
+SpriteType* Reader::makeObjectType(YarbMap& doc, const std::wstring& name)
+{
+    SpriteType* t = doc.spriteTypeList.addType();
+    t->name = name;
+    // The class becomes code only when it is a class name.
+    if (isDottedClassName(actionScriptRules(), name)) {
+        t->createCode = L"%OBJ% = new " + name + L"(%X%, %Y%);";
+    } else {
+        // The generated code's FlxSprite takes its graphic first.
+        t->createCode = L"%OBJ% = new FlxSprite(null, %X%, %Y%);";
+        warn(wxString::Format(_("The object class \"%s\" of the Tiled map %s is no class name: its sprites are "
+                                "made as FlxSprite."),
+                              name, path_));
     }
+    const auto image = imageOf_.find(name);
+    if (image != imageOf_.end()) {
+        // A tile of a collection is a single image; any other a frame of the tileset's strip.
+        const TiledTileset& ts = tilesets_[size_t(image->second->tileset)];
+        const uint32_t frame = image->second->frame;
+        const TiledTileset::CollectionTile* single = ts.collectionTile(frame);
+        const std::wstring path = single ? single->path : ts.stripPath;
+        t->imgPath.set(path);
+        t->tileIndex = single ? -1 : int32_t(frame + (ts.shifted ? 1 : 0));
+        t->loadFrom(t->tileIndex, path, budget_);
+    }
+    return t;
+}
 
+std::unique_ptr<Layer> Reader::buildLayer(YarbMap& doc, TileLayerIn& in, const std::wstring& name)
+{
+    // A Yarb-written layer was padded to the map's size; cells painted beyond its own size in
+    // Tiled are kept.
+    uint32_t w = in.width, h = in.height;
+    if (const std::optional<int64_t> own = intProperty(in.properties, tmxprop::layerWidth, 0, u32max))
+        w = std::max(std::min(uint32_t(*own), in.width), in.extentW);
+    if (const std::optional<int64_t> own = intProperty(in.properties, tmxprop::layerHeight, 0, u32max))
+        h = std::max(std::min(uint32_t(*own), in.height), in.extentH);
+    auto layer = std::make_unique<Layer>(w, h);
+    const uint32_t below = in.tileset >= 0 && tilesets_[size_t(in.tileset)].shifted ? 0 : 1;
+    for (uint32_t y = 0; y < h; ++y) {
+        for (uint32_t x = 0; x < w; ++x) {
+            const uint32_t v = in.tiles[size_t(y) * in.width + x];
+            layer->matrix.array[size_t(y) * w + x].tile = v ? v - below : 0;
+        }
+    }
+    std::vector<uint32_t>().swap(in.tiles);  // no more than one layer is held twice
+    layer->name = name;
+    if (!in.tilesetPath.empty()) {
+        layer->tileset.path.set(in.tilesetPath);
+        layer->tileset.loadFrom(in.tilesetPath, budget_);  // a missing image is reported; the path stays
+    }
+    layer->firstVisible = uint32_t(intProperty(in.properties, tmxprop::firstVisible, 0, u32max).value_or(1));
+    layer->firstCollidable = uint32_t(intProperty(in.properties, tmxprop::firstCollidable, 0, u32max).value_or(1));
+    layer->isMain = boolProperty(in.properties, tmxprop::mainLayer).value_or(false);
+    layer->hidden = !in.visible;
+    layer->pxOffsetX = toInt32(in.offsetX);
+    layer->pxOffsetY = toInt32(in.offsetY);
+    layer->scrollFactorX = toInt32(in.parallaxX * 100);
+    layer->scrollFactorY = toInt32(in.parallaxY * 100);
+    addSprites(doc, *layer, in);
+    layer->updateNames();
+    return layer;
+}
+
+void Reader::addSprites(YarbMap& doc, Layer& layer, const TileLayerIn& in)
+{
+    for (const SpriteIn& s : in.sprites) {
+        SpriteType* type = typeFor(doc, s);
+        PropertyMap& props = layer.addSprite(type, s.x, s.y)->properties;
+        props = s.properties;
+        if (!s.name.empty()) props[spriteprop::name] = s.name;
+        // The size is kept where it is not the type's image size, which a Tiled map export
+        // writes for sprites without one of their own.
+        const bool imageSize = type->image.isOk() ? s.width == type->image.width() && s.height == type->image.height()
+                                                  : s.width == 0 && s.height == 0;
+        if (!imageSize) {
+            props[spriteprop::width] = std::to_wstring(s.width);
+            props[spriteprop::height] = std::to_wstring(s.height);
+        }
+    }
+}
+
+void Reader::buildMapSettings(YarbMap& doc)
+{
+    const TmxPropertyMap& props = mapProperties_;
     Map& m = doc.map;
     m.name = property(props, tmxprop::name).value_or(wxFileName(path_).GetName().ToStdWstring());
     m.updateNames();
@@ -875,8 +949,11 @@ void Reader::build(YarbMap& doc)
                                   wxString::FromUTF8(background_), path_));
         }
     }
+}
 
-    ImportExport& ie = doc.importExport;
+void Reader::buildImportExport(ImportExport& ie)
+{
+    const TmxPropertyMap& props = mapProperties_;
     if (std::optional<std::wstring> p = fileProperty(props, tmxprop::csvDir)) ie.csvDirPath.set(*p);
     if (std::optional<std::wstring> p = fileProperty(props, tmxprop::as3Dir)) ie.as3DirPath.set(*p);
     ie.package = property(props, tmxprop::package).value_or(ie.package);
@@ -884,16 +961,17 @@ void Reader::build(YarbMap& doc)
     ie.baseClassName = property(props, tmxprop::baseClassName).value_or(ie.baseClassName);
     ie.csvFilenameFormat = property(props, tmxprop::csvFilenameFormat).value_or(ie.csvFilenameFormat);
     ie.as3FilenameFormat = property(props, tmxprop::as3FilenameFormat).value_or(ie.as3FilenameFormat);
+}
 
+void Reader::buildCustomStuff(YarbMap& doc)
+{
+    const TmxPropertyMap& props = mapProperties_;
     doc.customCode = property(props, tmxprop::customCode).value_or(L"");
     const std::string valuePrefix = tmxprop::valuePrefix;
     for (const auto& [name, value] : props)
         if (name.compare(0, valuePrefix.size(), valuePrefix) == 0)
             doc.customValues[fromUtf8(name.c_str() + valuePrefix.size())] = value;
     doc.uidCounter = uint32_t(intProperty(props, tmxprop::fillCounter, 0, u32max).value_or(1));
-
-    doc.layerList.updateBounds();
-    doc.spriteTypeList.updateStripSize();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <new>
 
 #include <wx/intl.h>
@@ -49,4 +50,19 @@ wxString fileTooLargeMessage(const std::wstring& path, uint64_t size, uint64_t m
     return wxString::Format(_("The file %s holds %llu bytes, %llu more than the %llu Yarb reads from one file."), path,
                             static_cast<unsigned long long>(size), static_cast<unsigned long long>(size - maxBytes),
                             static_cast<unsigned long long>(maxBytes));
+}
+
+size_t writeAll(int fd, const char* data, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            break;
+        }
+        done += size_t(n);
+    }
+    return done;
 }

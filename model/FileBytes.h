@@ -13,5 +13,10 @@
 bool readWholeFile(const std::wstring& path, std::string& bytes, uint64_t maxBytes = limits::maxFileBytes,
                    uint64_t* tooLarge = nullptr);
 
+// Writes all `size` bytes to `fd`, again after an interrupted write and after a partial one.
+// Returns how many were written: all of them, or fewer after an error, which errno then names
+// (EIO when the file took no byte).
+size_t writeAll(int fd, const char* data, size_t size);
+
 // The message for a file of `size` bytes that is more than `maxBytes`, naming it and the excess.
 wxString fileTooLargeMessage(const std::wstring& path, uint64_t size, uint64_t maxBytes = limits::maxFileBytes);

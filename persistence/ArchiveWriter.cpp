@@ -8,6 +8,7 @@
 
 #include <wx/string.h>
 
+#include "model/FileBytes.h"
 #include "model/YarbMap.h"
 
 namespace {
@@ -33,16 +34,7 @@ ArchiveWriter::ArchiveWriter(int fd, const FileProgress& progress) : fd_(fd), pr
 
 bool ArchiveWriter::flush()
 {
-    size_t done = 0;
-    while (done < out_.size()) {
-        const ssize_t n = ::write(fd_, out_.data() + done, out_.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error_ = errno;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
+    if (writeAll(fd_, out_.data(), out_.size()) != out_.size()) error_ = errno;
     out_.clear();
     if (progress_) progress_(static_cast<double>(workDone_) / static_cast<double>(workTotal_));
     return error_ == 0;

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "model/FileBytes.h"
+
 namespace {
 
 std::string folderOf(const std::string& path)
@@ -112,17 +114,9 @@ bool AtomicFile::open()
 bool AtomicFile::write(const char* data, size_t size)
 {
     if (fd_ < 0) return false;
-    while (size > 0) {
-        const ssize_t n = ::write(fd_, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error_ = n == 0 ? EIO : errno;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
+    if (writeAll(fd_, data, size) == size) return true;
+    error_ = errno;
+    return false;
 }
 
 bool AtomicFile::finish()

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include <unistd.h>
+#include "model/FileBytes.h"
 
 Utf8FileWriter::Utf8FileWriter(int fd) : fd_(fd)
 {
@@ -45,15 +45,9 @@ bool Utf8FileWriter::drain(bool all)
 {
     encode();
     if (!all && bytes_.size() < kChars) return true;
-    size_t done = 0;
-    while (done < bytes_.size()) {
-        const ssize_t n = ::write(fd_, bytes_.data() + done, bytes_.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error_ = errno;
-            return false;
-        }
-        done += static_cast<size_t>(n);
+    if (writeAll(fd_, bytes_.data(), bytes_.size()) != bytes_.size()) {
+        error_ = errno;
+        return false;
     }
     bytes_.clear();
     return true;

@@ -12,16 +12,6 @@
 
 namespace {
 
-std::vector<std::wstring> filesIn(const std::wstring& folder)
-{
-    wxArrayString names;
-    wxDir::GetAllFiles(folder, &names, wxEmptyString, wxDIR_FILES);
-    std::vector<std::wstring> out;
-    for (const wxString& n : names) out.push_back(wxFileName(n).GetFullName().ToStdWstring());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 // maps/level.yarb with two layers and a sprite, gfx/tiles.png, and empty out/csv and out/as3
 // folders the map exports to.
 class TmxCliTest : public StateTest {

@@ -14,16 +14,6 @@
 
 namespace {
 
-std::vector<std::wstring> filesIn(const std::wstring& folder)
-{
-    wxArrayString names;
-    wxDir::GetAllFiles(folder, &names, wxEmptyString, wxDIR_FILES);
-    std::vector<std::wstring> out;
-    for (const wxString& n : names) out.push_back(wxFileName(n).GetFullName().ToStdWstring());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 class ExportAllTest : public StateTest {
 protected:
     TempDir root;

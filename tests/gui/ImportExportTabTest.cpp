@@ -42,14 +42,6 @@ protected:
         for (const wxString& n : names) files[n.Mid(root.size()).ToStdWstring()] = readFileBytes(n.ToStdWstring());
         return files;
     }
-    static std::vector<wxString> filesIn(const std::wstring& path)
-    {
-        wxArrayString names;
-        if (wxDirExists(path)) wxDir::GetAllFiles(path, &names, wxEmptyString, wxDIR_FILES);
-        for (auto& n : names) n = wxFileName(n).GetFullName();
-        names.Sort();
-        return std::vector<wxString>(names.begin(), names.end());
-    }
     // A map "level one" with the layers back and front.
     void levelOne()
     {
@@ -135,12 +127,12 @@ TEST_F(ImportExportTabTest, ExportAllWritesTheClassesAndTheCsvFilesUnderFixedNam
     frame().csvFilenameFormatText->ChangeValue("Other_%LAYER%");  // never read
     check(frame().useBaseClassCheck, false);
     click(frame().exportAllButton);
-    EXPECT_EQ(filesIn(as3), std::vector<wxString>{"MapLevelOne.as"});
-    EXPECT_EQ(filesIn(csv), (std::vector<wxString>{"MapCSV_LevelOne_Back.txt", "MapCSV_LevelOne_Front.txt"}));
+    EXPECT_EQ(filesIn(as3), std::vector<std::wstring>{L"MapLevelOne.as"});
+    EXPECT_EQ(filesIn(csv), (std::vector<std::wstring>{L"MapCSV_LevelOne_Back.txt", L"MapCSV_LevelOne_Front.txt"}));
 
     check(frame().useBaseClassCheck, true);
     click(frame().exportAllButton);
-    EXPECT_EQ(filesIn(as3), (std::vector<wxString>{"MapBase.as", "MapLevelOne.as"}));
+    EXPECT_EQ(filesIn(as3), (std::vector<std::wstring>{L"MapBase.as", L"MapLevelOne.as"}));
     EXPECT_TRUE(log.records.empty());
     EXPECT_EQ(log.statuses, (std::vector<std::wstring>{
                                 L"Exported 2 CSV files and 1 classes to " + csv + L" and " + as3,
@@ -257,7 +249,7 @@ TEST_F(ImportExportTabTest, ExportOfTheCsvFilesOnly)
     log.clear();
     folder(L"csv");
     click(frame().exportCsvButton);
-    EXPECT_EQ(filesIn(csv), (std::vector<wxString>{"MapCSV_LevelOne_Back.txt", "MapCSV_LevelOne_Front.txt"}));
+    EXPECT_EQ(filesIn(csv), (std::vector<std::wstring>{L"MapCSV_LevelOne_Back.txt", L"MapCSV_LevelOne_Front.txt"}));
     EXPECT_EQ(readFileBytes(csv + L"/MapCSV_LevelOne_Back.txt"), "0,0,0\r\n0,0,0\r\n");
     EXPECT_TRUE(log.records.empty());
     EXPECT_EQ(log.statuses, std::vector<std::wstring>{L"Exported 2 CSV files and 0 classes to " + csv});

@@ -20,16 +20,6 @@ std::string utf8(const std::wstring& s)
     return wxString(s).utf8_string();
 }
 
-std::vector<std::wstring> filesIn(const std::wstring& folder)
-{
-    wxArrayString names;
-    wxDir::GetAllFiles(folder, &names, wxEmptyString, wxDIR_FILES);
-    std::vector<std::wstring> out;
-    for (const wxString& n : names) out.push_back(wxFileName(n).GetFullName().ToStdWstring());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 class TiledReferenceTest : public StateTest {
 protected:
     TempDir root;

@@ -14,16 +14,6 @@
 
 namespace {
 
-std::vector<std::wstring> filesIn(const std::wstring& folder)
-{
-    wxArrayString names;
-    wxDir::GetAllFiles(folder, &names, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
-    std::vector<std::wstring> out;
-    for (const wxString& n : names) out.push_back(wxFileName(n).GetFullName().ToStdWstring());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 mode_t modeOf(const std::wstring& path)
 {
     struct stat st;
@@ -50,7 +40,7 @@ TEST_F(MapFileTest, BackupHoldsTheFirstVersionThroughThreeSaves)
     ASSERT_TRUE(saveMap(doc(), path));
     EXPECT_EQ(readFileBytes(path + L".bak"), first);
     EXPECT_NE(readFileBytes(path), second);
-    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::wstring>{L"level.yarb", L"level.yarb.bak"}));
+    EXPECT_EQ(filesWithHiddenIn(dir.path()), (std::vector<std::wstring>{L"level.yarb", L"level.yarb.bak"}));
     EXPECT_TRUE(log.records.empty());
 }
 
@@ -72,7 +62,7 @@ TEST_F(MapFileTest, SavingOverAFolderOrIntoAMissingOneFails)
     struct stat st;
     ASSERT_EQ(::lstat(toFsPath(fifo).c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));  // a pipe is not replaced by a file
-    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::wstring>{L"log.txt", L"pipe.yarb"}));
+    EXPECT_EQ(filesWithHiddenIn(dir.path()), (std::vector<std::wstring>{L"log.txt", L"pipe.yarb"}));
     EXPECT_EQ(diagnostics(), "vx::serialization::saveXML: Error opening " + toFsPath(folder) + ".\r\n\r\n" +
                                  "vx::serialization::saveXML: Error opening " + toFsPath(missing) + ".\r\n\r\n" +
                                  "vx::serialization::saveXML: Error opening " + toFsPath(fifo) + ".\r\n\r\n");
@@ -118,7 +108,7 @@ TEST_F(MapFileTest, NameNearTheLengthLimitSaves)
     const std::wstring path = dir.file(std::wstring(246, L'n') + L".yarb");
     ASSERT_TRUE(saveMap(doc(), path));
     ASSERT_TRUE(saveMap(doc(), path));
-    EXPECT_EQ(filesIn(dir.path()).size(), 2u);  // the map and its backup
+    EXPECT_EQ(filesWithHiddenIn(dir.path()).size(), 2u);  // the map and its backup
     EXPECT_TRUE(log.records.empty());
 }
 
@@ -164,5 +154,5 @@ TEST_F(MapFileTest, SaveFailingHalfWayLeavesThePreviousFileAndBackup)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(readFileBytes(path), file);
     EXPECT_EQ(readFileBytes(path + L".bak"), backup);
-    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::wstring>{L"level.yarb", L"level.yarb.bak"}));
+    EXPECT_EQ(filesWithHiddenIn(dir.path()), (std::vector<std::wstring>{L"level.yarb", L"level.yarb.bak"}));
 }

@@ -1,5 +1,6 @@
 #include "support/TestFiles.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -120,4 +121,28 @@ std::string base64(const std::string& bytes)
         out += i + 2 < bytes.size() ? digits[v & 63] : '=';
     }
     return out;
+}
+
+namespace {
+
+std::vector<std::wstring> fileNamesIn(const std::wstring& folder, int flags)
+{
+    wxArrayString names;
+    if (wxDirExists(folder)) wxDir::GetAllFiles(folder, &names, wxEmptyString, flags);
+    std::vector<std::wstring> out;
+    for (const wxString& n : names) out.push_back(wxFileName(n).GetFullName().ToStdWstring());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::wstring> filesIn(const std::wstring& folder)
+{
+    return fileNamesIn(folder, wxDIR_FILES);
+}
+
+std::vector<std::wstring> filesWithHiddenIn(const std::wstring& folder)
+{
+    return fileNamesIn(folder, wxDIR_FILES | wxDIR_HIDDEN);
 }

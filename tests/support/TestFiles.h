@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <wx/colour.h>
 #include <wx/filename.h>
@@ -47,6 +48,11 @@ std::string commandOutput(const std::string& command);
 wxSize sizeOf(const Picture& picture);
 wxColour colourAt(const Picture& picture, int x, int y);
 int alphaAt(const Picture& picture, int x, int y);
+
+// The names of the files in `folder` (not in its subfolders), sorted; none when it does not exist.
+// The second form includes hidden files, such as the temporary files of a save.
+std::vector<std::wstring> filesIn(const std::wstring& folder);
+std::vector<std::wstring> filesWithHiddenIn(const std::wstring& folder);
 
 std::string readFileBytes(const std::wstring& path);
 void writeFileBytes(const std::wstring& path, const std::string& bytes);

@@ -9,20 +9,17 @@
 #include <wx/choice.h>
 
 #include "CanvasTestSupport.h"
-#include "harness/WindowManager.h"
+#include "harness/WindowManagerTest.h"
 #include "editor/EditorCanvas.h"
 #include "editor/EditorFrame.h"
 #include "palette/PaletteFrame.h"
 #include "properties/PropertiesFrame.h"
 
-class NavigationKeysTest : public GuiTest {
+class NavigationKeysTest : public WindowManagerTest {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr);
-        wm_ = std::make_unique<WindowManager>();
-        ASSERT_TRUE(wm_->running()) << "openbox did not start (is it installed?)";
-        GuiTest::SetUp();
+        WindowManagerTest::SetUp();
         // Nothing over the canvas where the pointer goes.
         palette().Hide();
         properties().Hide();
@@ -38,8 +35,7 @@ protected:
     void TearDown() override
     {
         commandOutput("xdotool keyup ctrl keyup space keyup shift >/dev/null 2>&1");
-        GuiTest::TearDown();
-        wm_.reset();
+        WindowManagerTest::TearDown();
     }
 
     EditorCanvas& canvas() { return *editor().canvas; }
@@ -61,7 +57,6 @@ protected:
     }
 
     Layer* layer = nullptr;
-    std::unique_ptr<WindowManager> wm_;
 };
 
 TEST_F(NavigationKeysTest, EachZoomKeyStepsOnce)

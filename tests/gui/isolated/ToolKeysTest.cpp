@@ -8,42 +8,19 @@
 
 #include "editor/EditorCanvas.h"
 #include "editor/EditorFrame.h"
-#include "harness/GuiTest.h"
-#include "harness/WindowManager.h"
+#include "harness/WindowManagerTest.h"
 #include "palette/PaletteCanvas.h"
 #include "palette/PaletteFrame.h"
 #include "properties/PropertiesFrame.h"
 
-class ToolKeysTest : public GuiTest {
+class ToolKeysTest : public WindowManagerTest {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr);
-        wm_ = std::make_unique<WindowManager>();
-        ASSERT_TRUE(wm_->running()) << "openbox did not start (is it installed?)";
-        GuiTest::SetUp();
+        WindowManagerTest::SetUp();
         addTestLayer(4, 3);
     }
-    void TearDown() override
-    {
-        GuiTest::TearDown();
-        wm_.reset();
-    }
-
-    // Activates the top-level window titled `title` (a pattern) through the window manager,
-    // focuses `target` in it and types `keys` (xdotool's names, e.g. "b" or "ctrl+shift+p").
-    void typeInto(const std::string& title, wxWindow& target, const std::string& keys)
-    {
-        commandOutput("xdotool search --name '" + title + "' windowactivate --sync >/dev/null 2>&1");
-        waitUntil([] { return false; }, 100);
-        target.SetFocus();
-        waitUntil([&] { return wxWindow::FindFocus() == &target || target.IsDescendant(wxWindow::FindFocus()); },
-                  2000);
-        commandOutput("xdotool key --clearmodifiers " + keys);
-    }
     bool toolBecomes(int tool) { return waitUntil([&] { return state().tool == tool; }); }
-
-    std::unique_ptr<WindowManager> wm_;
 };
 
 TEST_F(ToolKeysTest, TheToolKeysWorkInTheEditorAndThePalette)

@@ -4,47 +4,25 @@
 #include <memory>
 #include <string>
 
-
 #include <wx/listctrl.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
 #include "editor/EditorFrame.h"
-#include "harness/GuiTest.h"
-#include "harness/WindowManager.h"
+#include "harness/WindowManagerTest.h"
 #include "history/EditorActionPaint.h"
 #include "palette/PaletteCanvas.h"
 #include "palette/PaletteFrame.h"
 #include "properties/PropertiesFrame.h"
 
-class UndoShortcutsTest : public GuiTest {
+class UndoShortcutsTest : public WindowManagerTest {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr);
-        wm_ = std::make_unique<WindowManager>();
-        ASSERT_TRUE(wm_->running()) << "openbox did not start (is it installed?)";
-        GuiTest::SetUp();
+        WindowManagerTest::SetUp();
         layer = &addTestLayer(4, 3);
         for (int x = 0; x < 3; ++x)
             state().history->addAction(std::make_unique<EditorActionPaint>(layer, x, 0, TileInfo{1, -1, 0, false}));
-    }
-    void TearDown() override
-    {
-        GuiTest::TearDown();
-        wm_.reset();
-    }
-
-    // Activates the top-level window titled `title` through the window manager, focuses
-    // `target` in it and types `keys` (xdotool's names, e.g. "ctrl+z").
-    void typeInto(const std::string& title, wxWindow& target, const std::string& keys)
-    {
-        commandOutput("xdotool search --name '^" + title + "$' windowactivate --sync >/dev/null 2>&1");
-        waitUntil([] { return false; }, 100);
-        target.SetFocus();
-        waitUntil([&] { return wxWindow::FindFocus() == &target || target.IsDescendant(wxWindow::FindFocus()); },
-                  2000);
-        commandOutput("xdotool key --clearmodifiers " + keys);
     }
     // How many of the three painted cells are still painted.
     int painted() const
@@ -55,22 +33,21 @@ protected:
     }
 
     Layer* layer = nullptr;
-    std::unique_ptr<WindowManager> wm_;
 };
 
 TEST_F(UndoShortcutsTest, PaletteAndPropertiesWindowRunUndoAndRedo)
 {
-    typeInto("Palette", *palette().canvas, "ctrl+z");
+    typeInto("^Palette$", *palette().canvas, "ctrl+z");
     EXPECT_TRUE(waitUntil([&] { return painted() == 2; }));
 
     properties().notebook->SetSelection(2);  // "Layers"
     processEvents();
 
-    typeInto("Properties", *properties().layerList, "ctrl+z");
+    typeInto("^Properties$", *properties().layerList, "ctrl+z");
     EXPECT_TRUE(waitUntil([&] { return painted() == 1; }));
-    typeInto("Properties", *properties().layerList, "ctrl+y");
+    typeInto("^Properties$", *properties().layerList, "ctrl+y");
     EXPECT_TRUE(waitUntil([&] { return painted() == 2; }));
-    typeInto("Palette", *palette().canvas, "ctrl+shift+z");
+    typeInto("^Palette$", *palette().canvas, "ctrl+shift+z");
     EXPECT_TRUE(waitUntil([&] { return painted() == 3; }));
     EXPECT_FALSE(state().history->canRedo());  // each key acted once
 }
@@ -80,21 +57,21 @@ TEST_F(UndoShortcutsTest, InsideATextFieldTheKeysBelongToTheField)
     PropertiesFrame& f = properties();
     f.notebook->SetSelection(1);  // "Map": the name text
     processEvents();
-    typeInto("Properties", *f.mapNameText, "ctrl+z");
-    typeInto("Properties", *f.mapNameText, "x");
+    typeInto("^Properties$", *f.mapNameText, "ctrl+z");
+    typeInto("^Properties$", *f.mapNameText, "x");
     // The typed letter shows that the keys reached the field; the document kept its steps.
     EXPECT_TRUE(waitUntil([&] { return f.mapNameText->GetValue().Contains("x"); }));
     EXPECT_EQ(painted(), 3);
 
     f.notebook->SetSelection(0);  // "Screen": a spin control is a text field too
     processEvents();
-    typeInto("Properties", *f.screenWidthSpin, "ctrl+z");
-    typeInto("Properties", *f.screenWidthSpin, "ctrl+y");
+    typeInto("^Properties$", *f.screenWidthSpin, "ctrl+z");
+    typeInto("^Properties$", *f.screenWidthSpin, "ctrl+y");
     waitUntil([] { return false; }, 300);
     EXPECT_EQ(painted(), 3);
     EXPECT_EQ(state().history->actions.size(), 3u);
 
     // Out of the field again, the same key undoes.
-    typeInto("Properties", *f.notebook, "ctrl+z");
+    typeInto("^Properties$", *f.notebook, "ctrl+z");
     EXPECT_TRUE(waitUntil([&] { return painted() == 2; }));
 }

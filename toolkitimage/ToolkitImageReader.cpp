@@ -1,4 +1,4 @@
-#include "editor/ToolkitImageReader.h"
+#include "toolkitimage/ToolkitImageReader.h"
 
 #include <new>
 
