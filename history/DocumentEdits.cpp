@@ -135,7 +135,7 @@ bool applyLayerOptions(Target st, Layer* layer, const LayerOptions& o)
     LayerSettings after = before;
     if (!o.name.empty()) after.rename(list.uniqueName(o.name, layer));
     // A tileset that fails to load says so and keeps what it had; the rest still applies.
-    after.tileset.loadFrom(o.tilesetPath, &st.map.convertedImages);
+    after.tileset.loadFrom(o.tilesetPath, &st.map.convertedImages, o.baseFolder);
     after.firstCollidable = o.firstCollidable;
     after.firstVisible = o.firstVisible;
     after.scrollFactorX = o.scrollFactorX;

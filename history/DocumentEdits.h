@@ -53,6 +53,7 @@ bool showAllLayers(Target st);
 struct LayerOptions {
     std::wstring name;  // not empty
     std::wstring tilesetPath;
+    std::wstring baseFolder;  // a relative tileset path is taken against it (empty: the working directory)
     uint32_t firstCollidable = 1;
     uint32_t firstVisible = 1;
     int32_t width = 1;

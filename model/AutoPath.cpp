@@ -4,21 +4,20 @@
 #include <wx/log.h>
 #include <wx/intl.h>
 
-#include "model/EditingState.h"
+#include "model/ProcessEnvironment.h"
 
 namespace {
 
-wxString baseDirectory()
+std::wstring baseOrWorkingDirectory(const std::wstring& base)
 {
-    const std::wstring& base = editingState().baseDirectory;
-    return base.empty() ? wxString(workingDirectory()) : wxString(base);
+    return base.empty() ? workingDirectory() : base;
 }
 
 }  // namespace
 
-void AutoPath::set(const std::wstring& p)
+void AutoPath::set(const std::wstring& p, const std::wstring& base)
 {
-    path = absolutePathIn(p, baseDirectory().ToStdWstring());
+    path = absolutePathIn(p, baseOrWorkingDirectory(base));
 }
 
 std::wstring absolutePathIn(const std::wstring& p, const std::wstring& folder)
@@ -29,10 +28,10 @@ std::wstring absolutePathIn(const std::wstring& p, const std::wstring& folder)
     return fn.GetFullPath().ToStdWstring();
 }
 
-std::wstring AutoPath::relative() const
+std::wstring AutoPath::relative(const std::wstring& base) const
 {
     if (path.empty()) return std::wstring();
-    return tryToMakeRelative(path, baseDirectory().ToStdWstring());
+    return tryToMakeRelative(path, baseOrWorkingDirectory(base));
 }
 
 std::wstring tryToMakeRelative(const std::wstring& f, const std::wstring& base)
@@ -60,6 +59,13 @@ std::wstring directoryOf(const std::wstring& filePath)
     if (!fn.HasVolume() && fn.GetDirCount() == 0 && !fn.IsAbsolute()) return std::wstring();
     wxString dir = fn.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
     return dir.ToStdWstring();
+}
+
+std::wstring absoluteFolderOf(const std::wstring& filePath)
+{
+    wxFileName fn(filePath);
+    fn.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE, wxFileName::GetCwd());
+    return fn.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR).ToStdWstring();
 }
 
 std::string toFsPath(const std::wstring& path)

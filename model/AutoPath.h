@@ -1,17 +1,18 @@
 #pragma once
 #include <string>
 
-// A path held absolute in memory and written relative to the base directory.
+// A path held absolute in memory and written relative to a base folder (the map file's folder).
+// An empty base folder stands for the working directory.
 struct AutoPath {
     std::wstring path;
 
     AutoPath() = default;
-    AutoPath(const std::wstring& p) { set(p); }
+    explicit AutoPath(const std::wstring& p, const std::wstring& base = {}) { set(p, base); }
 
-    // Empty stays empty; a relative path is made absolute against the base directory.
-    void set(const std::wstring& p);
-    // Empty for an empty path, otherwise the path relative to the base directory.
-    std::wstring relative() const;
+    // Empty stays empty; a relative path is made absolute against `base`.
+    void set(const std::wstring& p, const std::wstring& base = {});
+    // Empty for an empty path, otherwise the path relative to `base`.
+    std::wstring relative(const std::wstring& base = {}) const;
     bool empty() const { return path.empty(); }
 
     bool operator==(const AutoPath& o) const { return path == o.path; }
@@ -27,6 +28,9 @@ std::wstring absolutePathIn(const std::wstring& p, const std::wstring& folder);
 
 // The folder part of a file path, ending with a separator; empty when the path has none.
 std::wstring directoryOf(const std::wstring& filePath);
+// The absolute folder of a file path (a relative one taken against the working directory),
+// ending with a separator.
+std::wstring absoluteFolderOf(const std::wstring& filePath);
 
 // Wide path to the bytes the file system uses (UTF-8 whatever the locale).
 std::string toFsPath(const std::wstring& path);

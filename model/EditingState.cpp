@@ -1,7 +1,6 @@
 #include "model/EditingState.h"
 
 #include <chrono>
-#include <clocale>
 
 #include <wx/filename.h>
 
@@ -9,11 +8,6 @@ EditingState& editingState()
 {
     static EditingState state;
     return state;
-}
-
-std::wstring workingDirectory()
-{
-    return wxFileName::DirName(wxFileName::GetCwd()).GetFullPath().ToStdWstring();
 }
 
 void EditingState::resetBaseDirectory()
@@ -77,9 +71,4 @@ void resetEditingState()
     st.editorZoom = 1.0f;
     st.paletteZoom = 1.0f;
     st.flixelPackage = L"com.adamatomic.flixel";
-}
-
-void initTextLocale()
-{
-    std::setlocale(LC_CTYPE, "C.UTF-8");
 }

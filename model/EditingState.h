@@ -7,6 +7,7 @@
 #include "history/DocumentEdits.h"
 #include "history/EditorActionQueue.h"
 #include "model/DocumentChoices.h"
+#include "model/ProcessEnvironment.h"
 #include "model/YarbMap.h"
 
 // The process-wide editing state shared by every window.
@@ -53,9 +54,3 @@ EditingState& editingState();
 
 // Fresh state: a default document, an empty history, working directory as base, nothing selected.
 void resetEditingState();
-
-// The current working directory, ending with a separator.
-std::wstring workingDirectory();
-
-// Sets LC_CTYPE to C.UTF-8 so character classes never depend on the user's locale.
-void initTextLocale();

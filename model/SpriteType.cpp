@@ -17,18 +17,19 @@ SpriteBox spriteBox(const SpriteType* type, uint32_t tileSize)
     return {};
 }
 
-bool SpriteType::loadFrom(int32_t frameIndex, const std::wstring& p, const ConvertedImages* converted)
+bool SpriteType::loadFrom(int32_t frameIndex, const std::wstring& p, const ConvertedImages* converted,
+                          const std::wstring& base)
 {
     DocumentBudget alone(converted);
-    return loadFrom(frameIndex, p, alone);
+    return loadFrom(frameIndex, p, alone, base);
 }
 
-bool SpriteType::loadFrom(int32_t frameIndex, const std::wstring& p, DocumentBudget& budget)
+bool SpriteType::loadFrom(int32_t frameIndex, const std::wstring& p, DocumentBudget& budget, const std::wstring& base)
 {
     if (p.empty()) {
         // A type without an image is drawn as a box; there is nothing to read and nothing wrong.
         image = Picture();
-        imgPath.set(p);
+        imgPath.set(p, base);
         tileIndex = frameIndex;
         return true;
     }
@@ -61,7 +62,7 @@ bool SpriteType::loadFrom(int32_t frameIndex, const std::wstring& p, DocumentBud
     } else {
         image = img;
     }
-    imgPath.set(p);
+    imgPath.set(p, base);
     tileIndex = index;
     return true;
 }

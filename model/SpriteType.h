@@ -19,10 +19,12 @@ struct SpriteType {
     // Loads frame `frameIndex` of a strip, or the whole image when it is negative. The image
     // comes from `converted` when the document holds one of that path not yet written. On
     // failure the type keeps its previous image, path and index. An empty path makes a type
-    // without an image, which is valid: it loads without a message and keeps the index.
-    bool loadFrom(int32_t frameIndex, const std::wstring& path, const ConvertedImages* converted = nullptr);
+    // without an image, which is valid: it loads without a message and keeps the index. A
+    // relative path is kept made absolute against `base` (empty: the working directory).
+    bool loadFrom(int32_t frameIndex, const std::wstring& path, const ConvertedImages* converted = nullptr,
+                  const std::wstring& base = {});
     // The same within what a document being read may still take; an image it loaded before is shared.
-    bool loadFrom(int32_t frameIndex, const std::wstring& path, DocumentBudget& budget);
+    bool loadFrom(int32_t frameIndex, const std::wstring& path, DocumentBudget& budget, const std::wstring& base = {});
 };
 
 // The box a sprite of `type` takes on a layer whose tiles are `tileSize` pixels wide: its image;

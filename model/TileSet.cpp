@@ -5,13 +5,13 @@
 
 #include "model/DocumentBudget.h"
 
-bool TileSet::loadFrom(const std::wstring& p, const ConvertedImages* converted)
+bool TileSet::loadFrom(const std::wstring& p, const ConvertedImages* converted, const std::wstring& base)
 {
     DocumentBudget alone(converted);
-    return loadFrom(p, alone);
+    return loadFrom(p, alone, base);
 }
 
-bool TileSet::loadFrom(const std::wstring& p, DocumentBudget& budget)
+bool TileSet::loadFrom(const std::wstring& p, DocumentBudget& budget, const std::wstring& base)
 {
     Picture img;
     if (!budget.loadImage(p, img)) {
@@ -34,6 +34,6 @@ bool TileSet::loadFrom(const std::wstring& p, DocumentBudget& budget)
     image = img;
     tileSize = static_cast<uint32_t>(h);
     tileCount = w / h;
-    path.set(p);
+    path.set(p, base);
     return true;
 }

@@ -16,8 +16,9 @@ struct TileSet {
     int32_t tileCount = 0;
 
     // Loads the strip, from `converted` when the document holds a strip of that path not yet
-    // written. On failure the tileset keeps everything it had before.
-    bool loadFrom(const std::wstring& path, const ConvertedImages* converted = nullptr);
+    // written. On failure the tileset keeps everything it had before. A relative path is kept
+    // made absolute against `base` (empty: the working directory).
+    bool loadFrom(const std::wstring& path, const ConvertedImages* converted = nullptr, const std::wstring& base = {});
     // The same within what a document being read may still take; an image it loaded before is shared.
-    bool loadFrom(const std::wstring& path, DocumentBudget& budget);
+    bool loadFrom(const std::wstring& path, DocumentBudget& budget, const std::wstring& base = {});
 };

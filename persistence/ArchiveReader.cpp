@@ -44,10 +44,11 @@ bool isDigit(char c)
 
 }  // namespace
 
-ArchiveReader::ArchiveReader(int fd, uint64_t size, const FileProgress& progress)
+ArchiveReader::ArchiveReader(int fd, uint64_t size, const FileProgress& progress, const std::wstring& baseFolder)
     : fd_(fd),
       size_(size),
       progress_(progress),
+      baseFolder_(baseFolder),
       // Small files take a buffer of their size; the bytes are not cleared, only the slack.
       block_(static_cast<size_t>(std::min<uint64_t>(kBlock, std::max<uint64_t>(size, kSlack)))),
       buffer_(new char[block_ + kSlack])
@@ -396,7 +397,7 @@ void ArchiveReader::path(Name name, AutoPath& p, std::wstring* written)
 {
     objectStart(name, cAutoPath, 0);
     const std::wstring value = text("path");
-    p.set(value);
+    p.set(value, baseFolder_);
     if (written) *written = value;
     endTag(name);
 }

@@ -36,14 +36,15 @@ public:
     enum class Outcome { read, refused, handOver, cancelled };
 
     // `size` is the file's size in bytes, for the progress and to bound what a count reserves.
-    ArchiveReader(int fd, uint64_t size, const FileProgress& progress = {});
+    // Relative paths are taken against `baseFolder` (empty: the working directory).
+    ArchiveReader(int fd, uint64_t size, const FileProgress& progress = {}, const std::wstring& baseFolder = {});
     ArchiveReader(const ArchiveReader&) = delete;
     ArchiveReader& operator=(const ArchiveReader&) = delete;
 
     // Reads the document element `root` into `fresh`, a newly constructed object. Refused:
     // `problem` says why.
     Outcome read(const char* root, YarbMap& fresh, FileProblem& problem);
-    // Images of sprite types not found against the base directory are looked for against
+    // Images of sprite types not found against the base folder are looked for against
     // `imageFolder` too (empty: nowhere else).
     Outcome read(const char* root, SpriteTypeList& fresh, const std::wstring& imageFolder, FileProblem& problem);
 
@@ -169,6 +170,7 @@ private:
     int fd_;
     uint64_t size_;
     FileProgress progress_;
+    std::wstring baseFolder_;
     size_t block_;
     std::unique_ptr<char[]> buffer_;
     const char* p_;

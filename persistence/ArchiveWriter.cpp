@@ -26,7 +26,8 @@ constexpr size_t kBlock = 1 << 20;
 
 }  // namespace
 
-ArchiveWriter::ArchiveWriter(int fd, const FileProgress& progress) : fd_(fd), progress_(progress)
+ArchiveWriter::ArchiveWriter(int fd, const FileProgress& progress, const std::wstring& baseFolder)
+    : fd_(fd), progress_(progress), baseFolder_(baseFolder)
 {
     out_.reserve(kBlock + 4096);
     for (int& id : classIds_) id = -1;
@@ -176,7 +177,7 @@ void ArchiveWriter::putEscaped(const std::wstring& value)
 void ArchiveWriter::path(const char* name, const AutoPath& p)
 {
     objectStart(name, cAutoPath);
-    text("path", p.relative());
+    text("path", p.relative(baseFolder_));
     endTag(name, true);
 }
 

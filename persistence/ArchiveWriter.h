@@ -19,7 +19,8 @@ struct SpriteTypeList;
 // The bytes go to an open file in large blocks.
 class ArchiveWriter {
 public:
-    ArchiveWriter(int fd, const FileProgress& progress = {});
+    // Paths are written relative to `baseFolder` (empty: the working directory).
+    ArchiveWriter(int fd, const FileProgress& progress = {}, const std::wstring& baseFolder = {});
     ArchiveWriter(const ArchiveWriter&) = delete;
     ArchiveWriter& operator=(const ArchiveWriter&) = delete;
 
@@ -83,6 +84,7 @@ private:
 
     int fd_;
     FileProgress progress_;
+    std::wstring baseFolder_;
     std::string out_;
     int error_ = 0;
     unsigned depth_ = 0;

@@ -154,6 +154,12 @@ uint8_t loadColour(YarbXmlIArchive& ar, const char* name)
 
 }  // namespace
 
+ArchiveBaseFolder& baseFolderOf(boost::archive::xml_woarchive& ar)
+{
+    static const char key = 0;  // tells this helper from others the archive may hold
+    return ar.get_helper<ArchiveBaseFolder>(const_cast<char*>(&key));
+}
+
 namespace boost {
 namespace serialization {
 
@@ -264,11 +270,11 @@ void load(YarbXmlIArchive& ar, ImportExport& ie, const unsigned int version)
     }
 }
 
-// AutoPath: written relative to the base directory, held absolute.
+// AutoPath: written relative to the base folder, held absolute.
 
 void save(boost::archive::xml_woarchive& ar, const AutoPath& p, const unsigned int)
 {
-    const std::wstring relative = p.relative();
+    const std::wstring relative = p.relative(baseFolderOf(ar).folder);
     ar << make_nvp("path", relative);
 }
 
@@ -279,7 +285,7 @@ void load(YarbXmlIArchive& ar, AutoPath& p, const unsigned int version)
     std::wstring path;
     ar >> make_nvp("path", path);
     ar.setRawPath(path);
-    p.set(path);
+    p.set(path, ar.baseFolder());
 }
 
 // Sprite types --------------------------------------------------------------------------------

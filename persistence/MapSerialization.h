@@ -30,6 +30,13 @@ BOOST_CLASS_VERSION(TileInfo, 1)
 BOOST_CLASS_TRACKING(Layer, boost::serialization::track_always)
 BOOST_CLASS_TRACKING(SpriteType, boost::serialization::track_always)
 
+// The folder the archive writer writes paths relative to (empty: the working directory), held
+// by the archive itself.
+struct ArchiveBaseFolder {
+    std::wstring folder;
+};
+ArchiveBaseFolder& baseFolderOf(boost::archive::xml_woarchive& ar);
+
 #define YARB_SERIALIZE_FREE(T)                                                    \
     template <class Archive>                                                      \
     void serialize(Archive& ar, T& t, const unsigned int version)                 \

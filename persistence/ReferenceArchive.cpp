@@ -43,7 +43,8 @@ FileProblem problemOf(FileProblem::Kind kind, std::string detail = std::string()
 }
 
 template <class T>
-bool writeObject(const std::string& name, int fd, const T& object, FileProblem& problem)
+bool writeObject(const std::string& name, int fd, const T& object, FileProblem& problem,
+                 const std::wstring& baseFolder)
 {
     Utf8FileWriter buffer(fd);
     const auto writeFailed = [&] {
@@ -56,6 +57,7 @@ bool writeObject(const std::string& name, int fd, const T& object, FileProblem& 
         os << kHeader;
         {
             boost::archive::xml_woarchive ar(os, boost::archive::no_header | boost::archive::no_codecvt);
+            baseFolderOf(ar).folder = baseFolder;
             ar << boost::serialization::make_nvp(name.c_str(), object);
         }
         // The archive ends with an empty line of its own where the trailer goes.
@@ -99,8 +101,8 @@ FileProblem classifyFailure(const Utf8FileReader& buffer, const YarbXmlIArchive*
 }
 
 template <class T>
-bool readObject(const std::string& name, int fd, uint64_t size, T& fresh, const std::wstring& imageFolder,
-                FileProblem& problem, const FileProgress& progress)
+bool readObject(const std::string& name, int fd, uint64_t size, T& fresh, const std::wstring& baseFolder,
+                const std::wstring& imageFolder, FileProblem& problem, const FileProgress& progress)
 {
     Utf8FileReader buffer(fd);
     buffer.setProgress(progress);
@@ -109,6 +111,7 @@ bool readObject(const std::string& name, int fd, uint64_t size, T& fresh, const 
     std::unique_ptr<YarbXmlIArchive> ar;
     try {
         ar = std::make_unique<YarbXmlIArchive>(is, static_cast<size_t>(size));
+        ar->setBaseFolder(baseFolder);
         ar->setImageFolder(imageFolder);
         *ar >> boost::serialization::make_nvp(name.c_str(), fresh);
         ar->finish();
@@ -137,26 +140,28 @@ void reportXmlError(const char* description)
     cd::debugOut << cd::Level{2} << kXmlErrorText << description << cd::endEntry;
 }
 
-bool write(const std::string& name, int fd, const YarbMap& object, FileProblem& problem)
+bool write(const std::string& name, int fd, const YarbMap& object, FileProblem& problem,
+           const std::wstring& baseFolder)
 {
-    return writeObject(name, fd, object, problem);
+    return writeObject(name, fd, object, problem, baseFolder);
 }
 
-bool write(const std::string& name, int fd, const SpriteTypeList& object, FileProblem& problem)
+bool write(const std::string& name, int fd, const SpriteTypeList& object, FileProblem& problem,
+           const std::wstring& baseFolder)
 {
-    return writeObject(name, fd, object, problem);
+    return writeObject(name, fd, object, problem, baseFolder);
 }
 
-bool read(const std::string& name, int fd, uint64_t size, YarbMap& fresh, FileProblem& problem,
-          const FileProgress& progress)
-{
-    return readObject(name, fd, size, fresh, std::wstring(), problem, progress);
-}
-
-bool read(const std::string& name, int fd, uint64_t size, SpriteTypeList& fresh, const std::wstring& imageFolder,
+bool read(const std::string& name, int fd, uint64_t size, YarbMap& fresh, const std::wstring& baseFolder,
           FileProblem& problem, const FileProgress& progress)
 {
-    return readObject(name, fd, size, fresh, imageFolder, problem, progress);
+    return readObject(name, fd, size, fresh, baseFolder, std::wstring(), problem, progress);
+}
+
+bool read(const std::string& name, int fd, uint64_t size, SpriteTypeList& fresh, const std::wstring& baseFolder,
+          const std::wstring& imageFolder, FileProblem& problem, const FileProgress& progress)
+{
+    return readObject(name, fd, size, fresh, baseFolder, imageFolder, problem, progress);
 }
 
 }  // namespace reference

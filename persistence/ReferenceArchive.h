@@ -16,19 +16,22 @@ namespace vx {
 namespace serialization {
 namespace reference {
 
-// Writes the whole file to `fd`; false with errno in `error` when the file refused it.
-// An XML error of the archive is reported to the diagnostic stream and comes back as a
-// badValue problem.
-bool write(const std::string& name, int fd, const YarbMap& object, FileProblem& problem);
-bool write(const std::string& name, int fd, const SpriteTypeList& object, FileProblem& problem);
+// Writes the whole file to `fd`, paths relative to `baseFolder` (empty: the working directory);
+// false with errno in `error` when the file refused it. An XML error of the archive is reported
+// to the diagnostic stream and comes back as a badValue problem.
+bool write(const std::string& name, int fd, const YarbMap& object, FileProblem& problem,
+           const std::wstring& baseFolder = {});
+bool write(const std::string& name, int fd, const SpriteTypeList& object, FileProblem& problem,
+           const std::wstring& baseFolder = {});
 
-// Reads `fd` (open at its start, `size` bytes) into `fresh`, a newly constructed object.
-// False with the reason in `problem`; malformed or refused XML is reported to the diagnostic
-// stream. `progress` is told of every block with a negative share.
-bool read(const std::string& name, int fd, uint64_t size, YarbMap& fresh, FileProblem& problem,
-          const FileProgress& progress = {});
-bool read(const std::string& name, int fd, uint64_t size, SpriteTypeList& fresh, const std::wstring& imageFolder,
+// Reads `fd` (open at its start, `size` bytes) into `fresh`, a newly constructed object,
+// relative paths taken against `baseFolder` (empty: the working directory). False with the
+// reason in `problem`; malformed or refused XML is reported to the diagnostic stream.
+// `progress` is told of every block with a negative share.
+bool read(const std::string& name, int fd, uint64_t size, YarbMap& fresh, const std::wstring& baseFolder,
           FileProblem& problem, const FileProgress& progress = {});
+bool read(const std::string& name, int fd, uint64_t size, SpriteTypeList& fresh, const std::wstring& baseFolder,
+          const std::wstring& imageFolder, FileProblem& problem, const FileProgress& progress = {});
 
 // The diagnostic entry of an XML error of the archive.
 void reportXmlError(const char* description);

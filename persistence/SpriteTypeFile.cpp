@@ -17,11 +17,11 @@ const char* const spriteTypesRoot = "YarbSpriteTypes";
 
 }  // namespace
 
-bool exportSpriteTypes(const std::wstring& path, const SpriteTypeList& types)
+bool exportSpriteTypes(const std::wstring& path, const SpriteTypeList& types, const std::wstring& mapFolder)
 {
     FileProblem problem;
     try {
-        if (vx::serialization::saveXML(spriteTypesRoot, path, types, false, &problem)) return true;
+        if (vx::serialization::saveXML(spriteTypesRoot, path, types, mapFolder, false, &problem)) return true;
         wxLogError(_("Error saving Yarb Sprite Types at path: %s\n%s"), path,
                    problem.reason(FileProblem::Content::spriteTypes));
     } catch (const std::exception& e) {
@@ -30,11 +30,11 @@ bool exportSpriteTypes(const std::wstring& path, const SpriteTypeList& types)
     return false;
 }
 
-bool importSpriteTypes(const std::wstring& path, SpriteTypeList& imported)
+bool importSpriteTypes(const std::wstring& path, SpriteTypeList& imported, const std::wstring& mapFolder)
 {
     FileProblem problem;
     try {
-        if (vx::serialization::loadXML(spriteTypesRoot, path, imported, &problem)) return true;
+        if (vx::serialization::loadXML(spriteTypesRoot, path, imported, mapFolder, &problem)) return true;
         if (problem.kind == FileProblem::Kind::badValue)
             wxLogError(_("Exception loading Yarb Sprite Types from path: %s -- %s"), path,
                        problem.reason(FileProblem::Content::spriteTypes));

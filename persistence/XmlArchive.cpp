@@ -28,8 +28,8 @@ FileProblem problemOf(FileProblem::Kind kind)
 }
 
 template <class T>
-bool saveObject(const std::string& name, const std::wstring& path, const T& object, bool keepBackup,
-                FileProblem& problem, const FileProgress& progress, Engine engine)
+bool saveObject(const std::string& name, const std::wstring& path, const T& object, const std::wstring& baseFolder,
+                bool keepBackup, FileProblem& problem, const FileProgress& progress, Engine engine)
 {
     AtomicFile file(toFsPath(path));
     if (!file.open()) {
@@ -39,9 +39,9 @@ bool saveObject(const std::string& name, const std::wstring& path, const T& obje
         return false;
     }
     if (engine == Engine::reference) {
-        if (!reference::write(name, file.fd(), object, problem)) return false;
+        if (!reference::write(name, file.fd(), object, problem, baseFolder)) return false;
     } else {
-        ArchiveWriter writer(file.fd(), progress);
+        ArchiveWriter writer(file.fd(), progress, baseFolder);
         if (!writer.write(name.c_str(), object)) {
             problem = FileProblem::fromErrno(FileProblem::Kind::cannotWrite, writer.error());
             return false;
@@ -99,16 +99,17 @@ ArchiveReader::Outcome readFast(ArchiveReader& reader, const std::string& name, 
     return reader.read(name.c_str(), fresh, imageFolder, problem);
 }
 
-bool readReference(const std::string& name, int fd, uint64_t size, YarbMap& fresh, const std::wstring&,
-                   FileProblem& problem, const FileProgress& progress)
+bool readReference(const std::string& name, int fd, uint64_t size, YarbMap& fresh, const std::wstring& baseFolder,
+                   const std::wstring&, FileProblem& problem, const FileProgress& progress)
 {
-    return reference::read(name, fd, size, fresh, problem, progress);
+    return reference::read(name, fd, size, fresh, baseFolder, problem, progress);
 }
 
 bool readReference(const std::string& name, int fd, uint64_t size, SpriteTypeList& fresh,
-                   const std::wstring& imageFolder, FileProblem& problem, const FileProgress& progress)
+                   const std::wstring& baseFolder, const std::wstring& imageFolder, FileProblem& problem,
+                   const FileProgress& progress)
 {
-    return reference::read(name, fd, size, fresh, imageFolder, problem, progress);
+    return reference::read(name, fd, size, fresh, baseFolder, imageFolder, problem, progress);
 }
 
 // A text that XML does not allow (a NUL, say) reaches no document, whichever reader took it.
@@ -125,15 +126,16 @@ bool cleanText(const T& fresh, FileProblem& problem)
 // Reads the file at `path` into a new object and hands it to `adopt`: with the fast reader, and
 // when that hands the file over, with the reference reader from the start of the file.
 template <class T, class Adopt>
-bool readDocument(const std::string& name, const std::wstring& path, const std::wstring& imageFolder,
-                  FileProblem& problem, const FileProgress& progress, Engine engine, Adopt adopt)
+bool readDocument(const std::string& name, const std::wstring& path, const std::wstring& baseFolder,
+                  const std::wstring& imageFolder, FileProblem& problem, const FileProgress& progress, Engine engine,
+                  Adopt adopt)
 {
     FileDescriptor file{-1};
     uint64_t size = 0;
     if (!openToRead(path, file, size, problem)) return false;
     if (engine == Engine::fast) {
         T fresh;
-        ArchiveReader reader(file.fd, size, progress);
+        ArchiveReader reader(file.fd, size, progress, baseFolder);
         switch (readFast(reader, name, fresh, imageFolder, problem)) {
         case ArchiveReader::Outcome::read:
             if (!cleanText(fresh, problem)) return false;
@@ -156,7 +158,7 @@ bool readDocument(const std::string& name, const std::wstring& path, const std::
         }
     }
     T fresh;
-    if (!readReference(name, file.fd, size, fresh, imageFolder, problem, progress) || !cleanText(fresh, problem))
+    if (!readReference(name, file.fd, size, fresh, baseFolder, imageFolder, problem, progress) || !cleanText(fresh, problem))
         return false;
     adopt(fresh);
     return true;
@@ -193,30 +195,32 @@ bool saveXML(const std::string& name, const std::wstring& path, const YarbMap& o
              FileProblem* problem, const FileProgress& progress, Engine engine)
 {
     FileProblem local;
-    return saveObject(name, path, object, keepBackup, problem ? *problem : local, progress, engine);
+    return saveObject(name, path, object, absoluteFolderOf(path), keepBackup, problem ? *problem : local, progress,
+                      engine);
 }
 
-bool saveXML(const std::string& name, const std::wstring& path, const SpriteTypeList& object, bool keepBackup,
-             FileProblem* problem, const FileProgress& progress, Engine engine)
+bool saveXML(const std::string& name, const std::wstring& path, const SpriteTypeList& object,
+             const std::wstring& baseFolder, bool keepBackup, FileProblem* problem, const FileProgress& progress,
+             Engine engine)
 {
     FileProblem local;
-    return saveObject(name, path, object, keepBackup, problem ? *problem : local, progress, engine);
+    return saveObject(name, path, object, baseFolder, keepBackup, problem ? *problem : local, progress, engine);
 }
 
 bool loadXML(const std::string& name, const std::wstring& path, YarbMap& object, FileProblem* problem,
              const FileProgress& progress, Engine engine)
 {
     FileProblem local;
-    return readDocument<YarbMap>(name, path, std::wstring(), problem ? *problem : local, progress, engine,
-                                 [&](YarbMap& fresh) { adopt(object, fresh); });
+    return readDocument<YarbMap>(name, path, absoluteFolderOf(path), std::wstring(), problem ? *problem : local,
+                                 progress, engine, [&](YarbMap& fresh) { adopt(object, fresh); });
 }
 
-bool loadXML(const std::string& name, const std::wstring& path, SpriteTypeList& object, FileProblem* problem,
-             const FileProgress& progress, Engine engine)
+bool loadXML(const std::string& name, const std::wstring& path, SpriteTypeList& object,
+             const std::wstring& baseFolder, FileProblem* problem, const FileProgress& progress, Engine engine)
 {
     FileProblem local;
-    return readDocument<SpriteTypeList>(name, path, directoryOf(path), problem ? *problem : local, progress, engine,
-                                        [&](SpriteTypeList& fresh) { adopt(object, fresh); });
+    return readDocument<SpriteTypeList>(name, path, baseFolder, directoryOf(path), problem ? *problem : local,
+                                        progress, engine, [&](SpriteTypeList& fresh) { adopt(object, fresh); });
 }
 
 }  // namespace serialization

@@ -15,7 +15,9 @@ namespace serialization {
 // reader), or the archive library's alone, as the program did before (ReferenceArchive.h).
 enum class Engine { fast, reference };
 
-// Writes `object` as the XML archive element `name` at `path`. The file is replaced only once
+// Writes `object` as the XML archive element `name` at `path`, its paths relative to the map
+// file's folder (a map) or to `baseFolder` (sprite types: the folder of the map they belong
+// to; empty: the working directory). The file is replaced only once
 // it is complete (an existing file stays untouched otherwise); with keepBackup an existing file
 // first becomes path + ".bak" unless a backup of that name exists. Returns false when the file
 // cannot be created, written or put in place, with the reason in `problem` (a diagnostic when
@@ -23,10 +25,12 @@ enum class Engine { fast, reference };
 // written.
 bool saveXML(const std::string& name, const std::wstring& path, const YarbMap& object, bool keepBackup = false,
              FileProblem* problem = nullptr, const FileProgress& progress = {}, Engine engine = Engine::fast);
-bool saveXML(const std::string& name, const std::wstring& path, const SpriteTypeList& object, bool keepBackup = false,
-             FileProblem* problem = nullptr, const FileProgress& progress = {}, Engine engine = Engine::fast);
+bool saveXML(const std::string& name, const std::wstring& path, const SpriteTypeList& object,
+             const std::wstring& baseFolder, bool keepBackup = false, FileProblem* problem = nullptr,
+             const FileProgress& progress = {}, Engine engine = Engine::fast);
 
-// Reads the XML archive element `name` from `path` into `object`. The file is read into a new
+// Reads the XML archive element `name` from `path` into `object`, relative paths taken against
+// the map file's folder (a map) or `baseFolder` (sprite types). The file is read into a new
 // object, which replaces the content of `object` only when the whole file was read; after a
 // failure `object` is exactly as it was. Returns false when the file cannot be opened or read
 // or its content is refused, with the reason in `problem` (and a diagnostic when it cannot be
@@ -40,9 +44,10 @@ bool loadXML(const std::string& name, const std::wstring& path, YarbMap& object,
              const FileProgress& progress = {}, Engine engine = Engine::fast);
 // For a sprite-type list the old types are gone afterwards: read into a list of its own and
 // hand it to replaceSpriteTypes (SpriteTypeFile.h) to put it in a document. An image path that
-// names no file against the base directory is looked for against the folder of `path` too.
+// names no file against `baseFolder` is looked for against the folder of `path` too.
 bool loadXML(const std::string& name, const std::wstring& path, SpriteTypeList& object,
-             FileProblem* problem = nullptr, const FileProgress& progress = {}, Engine engine = Engine::fast);
+             const std::wstring& baseFolder, FileProblem* problem = nullptr, const FileProgress& progress = {},
+             Engine engine = Engine::fast);
 
 }  // namespace serialization
 }  // namespace vx

@@ -61,8 +61,11 @@ public:
     const char* element() const { return element_; }
     bool inTag() const { return inTag_; }
 
+    // What relative paths are taken against (empty: the working directory).
+    void setBaseFolder(const std::wstring& folder) { baseFolder_ = folder; }
+    const std::wstring& baseFolder() const { return baseFolder_; }
     // A sprite-type file read into a map of another folder: images not found against the base
-    // directory are looked for against this folder (empty: nowhere else).
+    // folder are looked for against this folder (empty: nowhere else).
     void setImageFolder(const std::wstring& folder) { imageFolder_ = folder; }
     const std::wstring& imageFolder() const { return imageFolder_; }
     // The text of the last path read, before it was made absolute.
@@ -105,6 +108,7 @@ private:
     bool rootAccepted_ = false;
     const char* element_ = "";
     bool inTag_ = false;
+    std::wstring baseFolder_;
     std::wstring imageFolder_;
     std::wstring rawPath_;
     std::vector<std::type_index> classes_;  // in the order the archive registers them

@@ -305,7 +305,7 @@ void PropertiesFrame::OnMapApplyChanges(wxCommandEvent& event)
     map.name = name.ToStdWstring();
     map.baseWidth = width;
     map.baseHeight = height;
-    map.baseTileset.set(mapBaseTilesetPicker->GetPath().ToStdWstring());
+    map.baseTileset.set(mapBaseTilesetPicker->GetPath().ToStdWstring(), editingState().baseDirectory);
     const wxColour colour = mapBgColourPicker->GetColour();
     map.bgColor.r = colour.Red();
     map.bgColor.g = colour.Green();
@@ -473,6 +473,7 @@ void PropertiesFrame::OnLyrOptApplyChanges(wxCommandEvent& event)
     documentEdits::LayerOptions options;
     options.name = name.ToStdWstring();
     options.tilesetPath = lyrOptTilesetPicker->GetPath().ToStdWstring();
+    options.baseFolder = editingState().baseDirectory;
     options.firstCollidable = static_cast<uint32_t>(lyrOptFirstCollidableSpin->GetValue());
     options.firstVisible = static_cast<uint32_t>(lyrOptFirstVisibleSpin->GetValue());
     options.width = width;

@@ -36,8 +36,8 @@ void PropertiesFrame::OnExportDirChanged(wxFileDirPickerEvent& event)
     // Both pickers are read, so a path typed into the other one is kept as well.
     EditingState& st = editingState();
     ImportExport ie = st.document->importExport;
-    ie.csvDirPath.set(csvDirPicker->GetPath().ToStdWstring());
-    ie.as3DirPath.set(as3DirPicker->GetPath().ToStdWstring());
+    ie.csvDirPath.set(csvDirPicker->GetPath().ToStdWstring(), editingState().baseDirectory);
+    ie.as3DirPath.set(as3DirPicker->GetPath().ToStdWstring(), editingState().baseDirectory);
     documentEdits::applyMapSettings(st.editTarget(), st.document->map, ie, documentEdits::exportFolders);
     event.Skip();
 }

@@ -135,7 +135,7 @@ void PropertiesFrame::OnExportSpriteTypesList(wxCommandEvent& event)
     // The file names the types' images: strips converted from a Tiled map go to disk first.
     if (!writeConvertedImages(doc)) return;
     const SpriteTypeList& types = doc.spriteTypeList;
-    if (exportSpriteTypes(path.ToStdWstring(), types))
+    if (exportSpriteTypes(path.ToStdWstring(), types, editingState().baseDirectory))
         wxLogStatus(_("Exported %d sprite types to %s"), static_cast<int>(types.types.size()), path);
 }
 
@@ -154,7 +154,7 @@ void PropertiesFrame::OnImportSpriteTypesList(wxCommandEvent& event)
 
     // Read into a list of its own: the document changes only when the whole file was read.
     SpriteTypeList imported;
-    if (!importSpriteTypes(path.ToStdWstring(), imported)) return;
+    if (!importSpriteTypes(path.ToStdWstring(), imported, editingState().baseDirectory)) return;
     documentEdits::importSpriteTypes(editingState().editTarget(), imported);  // clears the selected sprite type
     rebuildSpriteTypeList();
     refreshLayers();  // the layers page, the bounds and the editor window

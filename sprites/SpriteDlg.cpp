@@ -26,7 +26,8 @@ void SpriteDlg::updatePreview()
     // The loader may lower the index to the last frame of the strip.
     // A strip converted from a Tiled map and not yet written is taken from the document.
     const YarbMap* doc = editingState().document.get();
-    if (working_.loadFrom(frame, previewTileset->GetPath().ToStdWstring(), doc ? &doc->convertedImages : nullptr))
+    if (working_.loadFrom(frame, previewTileset->GetPath().ToStdWstring(), doc ? &doc->convertedImages : nullptr,
+                         editingState().baseDirectory))
         tileIndex->SetValue(std::max<int32_t>(working_.tileIndex, 0));  // a whole image shows 0
 
     if (working_.imgPath.empty()) {

@@ -61,7 +61,6 @@ protected:
     void save(const std::wstring& path = L"")
     {
         const std::wstring target = path.empty() ? mapFile() : path;
-        editingState().baseDirectory = directoryOf(target);
         ASSERT_TRUE(saveMap(doc(), target));
         ASSERT_TRUE(log.records.empty());
     }
@@ -70,7 +69,6 @@ protected:
     std::unique_ptr<YarbMap> load(const std::wstring& path)
     {
         auto m = std::make_unique<YarbMap>();
-        editingState().baseDirectory = directoryOf(path);
         EXPECT_TRUE(loadMap(*m, path));
         return m;
     }
@@ -95,7 +93,6 @@ TEST_F(ExportCliTest, ExportsWithTheFoldersOfTheMap)
 
     // The same bytes as the editor's export of the same document.
     TempDir editor;
-    editingState().baseDirectory = directoryOf(mapFile());
     ASSERT_TRUE(exportAS3MapClass(doc(), editor.file(L"MapLevelOne.as"), defaultFlixelPackage));
     std::string expected = readFileBytes(editor.file(L"MapLevelOne.as"));
     EXPECT_EQ(readFileBytes(root.file(L"out/as3/MapLevelOne.as")), expected);

@@ -116,7 +116,6 @@ protected:
         Layer* layer = d.layerList.addLayer();
         layer->rename(L"ground");
         layer->tileset.path.set(image);
-        editingState().baseDirectory = root.path();
         ASSERT_TRUE(saveMap(d, root.file(L"level.yarb")));
     }
 };
@@ -213,7 +212,6 @@ TEST_F(HostileFilesTest, TheCellsOfAllLayersTogetherAreBounded)
         layer->rename(name);
         layer->matrix = MapMatrix<TileInfo>(3, 3);
     }
-    editingState().baseDirectory = root.path();
     ASSERT_TRUE(saveMap(d, root.file(L"level.yarb")));
     std::string xml = readFileBytes(root.file(L"level.yarb"));
     const size_t second = xml.find("<count>9</count>", xml.find("<count>9</count>") + 1);

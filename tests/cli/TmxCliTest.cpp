@@ -43,7 +43,6 @@ protected:
 
     void saveTo(YarbMap& d, const std::wstring& path)
     {
-        editingState().baseDirectory = directoryOf(path);
         ASSERT_TRUE(saveMap(d, path));
     }
 
@@ -90,7 +89,6 @@ TEST_F(TmxCliTest, CellBookkeepingIsAnInformationLineAndLeavesTheStatusAlone)
 
 TEST_F(TmxCliTest, TiledMapAsInputIsExportedAndSaved)
 {
-    editingState().baseDirectory = root.file(L"maps/");
     ASSERT_TRUE(writeTmx(doc(), root.file(L"maps/Level.TMX")));
     wxFileName::Mkdir(root.file(L"build"), wxS_DIR_DEFAULT, 0);
     const ExportRun r = run({"maps/Level.TMX", "--csv-dir", "build", "--save-as", "maps/from-tiled.yarb"});

@@ -77,7 +77,6 @@ protected:
 
     void save(const std::wstring& name)
     {
-        editingState().baseDirectory = directoryOf(root.file(name));
         ASSERT_TRUE(saveMap(doc(), root.file(name)));
     }
 

@@ -153,8 +153,8 @@ TEST_F(ImportExportTabTest, ExportAllChecksEveryNameBeforeWritingAnyFile)
         doc().layerList.layers.back()->rename(L"front");
         doc().importExport.baseClassName = L"MapBase";
         doc().importExport.package = L"";
-        doc().importExport.csvDirPath.set(L"../csv");
-        doc().importExport.as3DirPath.set(L"../..");  // the home folder
+        doc().importExport.csvDirPath.set(L"../csv", maps + L"/");
+        doc().importExport.as3DirPath.set(L"../..", maps + L"/");  // the home folder
     };
     levelOne();
     const std::wstring chars = L"use letters, digits, _ and $ only.";

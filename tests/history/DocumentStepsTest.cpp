@@ -113,7 +113,7 @@ protected:
         c->createCode = L"%OBJ% = new Gold(%X%, %Y%);";
         types.addType()->name = L"Door";
         const std::wstring path = dir.file(L"types.yarbst");
-        EXPECT_TRUE(vx::serialization::saveXML("YarbSpriteTypes", path, types));
+        EXPECT_TRUE(vx::serialization::saveXML("YarbSpriteTypes", path, types, dir.path()));
         return path;
     }
 };
@@ -302,7 +302,7 @@ TEST_F(DocumentSteps, ImportsAreStepsThatUndoToTheSameObjects)
         {"import sprite types",
          [&] {
              SpriteTypeList imported;
-             ASSERT_TRUE(vx::serialization::loadXML("YarbSpriteTypes", types, imported));
+             ASSERT_TRUE(vx::serialization::loadXML("YarbSpriteTypes", types, imported, dir.path()));
              ASSERT_TRUE(edits::importSpriteTypes(st().editTarget(), imported));
              EXPECT_EQ(st().selectedSpriteType, nullptr);
              EXPECT_EQ(back->spriteList.sprites.size(), 1u);  // the Enemy went, Coin now the imported one

@@ -36,7 +36,6 @@ protected:
 
     void save(YarbMap& doc, const std::wstring& path)
     {
-        editingState().baseDirectory = directoryOf(path);
         ASSERT_TRUE(saveMap(doc, path));
     }
 };
@@ -241,7 +240,6 @@ TEST_P(TiledWrittenMapTest, ImportsTheTileNumbersTiledsCsvExportPrints)
     EXPECT_EQ(map.spriteTypeList.types.size(), 2u);
 
     // Saving writes it; a second import uses that file.
-    editingState().baseDirectory = root.file(L"tiled/");
     ASSERT_TRUE(saveMap(map, root.file(L"tiled/map.yarb")));
     YarbMap again;
     ASSERT_TRUE(readTmx(root.file(L"tiled/map.tmx"), again));

@@ -183,7 +183,6 @@ TEST_F(TmxWriterTest, ExtremeValuesComeBackUnchanged)
     front.scrollFactorX = -5;
     front.scrollFactorY = 0;
     front.name = L"  leading and trailing  ";
-    editingState().baseDirectory = dir.file(L"maps/");
     ASSERT_TRUE(saveMap(d, dir.file(L"maps/original.yarb")));
 
     ASSERT_TRUE(writeTmx(d, dir.file(L"level.tmx")));

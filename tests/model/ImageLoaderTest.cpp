@@ -65,7 +65,6 @@ TEST_F(ImageLoader, TilesetFailuresKeepEverything)
 TEST_F(ImageLoader, RelativePathsStoredAbsoluteMessagesShowWhatWasPassed)
 {
     png(L"rel.png", 16, 16);
-    editingState().baseDirectory = dir.path();
     TileSet ts;
     ASSERT_TRUE(ts.loadFrom(dir.file(L"rel.png")));
     SpriteType st;

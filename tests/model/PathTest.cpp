@@ -4,25 +4,30 @@
 
 #include <wx/filename.h>
 
-#include "support/StateFixture.h"
+#include "model/AutoPath.h"
+#include "model/TileSet.h"
+#include "support/LogCapture.h"
 #include "support/TestFiles.h"
 
-class PathTest : public StateTest {};
+class PathTest : public ::testing::Test {
+protected:
+    LogCapture log;
+};
 
 TEST_F(PathTest, RelativeRoundTripThroughParent)
 {
-    editingState().baseDirectory = L"/p/maps/";
-    AutoPath a(L"../gfx/t.png");
+    const std::wstring base = L"/p/maps/";
+    AutoPath a(L"../gfx/t.png", base);
     EXPECT_EQ(a.path, L"/p/gfx/t.png");
-    EXPECT_EQ(a.relative(), L"../gfx/t.png");
+    EXPECT_EQ(a.relative(base), L"../gfx/t.png");
 }
 
 TEST_F(PathTest, InsideBaseBecomesBareOrSubPath)
 {
-    editingState().baseDirectory = L"/p/maps/";
-    EXPECT_EQ(AutoPath(L"/p/maps/t.png").relative(), L"t.png");
-    EXPECT_EQ(AutoPath(L"sub/./x/../file.png").relative(), L"sub/file.png");
-    EXPECT_EQ(AutoPath(L"sub/file.png").path, L"/p/maps/sub/file.png");
+    const std::wstring base = L"/p/maps/";
+    EXPECT_EQ(AutoPath(L"/p/maps/t.png", base).relative(base), L"t.png");
+    EXPECT_EQ(AutoPath(L"sub/./x/../file.png", base).relative(base), L"sub/file.png");
+    EXPECT_EQ(AutoPath(L"sub/file.png", base).path, L"/p/maps/sub/file.png");
 }
 
 TEST_F(PathTest, EmptyStaysEmptyWithoutWarning)
@@ -35,10 +40,8 @@ TEST_F(PathTest, EmptyStaysEmptyWithoutWarning)
 
 TEST_F(PathTest, AbsoluteKeptAndRebasedAfterMove)
 {
-    editingState().baseDirectory = L"/p/maps/";
-    AutoPath a(L"/p/gfx/t.png");
-    editingState().baseDirectory = L"/p/other/deep/";
-    EXPECT_EQ(a.relative(), L"../../gfx/t.png");
+    AutoPath a(L"/p/gfx/t.png", L"/p/maps/");
+    EXPECT_EQ(a.relative(L"/p/other/deep/"), L"../../gfx/t.png");
     EXPECT_EQ(tryToMakeRelative(L"/p/gfx/t.png", L"/p/gfx"), L"t.png");
 }
 
@@ -46,7 +49,6 @@ TEST_F(PathTest, EmptyBaseMeansWorkingDirectory)
 {
     TempDir dir;
     ScopedCwd cwd(dir.path());
-    editingState().baseDirectory.clear();
     AutoPath a(L"tiles.png");
     EXPECT_EQ(a.path, dir.file(L"tiles.png"));
     EXPECT_EQ(a.relative(), L"tiles.png");
@@ -65,6 +67,5 @@ TEST_F(PathTest, NonAsciiNamesReachTheFileSystemAsUtf8)
     EXPECT_EQ(::stat(toFsPath(file).c_str(), &st), 0);  // the bytes on disk are UTF-8
     TileSet ts;
     EXPECT_TRUE(ts.loadFrom(file));
-    editingState().baseDirectory = folder + L"/";
-    EXPECT_EQ(ts.path.relative(), L"тайлы.png");
+    EXPECT_EQ(ts.path.relative(folder + L"/"), L"тайлы.png");
 }

@@ -273,7 +273,7 @@ TEST_F(MapFileTest, ControlCharactersInAnyFieldAreRefused)
     const std::wstring types = dir.file(L"types.yarbst");
     writeFileBytes(types, replaceFirst(fixtureBytes(L"types.yarbst"), "<name>Door<", "<name>Do&#0;or<"));
     SpriteTypeList imported;
-    EXPECT_FALSE(importSpriteTypes(types, imported));
+    EXPECT_FALSE(importSpriteTypes(types, imported, dir.path()));
     EXPECT_EQ(log.errors().back(), L"Error loading Yarb Sprite Types at path: " + types +
                                        L"\nThe file is damaged: <name> of sprite type 2 holds the character U+0000, "
                                        L"which XML does not allow");

@@ -255,8 +255,8 @@ TEST_F(FastArchiveTest, ReadsEveryOldVersionItselfAsTheArchiveLibraryDoes)
     // Sprite-type files too.
     const std::wstring types = copyFixture(L"types.yarbst");
     SpriteTypeList a, b;
-    ASSERT_TRUE(loadXML("YarbSpriteTypes", types, a));
-    ASSERT_TRUE(loadXML("YarbSpriteTypes", types, b, nullptr, {}, Engine::reference));
+    ASSERT_TRUE(loadXML("YarbSpriteTypes", types, a, dir.path()));
+    ASSERT_TRUE(loadXML("YarbSpriteTypes", types, b, dir.path(), nullptr, {}, Engine::reference));
     ASSERT_EQ(a.types.size(), b.types.size());
     for (auto ia = a.types.begin(), ib = b.types.begin(); ia != a.types.end(); ++ia, ++ib) {
         EXPECT_EQ(ia->name, ib->name);

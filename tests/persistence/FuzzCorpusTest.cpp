@@ -55,7 +55,7 @@ TEST_F(MapFileTest, FuzzInputsReadIntoSoundDocumentsOrFail)
         struct stat st;
         ASSERT_EQ(::fstat(fd, &st), 0);
         ArchiveReader::Outcome outcome = ArchiveReader::Outcome::handOver;
-        if (st.st_size > 0) outcome = ArchiveReader(fd, uint64_t(st.st_size)).read("YarbMap", fast, fastProblem);
+        if (st.st_size > 0) outcome = ArchiveReader(fd, uint64_t(st.st_size), {}, absoluteFolderOf(inputs[i])).read("YarbMap", fast, fastProblem);
         ::close(fd);
         bool referenceRead = false;
         try {

@@ -5,19 +5,16 @@
 
 #include "diagnostics/DebugSink.h"
 #include "model/AutoPath.h"
-#include "model/EditingState.h"
 #include "model/YarbMap.h"
 #include "support/StateFixture.h"
 #include "support/TestFiles.h"
 
-// Each test works in a fresh folder that is also the base directory; diagnostics go to a
-// log.txt in that folder and to no console.
+// Each test works in a fresh folder; diagnostics go to a log.txt in that folder and to no console.
 class MapFileTest : public StateTest {
 protected:
     void SetUp() override
     {
         StateTest::SetUp();
-        editingState().baseDirectory = dir.path();
         before_ = cd::DebugSink::destinations();
         cd::DebugSink::configure({toFsPath(dir.file(L"log.txt"))});
     }

@@ -13,7 +13,7 @@ TEST_F(MapFileTest, SpriteTypeFileIsReadAndWrittenByteForByte)
 {
     writeImages();
     SpriteTypeList types;
-    ASSERT_TRUE(loadXML("YarbSpriteTypes", copyFixture(L"types.yarbst"), types));
+    ASSERT_TRUE(loadXML("YarbSpriteTypes", copyFixture(L"types.yarbst"), types, dir.path()));
     ASSERT_EQ(types.types.size(), 3u);
     const SpriteType& door = *std::next(types.types.begin());
     EXPECT_EQ(types.types.front().createCode, L"new Coin(x, y, \"gold\")");
@@ -25,10 +25,10 @@ TEST_F(MapFileTest, SpriteTypeFileIsReadAndWrittenByteForByte)
     EXPECT_TRUE(log.records.empty());  // the third has no image, which is no problem
 
     const std::wstring out = dir.file(L"out.yarbst");
-    ASSERT_TRUE(saveXML("YarbSpriteTypes", out, types));
+    ASSERT_TRUE(saveXML("YarbSpriteTypes", out, types, dir.path()));
     EXPECT_EQ(readFileBytes(out), fixtureBytes(L"types.yarbst"));
     // Exports make no backup.
-    ASSERT_TRUE(saveXML("YarbSpriteTypes", out, types));
+    ASSERT_TRUE(saveXML("YarbSpriteTypes", out, types, dir.path()));
     EXPECT_FALSE(wxFileName::FileExists(out + L".bak"));
 }
 
@@ -43,11 +43,11 @@ TEST_F(MapFileTest, ExportedTypesImportIntoAnotherMapOfTheSameFolder)
     coin->name = L"Coin";
     ASSERT_TRUE(coin->loadFrom(-1, dir.file(L"gfx/pièce.png")));
     const std::wstring path = dir.file(L"types.yarbst");
-    ASSERT_TRUE(saveXML("YarbSpriteTypes", path, doc().spriteTypeList));
+    ASSERT_TRUE(saveXML("YarbSpriteTypes", path, doc().spriteTypeList, dir.path()));
 
     YarbMap other;
     SpriteTypeList imported;
-    ASSERT_TRUE(loadXML("YarbSpriteTypes", path, imported));
+    ASSERT_TRUE(loadXML("YarbSpriteTypes", path, imported, dir.path()));
     DocumentChoices choices;
     replaceSpriteTypes(other, imported, choices);
     ASSERT_EQ(other.spriteTypeList.types.size(), 2u);
@@ -76,7 +76,7 @@ TEST_F(MapFileTest, ImportedTypesTakeOverTheSpritesByName)
     choices.selectedSpriteType = coin;
 
     SpriteTypeList imported;
-    ASSERT_TRUE(loadXML("YarbSpriteTypes", copyFixture(L"types.yarbst"), imported));
+    ASSERT_TRUE(loadXML("YarbSpriteTypes", copyFixture(L"types.yarbst"), imported, dir.path()));
     replaceSpriteTypes(doc(), imported, choices);
 
     const auto& types = doc().spriteTypeList.types;
@@ -101,8 +101,8 @@ TEST_F(MapFileTest, FailedTypeImportChangesNothing)
     SpriteTypeList imported;
     imported.addType()->name = L"Untouched";
     // A map is not a sprite-type file; a missing file cannot be opened.
-    EXPECT_FALSE(loadXML("YarbSpriteTypes", copyFixture(L"current.yarb"), imported));
-    EXPECT_FALSE(loadXML("YarbSpriteTypes", dir.file(L"none.yarbst"), imported));
+    EXPECT_FALSE(loadXML("YarbSpriteTypes", copyFixture(L"current.yarb"), imported, dir.path()));
+    EXPECT_FALSE(loadXML("YarbSpriteTypes", dir.file(L"none.yarbst"), imported, dir.path()));
     ASSERT_EQ(imported.types.size(), 1u);
     EXPECT_EQ(imported.types.front().name, L"Untouched");
     EXPECT_EQ(doc().layerList.front()->spriteList.sprites.front().type, coin);
@@ -115,11 +115,11 @@ TEST_F(MapFileTest, EmptyTypeListExportsZeroItemsAndImportingItRemovesEverySprit
     coin->name = L"Coin";
     doc().layerList.addLayer()->addSprite(coin, 0, 0);
     const std::wstring path = dir.file(L"empty.yarbst");
-    ASSERT_TRUE(saveXML("YarbSpriteTypes", path, SpriteTypeList()));
+    ASSERT_TRUE(saveXML("YarbSpriteTypes", path, SpriteTypeList(), dir.path()));
     EXPECT_NE(readFileBytes(path).find("<types class_id=\"1\" tracking_level=\"0\" version=\"0\">\n\t\t<count>0</count>"),
               std::string::npos);
     SpriteTypeList imported;
-    ASSERT_TRUE(loadXML("YarbSpriteTypes", path, imported));
+    ASSERT_TRUE(loadXML("YarbSpriteTypes", path, imported, dir.path()));
     DocumentChoices choices;
     replaceSpriteTypes(doc(), imported, choices);
     EXPECT_TRUE(doc().spriteTypeList.types.empty());
@@ -153,7 +153,7 @@ TEST_F(MapFileTest, FailedTypeFilesNameTheReason)
         SpriteTypeList imported;
         imported.addType()->name = L"Untouched";
         log.clear();
-        EXPECT_FALSE(importSpriteTypes(c.path, imported));
+        EXPECT_FALSE(importSpriteTypes(c.path, imported, dir.path()));
         ASSERT_FALSE(log.errors().empty());
         EXPECT_EQ(log.errors().back(), c.error);
         ASSERT_EQ(imported.types.size(), 1u);
@@ -162,7 +162,7 @@ TEST_F(MapFileTest, FailedTypeFilesNameTheReason)
 
     log.clear();
     const std::wstring out = dir.file(L"no folder/types.yarbst");
-    EXPECT_FALSE(exportSpriteTypes(out, SpriteTypeList()));
+    EXPECT_FALSE(exportSpriteTypes(out, SpriteTypeList(), dir.path()));
     EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error saving Yarb Sprite Types at path: " + out +
                                                       L"\nNo such file or directory"});
 }
@@ -180,7 +180,7 @@ TEST_F(MapFileTest, TypeImagesAreLookedForBesideTheTypeFile)
     writeStripPng(dir.file(L"gfx/enemy.png"), 64, 16);  // the map's own wins
 
     SpriteTypeList imported;
-    ASSERT_TRUE(importSpriteTypes(other.file(L"types.yarbst"), imported));
+    ASSERT_TRUE(importSpriteTypes(other.file(L"types.yarbst"), imported, dir.path()));
     const SpriteType& coin = imported.types.front();
     EXPECT_EQ(coin.imgPath.path, other.file(L"gfx/pièce.png"));
     EXPECT_EQ(sizeOf(coin.image), wxSize(20, 30));
@@ -194,7 +194,7 @@ TEST_F(MapFileTest, TypeImagesAreLookedForBesideTheTypeFile)
     wxRemoveFile(other.file(L"gfx/pièce.png"));
     log.clear();
     SpriteTypeList again;
-    ASSERT_TRUE(importSpriteTypes(other.file(L"types.yarbst"), again));
+    ASSERT_TRUE(importSpriteTypes(other.file(L"types.yarbst"), again, dir.path()));
     EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error loading sprite image at path: " + dir.file(L"gfx/pièce.png")});
     EXPECT_EQ(again.types.front().imgPath.path, dir.file(L"gfx/pièce.png"));
 }
