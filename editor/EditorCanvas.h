@@ -18,6 +18,8 @@
 #include "properties/CanvasSettings.h"
 
 struct CellRect;
+class Document;
+class EditorSettings;
 struct DocumentChange;
 class Layer;
 struct SpriteType;
@@ -40,8 +42,11 @@ public:
     // When set, every refreshed rectangle is recorded here (the whole window as its client rect).
     std::vector<wxRect>* refreshRecord = nullptr;
 
-    explicit EditorCanvas(wxWindow* parent, wxWindowID id = wxID_ANY);
+    EditorCanvas(wxWindow* parent, Document& document, EditorSettings& settings, wxWindowID id = wxID_ANY);
     ~EditorCanvas() override;
+
+    Document& document() const { return document_; }
+    EditorSettings& editorSettings() const { return settings_; }
 
     // Draws the update rectangle (client coordinates) into any device context.
     void render(wxDC& dc, const wxRect& update);
@@ -52,7 +57,7 @@ public:
     // The virtual size last set from the map bounds and the zoom.
     wxSize mapVirtualSize() const { return mapVirtualSize_; }
     // The scrollable size of the map at `zoom`.
-    static wxSize virtualSizeFor(float zoom);
+    wxSize virtualSizeFor(float zoom) const;
 
     // Sets the editor zoom, keeping the map point under `anchor` (client pixels) where it is.
     void setZoom(float zoom, wxPoint anchor);
@@ -76,6 +81,9 @@ public:
     void refreshCells(const Layer* layer, const CellRect& rect);
 
 private:
+    Document& document_;
+    EditorSettings& settings_;
+
     void OnPaint(wxPaintEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);
     void OnEraseBackground(wxEraseEvent& event);

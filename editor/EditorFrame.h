@@ -5,7 +5,9 @@
 
 #include "editor/EditorFrameGui.h"
 
+class Document;
 class EditorCanvas;
+class EditorSettings;
 class wxConfigBase;
 
 // The main window: menus, zoom, the name of the layer being edited, the canvas and the status line.
@@ -15,7 +17,7 @@ public:
     // File > Recent maps: the maps last loaded or saved, newest first.
     wxFileHistory recentMaps{8, wxID_FILE1};
 
-    explicit EditorFrame(wxWindow* parent = nullptr);
+    EditorFrame(wxWindow* parent, Document& document, EditorSettings& settings);
     ~EditorFrame() override;
 
     // Runs the update-UI pass over the window and repaints it.
@@ -77,6 +79,9 @@ protected:
     void OnMenuRecentMap(wxCommandEvent& event) override;
 
 private:
+    Document& document_;
+    EditorSettings& settings_;
+
     // Writes the document at `path`, with the progress dialog for a long save.
     bool saveDocument(const std::wstring& path);
     // Opens `url` in the browser; when no browser starts, shows the address to copy instead.

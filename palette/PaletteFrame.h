@@ -1,8 +1,10 @@
 #pragma once
 #include <wx/tglbtn.h>
 
+#include "document/EditorSettings.h"
 #include "palette/PaletteFrameGui.h"
 
+class Document;
 class PaletteCanvas;
 
 // The palette: the tools and the tiles of the current layer's tileset.
@@ -14,7 +16,7 @@ public:
     // The tool row, in its order: pencil, bucket, selection, sprite.
     wxBitmapToggleButton* toolButtons[4];
 
-    explicit PaletteFrame(wxWindow* parent);
+    PaletteFrame(wxWindow* parent, Document& document, EditorSettings& settings);
     ~PaletteFrame() override;
 
     // Runs the update-UI pass over the window and repaints it.
@@ -30,13 +32,16 @@ public:
     void zoomBy(int steps, wxPoint anchor);
 
     // The tool a button id stands for (any id but those of bucket, selection and sprite: pencil).
-    static int toolForButton(int id);
+    static EditorSettings::Tool toolForButton(int id);
     // Chooses a tool as its button would.
-    void selectTool(int tool);
+    void selectTool(EditorSettings::Tool tool);
     // Shows the editing state's tile mode in the "Palette tiles" choice.
     void showTileMode();
 
 protected:
+    Document& document_;
+    EditorSettings& settings_;
+
     void OnClose(wxCloseEvent& event) override;
     void OnZoomChoice(wxCommandEvent& event) override;
     void OnTileModeChoice(wxCommandEvent& event) override;

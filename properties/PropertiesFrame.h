@@ -3,12 +3,14 @@
 
 #include "properties/PropertiesFrameGui.h"
 
+class Document;
+class EditorSettings;
 class wxClipboard;
 
 // The properties window: a notebook of tabs that show and edit the document.
 class PropertiesFrame : public PropertiesFrameGui {
 public:
-    explicit PropertiesFrame(wxWindow* parent);
+    PropertiesFrame(wxWindow* parent, Document& document, EditorSettings& settings);
     ~PropertiesFrame() override;
 
     // Fills one page from the document; an identifier without a page does nothing.
@@ -23,7 +25,7 @@ public:
     // The suggested layer width (or height) in tiles for parallax scrolling of the current
     // layer against the main layer; none without both, when they are the same layer, or when
     // either tileset has no tiles.
-    static std::optional<int> parallaxSuggestion(bool horizontal);
+    std::optional<int> parallaxSuggestion(bool horizontal) const;
 
     // The sprite type list of the "Sprites" page from the document, the selected sprite type
     // selected without a selection event.
@@ -89,6 +91,9 @@ protected:
     void OnCustomCodeKillFocus(wxFocusEvent& event) override;
 
 private:
+    Document& document_;
+    EditorSettings& settings_;
+
     void fillScreenPage();
     void fillMapPage();
     void fillLayersPage();

@@ -6,6 +6,8 @@
 #include "app/MyApplication.h"
 #include "export/ExportAll.h"
 #include "history/DocumentEdits.h"
+#include "document/Document.h"
+#include "document/EditorSettings.h"
 #include "model/EditingState.h"
 #include "properties/PropertiesFrame.h"
 
@@ -32,49 +34,46 @@ wxClipboard& PropertiesFrame::clipboard()
 void PropertiesFrame::OnExportDirChanged(wxFileDirPickerEvent& event)
 {
     // Both pickers are read, so a path typed into the other one is kept as well.
-    EditingState& st = editingState();
-    ImportExport ie = st.document->importExport;
+    ImportExport ie = document_.map().importExport;
     ie.csvDirPath.set(csvDirPicker->GetPath().ToStdWstring());
     ie.as3DirPath.set(as3DirPicker->GetPath().ToStdWstring());
-    documentEdits::applyMapSettings(st, st.document->map, ie, documentEdits::exportFolders);
+    documentEdits::applyMapSettings(editingState(), document_.map().map, ie, documentEdits::exportFolders);
     event.Skip();
 }
 
 void PropertiesFrame::OnPackageChanged(wxCommandEvent& event)
 {
-    EditingState& st = editingState();
-    ImportExport ie = st.document->importExport;
+    ImportExport ie = document_.map().importExport;
     ie.package = packageText->GetValue().ToStdWstring();
-    documentEdits::applyMapSettings(st, st.document->map, ie, documentEdits::exportPackage);
+    documentEdits::applyMapSettings(editingState(), document_.map().map, ie, documentEdits::exportPackage);
     event.Skip();
 }
 
 void PropertiesFrame::OnUseBaseClass(wxCommandEvent& event)
 {
-    EditingState& st = editingState();
-    ImportExport ie = st.document->importExport;
+    ImportExport ie = document_.map().importExport;
     ie.useBaseClass = useBaseClassCheck->GetValue();
-    documentEdits::applyMapSettings(st, st.document->map, ie);
+    documentEdits::applyMapSettings(editingState(), document_.map().map, ie);
     event.Skip();
 }
 
 void PropertiesFrame::OnMapExportAll(wxCommandEvent& event)
 {
     // The exporters report their own failures.
-    exportAll(*editingState().document, false);
+    exportAll(document_.map(), false);
     event.Skip();
 }
 
 void PropertiesFrame::OnMapExportCSV(wxCommandEvent& event)
 {
-    exportAll(*editingState().document, true);
+    exportAll(document_.map(), true);
     event.Skip();
 }
 
 void PropertiesFrame::OnGenerateLayerCode(wxCommandEvent& event)
 {
     event.Skip();
-    YarbMap& doc = *editingState().document;
+    YarbMap& doc = document_.map();
     const std::wstring& as3Dir = doc.importExport.as3DirPath.path;
     if (!isValidExportFolder(as3Dir)) {
         wxLogWarning(_("You must select a VALID & EXISTING AS3 directory path to make all paths relative to it "
@@ -109,8 +108,7 @@ void PropertiesFrame::OnGenerateLayerCode(wxCommandEvent& event)
 void PropertiesFrame::OnImportCSV(wxCommandEvent& event)
 {
     event.Skip();
-    EditingState& st = editingState();
-    if (!st.currentLayer) {
+    if (!document_.currentLayer()) {
         wxLogWarning(_("No layer selected!"));
         return;
     }
@@ -118,15 +116,14 @@ void PropertiesFrame::OnImportCSV(wxCommandEvent& event)
     if (path.empty()) return;
     // The grid may get a new size: the step recomputes the bounds the canvas scrolls over.
     bool padded = false;
-    if (documentEdits::importCsvIntoLayer(st, st.currentLayer, path.ToStdWstring(), &padded)) reportImport(padded);
+    if (documentEdits::importCsvIntoLayer(editingState(), document_.currentLayer(), path.ToStdWstring(), &padded)) reportImport(padded);
     refreshCurrentLayer();
 }
 
 void PropertiesFrame::OnImportCSVAsNew(wxCommandEvent& event)
 {
     event.Skip();
-    EditingState& st = editingState();
-    YarbMap& doc = *st.document;
+    YarbMap& doc = document_.map();
     if (doc.map.baseTileset.empty()) {
         wxLogWarning(_("You need to set the base tileset path on\nthe Map tab before trying to import a layer, "
                        "sorry!"));
@@ -139,7 +136,7 @@ void PropertiesFrame::OnImportCSVAsNew(wxCommandEvent& event)
     }
     // A failed import leaves the list and the current layer as they were.
     bool padded = false;
-    if (documentEdits::importCsvAsNewLayer(st, path.ToStdWstring(), &padded)) reportImport(padded);
+    if (documentEdits::importCsvAsNewLayer(editingState(), path.ToStdWstring(), &padded)) reportImport(padded);
     refreshCurrentLayer();
     refreshLayers();
 }
@@ -147,7 +144,7 @@ void PropertiesFrame::OnImportCSVAsNew(wxCommandEvent& event)
 void PropertiesFrame::OnExportCSV(wxCommandEvent& event)
 {
     event.Skip();
-    Layer* layer = editingState().currentLayer;
+    Layer* layer = document_.currentLayer();
     if (!layer) {
         wxLogWarning(_("No layer selected!"));
         return;
@@ -159,5 +156,5 @@ void PropertiesFrame::OnExportCSV(wxCommandEvent& event)
 
 void PropertiesFrame::OnCurrentLayerCsvUpdateUI(wxUpdateUIEvent& event)
 {
-    event.Enable(editingState().currentLayer != nullptr);
+    event.Enable(document_.currentLayer() != nullptr);
 }

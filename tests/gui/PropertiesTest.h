@@ -122,7 +122,7 @@ protected:
     // Makes `layer` current and fills the window from the document, as loading a map does.
     void refreshWith(Layer* layer)
     {
-        state().currentLayer = layer;
+        document().setCurrentLayer(layer);
         frame().refreshAll();
         processEvents();
     }
