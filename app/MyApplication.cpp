@@ -21,6 +21,7 @@
 #include "model/EditingState.h"
 #include "model/ImageLoading.h"
 #include "palette/PaletteFrame.h"
+#include "persistence/YarbMapFile.h"
 #include "properties/PropertiesFrame.h"
 
 wxIMPLEMENT_APP_NO_MAIN(MyApplication);
@@ -95,7 +96,6 @@ bool MyApplication::startUp(const wxString& mapPath)
 
     // Only a file of that name switches the package; a folder does not.
     settings_.flixelPackage = wxFileName::FileExists("org_flixel") ? L"org.flixel" : L"com.adamatomic.flixel";
-    editingState().flixelPackage = settings_.flixelPackage;
     return true;
 }
 
@@ -117,7 +117,7 @@ bool MyApplication::openMap(const std::wstring& path)
         // A stopped load changes nothing and says nothing.
         auto progress = prompter().followProgress(editorFrame, _("Loading"),
                                                   wxString::Format(_("Loading %s"), wxString(path)), true, 0);
-        loaded = map->loadFrom(path, [&](double share) { return progress->update(share); });
+        loaded = loadMap(*map, path, [&](double share) { return progress->update(share); });
     }
     if (!loaded) {
         document_.resetBaseDirectory();

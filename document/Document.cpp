@@ -26,6 +26,11 @@ EditorActionQueue& Document::history() const
     return *editingState().history;
 }
 
+documentEdits::Target Document::editTarget()
+{
+    return editingState().editTarget();
+}
+
 Layer* Document::currentLayer() const
 {
     return editingState().currentLayer;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "document/Listeners.h"
+#include "history/DocumentEdits.h"
 #include "history/EditorActionQueue.h"
 #include "model/DocumentChange.h"
 #include "model/YarbMap.h"
@@ -23,6 +24,8 @@ public:
 
     YarbMap& map() const;
     EditorActionQueue& history() const;
+    // The map, its history and the choices, as the edits change them.
+    documentEdits::Target editTarget();
 
     Layer* currentLayer() const;
     // Only sets it: the caller announces the change (kind currentLayer) when the windows should

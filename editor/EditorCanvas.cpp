@@ -17,7 +17,6 @@
 #include "model/DocumentChange.h"
 #include "document/Document.h"
 #include "document/EditorSettings.h"
-#include "model/EditingState.h"
 #include "model/LayerList.h"
 #include "model/SpriteType.h"
 #include "model/TileBrush.h"
@@ -550,8 +549,8 @@ void EditorCanvas::fillAt(Layer& layer, int64_t column, int64_t row)
 {
     if (settings_.tileMode() == EditorSettings::tilesSimple) {
         if (!layer.matrix.at(column, row).equals(layer.selectedTile, TileInfo::compareTile | TileInfo::comparePattern)) {
-            document_.history().addAction(
-                std::make_unique<EditorActionFloodFill>(&layer, int32_t(column), int32_t(row), layer.selectedTile));
+            document_.history().addAction(std::make_unique<EditorActionFloodFill>(
+                &layer, int32_t(column), int32_t(row), layer.selectedTile, document_.map().uidCounter));
             Refresh(false);
         }
         return;
@@ -683,7 +682,7 @@ void EditorCanvas::OnLeftDown(wxMouseEvent& event)
     sprite.properties = settings_.defaultSpriteProperties;
     sprite.pxX = static_cast<int32_t>(x);
     sprite.pxY = static_cast<int32_t>(y);
-    documentEdits::addSprite(editingState(), layer, sprite);
+    documentEdits::addSprite(document_.editTarget(), layer, sprite);
     Refresh(false);
 }
 
@@ -727,7 +726,7 @@ void EditorCanvas::OnRightDown(wxMouseEvent& event)
         return;
     }
     const CanvasMapping::Point mp = mapping().deviceToMap(event.GetX(), event.GetY());
-    if (documentEdits::removeSpriteAt(editingState(), layer, static_cast<int32_t>(mp.x), static_cast<int32_t>(mp.y)))
+    if (documentEdits::removeSpriteAt(document_.editTarget(), layer, static_cast<int32_t>(mp.x), static_cast<int32_t>(mp.y)))
         Refresh(false);
 }
 

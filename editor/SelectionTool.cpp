@@ -18,7 +18,6 @@
 #include "model/DocumentBudget.h"
 #include "document/Document.h"
 #include "document/EditorSettings.h"
-#include "model/EditingState.h"
 #include "model/LayerList.h"
 #include "model/SpriteType.h"
 #include "model/TileNumbers.h"
@@ -964,7 +963,7 @@ void SelectionTool::dropSprites(int64_t mapX, int64_t mapY)
     floatSprites_.clear();
     floatStart_.clear();
     const size_t first = layer->spriteList.sprites.size();
-    documentEdits::pasteSprites(editingState(), layer, dropped);
+    documentEdits::pasteSprites(document().editTarget(), layer, dropped);
     // The dropped sprites become the selection, ready to be dragged further.
     spriteLayer_ = layer;
     sprites_.clear();
@@ -994,7 +993,7 @@ void SelectionTool::finishSpriteMove()
     spriteStart_.clear();
     if (moves.empty()) return;
     // The sprites are where the mouse left them; the step applies the same positions again.
-    documentEdits::moveSprites(editingState(), layer, std::move(moves));
+    documentEdits::moveSprites(document().editTarget(), layer, std::move(moves));
 }
 
 void SelectionTool::removeSelectedSprites(const wxString& label)
@@ -1009,7 +1008,7 @@ void SelectionTool::removeSelectedSprites(const wxString& label)
     }
     sprites_.clear();
     if (indices.empty()) return;
-    documentEdits::removeSprites(editingState(), layer, indices, label);
+    documentEdits::removeSprites(document().editTarget(), layer, indices, label);
     refreshSprites();
 }
 
@@ -1029,5 +1028,5 @@ void SelectionTool::editSpriteProperties(Sprite& sprite)
     SpritePropertiesDlg dialog(&canvas_, sprite.properties, sprite.type ? sprite.type->name : std::wstring());
     if (wxGetApp().prompter().showModal(dialog) != wxID_OK) return;
     if (dialog.properties() == sprite.properties) return;
-    documentEdits::setSpriteProperties(editingState(), layer, index, dialog.properties());
+    documentEdits::setSpriteProperties(document().editTarget(), layer, index, dialog.properties());
 }

@@ -15,7 +15,6 @@
 #include "model/DocumentChange.h"
 #include "document/Document.h"
 #include "document/EditorSettings.h"
-#include "model/EditingState.h"
 #include "properties/TilesetDropTarget.h"
 #include "resources/Resources.h"
 
@@ -255,7 +254,7 @@ void PropertiesFrame::OnScreenSpin(wxSpinEvent& event)
     Map map = document_.map().map;
     map.screenPxWidth = static_cast<uint32_t>(screenWidthSpin->GetValue());
     map.screenPxHeight = static_cast<uint32_t>(screenHeightSpin->GetValue());
-    documentEdits::applyMapSettings(editingState(), map, document_.map().importExport, documentEdits::screenSize);
+    documentEdits::applyMapSettings(document_.editTarget(), map, document_.map().importExport, documentEdits::screenSize);
     repaintEditor();
     event.Skip();
 }
@@ -306,7 +305,7 @@ void PropertiesFrame::OnMapApplyChanges(wxCommandEvent& event)
     map.bgColor.r = colour.Red();
     map.bgColor.g = colour.Green();
     map.bgColor.b = colour.Blue();
-    documentEdits::applyMapSettings(editingState(), map, document_.map().importExport);
+    documentEdits::applyMapSettings(document_.editTarget(), map, document_.map().importExport);
     refreshLayers();
 }
 
@@ -341,7 +340,7 @@ void PropertiesFrame::OnLyrToggleHide(wxCommandEvent& event)
         wxLogWarning(_("No layer selected!"));
         return;
     }
-    documentEdits::setLayerHidden(editingState(), layer, lyrHideToggle->GetValue());
+    documentEdits::setLayerHidden(document_.editTarget(), layer, lyrHideToggle->GetValue());
     refreshLayers();
 }
 
@@ -353,14 +352,14 @@ void PropertiesFrame::OnLyrHideRest(wxCommandEvent& event)
         wxLogWarning(_("No layer selected!"));
         return;
     }
-    documentEdits::hideOtherLayers(editingState(), current);
+    documentEdits::hideOtherLayers(document_.editTarget(), current);
     refreshLayers();
 }
 
 void PropertiesFrame::OnLyrShowAll(wxCommandEvent& event)
 {
     event.Skip();
-    documentEdits::showAllLayers(editingState());
+    documentEdits::showAllLayers(document_.editTarget());
     refreshLayers();
 }
 
@@ -377,7 +376,7 @@ void PropertiesFrame::OnLyrAdd(wxCommandEvent& event)
         wxLogWarning(_("You need to set the base tileset path on\nthe Map tab before trying to add a layer, sorry!"));
         return;
     }
-    documentEdits::addLayer(editingState());  // it becomes the current layer
+    documentEdits::addLayer(document_.editTarget());  // it becomes the current layer
     refreshLayers();
     refreshCurrentLayer();
 }
@@ -395,7 +394,7 @@ void PropertiesFrame::OnLyrRemove(wxCommandEvent& event)
                                         true))
         return;
     // The step keeps the layer, so Undo puts it back and the steps before it still find it.
-    documentEdits::removeLayer(editingState(), document_.currentLayer());
+    documentEdits::removeLayer(document_.editTarget(), document_.currentLayer());
     refreshLayers();
     refreshCurrentLayer();
 }
@@ -408,7 +407,7 @@ void PropertiesFrame::OnLyrMoveUp(wxCommandEvent& event)
         wxLogWarning(_("No layer selected!"));
         return;
     }
-    documentEdits::moveLayer(editingState(), layer, true);
+    documentEdits::moveLayer(document_.editTarget(), layer, true);
     refreshLayers();
 }
 
@@ -420,7 +419,7 @@ void PropertiesFrame::OnLyrMoveDown(wxCommandEvent& event)
         wxLogWarning(_("No layer selected!"));
         return;
     }
-    documentEdits::moveLayer(editingState(), layer, false);
+    documentEdits::moveLayer(document_.editTarget(), layer, false);
     refreshLayers();
 }
 
@@ -450,7 +449,7 @@ void PropertiesFrame::OnLyrOptApplyChanges(wxCommandEvent& event)
     const int oldHeight = static_cast<int>(layer->matrix.height);
     // Refused before anything is asked.
     if ((width != oldWidth || height != oldHeight) &&
-        !documentEdits::layerSizeFits(editingState(), layer, layer->name, width, height))
+        !documentEdits::layerSizeFits(document_.editTarget(), layer, layer->name, width, height))
         return;
     wxString warnings;
     if (width > 300) warnings += wxString::Format(_("* Width of %d tiles seems too much.\n"), width);
@@ -477,7 +476,7 @@ void PropertiesFrame::OnLyrOptApplyChanges(wxCommandEvent& event)
     options.scrollFactorY = lyrOptScrollYSpin->GetValue();
     options.pxOffsetX = lyrOptOffsetXSpin->GetValue();
     options.pxOffsetY = lyrOptOffsetYSpin->GetValue();
-    documentEdits::applyLayerOptions(editingState(), layer, options);
+    documentEdits::applyLayerOptions(document_.editTarget(), layer, options);
     // A name another layer has got a number: the page shows the name the layer got.
     if (lyrOptNameText->GetValue() != layer->name) lyrOptNameText->ChangeValue(layer->name);
     if (EditorFrame* editor = wxGetApp().editorFrame) editor->UpdateWindowUI();
@@ -527,7 +526,7 @@ void PropertiesFrame::OnLyrModApplyChanges(wxCommandEvent& event)
     }
     if (!warnings.empty() && !confirmWarnings(warnings)) return;
 
-    documentEdits::modifyLayerTiles(editingState(), current, all, dx, dy, static_cast<uint32_t>(from),
+    documentEdits::modifyLayerTiles(document_.editTarget(), current, all, dx, dy, static_cast<uint32_t>(from),
                                     static_cast<uint32_t>(to));
 
     for (wxSpinCtrl* s : {lyrModMoveXSpin, lyrModMoveYSpin, lyrModReplaceSpin, lyrModReplaceWithSpin}) s->SetValue(0);

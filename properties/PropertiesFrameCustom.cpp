@@ -2,7 +2,6 @@
 #include "history/DocumentEdits.h"
 #include "document/Document.h"
 #include "document/EditorSettings.h"
-#include "model/EditingState.h"
 #include "properties/NameValueGrid.h"
 #include "properties/PropertiesFrame.h"
 
@@ -15,14 +14,14 @@ void PropertiesFrame::fillCustomPage()
 
 void PropertiesFrame::storeCustomCode()
 {
-    documentEdits::setCustom(editingState(), document_.map().customValues, customCodeText->GetValue().ToStdWstring());
+    documentEdits::setCustom(document_.editTarget(), document_.map().customValues, customCodeText->GetValue().ToStdWstring());
 }
 
 void PropertiesFrame::OnCustomValueChanged(wxGridEvent& event)
 {
     std::map<std::wstring, std::wstring> values;
     nameValueGrid::tidyAndCollect(*customValuesGrid, event.GetRow(), values);
-    documentEdits::setCustom(editingState(), values, document_.map().customCode);
+    documentEdits::setCustom(document_.editTarget(), values, document_.map().customCode);
     event.Skip();
 }
 

@@ -4,11 +4,12 @@
 #include <wx/log.h>
 
 #include "app/MyApplication.h"
+#include "export/As3Export.h"
 #include "export/ExportAll.h"
+#include "export/LayerCsv.h"
 #include "history/DocumentEdits.h"
 #include "document/Document.h"
 #include "document/EditorSettings.h"
-#include "model/EditingState.h"
 #include "properties/PropertiesFrame.h"
 
 namespace {
@@ -37,7 +38,7 @@ void PropertiesFrame::OnExportDirChanged(wxFileDirPickerEvent& event)
     ImportExport ie = document_.map().importExport;
     ie.csvDirPath.set(csvDirPicker->GetPath().ToStdWstring());
     ie.as3DirPath.set(as3DirPicker->GetPath().ToStdWstring());
-    documentEdits::applyMapSettings(editingState(), document_.map().map, ie, documentEdits::exportFolders);
+    documentEdits::applyMapSettings(document_.editTarget(), document_.map().map, ie, documentEdits::exportFolders);
     event.Skip();
 }
 
@@ -45,7 +46,7 @@ void PropertiesFrame::OnPackageChanged(wxCommandEvent& event)
 {
     ImportExport ie = document_.map().importExport;
     ie.package = packageText->GetValue().ToStdWstring();
-    documentEdits::applyMapSettings(editingState(), document_.map().map, ie, documentEdits::exportPackage);
+    documentEdits::applyMapSettings(document_.editTarget(), document_.map().map, ie, documentEdits::exportPackage);
     event.Skip();
 }
 
@@ -53,20 +54,20 @@ void PropertiesFrame::OnUseBaseClass(wxCommandEvent& event)
 {
     ImportExport ie = document_.map().importExport;
     ie.useBaseClass = useBaseClassCheck->GetValue();
-    documentEdits::applyMapSettings(editingState(), document_.map().map, ie);
+    documentEdits::applyMapSettings(document_.editTarget(), document_.map().map, ie);
     event.Skip();
 }
 
 void PropertiesFrame::OnMapExportAll(wxCommandEvent& event)
 {
     // The exporters report their own failures.
-    exportAll(document_.map(), false);
+    exportAll(document_.map(), false, settings_.flixelPackage);
     event.Skip();
 }
 
 void PropertiesFrame::OnMapExportCSV(wxCommandEvent& event)
 {
-    exportAll(document_.map(), true);
+    exportAll(document_.map(), true, settings_.flixelPackage);
     event.Skip();
 }
 
@@ -94,7 +95,7 @@ void PropertiesFrame::OnGenerateLayerCode(wxCommandEvent& event)
         wxLogError(_("Error trying to save data to the clipboard"));
         return;
     }
-    wxString text = doc.generateLayerCode();
+    wxString text = generateLayerCode(doc);
     if (!text.empty()) {
         text.Replace("\n", "\r\n");
         board.SetData(new wxTextDataObject(text));
@@ -116,7 +117,7 @@ void PropertiesFrame::OnImportCSV(wxCommandEvent& event)
     if (path.empty()) return;
     // The grid may get a new size: the step recomputes the bounds the canvas scrolls over.
     bool padded = false;
-    if (documentEdits::importCsvIntoLayer(editingState(), document_.currentLayer(), path.ToStdWstring(), &padded)) reportImport(padded);
+    if (documentEdits::importCsvIntoLayer(document_.editTarget(), document_.currentLayer(), path.ToStdWstring(), &padded)) reportImport(padded);
     refreshCurrentLayer();
 }
 
@@ -136,7 +137,7 @@ void PropertiesFrame::OnImportCSVAsNew(wxCommandEvent& event)
     }
     // A failed import leaves the list and the current layer as they were.
     bool padded = false;
-    if (documentEdits::importCsvAsNewLayer(editingState(), path.ToStdWstring(), &padded)) reportImport(padded);
+    if (documentEdits::importCsvAsNewLayer(document_.editTarget(), path.ToStdWstring(), &padded)) reportImport(padded);
     refreshCurrentLayer();
     refreshLayers();
 }
@@ -151,7 +152,7 @@ void PropertiesFrame::OnExportCSV(wxCommandEvent& event)
     }
     const wxString path = wxGetApp().prompter().chooseSaveFile(this, _("Select export file"), csvWildcard());
     if (path.empty()) return;
-    layer->exportCSVTo(path.ToStdWstring());
+    exportLayerCsv(*layer, path.ToStdWstring());
 }
 
 void PropertiesFrame::OnCurrentLayerCsvUpdateUI(wxUpdateUIEvent& event)

@@ -6,7 +6,7 @@
 #include "history/DocumentEdits.h"
 #include "document/Document.h"
 #include "document/EditorSettings.h"
-#include "model/EditingState.h"
+#include "persistence/ConvertedImageFiles.h"
 #include "persistence/SpriteTypeFile.h"
 #include "properties/NameValueGrid.h"
 #include "properties/PropertiesFrame.h"
@@ -65,7 +65,7 @@ void PropertiesFrame::OnSpriteTypeAdd(wxCommandEvent& event)
     event.Skip();
     SpriteDlg dialog(nullptr, this, &document_.map().convertedImages);
     if (wxGetApp().prompter().showModal(dialog) != wxID_OK) return;
-    documentEdits::addSpriteType(editingState(), dialog.spriteType());
+    documentEdits::addSpriteType(document_.editTarget(), dialog.spriteType());
     rebuildSpriteTypeList();
 }
 
@@ -80,7 +80,7 @@ void PropertiesFrame::OnSpriteTypeModify(wxCommandEvent& event)
     SpriteDlg dialog(selected, this, &document_.map().convertedImages);
     if (wxGetApp().prompter().showModal(dialog) != wxID_OK) return;
     // The sprites keep pointing to the same type and show the change.
-    documentEdits::modifySpriteType(editingState(), selected, dialog.spriteType());
+    documentEdits::modifySpriteType(document_.editTarget(), selected, dialog.spriteType());
     rebuildSpriteTypeList();
     repaintEditor();
 }
@@ -98,7 +98,7 @@ void PropertiesFrame::OnSpriteTypeRemove(wxCommandEvent& event)
                            "continue?"),
                          selected->name);
     if (!wxGetApp().prompter().askYesNo(this, question, false)) return;
-    documentEdits::removeSpriteType(editingState(), selected);  // with its sprites; no type is selected then
+    documentEdits::removeSpriteType(document_.editTarget(), selected);  // with its sprites; no type is selected then
     rebuildSpriteTypeList();
     repaintEditor();
 }
@@ -131,7 +131,7 @@ void PropertiesFrame::OnExportSpriteTypesList(wxCommandEvent& event)
     if (path.empty()) return;
     YarbMap& doc = document_.map();
     // The file names the types' images: strips converted from a Tiled map go to disk first.
-    if (!doc.writeConvertedImages()) return;
+    if (!writeConvertedImages(doc)) return;
     const SpriteTypeList& types = doc.spriteTypeList;
     if (exportSpriteTypes(path.ToStdWstring(), types))
         wxLogStatus(_("Exported %d sprite types to %s"), static_cast<int>(types.types.size()), path);
@@ -153,7 +153,7 @@ void PropertiesFrame::OnImportSpriteTypesList(wxCommandEvent& event)
     // Read into a list of its own: the document changes only when the whole file was read.
     SpriteTypeList imported;
     if (!importSpriteTypes(path.ToStdWstring(), imported)) return;
-    documentEdits::importSpriteTypes(editingState(), imported);  // clears the selected sprite type
+    documentEdits::importSpriteTypes(document_.editTarget(), imported);  // clears the selected sprite type
     rebuildSpriteTypeList();
     refreshLayers();  // the layers page, the bounds and the editor window
 }

@@ -8,7 +8,6 @@
 #include "history/DocumentEdits.h"
 #include "history/EditorActionPaint.h"
 #include "history/EditorActionQueue.h"
-#include "model/EditingState.h"
 #include "model/YarbMap.h"
 #include "support/LogCapture.h"
 
@@ -100,7 +99,7 @@ TEST_F(DocumentTest, ListenersHearWhatAnEditAndItsUndoTouched)
     EXPECT_EQ(undo.layer, &layer);
 
     changes.clear();
-    ASSERT_NE(documentEdits::addLayer(editingState()), nullptr);
+    ASSERT_NE(documentEdits::addLayer(document.editTarget()), nullptr);
     DocumentChange add;
     for (const DocumentChange& c : changes) add.merge(c);
     EXPECT_TRUE(add.has(DocumentChange::layerList));
