@@ -64,7 +64,6 @@ bool MyApplication::startUp(const wxString& mapPath)
     propertiesFrame = new PropertiesFrame(editorFrame, document_, settings_);
     forwardUndoShortcuts(*paletteFrame);
     forwardUndoShortcuts(*propertiesFrame);
-    documentChanges_ = document_.subscribe([this](const DocumentChange& change) { onDocumentChange(change); });
     propertiesFrame->refreshAll();
 
     // The debug console is off unless the settings or the command line turn it on.
@@ -159,8 +158,7 @@ bool MyApplication::openTiledMap(const std::wstring& path)
 void MyApplication::replaceDocument(std::unique_ptr<YarbMap> map, const std::wstring& path,
                                     const std::wstring& baseDirectory, bool modified)
 {
-    document_.replace(std::move(map), path, baseDirectory, modified);
-    if (propertiesFrame) propertiesFrame->refreshAll();
+    document_.replace(std::move(map), path, baseDirectory, modified);  // the windows follow as listeners
 }
 
 MyApplication::MapKind MyApplication::mapKind(const wxString& path)
@@ -197,63 +195,8 @@ void MyApplication::newMap()
     replaceDocument(std::make_unique<YarbMap>(), std::wstring(), std::wstring(), false);
 }
 
-void MyApplication::onDocumentChange(const DocumentChange& change)
-{
-    // The canvas repaints at once, and only what changed.
-    if (editorFrame) {
-        editorFrame->canvas->documentChanged(change);
-        // The history and the brush are not drawn on the canvas.
-        const unsigned onlyCells =
-            DocumentChange::cells | DocumentChange::history | DocumentChange::undoRedo | DocumentChange::brush;
-        if (change.kinds & ~onlyCells)
-            editorFrame->canvas->Refresh(false);
-        else if (change.has(DocumentChange::cells))
-            editorFrame->canvas->refreshCells(change.layer, change.cellRect);
-    }
-    const bool first = pendingChange_.kinds == 0;
-    pendingChange_.merge(change);
-    if (first) CallAfter([this] { refreshForPendingChanges(); });
-}
-
-void MyApplication::refreshForPendingChanges()
-{
-    const DocumentChange change = std::exchange(pendingChange_, DocumentChange());
-    using C = DocumentChange;
-    if (propertiesFrame) {
-        if (change.has(C::document)) {
-            propertiesFrame->refreshAll();  // every page and the editor window
-        } else {
-            // Pages edited field by field show the window's own changes already; refilling them
-            // then would move the caret or rewrite a path being typed. Undo and Redo refill them.
-            if (change.has(C::mapSettings) && change.has(C::undoRedo)) {
-                for (int page : {PropertiesFrame::ID_PAGE_SCREEN, PropertiesFrame::ID_PAGE_MAP,
-                                 PropertiesFrame::ID_PAGE_IMPORT_EXPORT})
-                    propertiesFrame->refreshPage(page);
-            }
-            if (change.has(C::spriteTypes | C::selectedSpriteType)) propertiesFrame->rebuildSpriteTypeList();
-            if (change.has(C::custom) && change.has(C::undoRedo))
-                propertiesFrame->refreshPage(PropertiesFrame::ID_PAGE_CUSTOM);
-            if (change.has(C::layerList | C::layerSettings | C::sprites | C::mapSettings))
-                propertiesFrame->refreshLayers();
-            if (change.has(C::layerList | C::layerSettings | C::currentLayer)) {
-                propertiesFrame->refreshPage(PropertiesFrame::ID_PAGE_LAYER_OPTIONS);
-                propertiesFrame->refreshCurrentLayer();
-            }
-        }
-    }
-    // The palette shows the current layer's tileset and brush. Every change to them or to the
-    // document reaches it here and nowhere else: the core's changes (undo, redo, history steps)
-    // and the windows' own (the pipette, the layer chosen in the properties window, the canvas's
-    // tools, new map, load) are all announced with notifyDocumentChange. Only painted cells leave
-    // it alone.
-    if (paletteFrame && (change.kinds & ~C::cells)) paletteFrame->refreshTiles();
-    if (editorFrame) editorFrame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-}
-
 void MyApplication::destroyWindows()
 {
-    documentChanges_.cancel();
-    pendingChange_ = DocumentChange();
     if (windowPlacer_) windowPlacer_->save();
     // The palette and properties windows are children of the editor window and go with it.
     if (editorFrame) {
@@ -269,7 +212,6 @@ void MyApplication::destroyWindows()
 
 int MyApplication::OnExit()
 {
-    documentChanges_.cancel();
     document_.close();
     windowPlacer_.reset();
     closeSettings();

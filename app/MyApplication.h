@@ -67,12 +67,6 @@ public:
     // console as well.
     void useDebugConsole(bool on);
 
-    // Where every change the core announces reaches the windows (undo, redo, the history).
-    void onDocumentChange(const DocumentChange& change);
-    // Rebuilds the palette and the properties pages for the changes announced since the last
-    // time: once per event, however many changes it made.
-    void refreshForPendingChanges();
-
     Prompter& prompter() { return *prompter_; }
     // Installs another prompter (tests answer the questions themselves).
     void setPrompter(std::unique_ptr<Prompter> prompter);
@@ -90,8 +84,6 @@ private:
     EditorSettings settings_;
     std::unique_ptr<Prompter> prompter_;
     std::unique_ptr<WindowPlacer> windowPlacer_;
-    Document::Subscription documentChanges_;
-    DocumentChange pendingChange_;
     // Since the program started (or the windows were last destroyed): the map given to the
     // program shows its progress once the user has waited half a second for the editor.
     wxStopWatch sinceStart_;

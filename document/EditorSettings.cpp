@@ -9,14 +9,12 @@ EditorSettings::EditorSettings()
 
 void EditorSettings::setTool(Tool tool)
 {
-    if (tool == tool_) return;
     tool_ = tool;
     notify(SettingsChange::tool);
 }
 
 void EditorSettings::setTileMode(TileMode mode)
 {
-    if (mode == tileMode_) return;
     tileMode_ = mode;
     notify(SettingsChange::tileMode);
 }

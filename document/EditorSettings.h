@@ -30,7 +30,8 @@ public:
     EditorSettings();
 
     Tool tool() const { return tool_; }
-    // Listeners hear of a change of tool (kind tool).
+    // Listeners hear of every choice, the same tool or mode again included: choosing a tool
+    // drops a block floating over the map.
     void setTool(Tool tool);
     TileMode tileMode() const { return tileMode_; }
     void setTileMode(TileMode mode);

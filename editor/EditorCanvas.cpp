@@ -74,6 +74,8 @@ EditorCanvas::EditorCanvas(wxWindow* parent, Document& document, EditorSettings&
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     // One pixel per unit: a drag of the view follows the mouse exactly at every zoom.
     SetScrollRate(1, 1);
+    documentChanges_ = document_.subscribe([this](const DocumentChange& change) { documentChanged(change); });
+    settingsChanges_ = settings_.subscribe([this](const SettingsChange& change) { settingsChanged(change); });
 }
 
 EditorCanvas::~EditorCanvas()
@@ -610,15 +612,22 @@ void EditorCanvas::drawOverlay(const SelectionTool::View& view)
                           at(int64_t(stamp.y) + stamp.height, view.layerY) - y, cursorPen.GetColour(), *wxWHITE);
 }
 
-void EditorCanvas::toolChanged()
+void EditorCanvas::settingsChanged(const SettingsChange& change)
 {
-    selection_.cancelFloating();
+    if (change.has(SettingsChange::tool)) selection_.cancelFloating();
     Refresh(false);
 }
 
 void EditorCanvas::documentChanged(const DocumentChange& change)
 {
     selection_.documentChanged(change);
+    // The history and the brush are not drawn on the canvas.
+    const unsigned onlyCells =
+        DocumentChange::cells | DocumentChange::history | DocumentChange::undoRedo | DocumentChange::brush;
+    if (change.kinds & ~onlyCells)
+        Refresh(false);
+    else if (change.has(DocumentChange::cells))
+        refreshCells(change.layer, change.cellRect);
 }
 
 void EditorCanvas::selectionStatusChanged(const wxString& text, const wxString& hint)

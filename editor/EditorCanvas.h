@@ -15,11 +15,11 @@
 #include "editor/ScaledBitmapCache.h"
 #include "editor/SelectionTool.h"
 #include "editor/ViewNavigator.h"
+#include "document/Document.h"
+#include "document/EditorSettings.h"
 #include "properties/CanvasSettings.h"
 
 struct CellRect;
-class Document;
-class EditorSettings;
 struct DocumentChange;
 class Layer;
 struct SpriteType;
@@ -67,10 +67,6 @@ public:
     ScaledBitmapCache& bitmapCache() { return cache_; }
     SelectionTool& selectionTool() { return selection_; }
 
-    // Another tool was chosen: a floating block goes, the stamp preview follows.
-    void toolChanged();
-    // Follows a change of the document announced by the core or a window.
-    void documentChanged(const DocumentChange& change);
     // The selection tool's text for the status bar changed (empty: the zoom shows again), and
     // its hint for the message field (empty: the hint it showed goes).
     void selectionStatusChanged(const wxString& text, const wxString& hint);
@@ -83,6 +79,13 @@ public:
 private:
     Document& document_;
     EditorSettings& settings_;
+    // Repaints what a change of the document touched, at once.
+    void documentChanged(const DocumentChange& change);
+    // Another tool was chosen: a floating block goes, the stamp preview follows; so does it for
+    // another tile mode.
+    void settingsChanged(const SettingsChange& change);
+    Document::Subscription documentChanges_;
+    EditorSettings::Subscription settingsChanges_;
 
     void OnPaint(wxPaintEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);

@@ -404,12 +404,7 @@ void EditorFrame::OnMenuClipboard(wxCommandEvent& event)
         if (tool.useSelectionAsStamp()) {
             // The stamp is for the pencil: the complex mode, unless the pattern mode repeats it.
             if (settings_.tileMode() != EditorSettings::tilesPattern) settings_.setTileMode(EditorSettings::tilesComplex);
-            if (PaletteFrame* palette = wxGetApp().paletteFrame) {
-                palette->showTileMode();
-                palette->selectTool(EditorSettings::toolPencil);
-            } else {
-                settings_.setTool(EditorSettings::toolPencil);
-            }
+            settings_.setTool(EditorSettings::toolPencil);
         }
         break;
     }
@@ -465,12 +460,7 @@ void EditorFrame::OnMenuToolsSelection(wxCommandEvent& event)
 void EditorFrame::OnMenuTool(wxCommandEvent& event)
 {
     const auto tool = static_cast<EditorSettings::Tool>(event.GetId() - ID_TOOL_FIRST);
-    if (PaletteFrame* palette = wxGetApp().paletteFrame) {
-        palette->selectTool(tool);
-    } else {
-        settings_.setTool(tool);
-        canvas->toolChanged();
-    }
+    settings_.setTool(tool);
     event.Skip();
 }
 

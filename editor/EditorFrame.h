@@ -3,9 +3,9 @@
 
 #include <wx/filehistory.h>
 
+#include "document/DeferredChanges.h"
 #include "editor/EditorFrameGui.h"
 
-class Document;
 class EditorCanvas;
 class EditorSettings;
 class wxConfigBase;
@@ -81,6 +81,8 @@ protected:
 private:
     Document& document_;
     EditorSettings& settings_;
+    // The menus, the title and the layer's name follow every change.
+    DeferredChanges changes_{document_, *this, [this](const DocumentChange&) { UpdateWindowUI(wxUPDATE_UI_RECURSE); }};
 
     // Writes the document at `path`, with the progress dialog for a long save.
     bool saveDocument(const std::wstring& path);

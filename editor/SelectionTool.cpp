@@ -663,8 +663,6 @@ void SelectionTool::paste()
     }
 
     // The block floats with the mouse until a click drops it.
-    if (MyApplication* app = wxTheApp ? &wxGetApp() : nullptr)
-        if (app->paletteFrame) app->paletteFrame->selectTool(EditorSettings::toolSelection);
     editorSettings().setTool(EditorSettings::toolSelection);
     cancelFloating();
     if (!sprites_.empty()) {
@@ -907,8 +905,6 @@ void SelectionTool::pasteSprites(const void* data, size_t size)
     if (added.empty()) return;
 
     // They float with the mouse, the middle of their bounds under it, until a click drops them.
-    if (MyApplication* app = wxTheApp ? &wxGetApp() : nullptr)
-        if (app->paletteFrame) app->paletteFrame->selectTool(EditorSettings::toolSelection);
     editorSettings().setTool(EditorSettings::toolSelection);
     setSelection(nullptr, CellRect());
     if (!sprites_.empty()) sprites_.clear();

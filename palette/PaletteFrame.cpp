@@ -44,6 +44,7 @@ PaletteFrame::PaletteFrame(wxWindow* parent, Document& document, EditorSettings&
     Layout();
     // The tools' keys, as in the editor window; the hook sees them before the focused control.
     Bind(wxEVT_CHAR_HOOK, &PaletteFrame::OnCharHook, this);
+    settingsChanges_ = settings_.subscribe([this](const SettingsChange& change) { settingsChanged(change); });
 }
 
 void PaletteFrame::OnCharHook(wxKeyEvent& event)
@@ -135,26 +136,28 @@ void PaletteFrame::OnToolButton(wxCommandEvent& event)
 
 void PaletteFrame::selectTool(EditorSettings::Tool tool)
 {
-    for (wxBitmapToggleButton* button : toolButtons) button->SetValue(toolForButton(button->GetId()) == tool);
     settings_.setTool(tool);
-    // A block floating over the map belongs to the selection tool.
-    if (EditorFrame* editor = wxGetApp().editorFrame) editor->canvas->toolChanged();
-    refreshTiles();
 }
 
-void PaletteFrame::showTileMode()
+void PaletteFrame::settingsChanged(const SettingsChange& change)
 {
-    const int mode = settings_.tileMode();
-    if (tileModeChoice->GetSelection() != mode) tileModeChoice->SetSelection(mode);
+    if (change.has(SettingsChange::tool)) {
+        const EditorSettings::Tool tool = settings_.tool();
+        for (wxBitmapToggleButton* button : toolButtons) button->SetValue(toolForButton(button->GetId()) == tool);
+    }
+    if (change.has(SettingsChange::tileMode)) {
+        const int mode = settings_.tileMode();
+        if (tileModeChoice->GetSelection() != mode) tileModeChoice->SetSelection(mode);
+    }
     refreshTiles();
 }
 
 void PaletteFrame::OnTileModeChoice(wxCommandEvent& event)
 {
     const int mode = tileModeChoice->GetSelection();
-    if (mode >= EditorSettings::tilesSimple && mode <= EditorSettings::tilesComplex) settings_.setTileMode(static_cast<EditorSettings::TileMode>(mode));
-    refreshTiles();
-    // The stamp outline under the mouse comes or goes.
-    if (EditorFrame* editor = wxGetApp().editorFrame) editor->canvas->Refresh(false);
+    if (mode >= EditorSettings::tilesSimple && mode <= EditorSettings::tilesComplex)
+        settings_.setTileMode(static_cast<EditorSettings::TileMode>(mode));
+    else
+        refreshTiles();
     event.Skip();
 }

@@ -1,10 +1,10 @@
 #pragma once
 #include <wx/tglbtn.h>
 
+#include "document/DeferredChanges.h"
 #include "document/EditorSettings.h"
 #include "palette/PaletteFrameGui.h"
 
-class Document;
 class PaletteCanvas;
 
 // The palette: the tools and the tiles of the current layer's tileset.
@@ -35,12 +35,17 @@ public:
     static EditorSettings::Tool toolForButton(int id);
     // Chooses a tool as its button would.
     void selectTool(EditorSettings::Tool tool);
-    // Shows the editing state's tile mode in the "Palette tiles" choice.
-    void showTileMode();
 
 protected:
     Document& document_;
     EditorSettings& settings_;
+    // The tileset and the brush follow the current layer and every change but painted cells.
+    DeferredChanges changes_{document_, *this, [this](const DocumentChange& change) {
+                                 if (change.kinds & ~DocumentChange::cells) refreshTiles();
+                             }};
+    // The tool buttons and the "Palette tiles" choice show the settings.
+    void settingsChanged(const SettingsChange& change);
+    EditorSettings::Subscription settingsChanges_;
 
     void OnClose(wxCloseEvent& event) override;
     void OnZoomChoice(wxCommandEvent& event) override;

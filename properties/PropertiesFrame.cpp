@@ -75,6 +75,30 @@ PropertiesFrame::PropertiesFrame(wxWindow* parent, Document& document, EditorSet
     spriteTypeList->InsertColumn(0, _("Name"), wxLIST_FORMAT_LEFT, 120);
     notebook->SetSelection(0);
     pageLayerOptions->SetDropTarget(new TilesetDropTarget(*lyrOptTilesetPicker));
+    replaced_ = document_.subscribe([this](const DocumentChange& change) {
+        if (change.has(DocumentChange::document)) refreshAll();
+    });
+}
+
+void PropertiesFrame::documentChanged(const DocumentChange& change)
+{
+    using C = DocumentChange;
+    if (change.has(C::document)) {
+        refreshAll();
+        return;
+    }
+    // Pages edited field by field show the window's own changes already; refilling them then
+    // would move the caret or rewrite a path being typed. Undo and Redo refill them.
+    if (change.has(C::mapSettings) && change.has(C::undoRedo)) {
+        for (int page : {ID_PAGE_SCREEN, ID_PAGE_MAP, ID_PAGE_IMPORT_EXPORT}) refreshPage(page);
+    }
+    if (change.has(C::spriteTypes | C::selectedSpriteType)) rebuildSpriteTypeList();
+    if (change.has(C::custom) && change.has(C::undoRedo)) refreshPage(ID_PAGE_CUSTOM);
+    if (change.has(C::layerList | C::layerSettings | C::sprites | C::mapSettings)) refreshLayers();
+    if (change.has(C::layerList | C::layerSettings | C::currentLayer)) {
+        refreshPage(ID_PAGE_LAYER_OPTIONS);
+        refreshCurrentLayer();
+    }
 }
 
 PropertiesFrame::~PropertiesFrame()
@@ -119,14 +143,11 @@ void PropertiesFrame::refreshLayers()
 {
     refreshPage(ID_PAGE_LAYERS);
     document_.map().layerList.updateBounds();
-    if (EditorFrame* editor = wxGetApp().editorFrame) editor->updateAndRepaint();
 }
 
 void PropertiesFrame::refreshCurrentLayer()
 {
     presentCurrentLayer();
-    // The palette follows through the application's refresh of announced changes.
-    if (EditorFrame* editor = wxGetApp().editorFrame) editor->updateAndRepaint();
 }
 
 std::optional<int> PropertiesFrame::parallaxSuggestion(bool horizontal) const
@@ -306,7 +327,6 @@ void PropertiesFrame::OnMapApplyChanges(wxCommandEvent& event)
     map.bgColor.g = colour.Green();
     map.bgColor.b = colour.Blue();
     documentEdits::applyMapSettings(document_.editTarget(), map, document_.map().importExport);
-    refreshLayers();
 }
 
 void PropertiesFrame::OnMapBoundsUpdateUI(wxUpdateUIEvent& event)
@@ -341,7 +361,6 @@ void PropertiesFrame::OnLyrToggleHide(wxCommandEvent& event)
         return;
     }
     documentEdits::setLayerHidden(document_.editTarget(), layer, lyrHideToggle->GetValue());
-    refreshLayers();
 }
 
 void PropertiesFrame::OnLyrHideRest(wxCommandEvent& event)
@@ -353,14 +372,12 @@ void PropertiesFrame::OnLyrHideRest(wxCommandEvent& event)
         return;
     }
     documentEdits::hideOtherLayers(document_.editTarget(), current);
-    refreshLayers();
 }
 
 void PropertiesFrame::OnLyrShowAll(wxCommandEvent& event)
 {
     event.Skip();
     documentEdits::showAllLayers(document_.editTarget());
-    refreshLayers();
 }
 
 void PropertiesFrame::OnLyrShowAllUpdateUI(wxUpdateUIEvent& event)
@@ -377,8 +394,6 @@ void PropertiesFrame::OnLyrAdd(wxCommandEvent& event)
         return;
     }
     documentEdits::addLayer(document_.editTarget());  // it becomes the current layer
-    refreshLayers();
-    refreshCurrentLayer();
 }
 
 void PropertiesFrame::OnLyrRemove(wxCommandEvent& event)
@@ -395,8 +410,6 @@ void PropertiesFrame::OnLyrRemove(wxCommandEvent& event)
         return;
     // The step keeps the layer, so Undo puts it back and the steps before it still find it.
     documentEdits::removeLayer(document_.editTarget(), document_.currentLayer());
-    refreshLayers();
-    refreshCurrentLayer();
 }
 
 void PropertiesFrame::OnLyrMoveUp(wxCommandEvent& event)
@@ -408,7 +421,6 @@ void PropertiesFrame::OnLyrMoveUp(wxCommandEvent& event)
         return;
     }
     documentEdits::moveLayer(document_.editTarget(), layer, true);
-    refreshLayers();
 }
 
 void PropertiesFrame::OnLyrMoveDown(wxCommandEvent& event)
@@ -420,7 +432,6 @@ void PropertiesFrame::OnLyrMoveDown(wxCommandEvent& event)
         return;
     }
     documentEdits::moveLayer(document_.editTarget(), layer, false);
-    refreshLayers();
 }
 
 void PropertiesFrame::OnLyrCommandUpdateUI(wxUpdateUIEvent& event)
@@ -479,8 +490,6 @@ void PropertiesFrame::OnLyrOptApplyChanges(wxCommandEvent& event)
     documentEdits::applyLayerOptions(document_.editTarget(), layer, options);
     // A name another layer has got a number: the page shows the name the layer got.
     if (lyrOptNameText->GetValue() != layer->name) lyrOptNameText->ChangeValue(layer->name);
-    if (EditorFrame* editor = wxGetApp().editorFrame) editor->UpdateWindowUI();
-    refreshLayers();
 }
 
 void PropertiesFrame::OnLyrOptSuggestionUpdateUI(wxUpdateUIEvent& event)
@@ -499,7 +508,6 @@ void PropertiesFrame::OnLyrOptSuggestionUpdateUI(wxUpdateUIEvent& event)
 void PropertiesFrame::OnLyrModApplyChanges(wxCommandEvent& event)
 {
     event.Skip();
-    LayerList& list = document_.map().layerList;
     Layer* current = document_.currentLayer();
     const int dx = lyrModMoveXSpin->GetValue();
     const int dy = lyrModMoveYSpin->GetValue();
@@ -530,9 +538,6 @@ void PropertiesFrame::OnLyrModApplyChanges(wxCommandEvent& event)
                                     static_cast<uint32_t>(to));
 
     for (wxSpinCtrl* s : {lyrModMoveXSpin, lyrModMoveYSpin, lyrModReplaceSpin, lyrModReplaceWithSpin}) s->SetValue(0);
-    refreshPage(ID_PAGE_LAYERS);
-    list.updateBounds();
-    if (EditorFrame* editor = wxGetApp().editorFrame) editor->updateAndRepaint();
 }
 
 // ---- "Layer visibility" ----

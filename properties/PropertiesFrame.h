@@ -1,9 +1,9 @@
 #pragma once
 #include <optional>
 
+#include "document/DeferredChanges.h"
 #include "properties/PropertiesFrameGui.h"
 
-class Document;
 class EditorSettings;
 class wxClipboard;
 
@@ -17,9 +17,9 @@ public:
     void refreshPage(int pageId);
     // Every page but the sprites and custom pages, then the current layer and the layers.
     void refreshAll();
-    // The layers page and the bounds, then the editor window's states and paint.
+    // The layers page and the bounds.
     void refreshLayers();
-    // The current layer in the layer list, then the palette's and the editor's states and paint.
+    // The current layer in the layer list.
     void refreshCurrentLayer();
 
     // The suggested layer width (or height) in tiles for parallax scrolling of the current
@@ -93,6 +93,11 @@ protected:
 private:
     Document& document_;
     EditorSettings& settings_;
+    // Refills the pages that show what changed, once per event.
+    void documentChanged(const DocumentChange& change);
+    DeferredChanges changes_{document_, *this, [this](const DocumentChange& change) { documentChanged(change); }};
+    // A new document: every page at once, so that nothing of the previous one is written back.
+    Document::Subscription replaced_;
 
     void fillScreenPage();
     void fillMapPage();

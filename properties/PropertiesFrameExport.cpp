@@ -118,7 +118,6 @@ void PropertiesFrame::OnImportCSV(wxCommandEvent& event)
     // The grid may get a new size: the step recomputes the bounds the canvas scrolls over.
     bool padded = false;
     if (documentEdits::importCsvIntoLayer(document_.editTarget(), document_.currentLayer(), path.ToStdWstring(), &padded)) reportImport(padded);
-    refreshCurrentLayer();
 }
 
 void PropertiesFrame::OnImportCSVAsNew(wxCommandEvent& event)
@@ -138,8 +137,6 @@ void PropertiesFrame::OnImportCSVAsNew(wxCommandEvent& event)
     // A failed import leaves the list and the current layer as they were.
     bool padded = false;
     if (documentEdits::importCsvAsNewLayer(document_.editTarget(), path.ToStdWstring(), &padded)) reportImport(padded);
-    refreshCurrentLayer();
-    refreshLayers();
 }
 
 void PropertiesFrame::OnExportCSV(wxCommandEvent& event)

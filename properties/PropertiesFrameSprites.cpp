@@ -66,7 +66,6 @@ void PropertiesFrame::OnSpriteTypeAdd(wxCommandEvent& event)
     SpriteDlg dialog(nullptr, this, &document_.map().convertedImages);
     if (wxGetApp().prompter().showModal(dialog) != wxID_OK) return;
     documentEdits::addSpriteType(document_.editTarget(), dialog.spriteType());
-    rebuildSpriteTypeList();
 }
 
 void PropertiesFrame::OnSpriteTypeModify(wxCommandEvent& event)
@@ -81,8 +80,6 @@ void PropertiesFrame::OnSpriteTypeModify(wxCommandEvent& event)
     if (wxGetApp().prompter().showModal(dialog) != wxID_OK) return;
     // The sprites keep pointing to the same type and show the change.
     documentEdits::modifySpriteType(document_.editTarget(), selected, dialog.spriteType());
-    rebuildSpriteTypeList();
-    repaintEditor();
 }
 
 void PropertiesFrame::OnSpriteTypeRemove(wxCommandEvent& event)
@@ -99,8 +96,6 @@ void PropertiesFrame::OnSpriteTypeRemove(wxCommandEvent& event)
                          selected->name);
     if (!wxGetApp().prompter().askYesNo(this, question, false)) return;
     documentEdits::removeSpriteType(document_.editTarget(), selected);  // with its sprites; no type is selected then
-    rebuildSpriteTypeList();
-    repaintEditor();
 }
 
 void PropertiesFrame::OnSpritePropChanged(wxGridEvent& event)
@@ -154,6 +149,4 @@ void PropertiesFrame::OnImportSpriteTypesList(wxCommandEvent& event)
     SpriteTypeList imported;
     if (!importSpriteTypes(path.ToStdWstring(), imported)) return;
     documentEdits::importSpriteTypes(document_.editTarget(), imported);  // clears the selected sprite type
-    rebuildSpriteTypeList();
-    refreshLayers();  // the layers page, the bounds and the editor window
 }

@@ -146,7 +146,7 @@ TEST_F(DocumentTest, ASubscriptionGoneHearsNothing)
     EXPECT_FALSE(changes.empty()) << "the others still hear";
 }
 
-TEST(EditorSettings, ListenersHearAChangeOfToolOrTileModeOnce)
+TEST(EditorSettings, ListenersHearEveryChoiceOfToolOrTileModeWhileSubscribed)
 {
     EditorSettings settings;
     std::vector<unsigned> heard;
@@ -157,7 +157,7 @@ TEST(EditorSettings, ListenersHearAChangeOfToolOrTileModeOnce)
         settings.setTileMode(EditorSettings::tilesPattern);
     }
     settings.setTool(EditorSettings::toolSprite);
-    EXPECT_EQ(heard, (std::vector<unsigned>{SettingsChange::tool, SettingsChange::tileMode}));
+    EXPECT_EQ(heard, (std::vector<unsigned>{SettingsChange::tool, SettingsChange::tool, SettingsChange::tileMode}));
 
     settings.reset();
     EXPECT_EQ(settings.tool(), EditorSettings::toolPencil);

@@ -21,11 +21,13 @@ protected:
         processEvents();
     }
 
+    // The windows follow the change once the event is handled, as between two events of a user.
     static void send(wxWindow* control, wxEvent& event)
     {
         event.SetId(control->GetId());
         event.SetEventObject(control);
         control->ProcessWindowEvent(event);
+        wxTheApp->ProcessPendingEvents();
     }
     static void click(wxButton* button)
     {
