@@ -6,7 +6,8 @@
 #include <wx/stopwatch.h>
 
 #include "app/Prompter.h"
-#include "model/DocumentChange.h"
+#include "document/Document.h"
+#include "document/EditorSettings.h"
 
 class BackgroundMapRead;
 class EditorFrame;
@@ -14,8 +15,8 @@ class PaletteFrame;
 class PropertiesFrame;
 class WindowPlacer;
 
-// The application: starts up the editing state and the three windows, which reach each
-// other through it.
+// The application: owns the document and the editor settings, starts up the three windows that
+// show them, which reach each other through it.
 class MyApplication : public wxApp {
 public:
     EditorFrame* editorFrame = nullptr;
@@ -32,10 +33,14 @@ public:
     bool OnInit() override;
     int OnExit() override;
 
-    // The start-up proper: image handlers, editing state, windows at their places, the map at
+    Document& document() { return document_; }
+    EditorSettings& editorSettings() { return settings_; }
+
+    // The start-up proper: image handlers, a fresh document and settings, windows at their places, the map at
     // `mapPath` when it is not empty, the windows shown, the Flixel package chosen.
     bool startUp(const wxString& mapPath);
-    // Opens a map file into the document; on success it becomes the current map.
+    // Reads a map file into a new document that replaces the open one; a map that cannot be read
+    // changes nothing.
     bool openMap(const std::wstring& path);
     // Reads a Tiled map (TMX) into a new document that replaces the open one: unnamed (Save asks
     // for a .yarb file), changed, with an empty history. A refused map changes nothing.
@@ -62,12 +67,6 @@ public:
     // console as well.
     void useDebugConsole(bool on);
 
-    // Where every change the core announces reaches the windows (undo, redo, the history).
-    void onDocumentChange(const DocumentChange& change);
-    // Rebuilds the palette and the properties pages for the changes announced since the last
-    // time: once per event, however many changes it made.
-    void refreshForPendingChanges();
-
     Prompter& prompter() { return *prompter_; }
     // Installs another prompter (tests answer the questions themselves).
     void setPrompter(std::unique_ptr<Prompter> prompter);
@@ -75,12 +74,16 @@ public:
 private:
     // The start-up's map, read while the windows were built: it becomes the document.
     bool openStartMap(const std::wstring& path, BackgroundMapRead& read);
-    // A map was read into the document from `path`: it becomes the current map.
-    void mapOpened(const std::wstring& path);
+    // Every map that becomes the document comes through here: read from `path` (empty: a map
+    // without a file), based in `baseDirectory` (empty: the folder of `path`).
+    void replaceDocument(std::unique_ptr<YarbMap> map, const std::wstring& path, const std::wstring& baseDirectory,
+                         bool modified);
 
+    // Before the windows, which hold references to them.
+    Document document_;
+    EditorSettings settings_;
     std::unique_ptr<Prompter> prompter_;
     std::unique_ptr<WindowPlacer> windowPlacer_;
-    DocumentChange pendingChange_;
     // Since the program started (or the windows were last destroyed): the map given to the
     // program shows its progress once the user has waited half a second for the editor.
     wxStopWatch sinceStart_;

@@ -101,7 +101,7 @@ BENCHMARK(BM_FullBitmapBlit)->Unit(benchmark::kMillisecond);
 
 void BM_CanvasFullRepaint(benchmark::State& state)
 {
-    editingState().editorZoom = static_cast<float>(state.range(0)) / 100.0f;
+    wxGetApp().editorSettings().editorZoom = static_cast<float>(state.range(0)) / 100.0f;
     wxBitmap target(W, H, 24);
     wxMemoryDC dc(target);
     canvas->render(dc, wxRect(0, 0, W, H));  // the scaled tiles of this zoom are made once
@@ -116,7 +116,7 @@ BENCHMARK(BM_CanvasFullRepaint)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kM
 // fastest repaint with / the fastest without.
 void BM_CanvasFullRepaintFloatingPaste(benchmark::State& state)
 {
-    editingState().editorZoom = static_cast<float>(state.range(0)) / 100.0f;
+    wxGetApp().editorSettings().editorZoom = static_cast<float>(state.range(0)) / 100.0f;
     wxBitmap target(W, H, 24);
     wxMemoryDC dc(target);
     const Layer& current = *editingState().currentLayer;
@@ -155,7 +155,7 @@ BENCHMARK(BM_CanvasFullRepaintFloatingPaste)->Arg(25)->Arg(100)->Arg(400)->Unit(
 // cells are 4 pixels wide, the smallest that get a grid.
 void BM_CanvasFullRepaintWithGrid(benchmark::State& state)
 {
-    editingState().editorZoom = static_cast<float>(state.range(0)) / 100.0f;
+    wxGetApp().editorSettings().editorZoom = static_cast<float>(state.range(0)) / 100.0f;
     canvas->showGrid = true;
     wxBitmap target(W, H, 24);
     wxMemoryDC dc(target);
@@ -183,7 +183,7 @@ BENCHMARK(BM_CanvasFullRepaintWithGrid)->Arg(25)->Arg(100)->Arg(400)->Unit(bench
 // The first paint at a new zoom, which scales the tiles and sprite images it shows.
 void BM_CanvasFirstRepaintAtNewZoom(benchmark::State& state)
 {
-    editingState().editorZoom = 1.0f;
+    wxGetApp().editorSettings().editorZoom = 1.0f;
     wxBitmap target(W, H, 24);
     wxMemoryDC dc(target);
     for (auto _ : state) {
@@ -207,8 +207,8 @@ int main(int argc, char** argv)
     initTextLocale();
     buildMap();
     frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(W, H));
-    canvas = new EditorCanvas(frame);
-    floating = new EditorCanvas(frame);
+    canvas = new EditorCanvas(frame, wxGetApp().document(), wxGetApp().editorSettings());
+    floating = new EditorCanvas(frame, wxGetApp().document(), wxGetApp().editorSettings());
     ::benchmark::RunSpecifiedBenchmarks();
     frame->Destroy();
     resetEditingState();

@@ -15,7 +15,8 @@
 #include "history/DocumentEdits.h"
 #include "history/FloodRegion.h"
 #include "model/DocumentChange.h"
-#include "model/EditingState.h"
+#include "document/Document.h"
+#include "document/EditorSettings.h"
 #include "model/LayerList.h"
 #include "model/SpriteType.h"
 #include "model/TileBrush.h"
@@ -63,14 +64,18 @@ int32_t mul32(int64_t a, int64_t b)
 
 }  // namespace
 
-EditorCanvas::EditorCanvas(wxWindow* parent, wxWindowID id)
+EditorCanvas::EditorCanvas(wxWindow* parent, Document& document, EditorSettings& settings, wxWindowID id)
     : wxScrolledWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL | wxSUNKEN_BORDER,
-                       "panel")
+                       "panel"),
+      document_(document),
+      settings_(settings)
 {
     // Every paint fills its whole update area, so the window system need not erase first.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     // One pixel per unit: a drag of the view follows the mouse exactly at every zoom.
     SetScrollRate(1, 1);
+    documentChanges_ = document_.subscribe([this](const DocumentChange& change) { documentChanged(change); });
+    settingsChanges_ = settings_.subscribe([this](const SettingsChange& change) { settingsChanged(change); });
 }
 
 EditorCanvas::~EditorCanvas()
@@ -82,10 +87,8 @@ EditorCanvas::~EditorCanvas()
 void EditorCanvas::beginStroke()
 {
     endStroke();  // a press without its release (lost outside the program) ends the last stroke
-    EditingState& st = editingState();
-    if (!st.history) return;
     // Every cell of the stroke is painted as the mouse moves; Undo takes the stroke back whole.
-    st.history->beginGroup(st.tileMode == EditingState::tilesComplex ? _("stamp") : _("draw tiles"));
+    document_.history().beginGroup(settings_.tileMode() == EditorSettings::tilesComplex ? _("stamp") : _("draw tiles"));
     stroke_ = Stroke::painting;
     stampAnchored_ = false;
     stampsPlaced_.clear();
@@ -98,22 +101,18 @@ void EditorCanvas::endStroke()
     const bool open = stroke_ == Stroke::painting;
     stroke_ = Stroke::none;
     if (HasCapture()) ReleaseMouse();
-    EditingState& st = editingState();
-    if (open && st.history && st.history->inGroup()) st.history->endGroup();
+    if (open && document_.history().inGroup()) document_.history().endGroup();
 }
 
 CanvasMapping EditorCanvas::mapping() const
 {
-    const EditingState& st = editingState();
     CanvasMapping m;
-    m.zoom = st.editorZoom;
+    m.zoom = settings_.editorZoom;
     const wxPoint view = CalcUnscrolledPosition(wxPoint(0, 0));
     m.scrollX = view.x;
     m.scrollY = view.y;
-    if (st.document) {
-        m.minPxX = st.document->layerList.minPxX;
-        m.minPxY = st.document->layerList.minPxY;
-    }
+    m.minPxX = document_.map().layerList.minPxX;
+    m.minPxY = document_.map().layerList.minPxY;
     return m;
 }
 
@@ -160,24 +159,23 @@ void EditorCanvas::OnPaint(wxPaintEvent&)
 
 void EditorCanvas::render(wxDC& dc, const wxRect& update)
 {
-    const EditingState& st = editingState();
     const CanvasSettings settings = settingsSource ? settingsSource() : currentCanvasSettings();
     if (update.width <= 0 || update.height <= 0) return;
 
     cache_.beginFrame();
     selection_.beginPaint();
-    if (!st.document || !(st.editorZoom > 0)) {
+    if (!(settings_.editorZoom > 0)) {
         buffer_.begin(update, backgroundBrush.GetColour());
         buffer_.flushTo(dc);
         return;
     }
-    const YarbMap& doc = *st.document;
+    const YarbMap& doc = document_.map();
     const LayerList& layers = doc.layerList;
-    const double zoom = st.editorZoom;
+    const double zoom = settings_.editorZoom;
     const CanvasMapping m = mapping();
     const CanvasMapping::Point o = m.origin();
     const double ox = static_cast<double>(o.x), oy = static_cast<double>(o.y);
-    const Layer* current = st.currentLayer;
+    const Layer* current = document_.currentLayer();
 
     // Parallax base: how far the camera has moved the screen, at the canvas zoom.
     double parX = 0, parY = 0;
@@ -347,7 +345,7 @@ void EditorCanvas::render(wxDC& dc, const wxRect& update)
         dc.DrawRectangle(trunc32(current->pxOffsetX * zoom + ox - 1), trunc32(current->pxOffsetY * zoom + oy - 1),
                          trunc32(current->matrix.width * zoom * ts + 2), trunc32(current->matrix.height * zoom * ts + 2));
 
-        const bool cursorAllowed = st.tool != EditingState::toolSprite || settings.alignToGrid;
+        const bool cursorAllowed = settings_.tool() != EditorSettings::toolSprite || settings.alignToGrid;
         if (!settings.parallaxTest && cursorAllowed &&
             CanvasMapping::cellOnGrid(*current, tileCursorX, tileCursorY)) {
             const int cx = trunc32(current->pxOffsetX * zoom + ox), cy = trunc32(current->pxOffsetY * zoom + oy);
@@ -370,29 +368,26 @@ void EditorCanvas::render(wxDC& dc, const wxRect& update)
 
 bool EditorCanvas::setUpGrid(const wxRect& update, double parX, double parY, double ox, double oy)
 {
-    const Layer* layer = editingState().currentLayer;
+    const Layer* layer = document_.currentLayer();
     if (!showGrid || !layer) return false;
     // Where the tiles of the layer are drawn, the parallax shift included.
-    const double zoom = editingState().editorZoom;
+    const double zoom = settings_.editorZoom;
     const double lx = (layer->scrollFactorX / 100.0 - 1) * parX + layer->pxOffsetX * zoom + ox;
     const double ly = (layer->scrollFactorY / 100.0 - 1) * parY + layer->pxOffsetY * zoom + oy;
     return grid_.setUp(update, lx, ly, layer->tileset.tileSize, zoom, layer->matrix.width, layer->matrix.height,
                        nav_.view());
 }
 
-wxSize EditorCanvas::virtualSizeFor(float zoom)
+wxSize EditorCanvas::virtualSizeFor(float zoom) const
 {
-    const EditingState& st = editingState();
-    if (!st.document) return wxSize(0, 0);
-    const LayerList& layers = st.document->layerList;
+    const LayerList& layers = document_.map().layerList;
     return wxSize(trunc32(layers.pxWidth * double(zoom)), trunc32(layers.pxHeight * double(zoom)));
 }
 
 void EditorCanvas::setZoom(float zoom, wxPoint anchor)
 {
-    EditingState& st = editingState();
-    const float before = st.editorZoom;
-    st.editorZoom = zoom;
+    const float before = settings_.editorZoom;
+    settings_.editorZoom = zoom;
     mapVirtualSize_ = virtualSizeFor(zoom);
     nav_.zoomed(mapVirtualSize_, anchor, before, zoom);
     Refresh(false);
@@ -401,15 +396,12 @@ void EditorCanvas::setZoom(float zoom, wxPoint anchor)
 void EditorCanvas::OnUpdateUI(wxUpdateUIEvent& event)
 {
     if (event.GetEventObject() == this) {
-        const EditingState& st = editingState();
-        if (st.document) {
-            const YarbMap& doc = *st.document;
-            backgroundBrush.SetColour(wxColour(doc.map.bgColor.r, doc.map.bgColor.g, doc.map.bgColor.b));
-            const wxSize wanted = virtualSizeFor(st.editorZoom);
-            if (mapVirtualSize_ != wanted) {
-                mapVirtualSize_ = wanted;
-                SetVirtualSize(wanted);
-            }
+        const YarbMap& doc = document_.map();
+        backgroundBrush.SetColour(wxColour(doc.map.bgColor.r, doc.map.bgColor.g, doc.map.bgColor.b));
+        const wxSize wanted = virtualSizeFor(settings_.editorZoom);
+        if (mapVirtualSize_ != wanted) {
+            mapVirtualSize_ = wanted;
+            SetVirtualSize(wanted);
         }
     }
     Update();
@@ -439,8 +431,7 @@ void EditorCanvas::OnMouseMotion(wxMouseEvent& event)
             endPan(pan_);  // released where the canvas did not see it
         return;
     }
-    EditingState& st = editingState();
-    Layer* layer = st.currentLayer;
+    Layer* layer = document_.currentLayer();
     if (!layer || layer->tileset.tileCount <= 0 || layer->tileset.tileSize == 0 || layer->hidden) return;
 
     const CanvasSettings settings = settingsSource ? settingsSource() : currentCanvasSettings();
@@ -468,13 +459,13 @@ void EditorCanvas::OnMouseMotion(wxMouseEvent& event)
 
     const bool leftHeld = event.LeftIsDown() || event.LeftDown();
     const bool rightHeld = event.RightIsDown() || event.RightDown();
-    const bool tileTool = st.tool == EditingState::toolPencil || st.tool == EditingState::toolBucket;
-    if (st.tool == EditingState::toolSelection || selection_.floating() || selection_.floatingSprites())
+    const bool tileTool = settings_.tool() == EditorSettings::toolPencil || settings_.tool() == EditorSettings::toolBucket;
+    if (settings_.tool() == EditorSettings::toolSelection || selection_.floating() || selection_.floatingSprites())
         selection_.onMotion(event);
     // A stroke whose release was missed ends at the first motion without the button; one that
     // Undo ended paints no more until the next press.
     if (stroke_ != Stroke::none && !leftHeld) endStroke();
-    if (stroke_ == Stroke::painting && !st.history->inGroup()) stroke_ = Stroke::interrupted;
+    if (stroke_ == Stroke::painting && !document_.history().inGroup()) stroke_ = Stroke::interrupted;
     if (onGrid && tileTool) {
         const uint32_t c = static_cast<uint32_t>(cell.x), r = static_cast<uint32_t>(cell.y);
         if (rightHeld) {
@@ -491,13 +482,13 @@ void EditorCanvas::OnMouseMotion(wxMouseEvent& event)
                 notifyDocumentChange(DocumentChange::brush, layer);
             }
         } else if (leftHeld) {
-            if (st.tool == EditingState::toolPencil && stroke_ == Stroke::none) beginStroke();
+            if (settings_.tool() == EditorSettings::toolPencil && stroke_ == Stroke::none) beginStroke();
             if (settings.parallaxTest) {
                 wxLogWarning(_("You can't paint while testing parallaxing. Disable it at the Screen tab in the "
                                "Properties window."));
-            } else if (st.tool == EditingState::toolPencil && stroke_ != Stroke::painting) {
+            } else if (settings_.tool() == EditorSettings::toolPencil && stroke_ != Stroke::painting) {
                 // Undo ended this stroke.
-            } else if (st.tool == EditingState::toolPencil) {
+            } else if (settings_.tool() == EditorSettings::toolPencil) {
                 paintAt(*layer, c, r, event.ShiftDown());
             } else {
                 fillAt(*layer, c, r);
@@ -528,12 +519,11 @@ void EditorCanvas::OnMouseMotion(wxMouseEvent& event)
 
 void EditorCanvas::paintAt(Layer& layer, int64_t column, int64_t row, bool whole)
 {
-    EditingState& st = editingState();
-    TileBrush brush(layer, st.tileMode, st.random);
+    TileBrush brush(layer, settings_.tileMode(), settings_.random);
     if (!brush.placesStamps()) {
         TileInfo value;
         if (brush.pencil(layer.matrix.at(column, row), uint32_t(column), uint32_t(row), value))
-            st.history->addAction(std::make_unique<EditorActionPaint>(&layer, int32_t(column), int32_t(row), value));
+            document_.history().addAction(std::make_unique<EditorActionPaint>(&layer, int32_t(column), int32_t(row), value));
         return;
     }
     // Whole stamps, at whole-stamp steps from where the stroke began, so they tile without
@@ -552,18 +542,17 @@ void EditorCanvas::paintAt(Layer& layer, int64_t column, int64_t row, bool whole
     const int64_t x = snap(column, stampAnchorX_, stamp.width), y = snap(row, stampAnchorY_, stamp.height);
     if (!stampsPlaced_.insert({x, y}).second) return;
     // Its empty cells keep what is under them, unless Shift is held.
-    st.history->addAction(EditorActionBlock::place(&layer, x, y, stamp, _("stamp"),
+    document_.history().addAction(EditorActionBlock::place(&layer, x, y, stamp, _("stamp"),
                                                    whole ? EditorActionBlock::EmptyCells::write
                                                          : EditorActionBlock::EmptyCells::keepUnder));
 }
 
 void EditorCanvas::fillAt(Layer& layer, int64_t column, int64_t row)
 {
-    EditingState& st = editingState();
-    if (st.tileMode == EditingState::tilesSimple) {
+    if (settings_.tileMode() == EditorSettings::tilesSimple) {
         if (!layer.matrix.at(column, row).equals(layer.selectedTile, TileInfo::compareTile | TileInfo::comparePattern)) {
-            st.history->addAction(std::make_unique<EditorActionFloodFill>(&layer, int32_t(column), int32_t(row),
-                                                                          layer.selectedTile, st.document->uidCounter));
+            document_.history().addAction(std::make_unique<EditorActionFloodFill>(
+                &layer, int32_t(column), int32_t(row), layer.selectedTile, document_.map().uidCounter));
             Refresh(false);
         }
         return;
@@ -573,10 +562,10 @@ void EditorCanvas::fillAt(Layer& layer, int64_t column, int64_t row)
     // the step, so Redo writes the same ones.
     const FloodRegion region = FloodRegion::of(layer.matrix, column, row);
     if (region.bounds.empty()) return;
-    TileBrush brush(layer, st.tileMode, st.random);
+    TileBrush brush(layer, settings_.tileMode(), settings_.random);
     const CellRect& b = region.bounds;
     std::vector<TileInfo> cells = TileBlock::copyOf(layer, b).cells;
-    uint32_t& counter = st.document->uidCounter;
+    uint32_t& counter = document_.map().uidCounter;
     const uint32_t before = counter;
     if (counter == 0) counter = 1;
     const uint32_t uid = counter++;
@@ -597,14 +586,13 @@ void EditorCanvas::fillAt(Layer& layer, int64_t column, int64_t row)
     }
     auto action = std::make_unique<EditorActionBlock>(&layer, b, std::move(cells), _("bucket"));
     action->restoresCounter(&counter, before, counter);
-    st.history->addAction(std::move(action));
+    document_.history().addAction(std::move(action));
 }
 
 CellRect EditorCanvas::stampPreview() const
 {
-    const EditingState& st = editingState();
-    const Layer* layer = st.currentLayer;
-    if (!layer || st.tool != EditingState::toolPencil || st.tileMode != EditingState::tilesComplex) return CellRect();
+    const Layer* layer = document_.currentLayer();
+    if (!layer || settings_.tool() != EditorSettings::toolPencil || settings_.tileMode() != EditorSettings::tilesComplex) return CellRect();
     if (!CanvasMapping::cellOnGrid(*layer, tileCursorX, tileCursorY)) return CellRect();
     const uint32_t w = layer->stamp.empty() ? 1 : layer->stamp.width, h = layer->stamp.empty() ? 1 : layer->stamp.height;
     return CellRect{tileCursorX, tileCursorY, int32_t(w), int32_t(h)};
@@ -614,7 +602,7 @@ void EditorCanvas::drawOverlay(const SelectionTool::View& view)
 {
     selection_.drawOverlay(buffer_, view);
     const CellRect stamp = stampPreview();
-    const Layer* layer = editingState().currentLayer;
+    const Layer* layer = document_.currentLayer();
     const CanvasSettings settings = settingsSource ? settingsSource() : currentCanvasSettings();
     if (stamp.empty() || !layer || settings.parallaxTest) return;
     const double step = layer->tileset.tileSize * view.zoom;
@@ -624,15 +612,22 @@ void EditorCanvas::drawOverlay(const SelectionTool::View& view)
                           at(int64_t(stamp.y) + stamp.height, view.layerY) - y, cursorPen.GetColour(), *wxWHITE);
 }
 
-void EditorCanvas::toolChanged()
+void EditorCanvas::settingsChanged(const SettingsChange& change)
 {
-    selection_.cancelFloating();
+    if (change.has(SettingsChange::tool)) selection_.cancelFloating();
     Refresh(false);
 }
 
 void EditorCanvas::documentChanged(const DocumentChange& change)
 {
     selection_.documentChanged(change);
+    // The history and the brush are not drawn on the canvas.
+    const unsigned onlyCells =
+        DocumentChange::cells | DocumentChange::history | DocumentChange::undoRedo | DocumentChange::brush;
+    if (change.kinds & ~onlyCells)
+        Refresh(false);
+    else if (change.has(DocumentChange::cells))
+        refreshCells(change.layer, change.cellRect);
 }
 
 void EditorCanvas::selectionStatusChanged(const wxString& text, const wxString& hint)
@@ -640,7 +635,7 @@ void EditorCanvas::selectionStatusChanged(const wxString& text, const wxString& 
     EditorFrame* frame = wxTheApp ? wxGetApp().editorFrame : nullptr;
     if (!frame || frame->canvas != this) return;
     wxStatusBar* bar = frame->statusBar;
-    const wxString shown = text.empty() ? EditorFrame::zoomText(editingState().editorZoom) : text;
+    const wxString shown = text.empty() ? EditorFrame::zoomText(settings_.editorZoom) : text;
     if (bar->GetStatusText(EditorFrame::STATUS_ZOOM) != shown) bar->SetStatusText(shown, EditorFrame::STATUS_ZOOM);
     // The hint stays while something floats; a message logged meanwhile is left alone.
     const wxString message = bar->GetStatusText(EditorFrame::STATUS_MESSAGE);
@@ -654,21 +649,20 @@ void EditorCanvas::selectionStatusChanged(const wxString& text, const wxString& 
 void EditorCanvas::OnLeftDown(wxMouseEvent& event)
 {
     if (spaceHeld_ && beginPan(event, Pan::left)) return;
-    EditingState& st = editingState();
-    if (st.tool == EditingState::toolPencil || st.tool == EditingState::toolBucket) {
-        if (st.tool == EditingState::toolPencil) beginStroke();
+    if (settings_.tool() == EditorSettings::toolPencil || settings_.tool() == EditorSettings::toolBucket) {
+        if (settings_.tool() == EditorSettings::toolPencil) beginStroke();
         OnMouseMotion(event);
         return;
     }
     event.Skip();
-    if (st.tool == EditingState::toolSelection) {
+    if (settings_.tool() == EditorSettings::toolSelection) {
         selection_.onLeftDown(event);
         return;
     }
-    if (st.tool != EditingState::toolSprite) return;
+    if (settings_.tool() != EditorSettings::toolSprite) return;
 
-    Layer* layer = st.currentLayer;
-    if (!st.selectedSpriteType) {
+    Layer* layer = document_.currentLayer();
+    if (!document_.selectedSpriteType()) {
         wxLogWarning(_("No Selected Sprite"));
         return;
     }
@@ -682,7 +676,7 @@ void EditorCanvas::OnLeftDown(wxMouseEvent& event)
     }
     const CanvasSettings settings = settingsSource ? settingsSource() : currentCanvasSettings();
     const CanvasMapping::Point mp = mapping().deviceToMap(event.GetX(), event.GetY());
-    const wxSize is = spriteImageSize(st.selectedSpriteType, layer->tileset.tileSize);
+    const wxSize is = spriteImageSize(document_.selectedSpriteType(), layer->tileset.tileSize);
     int64_t x = mp.x - is.x / 2, y = mp.y - is.y / 2;
     const int64_t ts = layer->tileset.tileSize;
     // A layer without a tileset has no grid to align to: the sprite is centred on the click.
@@ -693,11 +687,11 @@ void EditorCanvas::OnLeftDown(wxMouseEvent& event)
         y = layer->pxOffsetY + ((2 * r + 1) * ts) / 2 - is.y / 2;
     }
     Sprite sprite;
-    sprite.type = st.selectedSpriteType;
-    sprite.properties = st.defaultSpriteProperties;
+    sprite.type = document_.selectedSpriteType();
+    sprite.properties = settings_.defaultSpriteProperties;
     sprite.pxX = static_cast<int32_t>(x);
     sprite.pxY = static_cast<int32_t>(y);
-    documentEdits::addSprite(st.editTarget(), layer, sprite);
+    documentEdits::addSprite(document_.editTarget(), layer, sprite);
     Refresh(false);
 }
 
@@ -719,20 +713,19 @@ void EditorCanvas::OnCaptureLost(wxMouseCaptureLostEvent&)
 void EditorCanvas::OnLeftDClick(wxMouseEvent& event)
 {
     event.Skip();
-    if (editingState().tool == EditingState::toolSelection) selection_.onDoubleClick(event);
+    if (settings_.tool() == EditorSettings::toolSelection) selection_.onDoubleClick(event);
 }
 
 void EditorCanvas::OnRightDown(wxMouseEvent& event)
 {
-    EditingState& st = editingState();
-    if (st.tool == EditingState::toolPencil || st.tool == EditingState::toolBucket) {
+    if (settings_.tool() == EditorSettings::toolPencil || settings_.tool() == EditorSettings::toolBucket) {
         OnMouseMotion(event);
         return;
     }
     event.Skip();
-    if (st.tool != EditingState::toolSprite) return;
+    if (settings_.tool() != EditorSettings::toolSprite) return;
 
-    Layer* layer = st.currentLayer;
+    Layer* layer = document_.currentLayer();
     if (!layer) {
         wxLogWarning(_("No Selected Layer"));
         return;
@@ -742,7 +735,7 @@ void EditorCanvas::OnRightDown(wxMouseEvent& event)
         return;
     }
     const CanvasMapping::Point mp = mapping().deviceToMap(event.GetX(), event.GetY());
-    if (documentEdits::removeSpriteAt(st.editTarget(), layer, static_cast<int32_t>(mp.x), static_cast<int32_t>(mp.y)))
+    if (documentEdits::removeSpriteAt(document_.editTarget(), layer, static_cast<int32_t>(mp.x), static_cast<int32_t>(mp.y)))
         Refresh(false);
 }
 
@@ -825,9 +818,9 @@ void EditorCanvas::OnKeyDown(wxKeyEvent& event)
         stepX = GetClientSize().x;
         stepY = GetClientSize().y;
     } else {
-        const Layer* layer = editingState().currentLayer;
+        const Layer* layer = document_.currentLayer();
         const double ts = layer && layer->tileset.tileSize ? layer->tileset.tileSize : 16;
-        stepX = stepY = std::max(1, static_cast<int>(std::lround(ts * editingState().editorZoom)));
+        stepX = stepY = std::max(1, static_cast<int>(std::lround(ts * settings_.editorZoom)));
     }
     nav_.scrollBy(dx * stepX, dy * stepY);
 }

@@ -15,6 +15,8 @@
 #include "editor/ScaledBitmapCache.h"
 #include "editor/SelectionTool.h"
 #include "editor/ViewNavigator.h"
+#include "document/Document.h"
+#include "document/EditorSettings.h"
 #include "properties/CanvasSettings.h"
 
 struct CellRect;
@@ -40,8 +42,11 @@ public:
     // When set, every refreshed rectangle is recorded here (the whole window as its client rect).
     std::vector<wxRect>* refreshRecord = nullptr;
 
-    explicit EditorCanvas(wxWindow* parent, wxWindowID id = wxID_ANY);
+    EditorCanvas(wxWindow* parent, Document& document, EditorSettings& settings, wxWindowID id = wxID_ANY);
     ~EditorCanvas() override;
+
+    Document& document() const { return document_; }
+    EditorSettings& editorSettings() const { return settings_; }
 
     // Draws the update rectangle (client coordinates) into any device context.
     void render(wxDC& dc, const wxRect& update);
@@ -52,7 +57,7 @@ public:
     // The virtual size last set from the map bounds and the zoom.
     wxSize mapVirtualSize() const { return mapVirtualSize_; }
     // The scrollable size of the map at `zoom`.
-    static wxSize virtualSizeFor(float zoom);
+    wxSize virtualSizeFor(float zoom) const;
 
     // Sets the editor zoom, keeping the map point under `anchor` (client pixels) where it is.
     void setZoom(float zoom, wxPoint anchor);
@@ -62,10 +67,6 @@ public:
     ScaledBitmapCache& bitmapCache() { return cache_; }
     SelectionTool& selectionTool() { return selection_; }
 
-    // Another tool was chosen: a floating block goes, the stamp preview follows.
-    void toolChanged();
-    // Follows a change of the document announced by the core or a window.
-    void documentChanged(const DocumentChange& change);
     // The selection tool's text for the status bar changed (empty: the zoom shows again), and
     // its hint for the message field (empty: the hint it showed goes).
     void selectionStatusChanged(const wxString& text, const wxString& hint);
@@ -76,6 +77,16 @@ public:
     void refreshCells(const Layer* layer, const CellRect& rect);
 
 private:
+    Document& document_;
+    EditorSettings& settings_;
+    // Repaints what a change of the document touched, at once.
+    void documentChanged(const DocumentChange& change);
+    // Another tool was chosen: a floating block goes, the stamp preview follows; so does it for
+    // another tile mode.
+    void settingsChanged(const SettingsChange& change);
+    Document::Subscription documentChanges_;
+    EditorSettings::Subscription settingsChanges_;
+
     void OnPaint(wxPaintEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);
     void OnEraseBackground(wxEraseEvent& event);

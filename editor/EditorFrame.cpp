@@ -20,7 +20,8 @@
 #include "editor/MapDropTarget.h"
 #include "editor/ZoomSteps.h"
 #include "interop/TmxWriter.h"
-#include "model/EditingState.h"
+#include "document/Document.h"
+#include "document/EditorSettings.h"
 #include "packaging/DesktopFiles.h"
 #include "packaging/Version.h"
 #include "palette/PaletteFrame.h"
@@ -34,50 +35,50 @@ const char* const feedbackUrl = "https://flixel.org/forums/";
 
 // A dialog in the current map's folder; a save dialog proposes the map's name with `extension`,
 // which a name typed without one gets.
-Prompter::FileRequest fileRequest(const wxString& message, const wxString& wildcard, bool save,
+Prompter::FileRequest fileRequest(const Document& document, const wxString& message, const wxString& wildcard, bool save,
                                   const wxString& extension)
 {
-    const EditingState& st = editingState();
     Prompter::FileRequest r;
     r.message = message;
     r.wildcard = wildcard;
     r.save = save;
-    r.defaultDir = st.mapFolder();
+    r.defaultDir = document.mapFolder();
     if (save) {
-        r.defaultFile = st.proposedFileName(extension.ToStdWstring());
+        r.defaultFile = document.proposedFileName(extension.ToStdWstring());
         r.extension = extension;
     }
     return r;
 }
 
-Prompter::FileRequest loadMapRequest()
+Prompter::FileRequest loadMapRequest(const Document& document)
 {
     // Load opens both kinds of maps.
-    return fileRequest(_("Load a Yarb map"),
+    return fileRequest(document, _("Load a Yarb map"),
                        _("Yarb and Tiled maps (*.yarb;*.tmx)|*.yarb;*.tmx|Yarb maps (*.yarb)|*.yarb|"
                          "Yarb backup maps (*.yarb.bak)|*.yarb.bak|Tiled maps (*.tmx)|*.tmx|All files (*.*)|*.*"),
                        false, "yarb");
 }
 
-Prompter::FileRequest saveMapRequest()
+Prompter::FileRequest saveMapRequest(const Document& document)
 {
-    return fileRequest(_("Save the Yarb map"),
+    return fileRequest(document, _("Save the Yarb map"),
                        _("Yarb maps (*.yarb)|*.yarb|Yarb backup maps (*.yarb.bak)|*.yarb.bak|All files (*.*)|*.*"),
                        true, "yarb");
 }
 
-Prompter::FileRequest tiledFileRequest(const wxString& message, bool save)
+Prompter::FileRequest tiledFileRequest(const Document& document, const wxString& message, bool save)
 {
-    return fileRequest(message, _("Tiled maps (*.tmx)|*.tmx|All files (*.*)|*.*"), save, "tmx");
+    return fileRequest(document, message, _("Tiled maps (*.tmx)|*.tmx|All files (*.*)|*.*"), save, "tmx");
 }
 
 }  // namespace
 
-EditorFrame::EditorFrame(wxWindow* parent) : EditorFrameGui(parent, wxID_ANY, titleFor(wxString()))
+EditorFrame::EditorFrame(wxWindow* parent, Document& document, EditorSettings& settings)
+    : EditorFrameGui(parent, wxID_ANY, titleFor(wxString())), document_(document), settings_(settings)
 {
     SetIcons(appIcons());
 
-    canvas = new EditorCanvas(canvasPanel);
+    canvas = new EditorCanvas(canvasPanel, document, settings);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(canvas, 1, wxEXPAND, 0);
     canvasPanel->SetSizer(sizer);
@@ -129,7 +130,7 @@ void EditorFrame::zoomTo(int index, wxPoint anchor)
 
 void EditorFrame::zoomBy(int steps, wxPoint anchor)
 {
-    const int index = ZoomSteps(*zoomChoice).step(editingState().editorZoom, steps);
+    const int index = ZoomSteps(*zoomChoice).step(settings_.editorZoom, steps);
     if (index != wxNOT_FOUND) zoomTo(index, anchor);
 }
 
@@ -213,31 +214,30 @@ void EditorFrame::setMenuLabel(int id, const wxString& label)
 
 void EditorFrame::OnUpdateUI(wxUpdateUIEvent& event)
 {
-    const EditingState& st = editingState();
     const int id = event.GetId();
     if (id == ID_UNDO) {
         // Undo also puts away a block floating over the map, with or without steps to undo.
-        event.Enable((st.history && st.history->canUndo()) || canvas->selectionTool().busy());
-        setMenuLabel(id, (st.history ? st.history->undoLabel() : _("Can't undo")) + "\tCtrl+Z");
+        event.Enable(document_.history().canUndo() || canvas->selectionTool().busy());
+        setMenuLabel(id, document_.history().undoLabel() + "\tCtrl+Z");
     } else if (id == ID_REDO) {
-        event.Enable(st.history && st.history->canRedo());
-        setMenuLabel(id, (st.history ? st.history->redoLabel() : _("Can't redo")) + "\tCtrl+Shift+Z");
+        event.Enable(document_.history().canRedo());
+        setMenuLabel(id, document_.history().redoLabel() + "\tCtrl+Shift+Z");
     } else if (id >= ID_TOOL_FIRST && id < ID_TOOL_FIRST + toolCount) {
-        event.Check(st.tool == id - ID_TOOL_FIRST);
+        event.Check(settings_.tool() == id - ID_TOOL_FIRST);
     } else if (id == ID_ASSOCIATE) {
         event.Enable(true);
     } else if (event.GetEventObject() == this) {
         updateTitle();
         // While the selection is dragged, its origin and size take the zoom's place.
         const wxString selection = canvas->selectionTool().statusText();
-        const wxString zoom = selection.empty() ? zoomText(st.editorZoom) : selection;
+        const wxString zoom = selection.empty() ? zoomText(settings_.editorZoom) : selection;
         if (statusBar->GetStatusText(STATUS_ZOOM) != zoom) statusBar->SetStatusText(zoom, STATUS_ZOOM);
-        const int shown = ZoomSteps(*zoomChoice).indexOf(st.editorZoom);
+        const int shown = ZoomSteps(*zoomChoice).indexOf(settings_.editorZoom);
         if (shown != wxNOT_FOUND && zoomChoice->GetSelection() != shown) zoomChoice->SetSelection(shown);
     } else if (event.GetEventObject() == layerName) {
-        const wxString text = st.currentLayer ? wxString(st.currentLayer->name) : _("(none)");
+        const wxString text = document_.currentLayer() ? wxString(document_.currentLayer()->name) : _("(none)");
         const wxColour colour =
-            wxSystemSettings::GetColour(st.currentLayer ? wxSYS_COLOUR_WINDOWTEXT : wxSYS_COLOUR_GRAYTEXT);
+            wxSystemSettings::GetColour(document_.currentLayer() ? wxSYS_COLOUR_WINDOWTEXT : wxSYS_COLOUR_GRAYTEXT);
         if (layerName->GetLabel() != text) layerName->SetLabel(text);
         if (layerName->GetForegroundColour() != colour) layerName->SetForegroundColour(colour);
     } else {
@@ -247,16 +247,14 @@ void EditorFrame::OnUpdateUI(wxUpdateUIEvent& event)
 
 void EditorFrame::updateTitle()
 {
-    const EditingState& st = editingState();
-    const wxString title = titleFor(st.currentMapPath, st.isModified());
+    const wxString title = titleFor(document_.path(), document_.isModified());
     if (GetTitle() != title) SetTitle(title);
 }
 
 bool EditorFrame::settleUnsavedChanges(const wxString& question)
 {
-    const EditingState& st = editingState();
-    if (!st.isModified()) return true;
-    const wxString name = st.currentMapPath.empty() ? _("Untitled") : wxFileName(st.currentMapPath).GetFullName();
+    if (!document_.isModified()) return true;
+    const wxString name = document_.path().empty() ? _("Untitled") : wxFileName(document_.path()).GetFullName();
     switch (wxGetApp().prompter().askSaveChanges(this, wxString::Format(question, name))) {
     case Prompter::SaveChoice::save: return saveMap();
     case Prompter::SaveChoice::dontSave: return true;
@@ -290,7 +288,7 @@ void EditorFrame::OnMenuLoadMap(wxCommandEvent& event)
 {
     event.Skip();
     if (!settleUnsavedChanges(_("Save changes to \"%s\" before loading another map?"))) return;
-    const wxString path = wxGetApp().prompter().choosePath(this, loadMapRequest());
+    const wxString path = wxGetApp().prompter().choosePath(this, loadMapRequest(document_));
     // A failed load leaves everything as it was, the current layer included.
     if (!path.empty()) wxGetApp().openFile(path);
 }
@@ -299,36 +297,33 @@ bool EditorFrame::saveDocument(const std::wstring& path)
 {
     auto progress = wxGetApp().prompter().followProgress(this, _("Saving"),
                                                          wxString::Format(_("Saving %s"), wxString(path)), false, 0);
-    return ::saveMap(*editingState().document, path, [&](double share) { return progress->update(share); });
+    return ::saveMap(document_.map(), path, [&](double share) { return progress->update(share); });
 }
 
 bool EditorFrame::saveMap()
 {
-    EditingState& st = editingState();
-    if (st.currentMapPath.empty()) return saveMapAs();
-    if (!saveDocument(st.currentMapPath)) return false;
-    st.markSaved();
-    wxLogStatus(_("Saved %s"), st.currentMapPath);
-    rememberMap(st.currentMapPath);
+    if (document_.path().empty()) return saveMapAs();
+    if (!saveDocument(document_.path())) return false;
+    document_.markSaved();
+    wxLogStatus(_("Saved %s"), document_.path());
+    rememberMap(document_.path());
     return true;
 }
 
 bool EditorFrame::saveMapAs()
 {
-    const wxString path = wxGetApp().prompter().choosePath(this, saveMapRequest());
+    const wxString path = wxGetApp().prompter().choosePath(this, saveMapRequest(document_));
     if (path.empty()) return false;
-    EditingState& st = editingState();
     const std::wstring chosen = path.ToStdWstring();
-    st.baseDirectory = directoryOf(chosen);
-    if (st.baseDirectory.empty()) st.baseDirectory = workingDirectory();
+    document_.setBaseDirectory(baseDirectoryFor(chosen));
     if (!saveDocument(chosen)) {
-        st.resetBaseDirectory();
+        document_.resetBaseDirectory();
         // A "Saved ..." still showing would be of another file.
         statusBar->SetStatusText(wxEmptyString, STATUS_MESSAGE);
         return false;
     }
-    st.currentMapPath = chosen;
-    st.markSaved();
+    document_.setPath(chosen);
+    document_.markSaved();
     updateTitle();  // the new name at once, not at the next idle time
     wxLogStatus(_("Saved %s"), chosen);
     rememberMap(path);
@@ -351,7 +346,7 @@ void EditorFrame::OnMenuOpenTiledMap(wxCommandEvent& event)
 {
     event.Skip();
     if (!settleUnsavedChanges(_("Save changes to \"%s\" before opening a Tiled map?"))) return;
-    const wxString path = wxGetApp().prompter().choosePath(this, tiledFileRequest(_("Open a Tiled map"), false));
+    const wxString path = wxGetApp().prompter().choosePath(this, tiledFileRequest(document_, _("Open a Tiled map"), false));
     // A refused map leaves everything as it was.
     if (!path.empty()) wxGetApp().openFile(path, MyApplication::MapKind::tiled);
 }
@@ -359,14 +354,14 @@ void EditorFrame::OnMenuOpenTiledMap(wxCommandEvent& event)
 void EditorFrame::OnMenuExportTiledMap(wxCommandEvent& event)
 {
     event.Skip();
-    const wxString path = wxGetApp().prompter().choosePath(this, tiledFileRequest(_("Export as Tiled map"), true));
+    const wxString path = wxGetApp().prompter().choosePath(this, tiledFileRequest(document_, _("Export as Tiled map"), true));
     // The writer says in the status bar what it wrote.
-    if (!path.empty()) writeTmx(*editingState().document, path.ToStdWstring());
+    if (!path.empty()) writeTmx(document_.map(), path.ToStdWstring());
 }
 
 void EditorFrame::OnMenuUndoRedo(wxCommandEvent& event)
 {
-    EditorActionQueue* history = editingState().history.get();
+    EditorActionQueue* history = &document_.history();
     // A block floating over the map is not in the document yet: Undo only drops it.
     SelectionTool& selection = canvas->selectionTool();
     if (selection.busy()) {
@@ -408,14 +403,8 @@ void EditorFrame::OnMenuClipboard(wxCommandEvent& event)
     case ID_USE_AS_STAMP:
         if (tool.useSelectionAsStamp()) {
             // The stamp is for the pencil: the complex mode, unless the pattern mode repeats it.
-            EditingState& st = editingState();
-            if (st.tileMode != EditingState::tilesPattern) st.tileMode = EditingState::tilesComplex;
-            if (PaletteFrame* palette = wxGetApp().paletteFrame) {
-                palette->showTileMode();
-                palette->selectTool(EditingState::toolPencil);
-            } else {
-                st.tool = EditingState::toolPencil;
-            }
+            if (settings_.tileMode() != EditorSettings::tilesPattern) settings_.setTileMode(EditorSettings::tilesComplex);
+            settings_.setTool(EditorSettings::toolPencil);
         }
         break;
     }
@@ -470,13 +459,8 @@ void EditorFrame::OnMenuToolsSelection(wxCommandEvent& event)
 
 void EditorFrame::OnMenuTool(wxCommandEvent& event)
 {
-    const int tool = event.GetId() - ID_TOOL_FIRST;
-    if (PaletteFrame* palette = wxGetApp().paletteFrame) {
-        palette->selectTool(tool);
-    } else {
-        editingState().tool = tool;
-        canvas->toolChanged();
-    }
+    const auto tool = static_cast<EditorSettings::Tool>(event.GetId() - ID_TOOL_FIRST);
+    settings_.setTool(tool);
     event.Skip();
 }
 

@@ -3,9 +3,11 @@
 
 #include <wx/filehistory.h>
 
+#include "document/DeferredChanges.h"
 #include "editor/EditorFrameGui.h"
 
 class EditorCanvas;
+class EditorSettings;
 class wxConfigBase;
 
 // The main window: menus, zoom, the name of the layer being edited, the canvas and the status line.
@@ -15,7 +17,7 @@ public:
     // File > Recent maps: the maps last loaded or saved, newest first.
     wxFileHistory recentMaps{8, wxID_FILE1};
 
-    explicit EditorFrame(wxWindow* parent = nullptr);
+    EditorFrame(wxWindow* parent, Document& document, EditorSettings& settings);
     ~EditorFrame() override;
 
     // Runs the update-UI pass over the window and repaints it.
@@ -77,6 +79,11 @@ protected:
     void OnMenuRecentMap(wxCommandEvent& event) override;
 
 private:
+    Document& document_;
+    EditorSettings& settings_;
+    // The menus, the title and the layer's name follow every change.
+    DeferredChanges changes_{document_, *this, [this](const DocumentChange&) { UpdateWindowUI(wxUPDATE_UI_RECURSE); }};
+
     // Writes the document at `path`, with the progress dialog for a long save.
     bool saveDocument(const std::wstring& path);
     // Opens `url` in the browser; when no browser starts, shows the address to copy instead.

@@ -16,7 +16,8 @@
 #include "history/DocumentEdits.h"
 #include "history/EditorActionBlock.h"
 #include "model/DocumentBudget.h"
-#include "model/EditingState.h"
+#include "document/Document.h"
+#include "document/EditorSettings.h"
 #include "model/LayerList.h"
 #include "model/SpriteType.h"
 #include "model/TileNumbers.h"
@@ -92,6 +93,16 @@ SelectionTool::SelectionTool(EditorCanvas& canvas) : canvas_(canvas) {}
 
 SelectionTool::~SelectionTool() = default;
 
+Document& SelectionTool::document() const
+{
+    return canvas_.document();
+}
+
+EditorSettings& SelectionTool::editorSettings() const
+{
+    return canvas_.editorSettings();
+}
+
 wxClipboard& SelectionTool::board() const
 {
     return clipboard ? *clipboard : *wxTheClipboard;
@@ -99,13 +110,13 @@ wxClipboard& SelectionTool::board() const
 
 Layer* SelectionTool::editableLayer() const
 {
-    Layer* layer = editingState().currentLayer;
+    Layer* layer = document().currentLayer();
     return usable(layer) && !layer->hidden ? layer : nullptr;
 }
 
 CellRect SelectionTool::selection() const
 {
-    const Layer* layer = editingState().currentLayer;
+    const Layer* layer = document().currentLayer();
     if (!layer || layer != layer_) return CellRect();
     return clipToGrid(rect_, layer->matrix.width, layer->matrix.height);
 }
@@ -124,7 +135,7 @@ const std::vector<Sprite*>& SelectionTool::selectedSprites()
 
 bool SelectionTool::cellAt(const wxPoint& pos, int64_t& column, int64_t& row) const
 {
-    const Layer* layer = editingState().currentLayer;
+    const Layer* layer = document().currentLayer();
     if (!usable(layer)) return false;
     const CanvasMapping m = canvas_.mapping();
     const CanvasMapping::Point lp = m.deviceToLayer(*layer, pos.x, pos.y);
@@ -144,7 +155,7 @@ bool SelectionTool::parallaxRefuses() const
 
 void SelectionTool::refreshRect(const CellRect& rect)
 {
-    const Layer* layer = editingState().currentLayer;
+    const Layer* layer = document().currentLayer();
     if (!layer || rect.empty()) return;
     // One cell more on each side: the outline lies on the border cells.
     canvas_.refreshCells(layer, CellRect{rect.x - 1, rect.y - 1, rect.width + 2, rect.height + 2});
@@ -198,7 +209,6 @@ void SelectionTool::updateStatus()
 
 void SelectionTool::onLeftDown(const wxMouseEvent& event)
 {
-    EditingState& st = editingState();
     Layer* layer = editableLayer();
     if (!layer || drag_ != Drag::none) return;
     int64_t c = 0, r = 0;
@@ -254,8 +264,8 @@ void SelectionTool::onLeftDown(const wxMouseEvent& event)
         // The block is lifted: its place becomes default cells and it floats with the mouse until
         // the button goes up, all one step.
         block_ = TileBlock::copyOf(*layer, sel);
-        st.history->beginGroup(_("move selection"));
-        st.history->addAction(EditorActionBlock::fill(layer, sel, TileInfo(), _("move selection")));
+        document().history().beginGroup(_("move selection"));
+        document().history().addAction(EditorActionBlock::fill(layer, sel, TileInfo(), _("move selection")));
         moveFrom_ = sel;
         floatX_ = sel.x;
         floatY_ = sel.y;
@@ -286,7 +296,7 @@ void SelectionTool::onLeftDown(const wxMouseEvent& event)
 
 void SelectionTool::onMotion(const wxMouseEvent& event)
 {
-    Layer* layer = editingState().currentLayer;
+    Layer* layer = document().currentLayer();
     if (!usable(layer)) return;
     int64_t c = 0, r = 0;
     cellAt(event.GetPosition(), c, r);
@@ -389,19 +399,18 @@ void SelectionTool::onDoubleClick(const wxMouseEvent& event)
 void SelectionTool::finishMove(bool whole)
 {
     drag_ = Drag::none;
-    EditingState& st = editingState();
     Layer* layer = layer_;
     floating_ = false;
     floatingIsMove_ = false;
     const CellRect to{int32_t(floatX_), int32_t(floatY_), moveFrom_.width, moveFrom_.height};
-    if (to == moveFrom_ || !layer || layer != st.currentLayer) {
-        if (st.history->inGroup()) st.history->cancelGroup();
+    if (to == moveFrom_ || !layer || layer != document().currentLayer()) {
+        if (document().history().inGroup()) document().history().cancelGroup();
         refreshRect(moveFrom_);
     } else {
         auto placed = EditorActionBlock::place(layer, to.x, to.y, std::move(block_), _("move selection"), emptyCells(whole));
         placed->dropsSelection = true;
-        st.history->addAction(std::move(placed));
-        st.history->endGroup();
+        document().history().addAction(std::move(placed));
+        document().history().endGroup();
         setSelection(layer, to);
         refreshRect(to);
     }
@@ -413,11 +422,10 @@ void SelectionTool::cancelDrag()
     if (canvas_.HasCapture()) canvas_.ReleaseMouse();
     const Drag drag = std::exchange(drag_, Drag::none);
     if (drag == Drag::moving) {
-        EditingState& st = editingState();
         floating_ = false;
         floatingIsMove_ = false;
         refreshRect(floatingRect());
-        if (st.history && st.history->inGroup()) st.history->cancelGroup();
+        if (document().history().inGroup()) document().history().cancelGroup();
         block_ = TileBlock();
     } else if (drag == Drag::sprites) {
         // The sprites go back where they were.
@@ -439,7 +447,7 @@ void SelectionTool::cancelDrag()
 void SelectionTool::selectAll()
 {
     cancelFloating();
-    Layer* layer = editingState().currentLayer;
+    Layer* layer = document().currentLayer();
     if (!layer) return;
     if (!sprites_.empty()) {
         sprites_.clear();
@@ -485,13 +493,12 @@ void SelectionTool::cancelFloating()
 
 void SelectionTool::documentChanged(const DocumentChange& change)
 {
-    const EditingState& st = editingState();
     if (change.has(DocumentChange::currentLayer | DocumentChange::layerList | DocumentChange::document)) {
-        if (layer_ && layer_ != st.currentLayer) {
+        if (layer_ && layer_ != document().currentLayer()) {
             layer_ = nullptr;
             rect_ = CellRect();
         }
-        if (spriteLayer_ != st.currentLayer) {
+        if (spriteLayer_ != document().currentLayer()) {
             spriteLayer_ = nullptr;
             sprites_.clear();
         }
@@ -531,7 +538,7 @@ void SelectionTool::deleteSelection()
     }
     const CellRect sel = selection();
     if (sel.empty()) return;
-    editingState().history->addAction(EditorActionBlock::fill(layer, sel, TileInfo(), _("delete tiles")));
+    document().history().addAction(EditorActionBlock::fill(layer, sel, TileInfo(), _("delete tiles")));
 }
 
 bool SelectionTool::copy()
@@ -539,7 +546,7 @@ bool SelectionTool::copy()
     if (drag_ != Drag::none) return false;
     pruneSprites();
     if (!sprites_.empty()) return copySprites();
-    Layer* layer = editingState().currentLayer;
+    Layer* layer = document().currentLayer();
     const CellRect sel = selection();
     if (!layer || sel.empty()) {
         wxLogWarning(_("Nothing is selected to copy."));
@@ -583,14 +590,13 @@ void SelectionTool::cut()
     }
     auto cleared = EditorActionBlock::fill(layer, sel, TileInfo(), _("cut"));
     cleared->dropsSelection = true;
-    editingState().history->addAction(std::move(cleared));
+    document().history().addAction(std::move(cleared));
 }
 
 void SelectionTool::paste()
 {
-    EditingState& st = editingState();
     if (drag_ != Drag::none) return;
-    Layer* layer = st.currentLayer;
+    Layer* layer = document().currentLayer();
     if (!layer) {
         wxLogWarning(_("No Selected Layer"));
         return;
@@ -607,7 +613,7 @@ void SelectionTool::paste()
     wxClipboard& clip = board();
     TileBlock block;
     // The floating block is held beside the document's cells: together they stay within its budget.
-    DocumentBudget budget(*st.document);
+    DocumentBudget budget(document().map());
     {
         OpenClipboard open(clip);
         if (!open.isOpen()) {
@@ -657,9 +663,7 @@ void SelectionTool::paste()
     }
 
     // The block floats with the mouse until a click drops it.
-    if (MyApplication* app = wxTheApp ? &wxGetApp() : nullptr)
-        if (app->paletteFrame) app->paletteFrame->selectTool(EditingState::toolSelection);
-    st.tool = EditingState::toolSelection;
+    editorSettings().setTool(EditorSettings::toolSelection);
     cancelFloating();
     if (!sprites_.empty()) {
         sprites_.clear();
@@ -670,7 +674,7 @@ void SelectionTool::paste()
 
 void SelectionTool::startFloating(TileBlock block, const wxPoint& mouse)
 {
-    const Layer* layer = editingState().currentLayer;
+    const Layer* layer = document().currentLayer();
     int64_t c = 0, r = 0;
     const wxRect client(canvas_.GetClientSize());
     if (!client.Contains(mouse) || !cellAt(mouse, c, r)) {
@@ -696,7 +700,6 @@ void SelectionTool::floatBlock(TileBlock block, int64_t column, int64_t row)
 
 void SelectionTool::dropFloating(int64_t column, int64_t row, bool whole)
 {
-    EditingState& st = editingState();
     Layer* layer = editableLayer();
     if (!layer || parallaxRefuses()) return;
     floatX_ = column;
@@ -709,14 +712,14 @@ void SelectionTool::dropFloating(int64_t column, int64_t row, bool whole)
     refreshRect(floatingRect());
     floating_ = false;
     block_ = TileBlock();
-    st.history->addAction(std::move(action));
+    document().history().addAction(std::move(action));
     setSelection(layer, landed);
     updateStatus();
 }
 
 bool SelectionTool::useSelectionAsStamp()
 {
-    Layer* layer = editingState().currentLayer;
+    Layer* layer = document().currentLayer();
     const CellRect sel = selection();
     if (!layer || sel.empty()) {
         wxLogWarning(_("Nothing is selected to use as a stamp."));
@@ -732,8 +735,7 @@ bool SelectionTool::useSelectionAsStamp()
 
 void SelectionTool::drawOverlay(CanvasBuffer& buffer, const View& v)
 {
-    const EditingState& st = editingState();
-    const Layer* layer = st.currentLayer;
+    const Layer* layer = document().currentLayer();
     const wxRect& band = buffer.area();
     if (!layer) return;
     const double ts = layer->tileset.tileSize;
@@ -824,7 +826,7 @@ Sprite* SelectionTool::spriteAt(const Layer& layer, int64_t mapX, int64_t mapY) 
 
 void SelectionTool::pruneSprites()
 {
-    const Layer* layer = editingState().currentLayer;
+    const Layer* layer = document().currentLayer();
     if (sprites_.empty()) return;
     if (!layer || spriteLayer_ != layer) {
         sprites_.clear();
@@ -869,7 +871,6 @@ bool SelectionTool::copySprites()
 
 void SelectionTool::pasteSprites(const void* data, size_t size)
 {
-    EditingState& st = editingState();
     Layer* layer = editableLayer();
     std::vector<clipboardData::SpriteCopy> copies;
     if (!layer) return;
@@ -883,7 +884,7 @@ void SelectionTool::pasteSprites(const void* data, size_t size)
     std::vector<Sprite> added;
     for (const clipboardData::SpriteCopy& c : copies) {
         SpriteType* type = nullptr;
-        for (SpriteType& t : st.document->spriteTypeList.types)
+        for (SpriteType& t : document().map().spriteTypeList.types)
             if (t.name == c.typeName) {
                 type = &t;
                 break;
@@ -904,9 +905,7 @@ void SelectionTool::pasteSprites(const void* data, size_t size)
     if (added.empty()) return;
 
     // They float with the mouse, the middle of their bounds under it, until a click drops them.
-    if (MyApplication* app = wxTheApp ? &wxGetApp() : nullptr)
-        if (app->paletteFrame) app->paletteFrame->selectTool(EditingState::toolSelection);
-    st.tool = EditingState::toolSelection;
+    editorSettings().setTool(EditorSettings::toolSelection);
     setSelection(nullptr, CellRect());
     if (!sprites_.empty()) sprites_.clear();
     int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
@@ -934,7 +933,7 @@ void SelectionTool::pasteSprites(const void* data, size_t size)
 
 void SelectionTool::moveFloatingSprites(int64_t mapX, int64_t mapY)
 {
-    const Layer* layer = editingState().currentLayer;
+    const Layer* layer = document().currentLayer();
     if (floatSprites_.empty() || !layer) return;
     const CanvasSettings settings = canvas_.settingsSource ? canvas_.settingsSource() : currentCanvasSettings();
     bool moved = false;
@@ -953,7 +952,6 @@ void SelectionTool::moveFloatingSprites(int64_t mapX, int64_t mapY)
 
 void SelectionTool::dropSprites(int64_t mapX, int64_t mapY)
 {
-    EditingState& st = editingState();
     Layer* layer = editableLayer();
     if (!layer) return;
     moveFloatingSprites(mapX, mapY);
@@ -961,7 +959,7 @@ void SelectionTool::dropSprites(int64_t mapX, int64_t mapY)
     floatSprites_.clear();
     floatStart_.clear();
     const size_t first = layer->spriteList.sprites.size();
-    documentEdits::pasteSprites(st.editTarget(), layer, dropped);
+    documentEdits::pasteSprites(document().editTarget(), layer, dropped);
     // The dropped sprites become the selection, ready to be dragged further.
     spriteLayer_ = layer;
     sprites_.clear();
@@ -991,7 +989,7 @@ void SelectionTool::finishSpriteMove()
     spriteStart_.clear();
     if (moves.empty()) return;
     // The sprites are where the mouse left them; the step applies the same positions again.
-    documentEdits::moveSprites(editingState().editTarget(), layer, std::move(moves));
+    documentEdits::moveSprites(document().editTarget(), layer, std::move(moves));
 }
 
 void SelectionTool::removeSelectedSprites(const wxString& label)
@@ -1006,13 +1004,13 @@ void SelectionTool::removeSelectedSprites(const wxString& label)
     }
     sprites_.clear();
     if (indices.empty()) return;
-    documentEdits::removeSprites(editingState().editTarget(), layer, indices, label);
+    documentEdits::removeSprites(document().editTarget(), layer, indices, label);
     refreshSprites();
 }
 
 void SelectionTool::editSpriteProperties(Sprite& sprite)
 {
-    Layer* layer = editingState().currentLayer;
+    Layer* layer = document().currentLayer();
     size_t index = 0;
     bool found = false;
     for (const Sprite& s : layer->spriteList.sprites) {
@@ -1026,5 +1024,5 @@ void SelectionTool::editSpriteProperties(Sprite& sprite)
     SpritePropertiesDlg dialog(&canvas_, sprite.properties, sprite.type ? sprite.type->name : std::wstring());
     if (wxGetApp().prompter().showModal(dialog) != wxID_OK) return;
     if (dialog.properties() == sprite.properties) return;
-    documentEdits::setSpriteProperties(editingState().editTarget(), layer, index, dialog.properties());
+    documentEdits::setSpriteProperties(document().editTarget(), layer, index, dialog.properties());
 }

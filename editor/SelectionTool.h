@@ -11,6 +11,8 @@
 #include "model/TileBlock.h"
 
 class CanvasBuffer;
+class Document;
+class EditorSettings;
 class EditorCanvas;
 class Layer;
 class wxClipboard;
@@ -91,6 +93,8 @@ public:
 
 private:
     enum class Drag { none, selecting, moving, sprites };
+    Document& document() const;
+    EditorSettings& editorSettings() const;
 
     Layer* editableLayer() const;
     // The cell under a device position, counted from the current layer's origin (negative left

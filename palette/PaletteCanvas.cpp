@@ -6,7 +6,8 @@
 #include <wx/dcbuffer.h>
 
 #include "model/DocumentChange.h"
-#include "model/EditingState.h"
+#include "document/Document.h"
+#include "document/EditorSettings.h"
 #include "palette/PaletteFrame.h"
 
 wxBEGIN_EVENT_TABLE(PaletteCanvas, wxScrolledWindow)
@@ -24,10 +25,10 @@ wxEND_EVENT_TABLE()
 namespace {
 
 // The tileset stays in view with the selection tool too: picks made there serve the next paint.
-bool showsTiles(const EditingState& st)
+bool showsTiles(const EditorSettings& settings)
 {
-    return st.tool == EditingState::toolPencil || st.tool == EditingState::toolBucket ||
-           st.tool == EditingState::toolSelection;
+    return settings.tool() == EditorSettings::toolPencil || settings.tool() == EditorSettings::toolBucket ||
+           settings.tool() == EditorSettings::toolSelection;
 }
 
 bool usableTileset(const Layer& layer)
@@ -66,9 +67,11 @@ uint32_t PaletteCanvas::Wrap::nearestTile(int x, int y) const
     return uint32_t(std::min<int64_t>(int64_t(row) * columns + column, count - 1));
 }
 
-PaletteCanvas::PaletteCanvas(wxWindow* parent, wxWindowID id)
+PaletteCanvas::PaletteCanvas(wxWindow* parent, Document& document, EditorSettings& settings, wxWindowID id)
     : wxScrolledWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL | wxSUNKEN_BORDER,
-                       "panel")
+                       "panel"),
+      document_(document),
+      settings_(settings)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(*wxWHITE);
@@ -98,11 +101,10 @@ void PaletteCanvas::OnPaint(wxPaintEvent&)
 void PaletteCanvas::render(wxDC& dc, const wxRect& update)
 {
     if (update.IsEmpty()) return;
-    const EditingState& st = editingState();
     cache_.beginFrame();
     buffer_.begin(update, *wxWHITE);
 
-    const Layer* layer = st.currentLayer;
+    const Layer* layer = document_.currentLayer();
     if (!layer) {
         buffer_.flushTo(dc);
         dc.SetFont(GetFont());
@@ -117,7 +119,7 @@ void PaletteCanvas::render(wxDC& dc, const wxRect& update)
         dc.DrawText(_("Invalid layer tileset. Check the image."), 2, 2);
         return;
     }
-    if (!showsTiles(st)) {
+    if (!showsTiles(settings_)) {
         buffer_.flushTo(dc);
         return;
     }
@@ -172,16 +174,15 @@ void PaletteCanvas::render(wxDC& dc, const wxRect& update)
 
 std::vector<uint32_t> PaletteCanvas::highlighted() const
 {
-    const EditingState& st = editingState();
-    const Layer* layer = st.currentLayer;
+    const Layer* layer = document_.currentLayer();
     std::vector<uint32_t> tiles;
     if (!layer) return tiles;
     if (running_) {
         for (uint32_t t = std::min(runStart_, runEnd_); t <= std::max(runStart_, runEnd_); ++t) tiles.push_back(t);
         return tiles;
     }
-    const bool stampShown = (st.tileMode == EditingState::tilesComplex ||
-                             (st.tileMode == EditingState::tilesPattern && layer->patternFromStamp)) &&
+    const bool stampShown = (settings_.tileMode() == EditorSettings::tilesComplex ||
+                             (settings_.tileMode() == EditorSettings::tilesPattern && layer->patternFromStamp)) &&
                             !layer->stamp.empty();
     if (stampShown) {
         // Every tile the stamp holds, once (a stamp lifted from the canvas may be large).
@@ -194,7 +195,7 @@ std::vector<uint32_t> PaletteCanvas::highlighted() const
             }
         return tiles;
     }
-    if ((st.tileMode == EditingState::tilesRandom || st.tileMode == EditingState::tilesPattern) &&
+    if ((settings_.tileMode() == EditorSettings::tilesRandom || settings_.tileMode() == EditorSettings::tilesPattern) &&
         !layer->pickedTiles.empty())
         return layer->pickedTiles;
     tiles.push_back(layer->selectedTile.tile);
@@ -203,11 +204,10 @@ std::vector<uint32_t> PaletteCanvas::highlighted() const
 
 PaletteCanvas::Wrap PaletteCanvas::wrap() const
 {
-    const EditingState& st = editingState();
-    const Layer* layer = st.currentLayer;
+    const Layer* layer = document_.currentLayer();
     Wrap w;
-    if (!layer || !showsTiles(st) || !usableTileset(*layer) || !(st.paletteZoom > 0)) return w;
-    w.side = std::max(1, static_cast<int>(layer->tileset.tileSize * double(st.paletteZoom)));
+    if (!layer || !showsTiles(settings_) || !usableTileset(*layer) || !(settings_.paletteZoom > 0)) return w;
+    w.side = std::max(1, static_cast<int>(layer->tileset.tileSize * double(settings_.paletteZoom)));
     w.count = layer->tileset.tileCount;
     w.columns = std::max(1, GetClientSize().x / w.side);
     return w;
@@ -230,8 +230,7 @@ void PaletteCanvas::showCurrentLayer()
 
 void PaletteCanvas::setZoom(float zoom, wxPoint anchor)
 {
-    EditingState& st = editingState();
-    const float before = st.paletteZoom;
+    const float before = settings_.paletteZoom;
     // The tile under the anchor, and the point of it there.
     const wxPoint view = nav_.view();
     const Wrap old = wrap();
@@ -242,7 +241,7 @@ void PaletteCanvas::setZoom(float zoom, wxPoint anchor)
         fx = (view.x + anchor.x - square.x + 0.5) / old.side;
         fy = (view.y + anchor.y - square.y + 0.5) / old.side;
     }
-    st.paletteZoom = zoom;
+    settings_.paletteZoom = zoom;
     virtualSize_ = stripSize();
     if (tile < 0) {
         nav_.zoomed(virtualSize_, anchor, before, zoom);
@@ -304,14 +303,13 @@ long PaletteCanvas::tileAt(const wxPoint& pos) const
 void PaletteCanvas::OnLeftDown(wxMouseEvent& event)
 {
     event.Skip();
-    EditingState& st = editingState();
-    Layer* layer = st.currentLayer;
+    Layer* layer = document_.currentLayer();
     const long tile = tileAt(event.GetPosition());
     if (!layer || tile < 0) return;
     const uint32_t t = static_cast<uint32_t>(tile);
     TileInfo brush;
     brush.tile = t;
-    if (st.tileMode == EditingState::tilesComplex) {
+    if (settings_.tileMode() == EditorSettings::tilesComplex) {
         // A run of tiles dragged across the strip becomes the stamp when the button goes up.
         running_ = true;
         runStart_ = runEnd_ = t;
@@ -320,7 +318,7 @@ void PaletteCanvas::OnLeftDown(wxMouseEvent& event)
         Refresh(false);
         return;
     }
-    const bool sets = st.tileMode == EditingState::tilesRandom || st.tileMode == EditingState::tilesPattern;
+    const bool sets = settings_.tileMode() == EditorSettings::tilesRandom || settings_.tileMode() == EditorSettings::tilesPattern;
     if (sets && event.ControlDown()) {
         // Ctrl+click adds a tile to the set, or takes it out again.
         std::vector<uint32_t>& picks = layer->pickedTiles;
@@ -371,7 +369,7 @@ void PaletteCanvas::finishRun()
 {
     if (!running_) return;
     running_ = false;
-    Layer* layer = editingState().currentLayer;
+    Layer* layer = document_.currentLayer();
     if (!layer) return;
     std::vector<uint32_t> run;
     for (uint32_t t = std::min(runStart_, runEnd_); t <= std::max(runStart_, runEnd_); ++t) run.push_back(t);

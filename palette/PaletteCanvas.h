@@ -9,6 +9,9 @@
 #include "editor/ScaledBitmapCache.h"
 #include "editor/ViewNavigator.h"
 
+class Document;
+class EditorSettings;
+
 // Shows the whole tileset of the current layer; a click on a tile makes it the layer's brush.
 // The strip is wrapped into rows that fit the canvas's width (display only: the tile numbers
 // stay the strip's).
@@ -38,7 +41,7 @@ public:
     // When set, counts every repaint asked of the canvas.
     int* refreshCount = nullptr;
 
-    explicit PaletteCanvas(wxWindow* parent, wxWindowID id = wxID_ANY);
+    PaletteCanvas(wxWindow* parent, Document& document, EditorSettings& settings, wxWindowID id = wxID_ANY);
 
     // Sizes the scrollable area for what is shown now (the current layer's strip at the palette
     // zoom, nothing for the other tools) and repaints.
@@ -63,6 +66,9 @@ public:
     ScaledBitmapCache& bitmapCache() { return cache_; }
 
 private:
+    Document& document_;
+    EditorSettings& settings_;
+
     void OnPaint(wxPaintEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);
     void OnEraseBackground(wxEraseEvent& event);

@@ -6,15 +6,17 @@
 #include "editor/EditorCanvas.h"
 #include "editor/EditorFrame.h"
 #include "editor/ZoomSteps.h"
-#include "model/EditingState.h"
+#include "document/Document.h"
+#include "document/EditorSettings.h"
 #include "palette/PaletteCanvas.h"
 #include "resources/Resources.h"
 
-PaletteFrame::PaletteFrame(wxWindow* parent) : PaletteFrameGui(parent)
+PaletteFrame::PaletteFrame(wxWindow* parent, Document& document, EditorSettings& settings)
+    : PaletteFrameGui(parent), document_(document), settings_(settings)
 {
     SetIcons(appIcons());
 
-    canvas = new PaletteCanvas(canvasPanel);
+    canvas = new PaletteCanvas(canvasPanel, document, settings);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(canvas, 1, wxEXPAND, 0);
     canvasPanel->SetSizer(sizer);
@@ -42,6 +44,7 @@ PaletteFrame::PaletteFrame(wxWindow* parent) : PaletteFrameGui(parent)
     Layout();
     // The tools' keys, as in the editor window; the hook sees them before the focused control.
     Bind(wxEVT_CHAR_HOOK, &PaletteFrame::OnCharHook, this);
+    settingsChanges_ = settings_.subscribe([this](const SettingsChange& change) { settingsChanged(change); });
 }
 
 void PaletteFrame::OnCharHook(wxKeyEvent& event)
@@ -53,7 +56,7 @@ void PaletteFrame::OnCharHook(wxKeyEvent& event)
         event.Skip();
         return;
     }
-    selectTool(tool);
+    selectTool(static_cast<EditorSettings::Tool>(tool));
 }
 
 PaletteFrame::~PaletteFrame()
@@ -63,7 +66,7 @@ PaletteFrame::~PaletteFrame()
 
 void PaletteFrame::fitTileRow()
 {
-    const Layer* layer = editingState().currentLayer;
+    const Layer* layer = document_.currentLayer();
     const int tile = layer && layer->tileset.tileSize > 0 ? static_cast<int>(layer->tileset.tileSize) : 32;
     // The strip wraps into rows as wide as the canvas: no scroll bar below it.
     const int height = tile + canvas->GetWindowBorderSize().y;
@@ -71,13 +74,13 @@ void PaletteFrame::fitTileRow()
     Layout();
 }
 
-int PaletteFrame::toolForButton(int id)
+EditorSettings::Tool PaletteFrame::toolForButton(int id)
 {
     switch (id) {
-    case ID_TOOL_BUCKET: return EditingState::toolBucket;
-    case ID_TOOL_SELECTION: return EditingState::toolSelection;
-    case ID_TOOL_SPRITE: return EditingState::toolSprite;
-    default: return EditingState::toolPencil;
+    case ID_TOOL_BUCKET: return EditorSettings::toolBucket;
+    case ID_TOOL_SELECTION: return EditorSettings::toolSelection;
+    case ID_TOOL_SPRITE: return EditorSettings::toolSprite;
+    default: return EditorSettings::toolPencil;
     }
 }
 
@@ -114,7 +117,7 @@ void PaletteFrame::zoomTo(int index, wxPoint anchor)
 
 void PaletteFrame::zoomBy(int steps, wxPoint anchor)
 {
-    const int index = ZoomSteps(*zoomChoice).step(editingState().paletteZoom, steps);
+    const int index = ZoomSteps(*zoomChoice).step(settings_.paletteZoom, steps);
     if (index != wxNOT_FOUND) zoomTo(index, anchor);
 }
 
@@ -131,28 +134,30 @@ void PaletteFrame::OnToolButton(wxCommandEvent& event)
     event.Skip();
 }
 
-void PaletteFrame::selectTool(int tool)
+void PaletteFrame::selectTool(EditorSettings::Tool tool)
 {
-    for (wxBitmapToggleButton* button : toolButtons) button->SetValue(toolForButton(button->GetId()) == tool);
-    editingState().tool = tool;
-    // A block floating over the map belongs to the selection tool.
-    if (EditorFrame* editor = wxGetApp().editorFrame) editor->canvas->toolChanged();
-    refreshTiles();
+    settings_.setTool(tool);
 }
 
-void PaletteFrame::showTileMode()
+void PaletteFrame::settingsChanged(const SettingsChange& change)
 {
-    const int mode = editingState().tileMode;
-    if (tileModeChoice->GetSelection() != mode) tileModeChoice->SetSelection(mode);
+    if (change.has(SettingsChange::tool)) {
+        const EditorSettings::Tool tool = settings_.tool();
+        for (wxBitmapToggleButton* button : toolButtons) button->SetValue(toolForButton(button->GetId()) == tool);
+    }
+    if (change.has(SettingsChange::tileMode)) {
+        const int mode = settings_.tileMode();
+        if (tileModeChoice->GetSelection() != mode) tileModeChoice->SetSelection(mode);
+    }
     refreshTiles();
 }
 
 void PaletteFrame::OnTileModeChoice(wxCommandEvent& event)
 {
     const int mode = tileModeChoice->GetSelection();
-    if (mode >= EditingState::tilesSimple && mode <= EditingState::tilesComplex) editingState().tileMode = mode;
-    refreshTiles();
-    // The stamp outline under the mouse comes or goes.
-    if (EditorFrame* editor = wxGetApp().editorFrame) editor->canvas->Refresh(false);
+    if (mode >= EditorSettings::tilesSimple && mode <= EditorSettings::tilesComplex)
+        settings_.setTileMode(static_cast<EditorSettings::TileMode>(mode));
+    else
+        refreshTiles();
     event.Skip();
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <wx/tglbtn.h>
 
+#include "document/DeferredChanges.h"
+#include "document/EditorSettings.h"
 #include "palette/PaletteFrameGui.h"
 
 class PaletteCanvas;
@@ -14,7 +16,7 @@ public:
     // The tool row, in its order: pencil, bucket, selection, sprite.
     wxBitmapToggleButton* toolButtons[4];
 
-    explicit PaletteFrame(wxWindow* parent);
+    PaletteFrame(wxWindow* parent, Document& document, EditorSettings& settings);
     ~PaletteFrame() override;
 
     // Runs the update-UI pass over the window and repaints it.
@@ -30,13 +32,21 @@ public:
     void zoomBy(int steps, wxPoint anchor);
 
     // The tool a button id stands for (any id but those of bucket, selection and sprite: pencil).
-    static int toolForButton(int id);
+    static EditorSettings::Tool toolForButton(int id);
     // Chooses a tool as its button would.
-    void selectTool(int tool);
-    // Shows the editing state's tile mode in the "Palette tiles" choice.
-    void showTileMode();
+    void selectTool(EditorSettings::Tool tool);
 
 protected:
+    Document& document_;
+    EditorSettings& settings_;
+    // The tileset and the brush follow the current layer and every change but painted cells.
+    DeferredChanges changes_{document_, *this, [this](const DocumentChange& change) {
+                                 if (change.kinds & ~DocumentChange::cells) refreshTiles();
+                             }};
+    // The tool buttons and the "Palette tiles" choice show the settings.
+    void settingsChanged(const SettingsChange& change);
+    EditorSettings::Subscription settingsChanges_;
+
     void OnClose(wxCloseEvent& event) override;
     void OnZoomChoice(wxCommandEvent& event) override;
     void OnTileModeChoice(wxCommandEvent& event) override;

@@ -13,16 +13,12 @@
 #include "editor/EditorFrame.h"
 #include "history/DocumentEdits.h"
 #include "model/DocumentChange.h"
-#include "model/EditingState.h"
+#include "document/Document.h"
+#include "document/EditorSettings.h"
 #include "properties/TilesetDropTarget.h"
 #include "resources/Resources.h"
 
 namespace {
-
-YarbMap& document()
-{
-    return *editingState().document;
-}
 
 wxString attributeText(const Layer& layer)
 {
@@ -44,21 +40,20 @@ Layer* rowLayer(const wxListCtrl& list, long row)
 }
 
 // The main layer: the first layer of the list with isMain.
-Layer* mainLayer()
+Layer* mainLayer(const YarbMap& map)
 {
-    for (const auto& layer : document().layerList.layers)
+    for (const auto& layer : map.layerList.layers)
         if (layer->isMain) return layer.get();
     return nullptr;
 }
 
-std::optional<int> suggestion(bool horizontal)
+std::optional<int> suggestion(const Document& document, bool horizontal)
 {
-    const EditingState& st = editingState();
-    const Layer* current = st.currentLayer;
-    const Layer* main = mainLayer();
+    const Layer* current = document.currentLayer();
+    const Layer* main = mainLayer(document.map());
     if (!current || !main || main == current || current->tileset.tileCount < 1 || main->tileset.tileCount < 1)
         return std::nullopt;
-    const Map& map = document().map;
+    const Map& map = document.map().map;
     const float ts = static_cast<float>(current->tileset.tileSize);
     const uint32_t screen = horizontal ? map.screenPxWidth : map.screenPxHeight;
     const int s = static_cast<int>(std::ceil(static_cast<float>(screen) / ts));
@@ -71,7 +66,8 @@ std::optional<int> suggestion(bool horizontal)
 
 }  // namespace
 
-PropertiesFrame::PropertiesFrame(wxWindow* parent) : PropertiesFrameGui(parent)
+PropertiesFrame::PropertiesFrame(wxWindow* parent, Document& document, EditorSettings& settings)
+    : PropertiesFrameGui(parent), document_(document), settings_(settings)
 {
     SetIcons(appIcons());
     layerList->InsertColumn(0, _("Name"), wxLIST_FORMAT_LEFT, 120);
@@ -79,6 +75,30 @@ PropertiesFrame::PropertiesFrame(wxWindow* parent) : PropertiesFrameGui(parent)
     spriteTypeList->InsertColumn(0, _("Name"), wxLIST_FORMAT_LEFT, 120);
     notebook->SetSelection(0);
     pageLayerOptions->SetDropTarget(new TilesetDropTarget(*lyrOptTilesetPicker));
+    replaced_ = document_.subscribe([this](const DocumentChange& change) {
+        if (change.has(DocumentChange::document)) refreshAll();
+    });
+}
+
+void PropertiesFrame::documentChanged(const DocumentChange& change)
+{
+    using C = DocumentChange;
+    if (change.has(C::document)) {
+        refreshAll();
+        return;
+    }
+    // Pages edited field by field show the window's own changes already; refilling them then
+    // would move the caret or rewrite a path being typed. Undo and Redo refill them.
+    if (change.has(C::mapSettings) && change.has(C::undoRedo)) {
+        for (int page : {ID_PAGE_SCREEN, ID_PAGE_MAP, ID_PAGE_IMPORT_EXPORT}) refreshPage(page);
+    }
+    if (change.has(C::spriteTypes | C::selectedSpriteType)) rebuildSpriteTypeList();
+    if (change.has(C::custom) && change.has(C::undoRedo)) refreshPage(ID_PAGE_CUSTOM);
+    if (change.has(C::layerList | C::layerSettings | C::sprites | C::mapSettings)) refreshLayers();
+    if (change.has(C::layerList | C::layerSettings | C::currentLayer)) {
+        refreshPage(ID_PAGE_LAYER_OPTIONS);
+        refreshCurrentLayer();
+    }
 }
 
 PropertiesFrame::~PropertiesFrame()
@@ -122,34 +142,31 @@ void PropertiesFrame::refreshAll()
 void PropertiesFrame::refreshLayers()
 {
     refreshPage(ID_PAGE_LAYERS);
-    document().layerList.updateBounds();
-    if (EditorFrame* editor = wxGetApp().editorFrame) editor->updateAndRepaint();
+    document_.map().layerList.updateBounds();
 }
 
 void PropertiesFrame::refreshCurrentLayer()
 {
     presentCurrentLayer();
-    // The palette follows through the application's refresh of announced changes.
-    if (EditorFrame* editor = wxGetApp().editorFrame) editor->updateAndRepaint();
 }
 
-std::optional<int> PropertiesFrame::parallaxSuggestion(bool horizontal)
+std::optional<int> PropertiesFrame::parallaxSuggestion(bool horizontal) const
 {
-    return suggestion(horizontal);
+    return suggestion(document_, horizontal);
 }
 
 // ---- filling the pages ----
 
 void PropertiesFrame::fillScreenPage()
 {
-    const Map& map = document().map;
+    const Map& map = document_.map().map;
     screenWidthSpin->SetValue(static_cast<int>(map.screenPxWidth));
     screenHeightSpin->SetValue(static_cast<int>(map.screenPxHeight));
 }
 
 void PropertiesFrame::fillMapPage()
 {
-    const Map& map = document().map;
+    const Map& map = document_.map().map;
     mapBaseWidthSpin->SetValue(map.baseWidth);
     mapBaseHeightSpin->SetValue(map.baseHeight);
     mapBaseTilesetPicker->SetPath(map.baseTileset.path);
@@ -159,11 +176,11 @@ void PropertiesFrame::fillMapPage()
 
 void PropertiesFrame::fillLayersPage()
 {
-    const Layer* current = editingState().currentLayer;
+    const Layer* current = document_.currentLayer();
     layerList->Freeze();
     layerList->DeleteAllItems();
     long row = 0;
-    for (const auto& layer : document().layerList.layers) {
+    for (const auto& layer : document_.map().layerList.layers) {
         layerList->InsertItem(row, layer->name);
         layerList->SetItem(row, 1, attributeText(*layer));
         layerList->SetItemPtrData(row, reinterpret_cast<wxUIntPtr>(layer.get()));
@@ -182,7 +199,7 @@ void PropertiesFrame::fillLayersPage()
 
 void PropertiesFrame::presentCurrentLayer()
 {
-    const Layer* current = editingState().currentLayer;
+    const Layer* current = document_.currentLayer();
     if (current) lyrHideToggle->SetValue(current->hidden);
     for (long row = 0; row < layerList->GetItemCount(); ++row)
         layerList->SetItemFont(row, rowFont(rowLayer(*layerList, row) == current));
@@ -190,7 +207,7 @@ void PropertiesFrame::presentCurrentLayer()
 
 void PropertiesFrame::fillLayerOptionsPage()
 {
-    const Layer* layer = editingState().currentLayer;
+    const Layer* layer = document_.currentLayer();
     for (wxWindow* w : std::initializer_list<wxWindow*>{lyrOptTilesetPicker, lyrOptFirstCollidableSpin,
                                                         lyrOptFirstVisibleSpin, lyrOptWidthSpin, lyrOptHeightSpin,
                                                         lyrOptMainCheck})
@@ -211,7 +228,7 @@ void PropertiesFrame::fillLayerOptionsPage()
 
 void PropertiesFrame::fillImportExportPage()
 {
-    const ImportExport& io = document().importExport;
+    const ImportExport& io = document_.map().importExport;
     csvDirPicker->SetPath(io.csvDirPath.path);
     as3DirPicker->SetPath(io.as3DirPath.path);
     useBaseClassCheck->SetValue(io.useBaseClass);
@@ -255,11 +272,10 @@ void PropertiesFrame::OnPageChanged(wxBookCtrlEvent& event)
 
 void PropertiesFrame::OnScreenSpin(wxSpinEvent& event)
 {
-    Map map = document().map;
+    Map map = document_.map().map;
     map.screenPxWidth = static_cast<uint32_t>(screenWidthSpin->GetValue());
     map.screenPxHeight = static_cast<uint32_t>(screenHeightSpin->GetValue());
-    documentEdits::applyMapSettings(editingState().editTarget(), map, document().importExport,
-                                    documentEdits::screenSize);
+    documentEdits::applyMapSettings(document_.editTarget(), map, document_.map().importExport, documentEdits::screenSize);
     repaintEditor();
     event.Skip();
 }
@@ -294,29 +310,28 @@ void PropertiesFrame::OnMapApplyChanges(wxCommandEvent& event)
     const int width = mapBaseWidthSpin->GetValue();
     const int height = mapBaseHeightSpin->GetValue();
     // Refused before anything is asked.
-    const Map& now = document().map;
+    const Map& now = document_.map().map;
     if ((width != now.baseWidth || height != now.baseHeight) && !documentEdits::baseSizeFits(width, height)) return;
     wxString warnings;
     if (width > 300) warnings += wxString::Format(_("* Width of %d tiles seems too much.\n"), width);
     if (height > 300) warnings += wxString::Format(_("* Height of %d tiles seems too much.\n"), height);
     if (!warnings.empty() && !confirmWarnings(warnings)) return;
 
-    Map map = document().map;
+    Map map = document_.map().map;
     map.name = name.ToStdWstring();
     map.baseWidth = width;
     map.baseHeight = height;
-    map.baseTileset.set(mapBaseTilesetPicker->GetPath().ToStdWstring(), editingState().baseDirectory);
+    map.baseTileset.set(mapBaseTilesetPicker->GetPath().ToStdWstring(), document_.baseDirectory());
     const wxColour colour = mapBgColourPicker->GetColour();
     map.bgColor.r = colour.Red();
     map.bgColor.g = colour.Green();
     map.bgColor.b = colour.Blue();
-    documentEdits::applyMapSettings(editingState().editTarget(), map, document().importExport);
-    refreshLayers();
+    documentEdits::applyMapSettings(document_.editTarget(), map, document_.map().importExport);
 }
 
 void PropertiesFrame::OnMapBoundsUpdateUI(wxUpdateUIEvent& event)
 {
-    const LayerList& list = document().layerList;
+    const LayerList& list = document_.map().layerList;
     event.SetText(_("Bounds (px): ") + wxString::Format("(%d;%d)-(%d;%d)", list.minPxX, list.minPxY,
                                                          list.minPxX + list.pxWidth - 1,
                                                          list.minPxY + list.pxHeight - 1));
@@ -328,10 +343,10 @@ void PropertiesFrame::OnLyrSelected(wxListEvent& event)
 {
     event.Skip();
     Layer* layer = rowLayer(*layerList, event.GetIndex());
-    LayerList& list = document().layerList;
+    LayerList& list = document_.map().layerList;
     // A row always names a layer of the list it was filled from; never trust a stale one.
     if (list.find(layer) == list.layers.end()) return;
-    editingState().currentLayer = layer;
+    document_.setCurrentLayer(layer);
     lyrHideToggle->SetValue(layer->hidden);
     refreshCurrentLayer();
     notifyDocumentChange(DocumentChange::currentLayer, layer);
@@ -340,57 +355,51 @@ void PropertiesFrame::OnLyrSelected(wxListEvent& event)
 void PropertiesFrame::OnLyrToggleHide(wxCommandEvent& event)
 {
     event.Skip();
-    Layer* layer = editingState().currentLayer;
+    Layer* layer = document_.currentLayer();
     if (!layer) {
         wxLogWarning(_("No layer selected!"));
         return;
     }
-    documentEdits::setLayerHidden(editingState().editTarget(), layer, lyrHideToggle->GetValue());
-    refreshLayers();
+    documentEdits::setLayerHidden(document_.editTarget(), layer, lyrHideToggle->GetValue());
 }
 
 void PropertiesFrame::OnLyrHideRest(wxCommandEvent& event)
 {
     event.Skip();
-    Layer* current = editingState().currentLayer;
+    Layer* current = document_.currentLayer();
     if (!current) {
         wxLogWarning(_("No layer selected!"));
         return;
     }
-    documentEdits::hideOtherLayers(editingState().editTarget(), current);
-    refreshLayers();
+    documentEdits::hideOtherLayers(document_.editTarget(), current);
 }
 
 void PropertiesFrame::OnLyrShowAll(wxCommandEvent& event)
 {
     event.Skip();
-    documentEdits::showAllLayers(editingState().editTarget());
-    refreshLayers();
+    documentEdits::showAllLayers(document_.editTarget());
 }
 
 void PropertiesFrame::OnLyrShowAllUpdateUI(wxUpdateUIEvent& event)
 {
-    event.Enable(!document().layerList.layers.empty());
+    event.Enable(!document_.map().layerList.layers.empty());
 }
 
 void PropertiesFrame::OnLyrAdd(wxCommandEvent& event)
 {
     event.Skip();
-    YarbMap& doc = document();
+    YarbMap& doc = document_.map();
     if (doc.map.baseTileset.empty()) {
         wxLogWarning(_("You need to set the base tileset path on\nthe Map tab before trying to add a layer, sorry!"));
         return;
     }
-    documentEdits::addLayer(editingState().editTarget());  // it becomes the current layer
-    refreshLayers();
-    refreshCurrentLayer();
+    documentEdits::addLayer(document_.editTarget());  // it becomes the current layer
 }
 
 void PropertiesFrame::OnLyrRemove(wxCommandEvent& event)
 {
     event.Skip();
-    EditingState& st = editingState();
-    if (!st.currentLayer) {
+    if (!document_.currentLayer()) {
         wxLogWarning(_("No layer selected!"));
         return;
     }
@@ -400,38 +409,34 @@ void PropertiesFrame::OnLyrRemove(wxCommandEvent& event)
                                         true))
         return;
     // The step keeps the layer, so Undo puts it back and the steps before it still find it.
-    documentEdits::removeLayer(st.editTarget(), st.currentLayer);
-    refreshLayers();
-    refreshCurrentLayer();
+    documentEdits::removeLayer(document_.editTarget(), document_.currentLayer());
 }
 
 void PropertiesFrame::OnLyrMoveUp(wxCommandEvent& event)
 {
     event.Skip();
-    Layer* layer = editingState().currentLayer;
+    Layer* layer = document_.currentLayer();
     if (!layer) {
         wxLogWarning(_("No layer selected!"));
         return;
     }
-    documentEdits::moveLayer(editingState().editTarget(), layer, true);
-    refreshLayers();
+    documentEdits::moveLayer(document_.editTarget(), layer, true);
 }
 
 void PropertiesFrame::OnLyrMoveDown(wxCommandEvent& event)
 {
     event.Skip();
-    Layer* layer = editingState().currentLayer;
+    Layer* layer = document_.currentLayer();
     if (!layer) {
         wxLogWarning(_("No layer selected!"));
         return;
     }
-    documentEdits::moveLayer(editingState().editTarget(), layer, false);
-    refreshLayers();
+    documentEdits::moveLayer(document_.editTarget(), layer, false);
 }
 
 void PropertiesFrame::OnLyrCommandUpdateUI(wxUpdateUIEvent& event)
 {
-    event.Enable(editingState().currentLayer != nullptr);
+    event.Enable(document_.currentLayer() != nullptr);
 }
 
 // ---- "Layer options" ----
@@ -439,7 +444,7 @@ void PropertiesFrame::OnLyrCommandUpdateUI(wxUpdateUIEvent& event)
 void PropertiesFrame::OnLyrOptApplyChanges(wxCommandEvent& event)
 {
     event.Skip();
-    Layer* layer = editingState().currentLayer;
+    Layer* layer = document_.currentLayer();
     if (!layer) {
         wxLogWarning(_("No layer selected!"));
         return;
@@ -455,7 +460,7 @@ void PropertiesFrame::OnLyrOptApplyChanges(wxCommandEvent& event)
     const int oldHeight = static_cast<int>(layer->matrix.height);
     // Refused before anything is asked.
     if ((width != oldWidth || height != oldHeight) &&
-        !documentEdits::layerSizeFits(editingState().editTarget(), layer, layer->name, width, height))
+        !documentEdits::layerSizeFits(document_.editTarget(), layer, layer->name, width, height))
         return;
     wxString warnings;
     if (width > 300) warnings += wxString::Format(_("* Width of %d tiles seems too much.\n"), width);
@@ -473,7 +478,7 @@ void PropertiesFrame::OnLyrOptApplyChanges(wxCommandEvent& event)
     documentEdits::LayerOptions options;
     options.name = name.ToStdWstring();
     options.tilesetPath = lyrOptTilesetPicker->GetPath().ToStdWstring();
-    options.baseFolder = editingState().baseDirectory;
+    options.baseFolder = document_.baseDirectory();
     options.firstCollidable = static_cast<uint32_t>(lyrOptFirstCollidableSpin->GetValue());
     options.firstVisible = static_cast<uint32_t>(lyrOptFirstVisibleSpin->GetValue());
     options.width = width;
@@ -483,17 +488,15 @@ void PropertiesFrame::OnLyrOptApplyChanges(wxCommandEvent& event)
     options.scrollFactorY = lyrOptScrollYSpin->GetValue();
     options.pxOffsetX = lyrOptOffsetXSpin->GetValue();
     options.pxOffsetY = lyrOptOffsetYSpin->GetValue();
-    documentEdits::applyLayerOptions(editingState().editTarget(), layer, options);
+    documentEdits::applyLayerOptions(document_.editTarget(), layer, options);
     // A name another layer has got a number: the page shows the name the layer got.
     if (lyrOptNameText->GetValue() != layer->name) lyrOptNameText->ChangeValue(layer->name);
-    if (EditorFrame* editor = wxGetApp().editorFrame) editor->UpdateWindowUI();
-    refreshLayers();
 }
 
 void PropertiesFrame::OnLyrOptSuggestionUpdateUI(wxUpdateUIEvent& event)
 {
     auto* text = static_cast<wxStaticText*>(event.GetEventObject());
-    const std::optional<int> value = suggestion(text == lyrOptWidthSuggestion);
+    const std::optional<int> value = suggestion(document_, text == lyrOptWidthSuggestion);
     const wxString label = value ? wxString::Format(_("(Sug. %d for Plx.)"), *value) : wxString();
     if (text->GetLabel() == label) return;
     // The page is laid out again so that a longer text gets its room.
@@ -506,8 +509,7 @@ void PropertiesFrame::OnLyrOptSuggestionUpdateUI(wxUpdateUIEvent& event)
 void PropertiesFrame::OnLyrModApplyChanges(wxCommandEvent& event)
 {
     event.Skip();
-    LayerList& list = document().layerList;
-    Layer* current = editingState().currentLayer;
+    Layer* current = document_.currentLayer();
     const int dx = lyrModMoveXSpin->GetValue();
     const int dy = lyrModMoveYSpin->GetValue();
     const int from = lyrModReplaceSpin->GetValue();
@@ -533,13 +535,10 @@ void PropertiesFrame::OnLyrModApplyChanges(wxCommandEvent& event)
     }
     if (!warnings.empty() && !confirmWarnings(warnings)) return;
 
-    documentEdits::modifyLayerTiles(editingState().editTarget(), current, all, dx, dy, static_cast<uint32_t>(from),
+    documentEdits::modifyLayerTiles(document_.editTarget(), current, all, dx, dy, static_cast<uint32_t>(from),
                                     static_cast<uint32_t>(to));
 
     for (wxSpinCtrl* s : {lyrModMoveXSpin, lyrModMoveYSpin, lyrModReplaceSpin, lyrModReplaceWithSpin}) s->SetValue(0);
-    refreshPage(ID_PAGE_LAYERS);
-    list.updateBounds();
-    if (EditorFrame* editor = wxGetApp().editorFrame) editor->updateAndRepaint();
 }
 
 // ---- "Layer visibility" ----

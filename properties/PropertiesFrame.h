@@ -1,29 +1,31 @@
 #pragma once
 #include <optional>
 
+#include "document/DeferredChanges.h"
 #include "properties/PropertiesFrameGui.h"
 
+class EditorSettings;
 class wxClipboard;
 
 // The properties window: a notebook of tabs that show and edit the document.
 class PropertiesFrame : public PropertiesFrameGui {
 public:
-    explicit PropertiesFrame(wxWindow* parent);
+    PropertiesFrame(wxWindow* parent, Document& document, EditorSettings& settings);
     ~PropertiesFrame() override;
 
     // Fills one page from the document; an identifier without a page does nothing.
     void refreshPage(int pageId);
     // Every page but the sprites and custom pages, then the current layer and the layers.
     void refreshAll();
-    // The layers page and the bounds, then the editor window's states and paint.
+    // The layers page and the bounds.
     void refreshLayers();
-    // The current layer in the layer list, then the palette's and the editor's states and paint.
+    // The current layer in the layer list.
     void refreshCurrentLayer();
 
     // The suggested layer width (or height) in tiles for parallax scrolling of the current
     // layer against the main layer; none without both, when they are the same layer, or when
     // either tileset has no tiles.
-    static std::optional<int> parallaxSuggestion(bool horizontal);
+    std::optional<int> parallaxSuggestion(bool horizontal) const;
 
     // The sprite type list of the "Sprites" page from the document, the selected sprite type
     // selected without a selection event.
@@ -89,6 +91,14 @@ protected:
     void OnCustomCodeKillFocus(wxFocusEvent& event) override;
 
 private:
+    Document& document_;
+    EditorSettings& settings_;
+    // Refills the pages that show what changed, once per event.
+    void documentChanged(const DocumentChange& change);
+    DeferredChanges changes_{document_, *this, [this](const DocumentChange& change) { documentChanged(change); }};
+    // A new document: every page at once, so that nothing of the previous one is written back.
+    Document::Subscription replaced_;
+
     void fillScreenPage();
     void fillMapPage();
     void fillLayersPage();

@@ -1,28 +1,27 @@
 // The "Custom stuff" page of the properties window.
 #include "history/DocumentEdits.h"
-#include "model/EditingState.h"
+#include "document/Document.h"
+#include "document/EditorSettings.h"
 #include "properties/NameValueGrid.h"
 #include "properties/PropertiesFrame.h"
 
 void PropertiesFrame::fillCustomPage()
 {
-    const YarbMap& doc = *editingState().document;
+    const YarbMap& doc = document_.map();
     nameValueGrid::fill(*customValuesGrid, doc.customValues, 10);
     customCodeText->ChangeValue(doc.customCode);
 }
 
 void PropertiesFrame::storeCustomCode()
 {
-    EditingState& st = editingState();
-    documentEdits::setCustom(st.editTarget(), st.document->customValues, customCodeText->GetValue().ToStdWstring());
+    documentEdits::setCustom(document_.editTarget(), document_.map().customValues, customCodeText->GetValue().ToStdWstring());
 }
 
 void PropertiesFrame::OnCustomValueChanged(wxGridEvent& event)
 {
-    EditingState& st = editingState();
     std::map<std::wstring, std::wstring> values;
     nameValueGrid::tidyAndCollect(*customValuesGrid, event.GetRow(), values);
-    documentEdits::setCustom(st.editTarget(), values, st.document->customCode);
+    documentEdits::setCustom(document_.editTarget(), values, document_.map().customCode);
     event.Skip();
 }
 

@@ -8,7 +8,8 @@
 #include "export/ExportAll.h"
 #include "export/LayerCsv.h"
 #include "history/DocumentEdits.h"
-#include "model/EditingState.h"
+#include "document/Document.h"
+#include "document/EditorSettings.h"
 #include "properties/PropertiesFrame.h"
 
 namespace {
@@ -34,49 +35,46 @@ wxClipboard& PropertiesFrame::clipboard()
 void PropertiesFrame::OnExportDirChanged(wxFileDirPickerEvent& event)
 {
     // Both pickers are read, so a path typed into the other one is kept as well.
-    EditingState& st = editingState();
-    ImportExport ie = st.document->importExport;
-    ie.csvDirPath.set(csvDirPicker->GetPath().ToStdWstring(), editingState().baseDirectory);
-    ie.as3DirPath.set(as3DirPicker->GetPath().ToStdWstring(), editingState().baseDirectory);
-    documentEdits::applyMapSettings(st.editTarget(), st.document->map, ie, documentEdits::exportFolders);
+    ImportExport ie = document_.map().importExport;
+    ie.csvDirPath.set(csvDirPicker->GetPath().ToStdWstring(), document_.baseDirectory());
+    ie.as3DirPath.set(as3DirPicker->GetPath().ToStdWstring(), document_.baseDirectory());
+    documentEdits::applyMapSettings(document_.editTarget(), document_.map().map, ie, documentEdits::exportFolders);
     event.Skip();
 }
 
 void PropertiesFrame::OnPackageChanged(wxCommandEvent& event)
 {
-    EditingState& st = editingState();
-    ImportExport ie = st.document->importExport;
+    ImportExport ie = document_.map().importExport;
     ie.package = packageText->GetValue().ToStdWstring();
-    documentEdits::applyMapSettings(st.editTarget(), st.document->map, ie, documentEdits::exportPackage);
+    documentEdits::applyMapSettings(document_.editTarget(), document_.map().map, ie, documentEdits::exportPackage);
     event.Skip();
 }
 
 void PropertiesFrame::OnUseBaseClass(wxCommandEvent& event)
 {
-    EditingState& st = editingState();
-    ImportExport ie = st.document->importExport;
+    ImportExport ie = document_.map().importExport;
     ie.useBaseClass = useBaseClassCheck->GetValue();
-    documentEdits::applyMapSettings(st.editTarget(), st.document->map, ie);
+    documentEdits::applyMapSettings(document_.editTarget(), document_.map().map, ie);
     event.Skip();
 }
 
 void PropertiesFrame::OnMapExportAll(wxCommandEvent& event)
 {
     // The exporters report their own failures.
-    exportAll(*editingState().document, false, editingState().flixelPackage);
+    exportAll(document_.map(), false, settings_.flixelPackage);
     event.Skip();
 }
 
 void PropertiesFrame::OnMapExportCSV(wxCommandEvent& event)
 {
-    exportAll(*editingState().document, true, editingState().flixelPackage);
+    exportAll(document_.map(), true, settings_.flixelPackage);
     event.Skip();
 }
 
 void PropertiesFrame::OnGenerateLayerCode(wxCommandEvent& event)
 {
     event.Skip();
-    YarbMap& doc = *editingState().document;
+    YarbMap& doc = document_.map();
     const std::wstring& as3Dir = doc.importExport.as3DirPath.path;
     if (!isValidExportFolder(as3Dir)) {
         wxLogWarning(_("You must select a VALID & EXISTING AS3 directory path to make all paths relative to it "
@@ -111,8 +109,7 @@ void PropertiesFrame::OnGenerateLayerCode(wxCommandEvent& event)
 void PropertiesFrame::OnImportCSV(wxCommandEvent& event)
 {
     event.Skip();
-    EditingState& st = editingState();
-    if (!st.currentLayer) {
+    if (!document_.currentLayer()) {
         wxLogWarning(_("No layer selected!"));
         return;
     }
@@ -120,16 +117,13 @@ void PropertiesFrame::OnImportCSV(wxCommandEvent& event)
     if (path.empty()) return;
     // The grid may get a new size: the step recomputes the bounds the canvas scrolls over.
     bool padded = false;
-    if (documentEdits::importCsvIntoLayer(st.editTarget(), st.currentLayer, path.ToStdWstring(), &padded))
-        reportImport(padded);
-    refreshCurrentLayer();
+    if (documentEdits::importCsvIntoLayer(document_.editTarget(), document_.currentLayer(), path.ToStdWstring(), &padded)) reportImport(padded);
 }
 
 void PropertiesFrame::OnImportCSVAsNew(wxCommandEvent& event)
 {
     event.Skip();
-    EditingState& st = editingState();
-    YarbMap& doc = *st.document;
+    YarbMap& doc = document_.map();
     if (doc.map.baseTileset.empty()) {
         wxLogWarning(_("You need to set the base tileset path on\nthe Map tab before trying to import a layer, "
                        "sorry!"));
@@ -142,15 +136,13 @@ void PropertiesFrame::OnImportCSVAsNew(wxCommandEvent& event)
     }
     // A failed import leaves the list and the current layer as they were.
     bool padded = false;
-    if (documentEdits::importCsvAsNewLayer(st.editTarget(), path.ToStdWstring(), &padded)) reportImport(padded);
-    refreshCurrentLayer();
-    refreshLayers();
+    if (documentEdits::importCsvAsNewLayer(document_.editTarget(), path.ToStdWstring(), &padded)) reportImport(padded);
 }
 
 void PropertiesFrame::OnExportCSV(wxCommandEvent& event)
 {
     event.Skip();
-    Layer* layer = editingState().currentLayer;
+    Layer* layer = document_.currentLayer();
     if (!layer) {
         wxLogWarning(_("No layer selected!"));
         return;
@@ -162,5 +154,5 @@ void PropertiesFrame::OnExportCSV(wxCommandEvent& event)
 
 void PropertiesFrame::OnCurrentLayerCsvUpdateUI(wxUpdateUIEvent& event)
 {
-    event.Enable(editingState().currentLayer != nullptr);
+    event.Enable(document_.currentLayer() != nullptr);
 }

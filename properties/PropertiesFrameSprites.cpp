@@ -4,7 +4,8 @@
 
 #include "app/MyApplication.h"
 #include "history/DocumentEdits.h"
-#include "model/EditingState.h"
+#include "document/Document.h"
+#include "document/EditorSettings.h"
 #include "persistence/ConvertedImageFiles.h"
 #include "persistence/SpriteTypeFile.h"
 #include "properties/NameValueGrid.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-Prompter::FileRequest spriteTypeFileRequest(const wxString& message, bool save)
+Prompter::FileRequest spriteTypeFileRequest(const Document& document, const wxString& message, bool save)
 {
     Prompter::FileRequest request;
     request.message = message;
@@ -21,10 +22,9 @@ Prompter::FileRequest spriteTypeFileRequest(const wxString& message, bool save)
     request.save = save;
     request.name = "filedlg";
     // In the map's folder; an export proposes the map's name.
-    const EditingState& st = editingState();
-    request.defaultDir = st.mapFolder();
+    request.defaultDir = document.mapFolder();
     if (save) {
-        request.defaultFile = st.proposedFileName(L"yarbst");
+        request.defaultFile = document.proposedFileName(L"yarbst");
         request.extension = "yarbst";
     }
     return request;
@@ -34,14 +34,13 @@ Prompter::FileRequest spriteTypeFileRequest(const wxString& message, bool save)
 
 void PropertiesFrame::rebuildSpriteTypeList()
 {
-    EditingState& st = editingState();
     wxWindowUpdateLocker freeze(spriteTypeList);
     spriteTypeList->DeleteAllItems();
     long index = 0;
-    for (SpriteType& type : st.document->spriteTypeList.types) {
+    for (SpriteType& type : document_.map().spriteTypeList.types) {
         const long item = spriteTypeList->InsertItem(index++, type.name);
         spriteTypeList->SetItemPtrData(item, reinterpret_cast<wxUIntPtr>(&type));
-        if (&type == st.selectedSpriteType) {
+        if (&type == document_.selectedSpriteType()) {
             // Showing the selection is no new choice of the user.
             wxEventBlocker blocker(spriteTypeList);
             spriteTypeList->SetItemState(item, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
@@ -52,45 +51,41 @@ void PropertiesFrame::rebuildSpriteTypeList()
 void PropertiesFrame::fillSpritesPage()
 {
     rebuildSpriteTypeList();
-    nameValueGrid::fill(*spritePropGrid, editingState().defaultSpriteProperties, 5);
+    nameValueGrid::fill(*spritePropGrid, settings_.defaultSpriteProperties, 5);
 }
 
 void PropertiesFrame::OnSpriteTypeSelected(wxListEvent& event)
 {
-    editingState().selectedSpriteType = reinterpret_cast<SpriteType*>(spriteTypeList->GetItemData(event.GetIndex()));
+    document_.setSelectedSpriteType(reinterpret_cast<SpriteType*>(spriteTypeList->GetItemData(event.GetIndex())));
     event.Skip();
 }
 
 void PropertiesFrame::OnSpriteTypeAdd(wxCommandEvent& event)
 {
     event.Skip();
-    SpriteDlg dialog(nullptr, this);
+    SpriteDlg dialog(nullptr, this, &document_.map().convertedImages, document_.baseDirectory());
     if (wxGetApp().prompter().showModal(dialog) != wxID_OK) return;
-    documentEdits::addSpriteType(editingState().editTarget(), dialog.spriteType());
-    rebuildSpriteTypeList();
+    documentEdits::addSpriteType(document_.editTarget(), dialog.spriteType());
 }
 
 void PropertiesFrame::OnSpriteTypeModify(wxCommandEvent& event)
 {
     event.Skip();
-    SpriteType* selected = editingState().selectedSpriteType;
+    SpriteType* selected = document_.selectedSpriteType();
     if (!selected) {
         wxLogWarning(_("No sprite type selected!"));
         return;
     }
-    SpriteDlg dialog(selected, this);
+    SpriteDlg dialog(selected, this, &document_.map().convertedImages, document_.baseDirectory());
     if (wxGetApp().prompter().showModal(dialog) != wxID_OK) return;
     // The sprites keep pointing to the same type and show the change.
-    documentEdits::modifySpriteType(editingState().editTarget(), selected, dialog.spriteType());
-    rebuildSpriteTypeList();
-    repaintEditor();
+    documentEdits::modifySpriteType(document_.editTarget(), selected, dialog.spriteType());
 }
 
 void PropertiesFrame::OnSpriteTypeRemove(wxCommandEvent& event)
 {
     event.Skip();
-    EditingState& st = editingState();
-    SpriteType* selected = st.selectedSpriteType;
+    SpriteType* selected = document_.selectedSpriteType();
     if (!selected) {
         wxLogWarning(_("No sprite type selected!"));
         return;
@@ -100,28 +95,26 @@ void PropertiesFrame::OnSpriteTypeRemove(wxCommandEvent& event)
                            "continue?"),
                          selected->name);
     if (!wxGetApp().prompter().askYesNo(this, question, false)) return;
-    documentEdits::removeSpriteType(st.editTarget(), selected);  // with its sprites; no type is selected then
-    rebuildSpriteTypeList();
-    repaintEditor();
+    documentEdits::removeSpriteType(document_.editTarget(), selected);  // with its sprites; no type is selected then
 }
 
 void PropertiesFrame::OnSpritePropChanged(wxGridEvent& event)
 {
-    nameValueGrid::tidyAndCollect(*spritePropGrid, event.GetRow(), editingState().defaultSpriteProperties);
+    nameValueGrid::tidyAndCollect(*spritePropGrid, event.GetRow(), settings_.defaultSpriteProperties);
     event.Skip();
 }
 
 void PropertiesFrame::OnSpritePropClearValues(wxCommandEvent& event)
 {
     for (int r = 0; r < spritePropGrid->GetNumberRows(); ++r) spritePropGrid->SetCellValue(r, 1, wxString());
-    nameValueGrid::collect(*spritePropGrid, editingState().defaultSpriteProperties);
+    nameValueGrid::collect(*spritePropGrid, settings_.defaultSpriteProperties);
     event.Skip();
 }
 
 void PropertiesFrame::OnSpritePropClearAll(wxCommandEvent& event)
 {
     spritePropGrid->ClearGrid();
-    nameValueGrid::collect(*spritePropGrid, editingState().defaultSpriteProperties);
+    nameValueGrid::collect(*spritePropGrid, settings_.defaultSpriteProperties);
     event.Skip();
 }
 
@@ -129,13 +122,13 @@ void PropertiesFrame::OnExportSpriteTypesList(wxCommandEvent& event)
 {
     event.Skip();
     const wxString path =
-        wxGetApp().prompter().choosePath(this, spriteTypeFileRequest(_("Select export file"), true));
+        wxGetApp().prompter().choosePath(this, spriteTypeFileRequest(document_, _("Select export file"), true));
     if (path.empty()) return;
-    YarbMap& doc = *editingState().document;
+    YarbMap& doc = document_.map();
     // The file names the types' images: strips converted from a Tiled map go to disk first.
     if (!writeConvertedImages(doc)) return;
     const SpriteTypeList& types = doc.spriteTypeList;
-    if (exportSpriteTypes(path.ToStdWstring(), types, editingState().baseDirectory))
+    if (exportSpriteTypes(path.ToStdWstring(), types, document_.baseDirectory()))
         wxLogStatus(_("Exported %d sprite types to %s"), static_cast<int>(types.types.size()), path);
 }
 
@@ -149,13 +142,11 @@ void PropertiesFrame::OnImportSpriteTypesList(wxCommandEvent& event)
                              "continue with this action?"),
                            false))
         return;
-    const wxString path = prompter.chooseFile(this, spriteTypeFileRequest(_("Select import file"), false));
+    const wxString path = prompter.chooseFile(this, spriteTypeFileRequest(document_, _("Select import file"), false));
     if (path.empty()) return;
 
     // Read into a list of its own: the document changes only when the whole file was read.
     SpriteTypeList imported;
-    if (!importSpriteTypes(path.ToStdWstring(), imported, editingState().baseDirectory)) return;
-    documentEdits::importSpriteTypes(editingState().editTarget(), imported);  // clears the selected sprite type
-    rebuildSpriteTypeList();
-    refreshLayers();  // the layers page, the bounds and the editor window
+    if (!importSpriteTypes(path.ToStdWstring(), imported, document_.baseDirectory())) return;
+    documentEdits::importSpriteTypes(document_.editTarget(), imported);  // clears the selected sprite type
 }

@@ -6,9 +6,10 @@
 #include <wx/log.h>
 
 #include "editor/PictureConversion.h"
-#include "model/EditingState.h"
 
-SpriteDlg::SpriteDlg(const SpriteType* source, wxWindow* parent) : SpriteDlgGui(parent)
+SpriteDlg::SpriteDlg(const SpriteType* source, wxWindow* parent, const ConvertedImages* converted,
+                     const std::wstring& baseFolder)
+    : SpriteDlgGui(parent), converted_(converted), baseFolder_(baseFolder)
 {
     if (!source) return;
     spriteClass->ChangeValue(source->name);
@@ -25,9 +26,7 @@ void SpriteDlg::updatePreview()
     const int32_t frame = singleSprite->GetValue() ? -1 : tileIndex->GetValue();
     // The loader may lower the index to the last frame of the strip.
     // A strip converted from a Tiled map and not yet written is taken from the document.
-    const YarbMap* doc = editingState().document.get();
-    if (working_.loadFrom(frame, previewTileset->GetPath().ToStdWstring(), doc ? &doc->convertedImages : nullptr,
-                         editingState().baseDirectory))
+    if (working_.loadFrom(frame, previewTileset->GetPath().ToStdWstring(), converted_, baseFolder_))
         tileIndex->SetValue(std::max<int32_t>(working_.tileIndex, 0));  // a whole image shows 0
 
     if (working_.imgPath.empty()) {

@@ -1,5 +1,7 @@
 #pragma once
 #include "model/SpriteType.h"
+
+class ConvertedImages;
 #include "sprites/SpriteDlgGui.h"
 
 // The sprite type dialog. It works on a private working copy and never touches the document:
@@ -8,7 +10,11 @@ class SpriteDlg : public SpriteDlgGui {
 public:
     // With a source type the controls show it and its image, if it has one, is loaded into the
     // working copy.
-    explicit SpriteDlg(const SpriteType* source, wxWindow* parent);
+    // Strips converted from a Tiled map and not yet written are taken from `converted` (the
+    // document's) when the dialog loads them; relative image paths start at `baseFolder` (empty:
+    // the working directory).
+    SpriteDlg(const SpriteType* source, wxWindow* parent, const ConvertedImages* converted,
+              const std::wstring& baseFolder = {});
 
     // The working copy: name and creation code as confirmed, image path, index and image of
     // the last successful preview.
@@ -25,4 +31,6 @@ protected:
 
 private:
     SpriteType working_;
+    const ConvertedImages* converted_;
+    std::wstring baseFolder_;
 };

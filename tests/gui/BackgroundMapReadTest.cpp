@@ -25,9 +25,9 @@ TEST_F(GuiTest, TheMapGivenToTheProgramSaysWhatALoadSays)
 {
     addTestLayer(4, 2).name = L"First";
     const std::wstring path = tempDir().file(L"start.yarb");
-    state().baseDirectory = tempDir().path();
+    document().setBaseDirectory(tempDir().path());
     ASSERT_TRUE(saveMap(doc(), path));
-    state().baseDirectory = workingDirectory();
+    document().setBaseDirectory(workingDirectory());
     // Its tileset is gone: it opens after an image error.
     ASSERT_TRUE(wxRemoveFile(doc().layerList.front()->tileset.path.path));
     const std::wstring damaged = tempDir().file(L"damaged.yarb");
@@ -35,7 +35,7 @@ TEST_F(GuiTest, TheMapGivenToTheProgramSaysWhatALoadSays)
 
     ScopedCwd cwd(tempDir().path());
     for (const std::wstring& map : {path, damaged}) {
-        state().baseDirectory = tempDir().path();
+        document().setBaseDirectory(tempDir().path());
         const std::vector<LogCapture::Record> expected = messagesOfALoad(log, map);
         ASSERT_FALSE(expected.empty());
         restart(map);
@@ -43,17 +43,17 @@ TEST_F(GuiTest, TheMapGivenToTheProgramSaysWhatALoadSays)
     }
     // The damaged map left the default one; the first opened.
     EXPECT_TRUE(doc().layerList.layers.empty());
-    EXPECT_TRUE(state().currentMapPath.empty());
-    EXPECT_EQ(state().baseDirectory, tempDir().path());  // the working directory
+    EXPECT_TRUE(document().path().empty());
+    EXPECT_EQ(document().baseDirectory(), tempDir().path());  // the working directory
     restart(path);
-    EXPECT_EQ(state().currentMapPath, path);
-    ASSERT_NE(state().currentLayer, nullptr);
-    EXPECT_EQ(state().currentLayer->name, L"First");
+    EXPECT_EQ(document().path(), path);
+    ASSERT_NE(document().currentLayer(), nullptr);
+    EXPECT_EQ(document().currentLayer()->name, L"First");
 }
 
 TEST_F(GuiTest, AMapReadLeftUnfinishedSaysNothing)
 {
-    state().baseDirectory = tempDir().path();
+    document().setBaseDirectory(tempDir().path());
     {
         BackgroundMapRead read(tempDir().file(L"missing.yarb"));
     }

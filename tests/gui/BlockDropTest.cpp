@@ -97,8 +97,8 @@ TEST_F(BlockDropTest, UndoOfADeletionKeepsTheSelection)
 TEST_F(BlockDropTest, EmptyCellsOfAStampKeepWhatIsUnderThemUnlessShiftIsHeld)
 {
     layer->stamp = blockOf({"30"});
-    state().tileMode = EditingState::tilesComplex;
-    chooseTool(EditingState::toolPencil);
+    editorSettings().setTileMode(EditorSettings::tilesComplex);
+    chooseTool(EditorSettings::toolPencil);
     click(at(0, 0));
     EXPECT_EQ(tiles(CellRect{0, 0, 2, 1}), (std::vector<uint32_t>{3, 2}));
     click(at(0, 1), wxMOD_SHIFT);

@@ -40,7 +40,7 @@ protected:
     EditorCanvas& canvas() { return *editor().canvas; }
     wxImage render(int w, int h, float zoom = 1.0f, const wxRect& update = wxRect())
     {
-        state().editorZoom = zoom;
+        editorSettings().editorZoom = zoom;
         const wxRect area = update.IsEmpty() ? wxRect(0, 0, w, h) : update;
         return renderToImage(w, h, [&](wxDC& dc) { canvas().render(dc, area); });
     }
@@ -74,7 +74,7 @@ TEST_F(CanvasGridTest, LinesLieOnTheEdgesBetweenCellsOfTheCurrentLayerOnly)
     layer.pxOffsetX = 16;
     layer.pxOffsetY = 8;
     doc().layerList.updateBounds();
-    state().currentLayer = &layer;
+    document().setCurrentLayer(&layer);
     const wxImage plain = render(120, 80);
     canvas().showGrid = true;
     const wxImage img = render(120, 80);
@@ -110,7 +110,7 @@ TEST_F(CanvasGridTest, ShowsOnLightDarkAndMiddleTiles)
     Layer& layer = appendLayer(doc(), 3, 2, 16, 0);
     giveTileset(layer, strip);
     for (uint32_t c = 0; c < 3; ++c) layer.matrix.at(c, 0).tile = layer.matrix.at(c, 1).tile = c;
-    state().currentLayer = &layer;
+    document().setCurrentLayer(&layer);
     canvas().showGrid = true;
     const wxImage img = render(48, 32);
     // Every four pixels along an edge, at least one stands out clearly from the tile on each side.
@@ -139,9 +139,9 @@ TEST_F(CanvasGridTest, OnlyWhereCellsAreAtLeastFourPixelsWide)
     };
     for (const Case c : {Case{16, 0.25f, true}, Case{8, 0.25f, false}, Case{8, 0.5f, true}, Case{12, 0.25f, false},
                          Case{16, 16.0f, true}}) {
-        resetEditingState();
+        document().reset();
         Layer& layer = appendLayer(doc(), 4, 4, c.tileSize, 1);
-        state().currentLayer = &layer;
+        document().setCurrentLayer(&layer);
         const int side = int(c.tileSize * c.zoom);
         canvas().showGrid = false;
         const wxImage plain = render(4 * side + 4, 4 * side + 4, c.zoom);
@@ -155,7 +155,7 @@ TEST_F(CanvasGridTest, OnlyWhereCellsAreAtLeastFourPixelsWide)
 TEST_F(CanvasGridTest, APartialRepaintAndAScrolledOneMatchTheWholePicture)
 {
     Layer& layer = appendLayer(doc(), 100, 80, 16, 1);
-    state().currentLayer = &layer;
+    document().setCurrentLayer(&layer);
     canvas().showGrid = true;
     updateUI();
     const int w = 200, h = 120;

@@ -104,8 +104,8 @@ TEST_F(CustomTabTest, EditsAreStepsAndUndoShowsThePageAgain)
     processEvents();
     // The window's own edits leave the grid as the user arranged it.
     EXPECT_EQ(grid()->GetCellValue(3, 0), "Music");
-    EXPECT_EQ(state().history->actions.size(), 3u);
-    EXPECT_EQ(state().history->undoLabel(), "Undo custom values");
+    EXPECT_EQ(document().history().actions.size(), 3u);
+    EXPECT_EQ(document().history().undoLabel(), "Undo custom values");
 
     undo();
     EXPECT_TRUE(doc().customCode.empty());
@@ -118,7 +118,7 @@ TEST_F(CustomTabTest, EditsAreStepsAndUndoShowsThePageAgain)
     undo();
     EXPECT_TRUE(doc().customValues.empty());
     EXPECT_EQ(grid()->GetCellValue(0, 0), "");
-    EXPECT_FALSE(state().isModified());
+    EXPECT_FALSE(document().isModified());
     redo();
     redo();
     EXPECT_EQ(grid()->GetCellValue(0, 1), "m1");

@@ -29,7 +29,7 @@ protected:
 
     wxImage render(int w, int h, float zoom = 1.0f)
     {
-        state().editorZoom = zoom;
+        editorSettings().editorZoom = zoom;
         return renderToImage(w, h, [&](wxDC& dc) { canvas().render(dc, wxRect(0, 0, w, h)); });
     }
 
@@ -105,7 +105,7 @@ TEST_F(CanvasDrawTest, OnlyTilesFromTheLowestDrawnNumberToTheEndOfTheStripAreDra
     };
     for (const Case c : {Case{0, true, true}, Case{2, false, false}, Case{1, false, true}, Case{1, true, false}}) {
         settings.hideNonCollidable = c.hideMode;
-        state().currentLayer = c.current ? &layer : nullptr;
+        document().setCurrentLayer(c.current ? &layer : nullptr);
         const wxImage img = render(80, 20);
         EXPECT_EQ(pixelAt(img, 5, 5), white) << "tile 0 is below firstVisible";
         EXPECT_EQ(pixelAt(img, 21, 5), c.cell1Drawn ? tileColour(1) : white) << "mode " << c.hideMode;
@@ -125,7 +125,7 @@ TEST_F(CanvasDrawTest, HidingOptionsChooseTheLayersDrawnAndTheOutlineStays)
     }
     doc().layerList.updateBounds();
     Layer& b = *layers[1];
-    state().currentLayer = &b;
+    document().setCurrentLayer(&b);
     auto drawn = [&](const wxImage& img) {
         std::string s;
         for (int i = 0; i < 4; ++i) s += pixelAt(img, 20 * i + 8, 10) == tileColour(i + 1) ? "ABCD"[i] : '-';
@@ -155,7 +155,7 @@ TEST_F(CanvasDrawTest, TheCursorIsASquareOnTheCurrentLayerUnlessParallaxOrUnalig
     Layer& layer = appendLayer(doc(), 4, 4, 16, 1);
     layer.pxOffsetX = 8;
     doc().layerList.updateBounds();
-    state().currentLayer = &layer;
+    document().setCurrentLayer(&layer);
     canvas().tileCursorX = 2;
     canvas().tileCursorY = 1;
     const wxImage img = render(160, 100, 2.0f);
@@ -169,7 +169,7 @@ TEST_F(CanvasDrawTest, TheCursorIsASquareOnTheCurrentLayerUnlessParallaxOrUnalig
     settings.parallaxTest = true;
     EXPECT_EQ(pixelAt(render(160, 100, 2.0f), square.x, square.y + 10), tileColour(1));
     settings.parallaxTest = false;
-    state().tool = EditingState::toolSprite;
+    editorSettings().setTool(EditorSettings::toolSprite);
     EXPECT_EQ(pixelAt(render(160, 100, 2.0f), square.x, square.y + 10), tileColour(1));
     settings.alignToGrid = true;
     EXPECT_EQ(pixelAt(render(160, 100, 2.0f), square.x, square.y + 10), cursorBlue);
@@ -272,7 +272,7 @@ TEST_F(CanvasDrawTest, TheIdleUpdateTakesTheMapColourAndSize)
 {
     appendLayer(doc(), 10, 5, 16, 0);  // every cell below firstVisible: only background
     doc().map.bgColor = {12, 34, 56};
-    state().editorZoom = 2.0f;
+    editorSettings().editorZoom = 2.0f;
     updateUI();
     EXPECT_EQ(canvas().mapVirtualSize(), wxSize(322, 162));
     const wxImage img = render(40, 40, 2.0f);
@@ -283,7 +283,7 @@ TEST_F(CanvasDrawTest, ScrollingMovesTheDrawingAndTheMouseMappingAlike)
 {
     Layer& layer = appendLayer(doc(), 200, 4, 16, 1);
     layer.matrix.at(5, 0).tile = 3;
-    state().currentLayer = &layer;
+    document().setCurrentLayer(&layer);
     updateUI();  // the virtual size: 3201 pixels wide
     canvas().Scroll(50, 0);  // 1 pixel per unit
     ASSERT_EQ(canvas().CalcUnscrolledPosition(wxPoint(0, 0)), wxPoint(50, 0));

@@ -11,7 +11,7 @@ protected:
         GuiTest::SetUp();
         canvas().settingsSource = [this] { return settings; };
         layer = &appendLayer(doc(), 10, 10, 16, 0);
-        state().currentLayer = layer;
+        document().setCurrentLayer(layer);
         layer->selectedTile.tile = 3;
     }
 
@@ -37,7 +37,7 @@ protected:
 
 TEST_F(CanvasMouseTest, MotionShowsThePositionAndTheTileInTheStatusLabel)
 {
-    state().editorZoom = 2.0f;
+    editorSettings().editorZoom = 2.0f;
     layer->matrix.at(2, 1).tile = 7;
     move(70, 40);
     // The position text, then the number of the tile in that cell.
@@ -51,7 +51,7 @@ TEST_F(CanvasMouseTest, MotionShowsThePositionAndTheTileInTheStatusLabel)
     // Off the grid (the layer is shifted right): no cell part.
     layer->pxOffsetX = 40;
     doc().layerList.updateBounds();
-    state().editorZoom = 1.0f;
+    editorSettings().editorZoom = 1.0f;
     move(5, 300);
     EXPECT_EQ(status(), "Map Px[  5;300] | Layer Px[-35;300]");
 
@@ -103,17 +103,17 @@ TEST_F(CanvasMouseTest, UndoDuringAStrokeEndsItAndTheRestOfTheDragPaintsNothing)
 {
     leftDown(5, 5);
     move(21, 5, true);
-    EXPECT_TRUE(state().history->inGroup());
+    EXPECT_TRUE(document().history().inGroup());
     sendMenu(editor(), EditorFrameGui::ID_UNDO);
-    EXPECT_FALSE(state().history->inGroup());
+    EXPECT_FALSE(document().history().inGroup());
     EXPECT_EQ(layer->matrix.at(0, 0).tile, 0u);
     EXPECT_EQ(layer->matrix.at(1, 0).tile, 0u);
-    EXPECT_TRUE(state().history->canRedo());
+    EXPECT_TRUE(document().history().canRedo());
 
     move(37, 5, true);  // still dragging: the stroke is over
     leftUp(37, 5);
     EXPECT_EQ(layer->matrix.at(2, 0).tile, 0u);
-    EXPECT_TRUE(state().history->canRedo());  // nothing new replaced the undone stroke
+    EXPECT_TRUE(document().history().canRedo());  // nothing new replaced the undone stroke
 
     leftDown(5, 21);  // the next press starts a new stroke
     move(21, 21, true);
@@ -129,21 +129,21 @@ TEST_F(CanvasMouseTest, ALostCaptureOrAMissedReleaseEndsTheStroke)
     wxMouseCaptureLostEvent lost(canvas().GetId());
     lost.SetEventObject(&canvas());
     canvas().GetEventHandler()->ProcessEvent(lost);
-    EXPECT_FALSE(state().history->inGroup());
+    EXPECT_FALSE(document().history().inGroup());
     EXPECT_EQ(undoableSteps(), 1u);
 
     // The release happened outside the program: the next motion without the button ends it.
     leftDown(5, 21);
     move(21, 21, true);
     move(40, 21);
-    EXPECT_FALSE(state().history->inGroup());
+    EXPECT_FALSE(document().history().inGroup());
     EXPECT_FALSE(canvas().HasCapture());
     EXPECT_EQ(undoableSteps(), 2u);
 }
 
 TEST_F(CanvasMouseTest, ABucketDragGivesOneStepPerFill)
 {
-    state().tool = EditingState::toolBucket;
+    editorSettings().setTool(EditorSettings::toolBucket);
     for (uint32_t r = 0; r < 10; ++r) layer->matrix.at(4, r).tile = 7;  // a wall between two regions
     leftDown(5, 5);
     move(4 * 16 + 5, 5, true);
@@ -156,7 +156,7 @@ TEST_F(CanvasMouseTest, ABucketDragGivesOneStepPerFill)
 
 TEST_F(CanvasMouseTest, TheBucketFillsFromACellThatDiffersFromTheBrush)
 {
-    state().tool = EditingState::toolBucket;
+    editorSettings().setTool(EditorSettings::toolBucket);
     layer->matrix.at(5, 5).tile = 3;
     leftClick(5 * 16 + 2, 5 * 16 + 2);  // already the brush: nothing
     EXPECT_EQ(undoableSteps(), 0u);
@@ -183,7 +183,7 @@ TEST_F(CanvasMouseTest, ThePipetteCopiesTheWholeCellAndThePencilPaintsIt)
     EXPECT_EQ(layer->matrix.at(0, 0), (TileInfo{6, 4, 77, true}));
 
     // With the bucket chosen the right button still picks, and a drag picks every cell entered.
-    state().tool = EditingState::toolBucket;
+    editorSettings().setTool(EditorSettings::toolBucket);
     layer->matrix.at(4, 4).tile = 5;
     move(4 * 16 + 1, 4 * 16 + 1, false, true);
     EXPECT_EQ(layer->selectedTile.tile, 5u);
@@ -203,8 +203,8 @@ TEST_F(CanvasMouseTest, WhileTestingParallaxThePencilAndPipetteWarnButSpritesAre
         L"You can't pipette while testing parallaxing. Disable it at the Screen tab in the Properties window.";
     EXPECT_EQ(log.warnings(), (std::vector<std::wstring>{paint, paint, pipette}));
 
-    state().tool = EditingState::toolSprite;
-    state().selectedSpriteType = doc().spriteTypeList.addType();
+    editorSettings().setTool(EditorSettings::toolSprite);
+    document().setSelectedSpriteType(doc().spriteTypeList.addType());
     leftClick(30, 30);
     EXPECT_EQ(layer->spriteList.sprites.size(), 1u);
 }
@@ -213,9 +213,9 @@ TEST_F(CanvasMouseTest, SpritesAreCentredOnTheClickOrOnTheCellUnderIt)
 {
     SpriteType& type = *doc().spriteTypeList.addType();
     type.image = Picture(10, 10);
-    state().selectedSpriteType = &type;
-    state().tool = EditingState::toolSprite;
-    state().defaultSpriteProperties = {{L"health", L"3"}};
+    document().setSelectedSpriteType(&type);
+    editorSettings().setTool(EditorSettings::toolSprite);
+    editorSettings().defaultSpriteProperties = {{L"health", L"3"}};
 
     leftClick(30, 30);
     settings.alignToGrid = true;
@@ -243,7 +243,7 @@ TEST_F(CanvasMouseTest, ARightClickRemovesTheOlderOfTwoOverlappingSprites)
 {
     SpriteType& type = *doc().spriteTypeList.addType();
     type.image = Picture(16, 16);
-    state().tool = EditingState::toolSprite;
+    editorSettings().setTool(EditorSettings::toolSprite);
     layer->addSprite(&type, 10, 10);
     layer->addSprite(&type, 20, 20);
     rightClick(24, 24);
@@ -255,13 +255,13 @@ TEST_F(CanvasMouseTest, ARightClickRemovesTheOlderOfTwoOverlappingSprites)
 
 TEST_F(CanvasMouseTest, TheSpriteToolRefusesWithoutTypeLayerOrOnAHiddenLayer)
 {
-    state().tool = EditingState::toolSprite;
+    editorSettings().setTool(EditorSettings::toolSprite);
     leftClick(5, 5);
-    state().selectedSpriteType = doc().spriteTypeList.addType();
-    state().currentLayer = nullptr;
+    document().setSelectedSpriteType(doc().spriteTypeList.addType());
+    document().setCurrentLayer(nullptr);
     leftClick(5, 5);
     rightClick(5, 5);
-    state().currentLayer = layer;
+    document().setCurrentLayer(layer);
     layer->hidden = true;
     leftClick(5, 5);
     rightClick(5, 5);
@@ -272,7 +272,7 @@ TEST_F(CanvasMouseTest, TheSpriteToolRefusesWithoutTypeLayerOrOnAHiddenLayer)
 
     // The selection tool selects a cell and changes nothing (SelectionToolTest).
     layer->hidden = false;
-    state().tool = EditingState::toolSelection;
+    editorSettings().setTool(EditorSettings::toolSelection);
     leftClick(5, 5);
     rightClick(5, 5);
     EXPECT_EQ(undoableSteps(), 0u);
@@ -284,7 +284,7 @@ TEST_F(CanvasMouseTest, MovingRefreshesOnlyTheSquaresOfTheCellsLeftAndEntered)
 {
     std::vector<wxRect> refreshed;
     canvas().refreshRecord = &refreshed;
-    state().editorZoom = 2.0f;
+    editorSettings().editorZoom = 2.0f;
     move(5, 5);  // from (-1, -1), off the grid: only the new square
     EXPECT_EQ(refreshed, (std::vector<wxRect>{wxRect(-1, -1, 34, 34)}));
     refreshed.clear();
@@ -305,7 +305,7 @@ TEST_F(CanvasMouseTest, MovingRefreshesOnlyTheSquaresOfTheCellsLeftAndEntered)
 
 TEST_F(CanvasMouseTest, UndoAndRedoRepaintOnlyTheCellsTheyChange)
 {
-    state().editorZoom = 2.0f;
+    editorSettings().editorZoom = 2.0f;
     leftClick(40, 70);  // cell (1, 2)
     std::vector<wxRect> refreshed;
     canvas().refreshRecord = &refreshed;
@@ -331,8 +331,8 @@ TEST_F(CanvasMouseTest, TheSettingsComeFromThePropertiesWindowControls)
 
     SpriteType& type = *doc().spriteTypeList.addType();
     type.image = Picture(10, 10);
-    state().selectedSpriteType = &type;
-    state().tool = EditingState::toolSprite;
+    document().setSelectedSpriteType(&type);
+    editorSettings().setTool(EditorSettings::toolSprite);
     properties().alignToGridCheck->SetValue(true);
     leftClick(17, 30);
     ASSERT_EQ(layer->spriteList.sprites.size(), 1u);

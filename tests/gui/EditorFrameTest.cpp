@@ -51,7 +51,7 @@ protected:
     bool enabled(int id) { return editor().GetMenuBar()->IsEnabled(id); }
     void paint(Layer& layer, int x, int y, uint32_t tile)
     {
-        state().history->addAction(std::make_unique<EditorActionPaint>(&layer, x, y, tileCell(tile)));
+        document().history().addAction(std::make_unique<EditorActionPaint>(&layer, x, y, tileCell(tile)));
     }
 };
 
@@ -156,7 +156,7 @@ TEST_F(EditorFrameTest, IdleUpdateShowsTitleLayerAndEnablesTheCommands)
 
     Layer& layer = addTestLayer(4, 3);
     layer.name = L"Back ground";
-    state().currentMapPath = L"/some/where/level1.yarb";
+    document().setPath(L"/some/where/level1.yarb");
     updateUI();
     EXPECT_EQ(editor().GetTitle(), "level1 - " + programTitle);
     EXPECT_EQ(editor().layerName->GetLabel(), "Back ground");
@@ -174,8 +174,7 @@ TEST_F(EditorFrameTest, UndoAndRedoLabelsFollowTheHistory)
     EXPECT_EQ(label(1011), "Can't redo\tCtrl+Shift+Z");
     EXPECT_FALSE(enabled(1011));
 
-    state().history->addAction(
-        std::make_unique<EditorActionFloodFill>(&layer, 0, 0, tileCell(3), state().document->uidCounter));
+    document().history().addAction(std::make_unique<EditorActionFloodFill>(&layer, 0, 0, tileCell(3), doc().uidCounter));
     sendMenu(editor(), 1010);
     updateUI();
     EXPECT_EQ(layer.matrix.at(0, 0).tile, 0u);
@@ -206,21 +205,21 @@ TEST_F(EditorFrameTest, ClipboardAndSelectionCommandsAreAlwaysThereAndSayWhenNot
     for (int id : {1014, 1013}) sendMenu(editor(), id);
     updateUI();
     EXPECT_EQ(layer.matrix.array, cells);
-    EXPECT_EQ(state().history->undoLabel(), "Undo draw tile");
-    EXPECT_EQ(state().currentLayer, &layer);
+    EXPECT_EQ(document().history().undoLabel(), "Undo draw tile");
+    EXPECT_EQ(document().currentLayer(), &layer);
     for (int id : {1007, 1008, 1009, 1013, 1014}) EXPECT_TRUE(enabled(id)) << id;
 }
 
 TEST_F(EditorFrameTest, NewMapWithoutChangesAsksNothing)
 {
     addTestLayer(4, 3);
-    state().markSaved();
-    state().currentMapPath = L"/maps/old.yarb";
+    document().markSaved();
+    document().setPath(L"/maps/old.yarb");
     sendMenu(editor(), fileMenu("New Map"));
     EXPECT_TRUE(prompter().saveQuestions.empty());
     EXPECT_TRUE(prompter().yesNoQuestions.empty());
     EXPECT_TRUE(doc().layerList.layers.empty());
-    EXPECT_TRUE(state().currentMapPath.empty());
+    EXPECT_TRUE(document().path().empty());
 }
 
 TEST_F(EditorFrameTest, NewMapStartsFromScratch)
@@ -228,9 +227,9 @@ TEST_F(EditorFrameTest, NewMapStartsFromScratch)
     Layer& layer = addTestLayer(4, 3);
     paint(layer, 0, 0, 1);
     doc().spriteTypeList.addType();
-    state().selectedSpriteType = &doc().spriteTypeList.types.front();
-    state().currentMapPath = L"/maps/old.yarb";
-    state().baseDirectory = L"/maps/";
+    document().setSelectedSpriteType(&doc().spriteTypeList.types.front());
+    document().setPath(L"/maps/old.yarb");
+    document().setBaseDirectory(L"/maps/");
     updateUI();
     prompter().answerSave(Prompter::SaveChoice::dontSave);
     sendMenu(editor(), fileMenu("New Map"));
@@ -239,13 +238,13 @@ TEST_F(EditorFrameTest, NewMapStartsFromScratch)
     EXPECT_EQ(prompter().saveQuestions[0].message, "Save changes to \"old.yarb\" before starting a new map?");
     EXPECT_TRUE(doc().layerList.layers.empty());
     EXPECT_EQ(doc().map.name, L"New map");
-    EXPECT_EQ(state().currentLayer, nullptr);
-    EXPECT_EQ(state().selectedSpriteType, nullptr);
-    EXPECT_TRUE(state().currentMapPath.empty());
-    EXPECT_EQ(state().baseDirectory, workingDirectory());
-    EXPECT_FALSE(state().history->canUndo());
-    EXPECT_FALSE(state().history->canRedo());
-    EXPECT_FALSE(state().isModified());
+    EXPECT_EQ(document().currentLayer(), nullptr);
+    EXPECT_EQ(document().selectedSpriteType(), nullptr);
+    EXPECT_TRUE(document().path().empty());
+    EXPECT_EQ(document().baseDirectory(), workingDirectory());
+    EXPECT_FALSE(document().history().canUndo());
+    EXPECT_FALSE(document().history().canRedo());
+    EXPECT_FALSE(document().isModified());
     EXPECT_EQ(editor().GetTitle(), programTitle);
     EXPECT_EQ(editor().layerName->GetLabel(), "(none)");
     EXPECT_EQ(editor().layerName->GetForegroundColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
@@ -255,16 +254,16 @@ TEST_F(EditorFrameTest, NewMapStartsFromScratch)
 TEST_F(EditorFrameTest, CancelledFileDialogsChangeNothing)
 {
     Layer& layer = addTestLayer(4, 3);
-    state().baseDirectory = L"/maps/";
+    document().setBaseDirectory(L"/maps/");
     prompter().cancelFile();
     sendMenu(editor(), fileMenu("Load Map"));
     prompter().cancelFile();
     sendMenu(editor(), fileMenu("Save Map"));  // no map path yet: asks like Save as
     prompter().cancelFile();
     sendMenu(editor(), fileMenu("Save Map as..."));
-    EXPECT_EQ(state().currentLayer, &layer);
-    EXPECT_EQ(state().baseDirectory, L"/maps/");
-    EXPECT_TRUE(state().currentMapPath.empty());
+    EXPECT_EQ(document().currentLayer(), &layer);
+    EXPECT_EQ(document().baseDirectory(), L"/maps/");
+    EXPECT_TRUE(document().path().empty());
     EXPECT_TRUE(log.records.empty());
 
     ASSERT_EQ(prompter().fileQuestions.size(), 3u);
@@ -325,14 +324,14 @@ TEST_F(EditorFrameTest, ZoomChoiceSetsTheZoomAndTheCanvasFollows)
     addTestLayer(20, 10);  // 320 x 160 pixels
     doc().layerList.updateBounds();
     selectChoice(*editor().zoomChoice, "1600");
-    EXPECT_FLOAT_EQ(state().editorZoom, 16.0f);
+    EXPECT_FLOAT_EQ(editorSettings().editorZoom, 16.0f);
     updateUI();
     const wxSize expected(doc().layerList.pxWidth * 16, doc().layerList.pxHeight * 16);
     EXPECT_EQ(editor().canvas->mapVirtualSize(), expected);
     EXPECT_EQ(editor().canvas->GetVirtualSize(), expected);
 
     selectChoice(*editor().zoomChoice, "25");
-    EXPECT_FLOAT_EQ(state().editorZoom, 0.25f);
+    EXPECT_FLOAT_EQ(editorSettings().editorZoom, 0.25f);
     updateUI();
     EXPECT_EQ(editor().canvas->mapVirtualSize(),
               wxSize(int(doc().layerList.pxWidth * 0.25f), int(doc().layerList.pxHeight * 0.25f)));

@@ -145,7 +145,7 @@ TEST_F(ImportExportTabTest, ExportAllChecksEveryNameBeforeWritingAnyFile)
 {
     const std::wstring home = folder(L"home"), maps = folder(L"home/project/maps"), csv = folder(L"home/project/csv");
     writeFileBytes(home + L"/.bashrc", "alias ll='ls -l'\n");
-    state().baseDirectory = maps + L"/";
+    document().setBaseDirectory(maps + L"/");
     const auto reset = [&] {
         doc().map.name = L"level one";
         doc().map.updateNames();
@@ -256,7 +256,7 @@ TEST_F(ImportExportTabTest, ExportOfTheCsvFilesOnly)
     log.clear();
 
     // No layers: nothing written, nothing said.
-    resetEditingState();
+    document().reset();
     restart();
     const std::wstring empty = folder(L"empty");
     setFolders(empty, std::wstring());
@@ -300,7 +300,7 @@ TEST_F(ImportExportTabTest, ImportAsANewLayerNamesItAfterTheFile)
     EXPECT_EQ(added->matrix.width, 3u);
     EXPECT_EQ(added->matrix.at(2, 1).tile, 3u);
     EXPECT_EQ(added->tileset.tileCount, 4);
-    EXPECT_EQ(state().currentLayer, added);
+    EXPECT_EQ(document().currentLayer(), added);
     // Success is a line in the status bar, not a dialog.
     EXPECT_TRUE(log.records.empty());
     EXPECT_EQ(log.statuses, std::vector<std::wstring>{L"Importing has been successful!"});
@@ -321,7 +321,7 @@ TEST_F(ImportExportTabTest, ImportAsANewLayerNamesItAfterTheFile)
     EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"Empty file " + dir.file(L"empty.csv")});
     EXPECT_TRUE(log.statuses.empty());
     EXPECT_EQ(doc().layerList.size(), 3u);
-    EXPECT_EQ(state().currentLayer, added);
+    EXPECT_EQ(document().currentLayer(), added);
     EXPECT_EQ(rowNames(), (std::vector<std::wstring>{L"top", L"tiles", L"tiles 2"}));
 
     // So does a tile the base strip of 4 tiles does not have.
@@ -502,8 +502,8 @@ TEST_F(ImportExportTabTest, TypingIsOneStepPerFieldAndUndoShowsTheOldSettings)
     check(frame().useBaseClassCheck, false);
     processEvents();
     EXPECT_EQ(frame().packageText->GetValue(), "com");  // the window's own change is left as typed
-    EXPECT_EQ(state().history->actions.size(), 3u);  // the package, the folder, the check box
-    EXPECT_EQ(state().history->undoLabel(), "Undo map settings");
+    EXPECT_EQ(document().history().actions.size(), 3u);  // the package, the folder, the check box
+    EXPECT_EQ(document().history().undoLabel(), "Undo map settings");
 
     undo();
     EXPECT_TRUE(frame().useBaseClassCheck->GetValue());
@@ -513,5 +513,5 @@ TEST_F(ImportExportTabTest, TypingIsOneStepPerFieldAndUndoShowsTheOldSettings)
     undo();
     EXPECT_EQ(frame().packageText->GetValue(), "");
     EXPECT_TRUE(doc().importExport.package.empty());
-    EXPECT_FALSE(state().isModified());
+    EXPECT_FALSE(document().isModified());
 }

@@ -41,8 +41,8 @@ TEST_F(MapFilesTest, SaveAsNamesTheMapAndSaveWritesItAgain)
     EXPECT_TRUE(log.records.empty());
     EXPECT_EQ(log.statuses, std::vector<std::wstring>{L"Saved " + path});
     EXPECT_TRUE(wxFileName::FileExists(path));
-    EXPECT_EQ(state().currentMapPath, path);
-    EXPECT_EQ(state().baseDirectory, tempDir().file(L"maps/"));
+    EXPECT_EQ(document().path(), path);
+    EXPECT_EQ(document().baseDirectory(), tempDir().file(L"maps/"));
     // The title follows at once, before any idle time.
     EXPECT_EQ(editor().GetTitle(), "level1 - " + programTitle);
 
@@ -59,7 +59,7 @@ TEST_F(MapFilesTest, SaveAsNamesTheMapAndSaveWritesItAgain)
 TEST_F(MapFilesTest, AFailedSaveAsKeepsTheMapPathAndBaseDirectory)
 {
     const std::wstring path = saveAs(L"first.yarb");
-    ASSERT_EQ(state().currentMapPath, path);
+    ASSERT_EQ(document().path(), path);
     wxFileName::Mkdir(tempDir().file(L"folder.yarb"));
     const std::wstring folder = tempDir().file(L"folder.yarb");
     // The application's log puts the first save's status in the message field.
@@ -69,8 +69,8 @@ TEST_F(MapFilesTest, AFailedSaveAsKeepsTheMapPathAndBaseDirectory)
     ASSERT_FALSE(log.errors().empty());
     EXPECT_EQ(log.errors().back(), L"Error saving Yarb map at path: " + folder + L"\nIs a directory");
     EXPECT_EQ(log.statuses.size(), 1u);  // only the first save succeeded
-    EXPECT_EQ(state().currentMapPath, path);
-    EXPECT_EQ(state().baseDirectory, tempDir().path());
+    EXPECT_EQ(document().path(), path);
+    EXPECT_EQ(document().baseDirectory(), tempDir().path());
     // No "Saved ..." of the first file stays in the message field.
     EXPECT_EQ(editor().statusBar->GetStatusText(EditorFrame::STATUS_MESSAGE), "");
     EXPECT_EQ(editor().GetTitle(), "first - " + programTitle);
@@ -87,22 +87,22 @@ TEST_F(MapFilesTest, LoadMakesTheFirstLayerCurrentAndForgetsTheOldDocument)
 
     // Something in the history and a selected sprite type that belong to the old document.
     Layer& old = addTestLayer(2, 2);
-    state().history->addAction(std::make_unique<EditorActionPaint>(&old, 0, 0, TileInfo{1, -1, 0, false}));
+    document().history().addAction(std::make_unique<EditorActionPaint>(&old, 0, 0, TileInfo{1, -1, 0, false}));
     doc().spriteTypeList.addType();
-    state().selectedSpriteType = &doc().spriteTypeList.types.front();
+    document().setSelectedSpriteType(&doc().spriteTypeList.types.front());
 
     prompter().answerSave(Prompter::SaveChoice::dontSave);
     load(path);
     EXPECT_TRUE(log.errors().empty());
-    EXPECT_EQ(state().currentMapPath, path);
-    EXPECT_EQ(state().baseDirectory, tempDir().file(L"maps/"));
+    EXPECT_EQ(document().path(), path);
+    EXPECT_EQ(document().baseDirectory(), tempDir().file(L"maps/"));
     ASSERT_EQ(doc().layerList.layers.size(), 2u);
-    ASSERT_NE(state().currentLayer, nullptr);
-    EXPECT_EQ(state().currentLayer, doc().layerList.front());
-    EXPECT_EQ(state().currentLayer->name, L"Top");
-    EXPECT_FALSE(state().history->canUndo());
-    EXPECT_FALSE(state().history->canRedo());
-    EXPECT_EQ(state().selectedSpriteType, nullptr);
+    ASSERT_NE(document().currentLayer(), nullptr);
+    EXPECT_EQ(document().currentLayer(), doc().layerList.front());
+    EXPECT_EQ(document().currentLayer()->name, L"Top");
+    EXPECT_FALSE(document().history().canUndo());
+    EXPECT_FALSE(document().history().canRedo());
+    EXPECT_EQ(document().selectedSpriteType(), nullptr);
     updateUI();
     EXPECT_EQ(editor().GetTitle(), "level1 - " + programTitle);
     EXPECT_EQ(editor().layerName->GetLabel(), "Top");
@@ -112,7 +112,7 @@ TEST_F(MapFilesTest, AFailedLoadLeavesEverythingAsItWas)
 {
     Layer& layer = addTestLayer(4, 4);
     const std::wstring path = saveAs(L"current.yarb");
-    state().history->addAction(std::make_unique<EditorActionPaint>(&layer, 1, 1, TileInfo{2, -1, 0, false}));
+    document().history().addAction(std::make_unique<EditorActionPaint>(&layer, 1, 1, TileInfo{2, -1, 0, false}));
     wxFileName::Mkdir(tempDir().file(L"other"));
     const std::wstring missing = tempDir().file(L"other/missing.yarb");
 
@@ -120,14 +120,14 @@ TEST_F(MapFilesTest, AFailedLoadLeavesEverythingAsItWas)
     load(missing);
     EXPECT_EQ(log.errors(),
               std::vector<std::wstring>{L"Error loading Yarb map from path: " + missing + L"\nNo such file or directory"});
-    EXPECT_EQ(state().currentMapPath, path);
-    EXPECT_EQ(state().baseDirectory, tempDir().path());
-    EXPECT_EQ(state().currentLayer, &layer);
+    EXPECT_EQ(document().path(), path);
+    EXPECT_EQ(document().baseDirectory(), tempDir().path());
+    EXPECT_EQ(document().currentLayer(), &layer);
     updateUI();
     EXPECT_EQ(editor().GetTitle(), "*current - " + programTitle);  // the stroke is still unsaved
     EXPECT_EQ(editor().layerName->GetLabel(), layer.name);
     // The document was not replaced: its history still holds.
-    EXPECT_TRUE(state().history->canUndo());
+    EXPECT_TRUE(document().history().canUndo());
     sendMenu(editor(), 1010);
     EXPECT_EQ(layer.matrix.at(1, 1).tile, 0u);
 }
@@ -153,7 +153,7 @@ TEST_F(MapFilesTest, AStoppedLoadLeavesEverythingAsItWas)
     Layer& layer = addTestLayer(4, 4);
     layer.name = L"Open";
     const std::wstring open = saveAs(L"open.yarb");
-    state().history->addAction(std::make_unique<EditorActionPaint>(&layer, 1, 1, TileInfo{2, -1, 0, false}));
+    document().history().addAction(std::make_unique<EditorActionPaint>(&layer, 1, 1, TileInfo{2, -1, 0, false}));
     updateUI();
     const wxString title = editor().GetTitle();
     log.clear();
@@ -172,10 +172,10 @@ TEST_F(MapFilesTest, AStoppedLoadLeavesEverythingAsItWas)
     EXPECT_TRUE(log.statuses.empty());
     ASSERT_EQ(doc().layerList.size(), 1u);
     EXPECT_EQ(doc().layerList.front(), &layer);
-    EXPECT_EQ(state().currentLayer, &layer);
-    EXPECT_EQ(state().currentMapPath, open);
-    EXPECT_EQ(state().baseDirectory, tempDir().path());
-    EXPECT_TRUE(state().history->canUndo());
+    EXPECT_EQ(document().currentLayer(), &layer);
+    EXPECT_EQ(document().path(), open);
+    EXPECT_EQ(document().baseDirectory(), tempDir().path());
+    EXPECT_TRUE(document().history().canUndo());
     updateUI();
     EXPECT_EQ(editor().GetTitle(), title);
 
@@ -191,7 +191,7 @@ TEST_F(MapFilesTest, AStoppedLoadLeavesEverythingAsItWas)
     // Before the windows show; the user has waited for the program's start already.
     EXPECT_EQ(prompter().progresses.back().parent, nullptr);
     EXPECT_GT(prompter().progresses.back().waitedMs, 0);
-    EXPECT_EQ(state().currentMapPath, path);
+    EXPECT_EQ(document().path(), path);
 }
 
 TEST_F(GuiTest, StartsOnTheMapOfTheCommandLine)
@@ -199,14 +199,14 @@ TEST_F(GuiTest, StartsOnTheMapOfTheCommandLine)
     addTestLayer(4, 2).name = L"First";
     addTestLayer(4, 2).name = L"Second";
     const std::wstring path = tempDir().file(L"start.yarb");
-    state().baseDirectory = tempDir().path();  // paths are written relative to the map's folder, as Save As does
+    document().setBaseDirectory(tempDir().path());  // paths are written relative to the map's folder, as Save As does
     ASSERT_TRUE(saveMap(doc(), path));
-    state().baseDirectory = workingDirectory();
+    document().setBaseDirectory(workingDirectory());
     restart(path);
     EXPECT_TRUE(log.errors().empty());
-    EXPECT_EQ(state().currentMapPath, path);
-    ASSERT_NE(state().currentLayer, nullptr);
-    EXPECT_EQ(state().currentLayer->name, L"First");
-    EXPECT_EQ(state().baseDirectory, tempDir().path());
+    EXPECT_EQ(document().path(), path);
+    ASSERT_NE(document().currentLayer(), nullptr);
+    EXPECT_EQ(document().currentLayer()->name, L"First");
+    EXPECT_EQ(document().baseDirectory(), tempDir().path());
     EXPECT_TRUE(editor().IsShown());
 }

@@ -97,7 +97,7 @@ protected:
         processEvents();
         // 6400 x 4800 map pixels: room to scroll at every zoom.
         layer = &appendLayer(doc(), 400, 300, 16, 1);
-        state().currentLayer = layer;
+        document().setCurrentLayer(layer);
         updateUI();
         ASSERT_EQ(canvas().GetVirtualSize(), wxSize(6401, 4801));  // the bounds have one pixel more
         ASSERT_GT(canvas().GetClientSize().x, 400);
@@ -137,9 +137,9 @@ TEST_F(NavigationTest, CtrlWheelZoomsOneChoiceItemPerNotchKeepingThePointUnderTh
 
     // GTK's smooth scrolling sends a notch in parts: the zoom changes when they make a whole one.
     for (int i = 0; i < 3; ++i) sendWheel(canvas(), mouse, 30, ctrl);
-    EXPECT_FLOAT_EQ(state().editorZoom, 1.0f);
+    EXPECT_FLOAT_EQ(editorSettings().editorZoom, 1.0f);
     sendWheel(canvas(), mouse, 30, ctrl);
-    EXPECT_FLOAT_EQ(state().editorZoom, 2.0f);
+    EXPECT_FLOAT_EQ(editorSettings().editorZoom, 2.0f);
     EXPECT_EQ(zoomShown(), "200");
     EXPECT_EQ(zoomStatus(), "200%");
     EXPECT_EQ(canvas().GetVirtualSize(), wxSize(12802, 9602));
@@ -149,7 +149,7 @@ TEST_F(NavigationTest, CtrlWheelZoomsOneChoiceItemPerNotchKeepingThePointUnderTh
     EXPECT_EQ(zoomShown(), "300");
     EXPECT_EQ(mapUnder(mouse), point);
     sendWheel(canvas(), mouse, 5 * 120, ctrl);  // past the last item: held there
-    EXPECT_FLOAT_EQ(state().editorZoom, 16.0f);
+    EXPECT_FLOAT_EQ(editorSettings().editorZoom, 16.0f);
     EXPECT_EQ(zoomStatus(), "1600%");
     EXPECT_EQ(mapUnder(mouse), point);
 
@@ -191,12 +191,12 @@ TEST_F(NavigationTest, MenuKeysAndChoiceZoomAboutTheMiddleOfTheView)
     EXPECT_EQ(mapUnder(centre), point);
     EXPECT_EQ(view(), wxPoint(2000, 1500));
     sendMenu(editor(), viewMenu("Zoom out"));
-    EXPECT_FLOAT_EQ(state().editorZoom, 0.5f);
+    EXPECT_FLOAT_EQ(editorSettings().editorZoom, 0.5f);
     EXPECT_LE(mapUnder(centre).x, point.x);
     EXPECT_GT(mapUnder(centre).x + 2, point.x);
 
     selectChoice(*editor().zoomChoice, "400");
-    EXPECT_FLOAT_EQ(state().editorZoom, 4.0f);
+    EXPECT_FLOAT_EQ(editorSettings().editorZoom, 4.0f);
     EXPECT_EQ(zoomStatus(), "400%");
     EXPECT_EQ(mapUnder(centre).x, point.x);
 
@@ -206,7 +206,7 @@ TEST_F(NavigationTest, MenuKeysAndChoiceZoomAboutTheMiddleOfTheView)
     ASSERT_TRUE(keys && keys->IsOk());
 
     // The zoom set any other way shows in the choice and the status bar at the next update.
-    state().editorZoom = 8.0f;
+    editorSettings().editorZoom = 8.0f;
     updateUI();
     EXPECT_EQ(zoomShown(), "800");
     EXPECT_EQ(zoomStatus(), "800%");
@@ -228,7 +228,7 @@ TEST_F(NavigationTest, MiddleButtonDragsTheViewPixelForPixelAtEveryZoom)
         sendButton(canvas(), wxEVT_MOTION, wxPoint(100, 100), false, false);
         EXPECT_EQ(view(), wxPoint(738, 527)) << "the drag ended with the button";
     }
-    EXPECT_FALSE(state().history->canUndo());
+    EXPECT_FALSE(document().history().canUndo());
 }
 
 TEST_F(NavigationTest, SpaceTurnsTheLeftButtonIntoADragOfTheView)
@@ -243,7 +243,7 @@ TEST_F(NavigationTest, SpaceTurnsTheLeftButtonIntoADragOfTheView)
     sendButton(canvas(), wxEVT_LEFT_UP, wxPoint(200, 150), false, false);
     EXPECT_EQ(view(), wxPoint(500, 450));
     // Nothing was painted.
-    EXPECT_FALSE(state().history->canUndo());
+    EXPECT_FALSE(document().history().canUndo());
     for (const TileInfo& cell : layer->matrix.array) ASSERT_EQ(cell.tile, 1u);
 
     // Without Space the left button paints again.
@@ -251,7 +251,7 @@ TEST_F(NavigationTest, SpaceTurnsTheLeftButtonIntoADragOfTheView)
     sendButton(canvas(), wxEVT_LEFT_DOWN, wxPoint(10, 10), true, false);
     sendButton(canvas(), wxEVT_LEFT_UP, wxPoint(10, 10), false, false);
     EXPECT_EQ(view(), wxPoint(500, 450));
-    EXPECT_TRUE(state().history->canUndo());
+    EXPECT_TRUE(document().history().canUndo());
     const CanvasMapping::Point cell{(500 + 10) / 2 / 16, (450 + 10) / 2 / 16};
     EXPECT_EQ(layer->matrix.at(uint32_t(cell.x), uint32_t(cell.y)).tile, 5u);
 
@@ -279,7 +279,7 @@ TEST_F(NavigationTest, WheelScrollsDownAndShiftWheelSideways)
     EXPECT_EQ(view(), wxPoint(1000, 1024));
     sendWheel(canvas(), mouse, 120, 0, wxMOUSE_WHEEL_HORIZONTAL);  // a tilt wheel or touchpad to the right
     EXPECT_EQ(view(), wxPoint(1048, 1024));
-    EXPECT_FLOAT_EQ(state().editorZoom, 1.0f);
+    EXPECT_FLOAT_EQ(editorSettings().editorZoom, 1.0f);
 }
 
 TEST_F(NavigationTest, ArrowKeysScrollATileOfTheCurrentLayerShiftArrowsAScreen)
@@ -303,7 +303,7 @@ TEST_F(NavigationTest, ArrowKeysScrollATileOfTheCurrentLayerShiftArrowsAScreen)
 
     // Another layer's tiles: 8 pixels at 200 %.
     Layer& small = appendLayer(doc(), 10, 10, 8, 1);
-    state().currentLayer = &small;
+    document().setCurrentLayer(&small);
     sendKey(canvas(), wxEVT_KEY_DOWN, WXK_LEFT);
     EXPECT_EQ(view(), wxPoint(1000 + screen.x - 16, 1032 + screen.y));
     // Ctrl+arrow is not a scroll key.
@@ -346,7 +346,7 @@ TEST_F(NavigationTest, PaletteZoomsWithCtrlWheelKeepingTheTileUnderTheMouse)
         sendMouse(strip, wxEVT_LEFT_DOWN, square.x + square.width / 2, mouse.y, true);
         EXPECT_EQ(long(layer->selectedTile.tile), tile);
     }
-    EXPECT_FLOAT_EQ(state().paletteZoom, 4.0f);
+    EXPECT_FLOAT_EQ(editorSettings().paletteZoom, 4.0f);
     const int wide = strip.GetClientSize().x / 64;
     EXPECT_EQ(strip.stripVirtualSize(), wxSize(wide * 64, (64 + wide - 1) / wide * 64));
 

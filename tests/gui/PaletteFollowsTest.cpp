@@ -28,7 +28,7 @@ protected:
         second = addLayer(L"second", 4, 3, stripB);
         second->selectedTile.tile = 5;
         refreshWith(first);
-        state().markSaved();
+        document().markSaved();
         palette().canvas->refreshCount = &refreshes;
         refreshes = 0;
     }
@@ -39,7 +39,7 @@ protected:
     {
         processEvents();
         EXPECT_GT(refreshes, 0) << "the palette was not repainted";
-        ASSERT_EQ(state().currentLayer, layer);
+        ASSERT_EQ(document().currentLayer(), layer);
         PaletteCanvas& canvas = *palette().canvas;
         if (!layer) {
             EXPECT_EQ(canvas.stripVirtualSize(), wxSize(0, 0));
@@ -151,11 +151,11 @@ TEST_F(PaletteFollowsTest, TheCanvasToolsUndoAndRedo)
     }
 
     refreshes = 0;
-    state().tool = EditingState::toolSprite;
-    state().selectedSpriteType = doc().spriteTypeList.addType();
+    editorSettings().setTool(EditorSettings::toolSprite);
+    document().setSelectedSpriteType(doc().spriteTypeList.addType());
     sendMouse(editorCanvas(), wxEVT_LEFT_DOWN, 5, 5, true);
     ASSERT_EQ(first->spriteList.sprites.size(), 1u);
-    state().tool = EditingState::toolPencil;
+    editorSettings().setTool(EditorSettings::toolPencil);
     expectPaletteShows(first);
 }
 
@@ -164,7 +164,7 @@ TEST_F(PaletteFollowsTest, NewMapAndLoad)
     // A map whose first layer has the other strip.
     const std::wstring path = dir.file(L"other.yarb");
     std::swap(doc().layerList.layers.front(), doc().layerList.layers.back());
-    state().baseDirectory = dir.path();
+    document().setBaseDirectory(dir.path());
     ASSERT_TRUE(saveMap(doc(), path));
 
     sendMenu(editor(), menuId(editor(), "File", "New Map"));
@@ -173,8 +173,8 @@ TEST_F(PaletteFollowsTest, NewMapAndLoad)
     refreshes = 0;
     prompter().answerFile(path);
     sendMenu(editor(), menuId(editor(), "File", "Load Map"));
-    ASSERT_EQ(state().currentLayer->tileset.tileSize, 12u);
-    expectPaletteShows(state().currentLayer);
+    ASSERT_EQ(document().currentLayer()->tileset.tileSize, 12u);
+    expectPaletteShows(document().currentLayer());
 }
 
 TEST_F(PaletteFollowsTest, SpriteTypeImport)

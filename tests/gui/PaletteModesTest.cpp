@@ -9,7 +9,7 @@ protected:
     void SetUp() override
     {
         SelectionTest::SetUp();
-        state().random.seed(12345);
+        editorSettings().random.seed(12345);
     }
     PaletteCanvas& strip() { return *palette().canvas; }
     void chooseMode(const wxString& item) { selectChoice(*palette().tileModeChoice, item); }
@@ -47,19 +47,19 @@ TEST_F(PaletteModesTest, TheChoiceIsEnabledAndAffectComplexIsNot)
 {
     EXPECT_TRUE(palette().tileModeChoice->IsEnabled());
     EXPECT_FALSE(palette().affectComplexCheck->IsEnabled());
-    const int modes[] = {EditingState::tilesSimple, EditingState::tilesRandom, EditingState::tilesPattern,
-                         EditingState::tilesComplex};
+    const int modes[] = {EditorSettings::tilesSimple, EditorSettings::tilesRandom, EditorSettings::tilesPattern,
+                         EditorSettings::tilesComplex};
     const wxString items[] = {"Simple (1x1)", "Random sets (1x1)", "Pattern sets (1x1)", "Complex"};
     for (int i : {3, 1, 2, 0}) {
         chooseMode(items[i]);
-        EXPECT_EQ(state().tileMode, modes[i]);
+        EXPECT_EQ(editorSettings().tileMode(), modes[i]);
     }
 }
 
 TEST_F(PaletteModesTest, RandomSetsPaintEachCellWithAPickedTileAndRedoRepeatsThem)
 {
     chooseMode("Random sets (1x1)");
-    chooseTool(EditingState::toolPencil);
+    chooseTool(EditorSettings::toolPencil);
     pick(2);
     pick(4, wxMOD_CONTROL);
     pick(6, wxMOD_CONTROL);
@@ -89,7 +89,7 @@ TEST_F(PaletteModesTest, RandomSetsPaintEachCellWithAPickedTileAndRedoRepeatsThe
     EXPECT_TRUE(std::equal(painted.begin(), painted.end(), layer->matrix.array.begin()));
 
     // The bucket fills its region the same way, about evenly.
-    chooseTool(EditingState::toolBucket);
+    chooseTool(EditorSettings::toolBucket);
     const uint32_t counter = doc().uidCounter;
     click(at(3, 5));
     std::map<uint32_t, int> drawn;
@@ -112,7 +112,7 @@ TEST_F(PaletteModesTest, PatternSetsRepeatFromTheLayersOriginWithoutAPatternNumb
     pick(5, wxMOD_CONTROL);
     pick(7, wxMOD_CONTROL);
     EXPECT_EQ(highlightedTiles(), (std::vector<int>{3, 5, 7}));
-    chooseTool(EditingState::toolPencil);
+    chooseTool(EditorSettings::toolPencil);
     fillLayer(1);
     press(at(4, 2));
     moveTo(at(5, 2));
@@ -121,7 +121,7 @@ TEST_F(PaletteModesTest, PatternSetsRepeatFromTheLayersOriginWithoutAPatternNumb
     // Cell (c, r) takes the pattern's cell c mod 3, whatever cell the stroke began on.
     EXPECT_EQ(tiles(CellRect{3, 2, 5, 1}), (std::vector<uint32_t>{1, 5, 7, 3, 1}));
 
-    chooseTool(EditingState::toolBucket);
+    chooseTool(EditorSettings::toolBucket);
     fillLayer(2);
     click(at(9, 7));
     for (int y = 0; y < 8; ++y)
@@ -153,7 +153,7 @@ TEST_F(PaletteModesTest, ComplexStampsTileAtWholeStampStepsWithAnOutlinePreview)
     EXPECT_EQ(layer->stamp.width, 3u);
     EXPECT_EQ(highlightedTiles(), (std::vector<int>{1, 2, 3}));
 
-    chooseTool(EditingState::toolPencil);
+    chooseTool(EditorSettings::toolPencil);
     fillLayer(7);
     press(at(0, 1));
     for (int c = 1; c <= 7; ++c) moveTo(at(c, 1));
@@ -183,15 +183,15 @@ TEST_F(PaletteModesTest, TheSelectionCanBecomeTheStamp)
     drag(at(1, 1), at(2, 2));
     const std::vector<uint32_t> block = tiles(CellRect{1, 1, 2, 2});
     menu(EditorFrameGui::ID_USE_AS_STAMP);
-    EXPECT_EQ(state().tileMode, EditingState::tilesComplex);
+    EXPECT_EQ(editorSettings().tileMode(), EditorSettings::tilesComplex);
     EXPECT_EQ(palette().tileModeChoice->GetStringSelection(), "Complex");
-    EXPECT_EQ(state().tool, EditingState::toolPencil);
+    EXPECT_EQ(editorSettings().tool(), EditorSettings::toolPencil);
     EXPECT_TRUE(palette().toolButtons[0]->GetValue());
     click(at(6, 5));
     EXPECT_EQ(tiles(CellRect{6, 5, 2, 2}), block);
 
     // Without a selection it says so.
-    chooseTool(EditingState::toolSelection);
+    chooseTool(EditorSettings::toolSelection);
     key(WXK_ESCAPE);
     menu(EditorFrameGui::ID_USE_AS_STAMP);
     EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"Nothing is selected to use as a stamp."});

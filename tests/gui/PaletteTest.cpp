@@ -47,7 +47,7 @@ TEST_F(PaletteTest, TheToolRowHasFourButtonsMappedByTheirIds)
                              "Sprite add tool (O)"};
     const int tools[] = {0, 1, 2, 3};
     EXPECT_TRUE(p.toolButtons[0]->GetValue());
-    EXPECT_EQ(state().tool, 0);
+    EXPECT_EQ(editorSettings().tool(), 0);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(p.toolButtons[i]->GetId(), ids[i]);
         EXPECT_EQ(p.toolButtons[i]->GetToolTipText(), tips[i]);
@@ -55,7 +55,7 @@ TEST_F(PaletteTest, TheToolRowHasFourButtonsMappedByTheirIds)
     }
     for (int i : {2, 1, 3, 0}) {
         click(*p.toolButtons[i]);
-        EXPECT_EQ(state().tool, tools[i]);
+        EXPECT_EQ(editorSettings().tool(), tools[i]);
         for (int j = 0; j < 4; ++j) EXPECT_EQ(p.toolButtons[j]->GetValue(), i == j) << i << " " << j;
     }
     // Clicking the pressed button keeps it pressed.
@@ -76,9 +76,9 @@ TEST_F(PaletteTest, TheToolRowHasFourButtonsMappedByTheirIds)
 TEST_F(PaletteTest, ZoomAndClickPickTheTileUnderTheMouse)
 {
     Layer& layer = appendLayer(doc(), 4, 4, 16);
-    state().currentLayer = &layer;
+    document().setCurrentLayer(&layer);
     choose(*palette().zoomChoice, "200");
-    EXPECT_FLOAT_EQ(state().paletteZoom, 2.0f);
+    EXPECT_FLOAT_EQ(editorSettings().paletteZoom, 2.0f);
     sendMouse(canvas(), wxEVT_LEFT_DOWN, 70, 10, true);
     EXPECT_EQ(layer.selectedTile, (TileInfo{2, -1, 0, false}));
     sendMouse(canvas(), wxEVT_LEFT_DOWN, 10, 40, true);  // below the strip
@@ -95,7 +95,7 @@ TEST_F(PaletteTest, ZoomAndClickPickTheTileUnderTheMouse)
     choose(*palette().zoomChoice, "200");
 
     // The sprite tool ignores clicks.
-    state().tool = EditingState::toolSprite;
+    editorSettings().setTool(EditorSettings::toolSprite);
     sendMouse(canvas(), wxEVT_LEFT_DOWN, 5, 5, true);
     EXPECT_EQ(layer.selectedTile.tile, 2u);
 }
@@ -106,8 +106,8 @@ TEST_F(PaletteTest, TheCanvasShowsTheStripWithTheBrushHighlighted)
     Layer& second = appendLayer(doc(), 4, 4, 16);
     first.selectedTile.tile = 1;
     second.selectedTile.tile = 5;
-    state().currentLayer = &first;
-    state().paletteZoom = 2.0f;
+    document().setCurrentLayer(&first);
+    editorSettings().paletteZoom = 2.0f;
     const wxColour dark(0, 0, 0), light(255, 255, 255), white(255, 255, 255);
 
     wxImage img = render(300, 40);
@@ -122,7 +122,7 @@ TEST_F(PaletteTest, TheCanvasShowsTheStripWithTheBrushHighlighted)
     EXPECT_TRUE(solidRect(img, wxRect(36, 4, 24, 24), stripTileColour(1)));
     EXPECT_EQ(pixelAt(img, 16, 33), white);  // below the strip
 
-    state().currentLayer = &second;  // each layer keeps its brush
+    document().setCurrentLayer(&second);  // each layer keeps its brush
     img = render(300, 40);
     EXPECT_EQ(pixelAt(img, 32, 16), stripTileColour(1));
     EXPECT_EQ(pixelAt(img, 160, 16), dark);
@@ -143,7 +143,7 @@ TEST_F(PaletteTest, ALongStripWrapsIntoRowsAsWideAsTheCanvas)
     // A 228-tile atlas made one strip: rows of the canvas's width, no sideways scrolling.
     Layer& layer = appendLayer(doc(), 4, 4, 16);
     giveTileset(layer, solidStrip(228, 16));
-    state().currentLayer = &layer;
+    document().setCurrentLayer(&layer);
     palette().refreshTiles();
     processEvents();
     const int columns = canvas().GetClientSize().x / 16;
@@ -183,7 +183,7 @@ TEST_F(PaletteTest, TheHighlightShowsOnDarkAndLightTilesAlike)
     strip.SetRGB(wxRect(0, 0, 16, 16), 0, 0, 0);
     strip.SetRGB(wxRect(16, 0, 16, 16), 255, 255, 255);
     giveTileset(layer, strip);
-    state().currentLayer = &layer;
+    document().setCurrentLayer(&layer);
     for (uint32_t tile : {0u, 1u}) {
         layer.selectedTile.tile = tile;
         const wxImage img = render(64, 16);

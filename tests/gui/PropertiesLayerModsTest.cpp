@@ -58,13 +58,13 @@ protected:
 TEST_F(PropertiesLayerModsTest, MovingWarnsAndMovesTheCurrentLayer)
 {
     refreshWith(b);
-    state().history->addAction(std::make_unique<EditorActionPaint>(b, 0, 0, TileInfo{}));
+    document().history().addAction(std::make_unique<EditorActionPaint>(b, 0, 0, TileInfo{}));
     prompter().answerNo();
     apply(60, 0, 0, 0, false);
     EXPECT_EQ(lastQuestion(), moving + "* X moving of 60 tiles seems too much.\n" + question);
     EXPECT_EQ(b->matrix.at(60, 0).tile, 60u);  // No: nothing moved
     EXPECT_EQ(spins(), (std::vector<int>{60, 0, 0, 0}));
-    EXPECT_TRUE(state().history->canUndo());
+    EXPECT_TRUE(document().history().canUndo());
 
     prompter().answerNo();
     apply(50, -51, 0, 0, false);
@@ -78,11 +78,11 @@ TEST_F(PropertiesLayerModsTest, MovingWarnsAndMovesTheCurrentLayer)
     EXPECT_EQ(a->matrix.at(0, 0).tile, 0u);  // other layers stay
     EXPECT_EQ(spins(), (std::vector<int>{0, 0, 0, 0}));
     // The move is a step of its own: undone, the tiles are back where the paint step finds its cell.
-    EXPECT_EQ(state().history->undoLabel(), "Undo shift layer tiles");
-    state().history->undo();
+    EXPECT_EQ(document().history().undoLabel(), "Undo shift layer tiles");
+    document().history().undo();
     EXPECT_EQ(b->matrix.at(99, 0).tile, 99u);
     EXPECT_EQ(b->matrix.at(5, 1).tile, 0u);
-    EXPECT_EQ(state().history->undoLabel(), "Undo draw tile");
+    EXPECT_EQ(document().history().undoLabel(), "Undo draw tile");
     EXPECT_TRUE(log.records.empty());
 }
 

@@ -44,7 +44,7 @@ TEST_F(PropertiesLayerOptionsTest, PageShowsTheCurrentLayer)
     layer->isMain = true;
     Layer* broken = addLayer(L"broken", 3, 3);
     broken->tileset.path.set(L"/gone/tiles.png");  // its image failed to load: no tiles
-    state().currentLayer = layer;
+    document().setCurrentLayer(layer);
     showPage(0);
     showPage(optionsPage);
     EXPECT_TRUE(f.lyrOptTilesetPicker->IsEnabled());
@@ -60,7 +60,7 @@ TEST_F(PropertiesLayerOptionsTest, PageShowsTheCurrentLayer)
     EXPECT_EQ(f.lyrOptScrollYSpin->GetValue(), 0);
     EXPECT_TRUE(f.lyrOptMainCheck->GetValue());
 
-    state().currentLayer = broken;
+    document().setCurrentLayer(broken);
     showPage(0);
     showPage(optionsPage);
     EXPECT_EQ(f.lyrOptTilesetPicker->GetPath(), "");
@@ -158,7 +158,7 @@ TEST_F(PropertiesLayerOptionsTest, UndoGivesBackTheLayerThePageAndTheSavedMap)
     EXPECT_EQ(layer->matrix.at(9, 4).tile, 409u);  // the cropped cells are back
     EXPECT_TRUE(main->isMain);
     EXPECT_EQ(layer->tileset.tileSize, 16u);
-    EXPECT_EQ(state().currentLayer, layer);
+    EXPECT_EQ(document().currentLayer(), layer);
     // The page and the list show the layer as it was.
     EXPECT_EQ(f.lyrOptNameText->GetValue(), "walls");
     EXPECT_EQ(f.lyrOptTilesetPicker->GetPath(), tiles);
@@ -175,12 +175,12 @@ TEST_F(PropertiesLayerOptionsTest, UndoGivesBackTheLayerThePageAndTheSavedMap)
     EXPECT_EQ(f.lyrOptNameText->GetValue(), "stone walls");
     EXPECT_EQ(f.lyrOptWidthSpin->GetValue(), 7);
     EXPECT_EQ(rowNames(), (Rows{L"ground", L"stone walls"}));
-    EXPECT_EQ(state().history->undoLabel(), "Undo layer options");
+    EXPECT_EQ(document().history().undoLabel(), "Undo layer options");
 
     // A new name alone is a rename.
     f.lyrOptNameText->SetValue("walls");
     click(f.lyrOptApplyButton);
-    EXPECT_EQ(state().history->undoLabel(), "Undo rename layer");
+    EXPECT_EQ(document().history().undoLabel(), "Undo rename layer");
 }
 
 // The tileset is loaded again whatever the picker holds; a failure says so and the rest applies.
@@ -225,12 +225,12 @@ TEST_F(PropertiesLayerOptionsTest, APngDroppedOnThePageFillsTheTilesetFieldForAp
     EXPECT_TRUE(target->OnDropFiles(5, 5, files));
     EXPECT_EQ(f.lyrOptTilesetPicker->GetPath(), upper);
     EXPECT_EQ(layer->tileset.path.path, tiles);
-    EXPECT_FALSE(state().history->canUndo());
+    EXPECT_FALSE(document().history().canUndo());
 
     click(f.lyrOptApplyButton);
     EXPECT_EQ(layer->tileset.path.path, upper);
     EXPECT_EQ(layer->tileset.tileSize, 32u);
-    EXPECT_EQ(state().history->undoLabel(), "Undo layer options");
+    EXPECT_EQ(document().history().undoLabel(), "Undo layer options");
 }
 
 TEST_F(PropertiesLayerOptionsTest, WarningsAreCollectedInOrderAndConfirmed)

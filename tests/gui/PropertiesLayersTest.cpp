@@ -22,7 +22,7 @@ protected:
     {
         TileInfo cell;
         cell.tile = 2;
-        state().history->addAction(std::make_unique<EditorActionPaint>(l, 0, 0, cell));
+        document().history().addAction(std::make_unique<EditorActionPaint>(l, 0, 0, cell));
     }
 
     std::wstring tiles;
@@ -58,7 +58,7 @@ TEST_F(PropertiesLayersTest, SelectingARowMakesItsLayerCurrent)
     refreshWith(a);
     EXPECT_FALSE(frame().lyrHideToggle->GetValue());
     selectRow(2);
-    EXPECT_EQ(state().currentLayer, c);
+    EXPECT_EQ(document().currentLayer(), c);
     EXPECT_TRUE(frame().lyrHideToggle->GetValue());
     EXPECT_EQ(boldRows(), Longs{2});
     updateUI();
@@ -97,8 +97,8 @@ TEST_F(PropertiesLayersTest, ShowAllUnhidesEveryLayerInOneStep)
     click(frame().lyrShowAllButton);
     EXPECT_FALSE(a->hidden || b->hidden || c->hidden);
     EXPECT_EQ(rowAttributes(), (Rows{L"--", L"--", L"--"}));
-    EXPECT_TRUE(state().isModified());
-    EXPECT_EQ(state().history->undoLabel(), "Undo show all layers");
+    EXPECT_TRUE(document().isModified());
+    EXPECT_EQ(document().history().undoLabel(), "Undo show all layers");
 
     undo();
     EXPECT_EQ(savedMap(), before);
@@ -108,13 +108,13 @@ TEST_F(PropertiesLayersTest, ShowAllUnhidesEveryLayerInOneStep)
 
     // With nothing hidden it changes nothing and adds no step.
     click(frame().lyrShowAllButton);
-    EXPECT_EQ(state().history->undoLabel(), "Undo show all layers");
+    EXPECT_EQ(document().history().undoLabel(), "Undo show all layers");
     undo();
-    EXPECT_FALSE(state().history->canUndo());
+    EXPECT_FALSE(document().history().canUndo());
     EXPECT_TRUE(log.records.empty());
 
     // No layers: nothing to show.
-    state().history->clear();
+    document().history().clear();
     while (!doc().layerList.layers.empty()) doc().layerList.layers.pop_back();
     refreshWith(nullptr);
     updateUI();
@@ -140,7 +140,7 @@ TEST_F(PropertiesLayersTest, AddNeedsABaseTilesetAndAppendsACurrentLayer)
     EXPECT_TRUE(log.records.empty());
     ASSERT_EQ(doc().layerList.size(), 4u);
     Layer* added = doc().layerList.layers.back().get();
-    EXPECT_EQ(state().currentLayer, added);
+    EXPECT_EQ(document().currentLayer(), added);
     EXPECT_EQ(added->matrix.width, 7u);
     EXPECT_EQ(added->matrix.height, 6u);
     EXPECT_EQ(added->tileset.tileCount, 4);
@@ -166,7 +166,7 @@ TEST_F(PropertiesLayersTest, UpAndDown)
     EXPECT_EQ(rowNames(), (Rows{L"middle", L"back", L"front"}));
     click(frame().lyrUpButton);
     EXPECT_EQ(rowNames(), (Rows{L"middle", L"front", L"back"}));
-    EXPECT_EQ(state().currentLayer, a);
+    EXPECT_EQ(document().currentLayer(), a);
     EXPECT_TRUE(log.records.empty());
 }
 
@@ -183,24 +183,24 @@ TEST_F(PropertiesLayersTest, RemoveAsksAndUndoBringsTheLayerBack)
                          "Confirm removal?");
     EXPECT_TRUE(q.defaultYes);
     EXPECT_EQ(doc().layerList.size(), 3u);
-    EXPECT_EQ(state().history->actions.size(), 1u);
-    EXPECT_EQ(state().currentLayer, b);
+    EXPECT_EQ(document().history().actions.size(), 1u);
+    EXPECT_EQ(document().currentLayer(), b);
 
     prompter().answerYes();
     click(frame().lyrRemoveButton);
     EXPECT_EQ(rowNames(), (Rows{L"front", L"back"}));
-    EXPECT_EQ(state().currentLayer, c);  // the next layer
+    EXPECT_EQ(document().currentLayer(), c);  // the next layer
     EXPECT_EQ(boldRows(), Longs{1});
     // The removal is a step after the paint, which it keeps.
-    EXPECT_EQ(state().history->actions.size(), 2u);
-    EXPECT_EQ(state().history->undoLabel(), "Undo remove layer");
+    EXPECT_EQ(document().history().actions.size(), 2u);
+    EXPECT_EQ(document().history().undoLabel(), "Undo remove layer");
 
     prompter().answerYes();
     click(frame().lyrRemoveButton);  // the last layer: the one above becomes current
-    EXPECT_EQ(state().currentLayer, a);
+    EXPECT_EQ(document().currentLayer(), a);
     prompter().answerYes();
     click(frame().lyrRemoveButton);
-    EXPECT_EQ(state().currentLayer, nullptr);
+    EXPECT_EQ(document().currentLayer(), nullptr);
     EXPECT_TRUE(rowNames().empty());
 }
 
@@ -212,7 +212,7 @@ TEST_F(PropertiesLayersTest, UndoOfARemovalGivesBackTheSavedMapAndTheWindows)
     b->matrix.at(1, 1).tile = 3;
     b->isMain = true;
     refreshWith(b);
-    state().markSaved();
+    document().markSaved();
     const std::string before = savedMap();
     prompter().answerYes();
     click(frame().lyrRemoveButton);
@@ -222,8 +222,8 @@ TEST_F(PropertiesLayersTest, UndoOfARemovalGivesBackTheSavedMapAndTheWindows)
 
     undo();
     EXPECT_EQ(savedMap(), before);
-    EXPECT_FALSE(state().isModified());  // back at the saved step
-    EXPECT_EQ(state().currentLayer, b);
+    EXPECT_FALSE(document().isModified());  // back at the saved step
+    EXPECT_EQ(document().currentLayer(), b);
     EXPECT_EQ(rowNames(), (Rows{L"front", L"middle", L"back"}));
     EXPECT_EQ(rowAttributes(), (Rows{L"--", L"M-", L"--"}));
     EXPECT_EQ(boldRows(), Longs{1});
@@ -235,7 +235,7 @@ TEST_F(PropertiesLayersTest, UndoOfARemovalGivesBackTheSavedMapAndTheWindows)
 
     redo();
     EXPECT_EQ(savedMap(), after);
-    EXPECT_EQ(state().currentLayer, c);
+    EXPECT_EQ(document().currentLayer(), c);
     EXPECT_EQ(rowNames(), (Rows{L"front", L"back"}));
 }
 
@@ -251,8 +251,8 @@ TEST_F(PropertiesLayersTest, EveryLayerCommandIsAStepWithItsName)
     click(frame().lyrDownButton);
     click(frame().lyrAddButton);
     std::vector<wxString> labels;
-    while (state().history->canUndo()) {
-        labels.push_back(state().history->undoLabel());
+    while (document().history().canUndo()) {
+        labels.push_back(document().history().undoLabel());
         undo();
     }
     EXPECT_EQ(labels, (std::vector<wxString>{"Undo add layer", "Undo move layer down", "Undo move layer down",
@@ -261,7 +261,7 @@ TEST_F(PropertiesLayersTest, EveryLayerCommandIsAStepWithItsName)
     EXPECT_EQ(rowNames(), (Rows{L"front", L"middle", L"back"}));
     EXPECT_EQ(rowAttributes(), (Rows{L"--", L"--", L"--"}));
     EXPECT_FALSE(frame().lyrHideToggle->GetValue());
-    EXPECT_EQ(state().currentLayer, b);
+    EXPECT_EQ(document().currentLayer(), b);
 }
 
 TEST_F(PropertiesLayersTest, CommandsNeedACurrentLayer)

@@ -25,13 +25,13 @@ TEST_F(PropertiesScreenMapTest, ScreenAndMapChangesAreStepsThatTheUndoShows)
     setSpin(frame().screenWidthSpin, 321);
     setSpin(frame().screenWidthSpin, 322);
     setSpin(frame().screenHeightSpin, 200);
-    EXPECT_EQ(state().history->actions.size(), 1u);  // stepping the spins is one change
+    EXPECT_EQ(document().history().actions.size(), 1u);  // stepping the spins is one change
     showPage(1);
     frame().mapNameText->SetValue("level two");
     frame().mapBaseWidthSpin->SetValue(33);
     click(frame().mapApplyButton);
     EXPECT_EQ(doc().map.identifierName, L"LevelTwo");
-    EXPECT_EQ(state().history->actions.size(), 2u);
+    EXPECT_EQ(document().history().actions.size(), 2u);
 
     undo();
     EXPECT_EQ(doc().map.name, L"New map");
@@ -41,7 +41,7 @@ TEST_F(PropertiesScreenMapTest, ScreenAndMapChangesAreStepsThatTheUndoShows)
     undo();
     EXPECT_EQ(frame().screenWidthSpin->GetValue(), 320);
     EXPECT_EQ(frame().screenHeightSpin->GetValue(), 240);
-    EXPECT_FALSE(state().isModified());
+    EXPECT_FALSE(document().isModified());
     redo();
     EXPECT_EQ(frame().screenWidthSpin->GetValue(), 322);
     EXPECT_EQ(frame().screenHeightSpin->GetValue(), 200);

@@ -21,11 +21,13 @@ protected:
         processEvents();
     }
 
+    // The windows follow the change once the event is handled, as between two events of a user.
     static void send(wxWindow* control, wxEvent& event)
     {
         event.SetId(control->GetId());
         event.SetEventObject(control);
         control->ProcessWindowEvent(event);
+        wxTheApp->ProcessPendingEvents();
     }
     static void click(wxButton* button)
     {
@@ -122,7 +124,7 @@ protected:
     // Makes `layer` current and fills the window from the document, as loading a map does.
     void refreshWith(Layer* layer)
     {
-        state().currentLayer = layer;
+        document().setCurrentLayer(layer);
         frame().refreshAll();
         processEvents();
     }

@@ -31,10 +31,10 @@ protected:
         map.layerList.layers.back()->name = name;
         EXPECT_TRUE(map.layerList.layers.back()->tileset.loadFrom(strip));
         // Paths are written relative to the map's folder, as Save As does, wherever the tests run.
-        const std::wstring baseBefore = state().baseDirectory;
-        state().baseDirectory = tempDir().path();
+        const std::wstring baseBefore = document().baseDirectory();
+        document().setBaseDirectory(tempDir().path());
         EXPECT_TRUE(saveMap(map, path));
-        state().baseDirectory = baseBefore;
+        document().setBaseDirectory(baseBefore);
         return path;
     }
     std::vector<wxString> recent()
@@ -58,9 +58,9 @@ protected:
     void makeChange()
     {
         Layer& layer = *doc().layerList.front();
-        state().history->addAction(std::make_unique<EditorActionPaint>(&layer, 0, 0, TileInfo{1, -1, 0, false}));
+        document().history().addAction(std::make_unique<EditorActionPaint>(&layer, 0, 0, TileInfo{1, -1, 0, false}));
     }
-    std::wstring currentLayerName() { return state().currentLayer ? state().currentLayer->name : L"(none)"; }
+    std::wstring currentLayerName() { return document().currentLayer() ? document().currentLayer()->name : L"(none)"; }
 };
 
 TEST_F(RecentMapsTest, MapsLoadedAndSavedAreListedNewestFirstUpToEight)
@@ -105,7 +105,7 @@ TEST_F(RecentMapsTest, ChoosingARecentMapLoadsItAfterTheQuestionAboutUnsavedChan
     ASSERT_EQ(currentLayerName(), L"b.yarb");
     chooseRecent(1);
     EXPECT_EQ(currentLayerName(), L"a.yarb");
-    EXPECT_EQ(state().currentMapPath, a);
+    EXPECT_EQ(document().path(), a);
     EXPECT_EQ(recent(), (std::vector<wxString>{a, b}));
     EXPECT_TRUE(prompter().saveQuestions.empty());
 
@@ -115,11 +115,11 @@ TEST_F(RecentMapsTest, ChoosingARecentMapLoadsItAfterTheQuestionAboutUnsavedChan
     chooseRecent(1);
     ASSERT_EQ(prompter().saveQuestions.size(), 1u);
     EXPECT_EQ(prompter().saveQuestions[0].message, "Save changes to \"a.yarb\" before loading another map?");
-    EXPECT_EQ(state().currentMapPath, a);
+    EXPECT_EQ(document().path(), a);
     prompter().answerSave(Choice::dontSave);
     chooseRecent(1);
-    EXPECT_EQ(state().currentMapPath, b);
-    EXPECT_FALSE(state().isModified());
+    EXPECT_EQ(document().path(), b);
+    EXPECT_FALSE(document().isModified());
 }
 
 TEST_F(RecentMapsTest, AMissingMapIsReportedAndTakenOffTheList)
@@ -140,8 +140,8 @@ TEST_F(RecentMapsTest, AMissingMapIsReportedAndTakenOffTheList)
     EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"The map " + a + L" is no longer there. It was taken off the recent maps."});
     EXPECT_EQ(recent(), std::vector<wxString>{b});
     EXPECT_EQ(editor().menuRecent->GetMenuItemCount(), 1u);
-    EXPECT_EQ(state().currentMapPath, b);  // nothing else changed
-    EXPECT_TRUE(state().isModified());
+    EXPECT_EQ(document().path(), b);  // nothing else changed
+    EXPECT_TRUE(document().isModified());
 }
 
 TEST_F(RecentMapsTest, AMapDroppedOnTheEditorWindowIsLoadedOnceTheDropIsOver)
@@ -159,9 +159,9 @@ TEST_F(RecentMapsTest, AMapDroppedOnTheEditorWindowIsLoadedOnceTheDropIsOver)
     files.Add(tempDir().file(L"notes.txt"));
     files.Add(a);
     EXPECT_TRUE(target->OnDropFiles(10, 10, files));
-    EXPECT_TRUE(state().currentMapPath.empty());  // not during the drop
+    EXPECT_TRUE(document().path().empty());  // not during the drop
     processEvents();
-    EXPECT_EQ(state().currentMapPath, a);
+    EXPECT_EQ(document().path(), a);
     EXPECT_EQ(currentLayerName(), L"a.yarb");
     EXPECT_EQ(recent(), std::vector<wxString>{a});
 
@@ -173,11 +173,11 @@ TEST_F(RecentMapsTest, AMapDroppedOnTheEditorWindowIsLoadedOnceTheDropIsOver)
     EXPECT_TRUE(prompter().saveQuestions.empty());
     processEvents();
     ASSERT_EQ(prompter().saveQuestions.size(), 1u);
-    EXPECT_EQ(state().currentMapPath, a);
+    EXPECT_EQ(document().path(), a);
     prompter().answerSave(Choice::dontSave);
     target->OnDropFiles(10, 10, wxArrayString(1, b));
     processEvents();
-    EXPECT_EQ(state().currentMapPath, b);
+    EXPECT_EQ(document().path(), b);
     EXPECT_TRUE(log.records.empty());
 }
 
@@ -202,8 +202,8 @@ TEST_F(RecentMapsTest, TiledMapsOpenedFromTheListOrDroppedOpenAsTiledMaps)
     ASSERT_EQ(prompter().saveQuestions.size(), 2u);
     EXPECT_EQ(prompter().saveQuestions[1].message, "Save changes to \"a.yarb\" before opening a Tiled map?");
     EXPECT_EQ(currentLayerName(), L"From Tiled");
-    EXPECT_TRUE(state().currentMapPath.empty());  // a save never writes over the Tiled map
-    EXPECT_TRUE(state().isModified());
+    EXPECT_TRUE(document().path().empty());  // a save never writes over the Tiled map
+    EXPECT_TRUE(document().isModified());
     EXPECT_EQ(recent(), (std::vector<wxString>{tmx, a}));
 
     // Dropped on the editor window.
@@ -214,7 +214,7 @@ TEST_F(RecentMapsTest, TiledMapsOpenedFromTheListOrDroppedOpenAsTiledMaps)
     EXPECT_TRUE(target->OnDropFiles(10, 10, wxArrayString(1, tmx)));
     processEvents();
     EXPECT_EQ(currentLayerName(), L"From Tiled");
-    EXPECT_TRUE(state().currentMapPath.empty());
+    EXPECT_TRUE(document().path().empty());
     EXPECT_TRUE(log.records.empty());
 }
 

@@ -21,9 +21,9 @@ protected:
         layer = &appendLayer(doc(), 10, 8, 16);
         for (uint32_t y = 0; y < 8; ++y)
             for (uint32_t x = 0; x < 10; ++x) layer->matrix.at(x, y).tile = (x + y) % 7 + 1;
-        state().currentLayer = layer;
-        state().markSaved();
-        chooseTool(EditingState::toolSelection);
+        document().setCurrentLayer(layer);
+        document().markSaved();
+        chooseTool(EditorSettings::toolSelection);
     }
 
     EditorCanvas& canvas() { return *editor().canvas; }
@@ -89,7 +89,7 @@ protected:
             if (reinterpret_cast<const Layer*>(list.GetItemData(row)) == &target)
                 list.SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
         processEvents();
-        ASSERT_EQ(state().currentLayer, &target);
+        ASSERT_EQ(document().currentLayer(), &target);
     }
 
     wxString statusZoomField() { return editor().statusBar->GetStatusText(EditorFrameGui::STATUS_ZOOM); }
@@ -107,7 +107,7 @@ protected:
     }
     wxImage render(int w, int h, float zoom = 1.0f)
     {
-        state().editorZoom = zoom;
+        editorSettings().editorZoom = zoom;
         return renderToImage(w, h, [&](wxDC& dc) { canvas().render(dc, wxRect(0, 0, w, h)); });
     }
 

@@ -35,7 +35,7 @@ TEST_F(SelectionTest, DraggingSelectsCellsUpToTheGridsEdgeShowingOriginAndSize)
 
     // Selecting changes nothing in the map.
     EXPECT_EQ(undoableSteps(), 0u);
-    EXPECT_FALSE(state().isModified());
+    EXPECT_FALSE(document().isModified());
 }
 
 TEST_F(SelectionTest, TheOutlineIsTwoToneAboveEveryLayerAtEveryZoom)
@@ -103,12 +103,12 @@ TEST_F(SelectionTest, DeleteClearsTheSelectedCellsInOneStep)
             EXPECT_EQ(layer->matrix.at(x, y), inside ? TileInfo() : before[size_t(y * 10 + x)]) << x << "," << y;
         }
     EXPECT_EQ(undoLabel(), "Undo delete tiles");
-    EXPECT_TRUE(state().isModified());
+    EXPECT_TRUE(document().isModified());
     updateUI();
     EXPECT_TRUE(editor().GetTitle().StartsWith("*"));
     menu(EditorFrameGui::ID_UNDO);
     EXPECT_EQ(layer->matrix.array, before);
-    EXPECT_FALSE(state().isModified());
+    EXPECT_FALSE(document().isModified());
 
     // Nothing selected: nothing happens.
     key(WXK_ESCAPE);

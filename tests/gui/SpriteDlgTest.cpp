@@ -24,7 +24,7 @@ protected:
 
 TEST_F(SpriteDlgTest, ShowsItsControlsEmptyForANewType)
 {
-    SpriteDlg dlg(nullptr, &properties());
+    SpriteDlg dlg(nullptr, &properties(), &doc().convertedImages);
     EXPECT_EQ(dlg.GetTitle(), "Edit Sprite/Entity");
     EXPECT_EQ(dlg.GetSize(), wxSize(406, 441));
     EXPECT_EQ(dlg.GetParent(), &properties());
@@ -57,7 +57,7 @@ TEST_F(SpriteDlgTest, ShowsItsControlsEmptyForANewType)
 
 TEST_F(SpriteDlgTest, LeavingTheClassCompletesAnEmptyCreationCodeOnce)
 {
-    SpriteDlg dlg(nullptr, &properties());
+    SpriteDlg dlg(nullptr, &properties(), &doc().convertedImages);
     send::killFocus(dlg.spriteClass);  // an empty class completes nothing
     EXPECT_TRUE(dlg.createCode->IsEmpty());
 
@@ -69,7 +69,7 @@ TEST_F(SpriteDlgTest, LeavingTheClassCompletesAnEmptyCreationCodeOnce)
     send::killFocus(dlg.spriteClass);
     EXPECT_EQ(dlg.createCode->GetValue(), "%OBJ% = new Player(%X%, %Y%);");
 
-    SpriteDlg custom(nullptr, &properties());
+    SpriteDlg custom(nullptr, &properties(), &doc().convertedImages);
     send::type(custom.createCode, "add(%OBJ%);");
     send::type(custom.spriteClass, "Coin");
     send::killFocus(custom.spriteClass);
@@ -78,7 +78,7 @@ TEST_F(SpriteDlgTest, LeavingTheClassCompletesAnEmptyCreationCodeOnce)
 
 TEST_F(SpriteDlgTest, OkNeedsAClassAndHandsBackNameAndCode)
 {
-    SpriteDlg dlg(nullptr, &properties());
+    SpriteDlg dlg(nullptr, &properties(), &doc().convertedImages);
     dlg.Show();
     send::click(dlg.okButton);
     EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"Name can't be empty"});
@@ -95,7 +95,7 @@ TEST_F(SpriteDlgTest, OkNeedsAClassAndHandsBackNameAndCode)
 
 TEST_F(SpriteDlgTest, NameAndCodeReachTheWorkingCopyOnlyOnOk)
 {
-    SpriteDlg dlg(nullptr, &properties());
+    SpriteDlg dlg(nullptr, &properties(), &doc().convertedImages);
     send::type(dlg.spriteClass, "Enemy");
     send::type(dlg.createCode, "%OBJ% = new Enemy(%X%, %Y%, 3);");
     EXPECT_TRUE(dlg.spriteType().name.empty());
@@ -109,7 +109,7 @@ TEST_F(SpriteDlgTest, ChoosingAnImageLoadsTheFrameAndCorrectsTheIndex)
 {
     const std::wstring strip = dir.file(L"strip.png");
     writeStripPng(strip, 64, 16);
-    SpriteDlg dlg(nullptr, &properties());
+    SpriteDlg dlg(nullptr, &properties(), &doc().convertedImages);
     dlg.tileIndex->SetValue(9);
     choose(dlg, strip);
     EXPECT_TRUE(log.records.empty());
@@ -130,7 +130,7 @@ TEST_F(SpriteDlgTest, SingleSpriteIsReadAtTheNextPreviewUpdate)
 {
     const std::wstring picture = dir.file(L"picture.png");
     writeStripPng(picture, 50, 30);
-    SpriteDlg dlg(nullptr, &properties());
+    SpriteDlg dlg(nullptr, &properties(), &doc().convertedImages);
     send::check(dlg.singleSprite, true);
     choose(dlg, picture);
     EXPECT_EQ(dlg.spriteType().tileIndex, -1);
@@ -156,7 +156,7 @@ TEST_F(SpriteDlgTest, AFailedLoadKeepsTheLastGoodImage)
     const std::wstring strip = dir.file(L"strip.png"), odd = dir.file(L"odd.png");
     writeStripPng(strip, 64, 16);
     writeStripPng(odd, 70, 16);
-    SpriteDlg dlg(nullptr, &properties());
+    SpriteDlg dlg(nullptr, &properties(), &doc().convertedImages);
 
     // Without an image an index change shows nothing and has nothing to report.
     send::spin(dlg.tileIndex, 1);
@@ -177,7 +177,7 @@ TEST_F(SpriteDlgTest, APathBeingTypedRaisesNoErrorUntilItNamesAFile)
 {
     const std::wstring strip = dir.file(L"strip.png");
     writeStripPng(strip, 64, 16);
-    SpriteDlg dlg(nullptr, &properties());
+    SpriteDlg dlg(nullptr, &properties(), &doc().convertedImages);
     for (size_t n = 1; n < strip.size(); ++n) choose(dlg, strip.substr(0, n));
     EXPECT_TRUE(log.records.empty());
     EXPECT_TRUE(dlg.spriteType().imgPath.empty());
@@ -201,7 +201,7 @@ TEST_F(SpriteDlgTest, AnExistingTypeFillsTheControlsAndLoadsItsImage)
     source.createCode = L"%OBJ% = new Coin(%X%, %Y%);";
     ASSERT_TRUE(source.loadFrom(2, strip));
 
-    SpriteDlg dlg(&source, &properties());
+    SpriteDlg dlg(&source, &properties(), &doc().convertedImages);
     EXPECT_EQ(dlg.spriteClass->GetValue(), "Coin");
     EXPECT_EQ(dlg.createCode->GetValue(), "%OBJ% = new Coin(%X%, %Y%);");
     EXPECT_EQ(dlg.previewTileset->GetPath(), strip);
@@ -214,7 +214,7 @@ TEST_F(SpriteDlgTest, AnExistingTypeFillsTheControlsAndLoadsItsImage)
     EXPECT_EQ(previewPixel(dlg, 1, 1), stripTileColour(2));
 
     source.tileIndex = -1;
-    SpriteDlg whole(&source, &properties());
+    SpriteDlg whole(&source, &properties(), &doc().convertedImages);
     EXPECT_TRUE(whole.singleSprite->GetValue());
     EXPECT_EQ(whole.tileIndex->GetValue(), 0);
     EXPECT_EQ(whole.spriteType().tileIndex, -1);
@@ -229,7 +229,7 @@ TEST_F(SpriteDlgTest, ATypeWhoseImageIsGoneHandsBackAnEmptyImage)
     source.imgPath.path = dir.file(L"gone.png");
     source.tileIndex = 4;
 
-    SpriteDlg dlg(&source, &properties());
+    SpriteDlg dlg(&source, &properties(), &doc().convertedImages);
     EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error loading sprite image at path: " + dir.file(L"gone.png")});
     EXPECT_EQ(dlg.tileIndex->GetValue(), 4);
     EXPECT_FALSE(dlg.preview->GetBitmap().IsOk());

@@ -61,7 +61,7 @@ TEST_F(SpriteSelectionTest, DraggingMovesTheSpriteInOneStepSnappingWhenAligned)
     release(wxPoint(60, 35));
     EXPECT_EQ(positions(), (std::vector<wxPoint>{{10, 10}, {50, 25}}));
     EXPECT_EQ(undoLabel(), "Undo move sprite");
-    EXPECT_TRUE(state().isModified());
+    EXPECT_TRUE(document().isModified());
     menu(EditorFrameGui::ID_UNDO);
     EXPECT_EQ(positions(), (std::vector<wxPoint>{{10, 10}, {20, 20}}));
     menu(EditorFrameGui::ID_REDO);
@@ -136,8 +136,8 @@ TEST_F(SpriteSelectionTest, ADoubleClickEditsTheSpritesProperties)
 
 TEST_F(SpriteSelectionTest, TheSpriteToolKeepsAddingAndRemoving)
 {
-    chooseTool(EditingState::toolSprite);
-    state().selectedSpriteType = type;
+    chooseTool(EditorSettings::toolSprite);
+    document().setSelectedSpriteType(type);
     click(wxPoint(100, 100));
     EXPECT_EQ(layer->spriteList.sprites.size(), 3u);
     mouse(wxEVT_RIGHT_DOWN, wxPoint(12, 12));

@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         PropertiesTest::SetUp();
-        state().baseDirectory = dir.path();
+        document().setBaseDirectory(dir.path());
         showPage(spritesPage);
     }
     SpriteType* addType(const std::wstring& name)
@@ -78,7 +78,7 @@ protected:
         a->addSprite(coin, 2, 2)->properties[L"value"] = L"5";
         b->addSprite(coin, 4, 4);
         b->addSprite(enemy, 5, 5);
-        state().selectedSpriteType = coin;
+        document().setSelectedSpriteType(coin);
         showPage(0);
         showPage(spritesPage);
     }
@@ -96,7 +96,7 @@ protected:
         EXPECT_EQ(&doc().spriteTypeList.types.back(), coin);
         EXPECT_EQ(typeNames(), (std::vector<std::wstring>{L"Enemy", L"Coin"}));
         EXPECT_EQ(listNames(), (std::vector<std::wstring>{L"Enemy", L"Coin"}));
-        EXPECT_EQ(state().selectedSpriteType, coin);
+        EXPECT_EQ(document().selectedSpriteType(), coin);
         EXPECT_EQ(a->spriteList.sprites.front().type, enemy);
         EXPECT_EQ(b->spriteList.sprites.front().type, coin);
         EXPECT_EQ(sprites().size(), 4u);
@@ -130,7 +130,7 @@ TEST_F(SpriteTypeFilesTest, ExportWritesTheTypesWithPathsRelativeToTheMap)
     EXPECT_TRUE(request.save);
     EXPECT_EQ(request.name, "filedlg");
     // In the map's folder, with the map's name.
-    EXPECT_EQ(request.defaultDir, state().mapFolder());
+    EXPECT_EQ(request.defaultDir, document().mapFolder());
     EXPECT_EQ(request.defaultFile, "New map.yarbst");
     EXPECT_EQ(request.extension, "yarbst");
     EXPECT_EQ(readFileBytes(out),
@@ -151,7 +151,7 @@ TEST_F(SpriteTypeFilesTest, ExportWritesTheTypesWithPathsRelativeToTheMap)
 
     // Another map of the same folder gets the same types back.
     app().newMap();
-    state().baseDirectory = dir.path();
+    document().setBaseDirectory(dir.path());
     import(out);
     EXPECT_EQ(typeNames(), (std::vector<std::wstring>{L"Enemy", L"Coin"}));
     const SpriteType& back = doc().spriteTypeList.types.front();
@@ -195,7 +195,7 @@ TEST_F(SpriteTypeFilesTest, ImportReattachesSpritesByNameAndDeletesTheOthers)
     EXPECT_EQ(a->spriteList.sprites.front().pxY, 2);
     EXPECT_EQ(a->spriteList.sprites.front().properties, (PropertyMap{{L"value", L"5"}}));
     EXPECT_EQ(b->spriteList.sprites.front().type, newCoin);
-    EXPECT_EQ(state().selectedSpriteType, nullptr);
+    EXPECT_EQ(document().selectedSpriteType(), nullptr);
     EXPECT_EQ(listNames(), (std::vector<std::wstring>{L"Coin", L"Door"}));
     EXPECT_EQ(frame().spriteTypeList->GetSelectedItemCount(), 0);
     EXPECT_TRUE(log.records.empty());  // types without an image are valid
@@ -204,7 +204,7 @@ TEST_F(SpriteTypeFilesTest, ImportReattachesSpritesByNameAndDeletesTheOthers)
 TEST_F(SpriteTypeFilesTest, UndoOfAnImportGivesBackTheTypesTheirSpritesAndTheList)
 {
     enemiesAndCoins();
-    state().markSaved();
+    document().markSaved();
     const std::string before = savedMap();
     import(file(L"coin-door.yarbst", typesFile({{"Coin", "new Coin()"}, {"Door", "new Door()"}})));
     const std::string after = savedMap();
@@ -212,14 +212,14 @@ TEST_F(SpriteTypeFilesTest, UndoOfAnImportGivesBackTheTypesTheirSpritesAndTheLis
 
     undo();
     EXPECT_EQ(savedMap(), before);
-    EXPECT_FALSE(state().isModified());
+    EXPECT_FALSE(document().isModified());
     expectUnchanged();  // the very same type objects, the sprites on them, Coin selected in the list
     EXPECT_EQ(frame().spriteTypeList->GetItemState(1, wxLIST_STATE_SELECTED), wxLIST_STATE_SELECTED);
 
     redo();
     EXPECT_EQ(savedMap(), after);
     EXPECT_EQ(listNames(), (std::vector<std::wstring>{L"Coin", L"Door"}));
-    EXPECT_EQ(state().selectedSpriteType, nullptr);
+    EXPECT_EQ(document().selectedSpriteType(), nullptr);
     EXPECT_EQ(sprites(), (std::vector<std::pair<std::wstring, int>>{{L"Coin", 2}, {L"Coin", 4}}));
 }
 
@@ -289,6 +289,6 @@ TEST_F(SpriteTypeFilesTest, AFileWithoutTypesDeletesEverySprite)
     EXPECT_TRUE(doc().spriteTypeList.types.empty());
     EXPECT_TRUE(sprites().empty());
     EXPECT_EQ(frame().spriteTypeList->GetItemCount(), 0);
-    EXPECT_EQ(state().selectedSpriteType, nullptr);
+    EXPECT_EQ(document().selectedSpriteType(), nullptr);
     EXPECT_TRUE(log.records.empty());
 }

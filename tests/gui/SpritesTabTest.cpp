@@ -85,7 +85,7 @@ TEST_F(SpritesTabTest, PageListsTheTypesAndShowsTheSelectedOneWithoutASelectionE
     EXPECT_EQ(list()->GetColumnCount(), 1);
     SpriteType* enemy = addType(L"Enemy");
     SpriteType* coin = addType(L"Coin");
-    state().selectedSpriteType = coin;
+    document().setSelectedSpriteType(coin);
     int selectionEvents = 0;
     list()->Bind(wxEVT_LIST_ITEM_SELECTED, [&](wxListEvent& e) {
         ++selectionEvents;
@@ -100,17 +100,17 @@ TEST_F(SpritesTabTest, PageListsTheTypesAndShowsTheSelectedOneWithoutASelectionE
     // A row chosen by the user is the type the sprite tool places.
     list()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     EXPECT_EQ(selectionEvents, 1);
-    EXPECT_EQ(state().selectedSpriteType, enemy);
+    EXPECT_EQ(document().selectedSpriteType(), enemy);
     // Deselection keeps it.
     list()->SetItemState(0, 0, wxLIST_STATE_SELECTED);
-    EXPECT_EQ(state().selectedSpriteType, enemy);
+    EXPECT_EQ(document().selectedSpriteType(), enemy);
 }
 
 TEST_F(SpritesTabTest, AddAppendsTheConfirmedTypeWithItsImage)
 {
     const std::wstring strip = tileset(L"enemy.png", 16, 4);
     SpriteType* coin = addType(L"Coin");
-    state().selectedSpriteType = coin;
+    document().setSelectedSpriteType(coin);
     reshowPage();
 
     answerDialog([](SpriteDlg& dlg) { send::type(dlg.spriteClass, "Ghost"); }, false);
@@ -141,7 +141,7 @@ TEST_F(SpritesTabTest, AddAppendsTheConfirmedTypeWithItsImage)
     EXPECT_EQ(enemy.tileIndex, 2);
     EXPECT_EQ(sizeOf(enemy.image), wxSize(16, 16));
     EXPECT_EQ(listNames(), (std::vector<std::wstring>{L"Coin", L"Enemy"}));
-    EXPECT_EQ(state().selectedSpriteType, coin);
+    EXPECT_EQ(document().selectedSpriteType(), coin);
     EXPECT_EQ(listSelection(), std::vector<long>{0});
 }
 
@@ -155,7 +155,7 @@ TEST_F(SpritesTabTest, ModifyChangesTheSelectedTypeInPlace)
     coin->createCode = L"%OBJ% = new Coin(%X%, %Y%);";
     Layer* layer = addLayer(L"main");
     layer->addSprite(coin, 5, 5);
-    state().selectedSpriteType = coin;
+    document().setSelectedSpriteType(coin);
     reshowPage();
 
     answerDialog([](SpriteDlg& dlg) { send::type(dlg.spriteClass, "Changed"); }, false);
@@ -172,7 +172,7 @@ TEST_F(SpritesTabTest, ModifyChangesTheSelectedTypeInPlace)
     EXPECT_EQ(coin->name, L"Gold");
     EXPECT_EQ(coin->createCode, L"%OBJ% = new Coin(%X%, %Y%);");
     EXPECT_EQ(layer->spriteList.sprites.front().type, coin);
-    EXPECT_EQ(state().selectedSpriteType, coin);
+    EXPECT_EQ(document().selectedSpriteType(), coin);
     EXPECT_EQ(listNames(), std::vector<std::wstring>{L"Gold"});
     EXPECT_EQ(listSelection(), std::vector<long>{0});
     EXPECT_TRUE(log.records.empty());
@@ -191,7 +191,7 @@ TEST_F(SpritesTabTest, RemoveDeletesTheTypeAndItsSpritesAfterConfirmation)
     for (int i = 0; i < 10; ++i) (i % 2 ? a : b)->addSprite(enemy, i, 0);
     a->addSprite(coin, 100, 0);
     b->addSprite(coin, 200, 0);
-    state().selectedSpriteType = enemy;
+    document().setSelectedSpriteType(enemy);
     reshowPage();
 
     prompter().answerNo();
@@ -203,13 +203,13 @@ TEST_F(SpritesTabTest, RemoveDeletesTheTypeAndItsSpritesAfterConfirmation)
     EXPECT_EQ(asked.parent, &frame());
     EXPECT_EQ(sprites().size(), 12u);
     EXPECT_EQ(doc().spriteTypeList.types.size(), 2u);
-    EXPECT_EQ(state().selectedSpriteType, enemy);
+    EXPECT_EQ(document().selectedSpriteType(), enemy);
 
     prompter().answerYes();
     click(frame().spriteTypeRemoveButton);
     EXPECT_EQ(sprites(), (std::vector<std::pair<std::wstring, int>>{{L"Coin", 100}, {L"Coin", 200}}));
     EXPECT_EQ(doc().spriteTypeList.types.size(), 1u);
-    EXPECT_EQ(state().selectedSpriteType, nullptr);
+    EXPECT_EQ(document().selectedSpriteType(), nullptr);
     EXPECT_EQ(listNames(), std::vector<std::wstring>{L"Coin"});
     EXPECT_TRUE(listSelection().empty());
 }
@@ -221,7 +221,7 @@ TEST_F(SpritesTabTest, PropertyGridKeepsOneRowPerNameAndGrows)
     editCell(grid(), 0, 1, "3");
     editCell(grid(), 3, 1, "5");
     editCell(grid(), 3, 0, "speed");
-    EXPECT_EQ(state().defaultSpriteProperties, (Values{{L"speed", L"5"}}));
+    EXPECT_EQ(editorSettings().defaultSpriteProperties, (Values{{L"speed", L"5"}}));
     EXPECT_EQ(grid()->GetCellValue(0, 0), "");
     EXPECT_EQ(grid()->GetCellValue(0, 1), "");
     EXPECT_EQ(grid()->GetNumberRows(), 5);
@@ -229,43 +229,43 @@ TEST_F(SpritesTabTest, PropertyGridKeepsOneRowPerNameAndGrows)
     // A name with no value counts; a value with no name does not.
     editCell(grid(), 1, 0, "Speed");
     editCell(grid(), 2, 1, "\"red\"");
-    EXPECT_EQ(state().defaultSpriteProperties, (Values{{L"Speed", L""}, {L"speed", L"5"}}));
+    EXPECT_EQ(editorSettings().defaultSpriteProperties, (Values{{L"Speed", L""}, {L"speed", L"5"}}));
 
     // Naming the last row appends one.
     editCell(grid(), 4, 0, "colour");
     EXPECT_EQ(grid()->GetNumberRows(), 6);
-    EXPECT_EQ(state().defaultSpriteProperties.size(), 3u);
+    EXPECT_EQ(editorSettings().defaultSpriteProperties.size(), 3u);
 }
 
 TEST_F(SpritesTabTest, PageShowsThePropertiesOnTwoMoreRowsThanEntriesAndAtLeastFive)
 {
-    state().defaultSpriteProperties = {{L"b", L"2"}, {L"a", L"1"}, {L"c", L""}};
+    editorSettings().defaultSpriteProperties = {{L"b", L"2"}, {L"a", L"1"}, {L"c", L""}};
     reshowPage();
     EXPECT_EQ(gridRows(grid()), (std::vector<std::pair<wxString, wxString>>{
                                     {"a", "1"}, {"b", "2"}, {"c", ""}, {"", ""}, {"", ""}}));
-    state().defaultSpriteProperties[L"d"] = L"4";
+    editorSettings().defaultSpriteProperties[L"d"] = L"4";
     reshowPage();
     EXPECT_EQ(grid()->GetNumberRows(), 6);
 
     // With no names at all the grid keeps its rows.
-    state().defaultSpriteProperties.clear();
+    editorSettings().defaultSpriteProperties.clear();
     reshowPage();
     editCell(grid(), 2, 1, "lonely value");
     EXPECT_EQ(grid()->GetNumberRows(), 5);
-    EXPECT_TRUE(state().defaultSpriteProperties.empty());
+    EXPECT_TRUE(editorSettings().defaultSpriteProperties.empty());
 }
 
 TEST_F(SpritesTabTest, ClearValuesKeepsTheNamesAndClearAllEmptiesTheGrid)
 {
-    state().defaultSpriteProperties = {{L"speed", L"3"}, {L"life", L"10"}};
+    editorSettings().defaultSpriteProperties = {{L"speed", L"3"}, {L"life", L"10"}};
     reshowPage();
     click(frame().spritePropClearValuesButton);
-    EXPECT_EQ(state().defaultSpriteProperties, (Values{{L"life", L""}, {L"speed", L""}}));
+    EXPECT_EQ(editorSettings().defaultSpriteProperties, (Values{{L"life", L""}, {L"speed", L""}}));
     EXPECT_EQ(grid()->GetCellValue(0, 0), "life");
     EXPECT_EQ(grid()->GetCellValue(0, 1), "");
 
     click(frame().spritePropClearAllButton);
-    EXPECT_TRUE(state().defaultSpriteProperties.empty());
+    EXPECT_TRUE(editorSettings().defaultSpriteProperties.empty());
     for (const auto& [name, value] : gridRows(grid())) EXPECT_TRUE(name.empty() && value.empty());
 }
 
@@ -295,7 +295,7 @@ TEST_F(SpritesTabTest, TheTypeListFollowsANewOrLoadedDocument)
     addType(L"Saved");
     const std::wstring path = dir.file(L"level.yarb");
     ASSERT_TRUE(saveMap(doc(), path));
-    state().selectedSpriteType = addType(L"Unsaved");
+    document().setSelectedSpriteType(addType(L"Unsaved"));
     reshowPage();
     EXPECT_EQ(listNames(), (std::vector<std::wstring>{L"Saved", L"Unsaved"}));
 

@@ -34,25 +34,25 @@ TEST_F(GuiTest, StartsWithThreeWindowsAtTheirPlaces)
     EXPECT_EQ(properties().GetParent(), &editor());
     EXPECT_EQ(editor().GetTitle(), "Yarb: Flixel Map Editor (Alpha 8.3 Tarvik)");
     EXPECT_EQ(palette().GetTitle(), "Palette");
-    EXPECT_EQ(state().currentLayer, nullptr);
-    EXPECT_TRUE(state().currentMapPath.empty());
-    EXPECT_EQ(state().baseDirectory, workingDirectory());
+    EXPECT_EQ(document().currentLayer(), nullptr);
+    EXPECT_TRUE(document().path().empty());
+    EXPECT_EQ(document().baseDirectory(), workingDirectory());
     EXPECT_EQ(editor().canvas->GetName(), "panel");
 }
 
 TEST_F(GuiTest, OnlyAnOrgFlixelFileSwitchesThePackage)
 {
-    EXPECT_EQ(state().flixelPackage, L"com.adamatomic.flixel");
+    EXPECT_EQ(editorSettings().flixelPackage, L"com.adamatomic.flixel");
     ScopedCwd cwd(tempDir().path());
     wxFileName::Mkdir(tempDir().file(L"org_flixel"));
     restart();
-    EXPECT_EQ(state().flixelPackage, L"com.adamatomic.flixel");
-    EXPECT_EQ(state().baseDirectory, tempDir().path());
+    EXPECT_EQ(editorSettings().flixelPackage, L"com.adamatomic.flixel");
+    EXPECT_EQ(document().baseDirectory(), tempDir().path());
 
     wxFileName::Rmdir(tempDir().file(L"org_flixel"));
     writeFileBytes(tempDir().file(L"org_flixel"), "");
     restart();
-    EXPECT_EQ(state().flixelPackage, L"org.flixel");
+    EXPECT_EQ(editorSettings().flixelPackage, L"org.flixel");
 }
 
 TEST_F(GuiTest, AMissingMapOnTheCommandLineLeavesTheDefaultMap)
@@ -62,9 +62,9 @@ TEST_F(GuiTest, AMissingMapOnTheCommandLineLeavesTheDefaultMap)
     restart(missing);
     EXPECT_EQ(log.errors(),
               std::vector<std::wstring>{L"Error loading Yarb map from path: " + missing + L"\nNo such file or directory"});
-    EXPECT_TRUE(state().currentMapPath.empty());
-    EXPECT_EQ(state().baseDirectory, tempDir().path());
-    EXPECT_EQ(state().currentLayer, nullptr);
+    EXPECT_TRUE(document().path().empty());
+    EXPECT_EQ(document().baseDirectory(), tempDir().path());
+    EXPECT_EQ(document().currentLayer(), nullptr);
     EXPECT_TRUE(doc().layerList.layers.empty());
     EXPECT_TRUE(editor().IsShown());
     updateUI();

@@ -34,7 +34,7 @@ TEST_F(TiledMapFilesTest, ExportWritesTheMapAndLeavesTheDocumentAsItWas)
     const std::wstring saved = tempDir().file(L"level.yarb");
     prompter().answerFile(saved);
     sendMenu(editor(), fileMenu("Save Map as..."));
-    ASSERT_FALSE(state().isModified());
+    ASSERT_FALSE(document().isModified());
 
     prompter().cancelFile();
     sendMenu(editor(), fileMenu("Export as Tiled map…"));
@@ -53,8 +53,8 @@ TEST_F(TiledMapFilesTest, ExportWritesTheMapAndLeavesTheDocumentAsItWas)
     // The empty cells are empty in Tiled too.
     EXPECT_NE(readFileBytes(tmx).find("<data encoding=\"csv\">\n0,0,0,0,0,\n0,0,4,0,0,"), std::string::npos)
         << readFileBytes(tmx);
-    EXPECT_EQ(state().currentMapPath, saved);
-    EXPECT_FALSE(state().isModified());
+    EXPECT_EQ(document().path(), saved);
+    EXPECT_FALSE(document().isModified());
 
     // A file that cannot be written is reported.
     wxFileName::Mkdir(tempDir().file(L"folder.tmx"));
@@ -78,8 +78,8 @@ TEST_F(TiledMapFilesTest, OpenReplacesTheDocumentWithAnUnnamedChangedOne)
     Layer& old = addTestLayer(2, 2);
     prompter().answerFile(tempDir().file(L"old.yarb"));
     sendMenu(editor(), fileMenu("Save Map as..."));
-    state().history->addAction(std::make_unique<EditorActionPaint>(&old, 0, 0, TileInfo{1, -1, 0, false}));
-    state().selectedSpriteType = doc().spriteTypeList.addType();
+    document().history().addAction(std::make_unique<EditorActionPaint>(&old, 0, 0, TileInfo{1, -1, 0, false}));
+    document().setSelectedSpriteType(doc().spriteTypeList.addType());
 
     // The unsaved work is offered to be saved first.
     prompter().answerSave(Prompter::SaveChoice::dontSave);
@@ -94,11 +94,11 @@ TEST_F(TiledMapFilesTest, OpenReplacesTheDocumentWithAnUnnamedChangedOne)
 
     EXPECT_EQ(doc().map.name, L"From Tiled");
     ASSERT_EQ(doc().layerList.size(), 2u);
-    EXPECT_EQ(state().currentLayer, doc().layerList.front());
-    EXPECT_EQ(state().currentMapPath, L"");
-    EXPECT_TRUE(state().isModified());
-    EXPECT_FALSE(state().history->canUndo());
-    EXPECT_EQ(state().selectedSpriteType, nullptr);
+    EXPECT_EQ(document().currentLayer(), doc().layerList.front());
+    EXPECT_EQ(document().path(), L"");
+    EXPECT_TRUE(document().isModified());
+    EXPECT_FALSE(document().history().canUndo());
+    EXPECT_EQ(document().selectedSpriteType(), nullptr);
     processEvents();
     updateUI();
     EXPECT_EQ(editor().layerName->GetLabel(), "Back");
@@ -112,7 +112,7 @@ TEST_F(TiledMapFilesTest, OpenReplacesTheDocumentWithAnUnnamedChangedOne)
     EXPECT_EQ(prompter().fileQuestions.back().request.wildcard.BeforeFirst('|'), "Yarb maps (*.yarb)");
     EXPECT_EQ(readFileBytes(tmx), tmxBytes);
     EXPECT_TRUE(wxFileName::FileExists(tempDir().file(L"maps/level.yarb")));
-    EXPECT_FALSE(state().isModified());
+    EXPECT_FALSE(document().isModified());
 }
 
 TEST_F(TiledMapFilesTest, ARefusedMapChangesNothing)
@@ -121,9 +121,9 @@ TEST_F(TiledMapFilesTest, ARefusedMapChangesNothing)
     const std::wstring saved = tempDir().file(L"current.yarb");
     prompter().answerFile(saved);
     sendMenu(editor(), fileMenu("Save Map as..."));
-    state().history->addAction(std::make_unique<EditorActionPaint>(&layer, 1, 1, TileInfo{2, -1, 0, false}));
+    document().history().addAction(std::make_unique<EditorActionPaint>(&layer, 1, 1, TileInfo{2, -1, 0, false}));
     const YarbMap* before = &doc();
-    const std::wstring baseBefore = state().baseDirectory;
+    const std::wstring baseBefore = document().baseDirectory();
     writeFileBytes(tempDir().file(L"bad.tmx"), "<map orientation=\"hexagonal\" width=\"1\" height=\"1\"/>");
 
     prompter().answerSave(Prompter::SaveChoice::dontSave);
@@ -131,10 +131,10 @@ TEST_F(TiledMapFilesTest, ARefusedMapChangesNothing)
     EXPECT_EQ(log.errors(), (std::vector<std::wstring>{L"The Tiled map " + tempDir().file(L"bad.tmx") +
                                                        L" is hexagonal: only orthogonal maps can be opened."}));
     EXPECT_EQ(&doc(), before);
-    EXPECT_EQ(state().currentLayer, &layer);
-    EXPECT_EQ(state().currentMapPath, saved);
-    EXPECT_EQ(state().baseDirectory, baseBefore);
-    EXPECT_TRUE(state().history->canUndo());
+    EXPECT_EQ(document().currentLayer(), &layer);
+    EXPECT_EQ(document().path(), saved);
+    EXPECT_EQ(document().baseDirectory(), baseBefore);
+    EXPECT_TRUE(document().history().canUndo());
 
     // Cancelling the save question or the file dialog changes nothing either.
     prompter().answerSave(Prompter::SaveChoice::cancel);
@@ -144,7 +144,7 @@ TEST_F(TiledMapFilesTest, ARefusedMapChangesNothing)
     prompter().cancelFile();
     sendMenu(editor(), fileMenu("Open Tiled map…"));
     EXPECT_EQ(&doc(), before);
-    EXPECT_TRUE(state().history->canUndo());
+    EXPECT_TRUE(document().history().canUndo());
 }
 
 TEST_F(GuiTest, StartsOnATiledMapOfTheCommandLine)
@@ -154,10 +154,10 @@ TEST_F(GuiTest, StartsOnATiledMapOfTheCommandLine)
     ASSERT_TRUE(writeTmx(doc(), tmx));
     restart(tmx);
     EXPECT_TRUE(log.errors().empty());
-    EXPECT_EQ(state().currentMapPath, L"");
-    EXPECT_TRUE(state().isModified());
-    ASSERT_NE(state().currentLayer, nullptr);
-    EXPECT_EQ(state().currentLayer->name, L"Only");
+    EXPECT_EQ(document().path(), L"");
+    EXPECT_TRUE(document().isModified());
+    ASSERT_NE(document().currentLayer(), nullptr);
+    EXPECT_EQ(document().currentLayer()->name, L"Only");
 }
 
 // A tileset that is no strip becomes one in the document: opening writes nothing; Save writes the
@@ -188,7 +188,7 @@ TEST_F(TiledMapFilesTest, ConvertedStripGoesToDiskWhenTheMapIsSaved)
     EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"The tileset strip atlas-strip.png cannot be written into the "
                                                       L"folder " + folder + L": No such file or directory"});
     EXPECT_FALSE(wxFileName::Exists(tempDir().file(L"level.yarb")));
-    EXPECT_TRUE(state().isModified());
+    EXPECT_TRUE(document().isModified());
 
     log.clear();
     ASSERT_TRUE(wxRenameFile(moved, folder));
@@ -197,7 +197,7 @@ TEST_F(TiledMapFilesTest, ConvertedStripGoesToDiskWhenTheMapIsSaved)
     EXPECT_TRUE(log.errors().empty());
     EXPECT_TRUE(wxFileName::FileExists(folder + L"/atlas-strip.png"));
     EXPECT_NE(readFileBytes(tempDir().file(L"level.yarb")).find("<path>tiled/atlas-strip.png</path>"), std::string::npos);
-    EXPECT_FALSE(state().isModified());
+    EXPECT_FALSE(document().isModified());
 }
 
 TEST_F(TiledMapFilesTest, DialogsStartInTheMapsFolderAndSavesGetTheirExtension)
@@ -209,7 +209,7 @@ TEST_F(TiledMapFilesTest, DialogsStartInTheMapsFolderAndSavesGetTheirExtension)
     sendMenu(editor(), fileMenu("Save Map as..."));
     const std::wstring level1 = tempDir().file(L"level1.yarb");
     EXPECT_EQ(prompter().fileQuestions.back().request.defaultFile, "New map.yarb");
-    EXPECT_EQ(state().currentMapPath, level1);
+    EXPECT_EQ(document().path(), level1);
     EXPECT_TRUE(wxFileName::FileExists(level1));
 
     struct Case {
@@ -236,7 +236,7 @@ TEST_F(TiledMapFilesTest, DialogsStartInTheMapsFolderAndSavesGetTheirExtension)
             EXPECT_TRUE(wxFileName::FileExists(c.written));
         }
     }
-    EXPECT_EQ(state().currentMapPath, tempDir().file(L"level2.yarb"));
+    EXPECT_EQ(document().path(), tempDir().file(L"level2.yarb"));
 
     // The file the extension leads to is replaced only when the user says so.
     writeFileBytes(tempDir().file(L"out.tmx"), "mine");

@@ -23,12 +23,12 @@ protected:
     {
         GuiTest::SetUp();
         layer = &addTestLayer(4, 3);
-        state().markSaved();
+        document().markSaved();
     }
     int fileMenu(const wxString& item) { return menuId(editor(), "File", item); }
     void paint(uint32_t tile)
     {
-        state().history->addAction(std::make_unique<EditorActionPaint>(layer, 0, 0, TileInfo{tile, -1, 0, false}));
+        document().history().addAction(std::make_unique<EditorActionPaint>(layer, 0, 0, TileInfo{tile, -1, 0, false}));
     }
     // Saves the document as `name` in the temporary folder, as Save as does.
     std::wstring saveAs(const std::wstring& name)
@@ -89,7 +89,7 @@ TEST_F(UnsavedChangesTest, TheQuestionNamesTheMapAndWhatComesNext)
         // Cancel changes nothing and asks nothing more.
         EXPECT_EQ(prompter().fileQuestions.size(), 1u);
         EXPECT_EQ(doc().layerList.front(), layer);
-        EXPECT_TRUE(state().isModified());
+        EXPECT_TRUE(document().isModified());
     }
 }
 
@@ -108,8 +108,8 @@ TEST_F(UnsavedChangesTest, SaveWritesTheNamedMapThenGoesOn)
     // The saved map holds the change.
     prompter().answerFile(path);
     sendMenu(editor(), fileMenu("Load Map"));
-    ASSERT_NE(state().currentLayer, nullptr);
-    EXPECT_EQ(state().currentLayer->matrix.at(0, 0).tile, 3u);
+    ASSERT_NE(document().currentLayer(), nullptr);
+    EXPECT_EQ(document().currentLayer()->matrix.at(0, 0).tile, 3u);
 }
 
 TEST_F(UnsavedChangesTest, AnUnnamedMapIsSavedAsAndACancelledOrFailedSaveCancels)
@@ -130,7 +130,7 @@ TEST_F(UnsavedChangesTest, AnUnnamedMapIsSavedAsAndACancelledOrFailedSaveCancels
     EXPECT_FALSE(editor().Close());
     EXPECT_FALSE(log.errors().empty());
     EXPECT_NE(app().editorFrame, nullptr);
-    EXPECT_TRUE(state().isModified());
+    EXPECT_TRUE(document().isModified());
 
     // Saved as: the load goes on to its own dialog.
     const std::wstring path = tempDir().file(L"named.yarb");
@@ -140,8 +140,8 @@ TEST_F(UnsavedChangesTest, AnUnnamedMapIsSavedAsAndACancelledOrFailedSaveCancels
     sendMenu(editor(), fileMenu("Load Map"));
     EXPECT_EQ(prompter().fileQuestions.back().request.message, "Load a Yarb map");
     EXPECT_TRUE(wxFileName::FileExists(path));
-    EXPECT_EQ(state().currentMapPath, path);
-    EXPECT_FALSE(state().isModified());
+    EXPECT_EQ(document().path(), path);
+    EXPECT_FALSE(document().isModified());
 }
 
 TEST_F(UnsavedChangesTest, DontSaveGoesOnWithoutSaving)

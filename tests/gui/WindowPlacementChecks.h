@@ -150,8 +150,8 @@ protected:
     {
         restart(wxString(YARB_SOURCE_DIR) + "/examples/example.yarb");
         settle();
-        ASSERT_NE(state().currentLayer, nullptr);
-        EXPECT_GE(palette().canvas->GetClientSize().y, static_cast<int>(state().currentLayer->tileset.tileSize));
+        ASSERT_NE(document().currentLayer(), nullptr);
+        EXPECT_GE(palette().canvas->GetClientSize().y, static_cast<int>(document().currentLayer()->tileset.tileSize));
         expectNoPageScrollsSideways("on the example map");
 
         properties().notebook->SetSelection(2);

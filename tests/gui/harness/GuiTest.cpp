@@ -28,7 +28,8 @@ void GuiTest::TearDown()
     app().destroyWindows();
     processEvents();
     closeSettings();
-    resetEditingState();
+    document().reset();
+    editorSettings().reset();
     app().useDebugConsole(false);  // whatever the test turned on
     tempDir_.reset();
 }
@@ -116,11 +117,11 @@ void GuiTest::typeKey(wxWindow& target, int keyCode, int modifiers)
 size_t GuiTest::undoableSteps()
 {
     size_t n = 0;
-    while (state().history->canUndo()) {
-        state().history->undo();
+    while (document().history().canUndo()) {
+        document().history().undo();
         ++n;
     }
-    for (size_t i = 0; i < n; ++i) state().history->redo();
+    for (size_t i = 0; i < n; ++i) document().history().redo();
     return n;
 }
 
@@ -178,6 +179,6 @@ Layer& GuiTest::addTestLayer(uint32_t width, uint32_t height, int tiles, int til
     document.map.baseWidth = oldWidth;
     document.map.baseHeight = oldHeight;
     document.map.baseTileset = oldTileset;
-    state().currentLayer = layer;
+    app().document().setCurrentLayer(layer);
     return *layer;
 }

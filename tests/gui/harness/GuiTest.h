@@ -11,7 +11,7 @@
 //       EXPECT_EQ(log.warnings(), ...);               // user messages are captured, not shown
 //   }
 //
-// SetUp runs the program's own start-up (MyApplication::startUp) with a fresh editing state, a
+// SetUp runs the program's own start-up (MyApplication::startUp) with a fresh document, a
 // ScriptedPrompter and no settings file; restart(path) runs it again as if the program was
 // started on a map, after the settings were written and closed as at the end of the program.
 // The test main gives the run a temporary HOME, XDG_CONFIG_HOME and XDG_STATE_HOME (the log).
@@ -29,6 +29,8 @@
 
 #include "app/MyApplication.h"
 #include "harness/ScriptedPrompter.h"
+#include "document/Document.h"
+#include "document/EditorSettings.h"
 #include "model/EditingState.h"
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"
@@ -54,8 +56,9 @@ protected:
     PaletteFrame& palette();
     PropertiesFrame& properties();
     ScriptedPrompter& prompter() { return *prompter_; }
-    EditingState& state() { return editingState(); }
-    YarbMap& doc() { return *editingState().document; }
+    Document& document() { return app().document(); }
+    EditorSettings& editorSettings() { return app().editorSettings(); }
+    YarbMap& doc() { return app().document().map(); }
 
     // The update-UI pass over every window, as the idle time would run it.
     void updateUI();

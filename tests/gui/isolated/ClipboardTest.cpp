@@ -64,7 +64,7 @@ TEST_F(ClipboardTest, CopyPutsEveryFieldAndTheCsvTextOnTheClipboard)
     EXPECT_EQ(block.cells[3], layer->matrix.at(1, 2));
     EXPECT_EQ(clipboardText(), "3,6,5\r\n4,5,6\r\n");
     EXPECT_EQ(undoableSteps(), 0u);
-    EXPECT_FALSE(state().isModified());
+    EXPECT_FALSE(document().isModified());
 
     // Nothing selected: nothing copied, and it says so.
     key(WXK_ESCAPE);
@@ -76,10 +76,10 @@ TEST_F(ClipboardTest, APasteFloatsHalfSeenUnderTheMouseUntilAClickDropsIt)
 {
     select(CellRect{0, 0, 3, 2});  // tiles 1 2 3 over 2 3 4
     menu(EditorFrameGui::ID_COPY);
-    chooseTool(EditingState::toolPencil);
+    chooseTool(EditorSettings::toolPencil);
 
     menu(EditorFrameGui::ID_PASTE);
-    EXPECT_EQ(state().tool, EditingState::toolSelection);  // paste switches to the selection tool
+    EXPECT_EQ(editorSettings().tool(), EditorSettings::toolSelection);  // paste switches to the selection tool
     EXPECT_TRUE(palette().toolButtons[2]->GetValue());
     ASSERT_TRUE(tool().floating());
     moveTo(at(4, 5), false);
@@ -105,7 +105,7 @@ TEST_F(ClipboardTest, APasteFloatsHalfSeenUnderTheMouseUntilAClickDropsIt)
     EXPECT_EQ(layer->matrix.at(8, 5).uid, 0u);
     EXPECT_EQ(tool().selection(), (CellRect{8, 5, 2, 2}));
     EXPECT_EQ(undoLabel(), "Undo paste");
-    EXPECT_TRUE(state().isModified());
+    EXPECT_TRUE(document().isModified());
     menu(EditorFrameGui::ID_UNDO);
     EXPECT_EQ(tiles(CellRect{8, 5, 2, 2}), (std::vector<uint32_t>{7, 1, 1, 2}));
     EXPECT_EQ(layer->matrix.at(8, 5).uid, 4u);
@@ -126,9 +126,9 @@ TEST_F(ClipboardTest, EscapeAnotherToolAnotherLayerOrUndoDropTheFloatingBlock)
     updateUI();
     EXPECT_FALSE(editor().GetMenuBar()->IsEnabled(EditorFrameGui::ID_UNDO));
     menu(EditorFrameGui::ID_PASTE);
-    chooseTool(EditingState::toolBucket);
+    chooseTool(EditorSettings::toolBucket);
     EXPECT_FALSE(tool().floating());
-    chooseTool(EditingState::toolSelection);
+    chooseTool(EditorSettings::toolSelection);
     menu(EditorFrameGui::ID_PASTE);
     pickLayer(other);
     EXPECT_FALSE(tool().floating());
@@ -152,7 +152,7 @@ TEST_F(ClipboardTest, PastesOnAnotherLayerAndTextFromSpreadsheets)
     select(CellRect{2, 3, 2, 1});
     menu(EditorFrameGui::ID_COPY);
     Layer& other = appendLayer(doc(), 4, 4, 16, 0);
-    state().currentLayer = &other;
+    document().setCurrentLayer(&other);
     notifyDocumentChange(DocumentChange::currentLayer, &other);
     menu(EditorFrameGui::ID_PASTE);
     moveTo(at(1, 1), false);
@@ -204,11 +204,11 @@ TEST_F(ClipboardTest, TileNumbersTheStripDoesNotHaveAreRefused)
     Layer& longer = appendLayer(doc(), 4, 4, 16, 0);
     giveTileset(longer, solidStrip(12, 16));
     longer.matrix.at(1, 0).tile = 10;
-    state().currentLayer = &longer;
+    document().setCurrentLayer(&longer);
     notifyDocumentChange(DocumentChange::currentLayer, &longer);
     select(CellRect{0, 0, 2, 1});
     menu(EditorFrameGui::ID_COPY);
-    state().currentLayer = layer;
+    document().setCurrentLayer(layer);
     notifyDocumentChange(DocumentChange::currentLayer, layer);
     log.clear();
     menu(EditorFrameGui::ID_PASTE);
@@ -303,13 +303,13 @@ TEST_F(ClipboardTest, SpritesAreCopiedWithTheirPropertiesAndTypesFoundByName)
     menu(EditorFrameGui::ID_COPY);
 
     Layer& other = appendLayer(doc(), 4, 4, 16);
-    state().currentLayer = &other;
+    document().setCurrentLayer(&other);
     notifyDocumentChange(DocumentChange::currentLayer, &other);
-    chooseTool(EditingState::toolPencil);
+    chooseTool(EditorSettings::toolPencil);
     menu(EditorFrameGui::ID_PASTE);
     // Types without an image are a box of one tile (16 pixels here). They float with the middle of
     // their bounds (68, 48) under the mouse, not yet in the map.
-    EXPECT_EQ(state().tool, EditingState::toolSelection);
+    EXPECT_EQ(editorSettings().tool(), EditorSettings::toolSelection);
     ASSERT_TRUE(tool().floatingSprites());
     EXPECT_TRUE(other.spriteList.sprites.empty());
     EXPECT_EQ(undoableSteps(), 0u);

@@ -24,7 +24,7 @@ protected:
         palette().Hide();
         properties().Hide();
         layer = &appendLayer(doc(), 400, 300, 16, 1);
-        state().currentLayer = layer;
+        document().setCurrentLayer(layer);
         updateUI();
         commandOutput("xdotool search --name 'Yarb: Flixel Map Editor' windowactivate --sync >/dev/null 2>&1");
         waitUntil([] { return false; }, 100);
@@ -114,7 +114,7 @@ TEST_F(NavigationKeysTest, SpaceAndTheLeftButtonDragTheViewAndArrowsScroll)
     waitUntil([] { return false; }, 100);
     commandOutput("xdotool mouseup 1 keyup space");
     EXPECT_TRUE(waitUntil([&] { return canvas().navigator().view() == start + wxPoint(60, 50); }));
-    EXPECT_FALSE(state().history->canUndo());  // nothing painted
+    EXPECT_FALSE(document().history().canUndo());  // nothing painted
 
     const wxPoint before = canvas().navigator().view();
     commandOutput("xdotool key --clearmodifiers Right");

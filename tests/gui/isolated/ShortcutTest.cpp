@@ -22,12 +22,12 @@ TEST_F(GuiTest, EachShortcutActsOnceWhileTheLabelsShowIt)
 {
     Layer& layer = addTestLayer(4, 3);
     // Three steps: a stroke of two cells, then two single cells.
-    state().history->beginGroup("draw tiles");
-    state().history->addAction(std::make_unique<EditorActionPaint>(&layer, 3, 2, TileInfo{3, -1, 0, false}));
-    state().history->addAction(std::make_unique<EditorActionPaint>(&layer, 2, 2, TileInfo{3, -1, 0, false}));
-    state().history->endGroup();
-    state().history->addAction(std::make_unique<EditorActionPaint>(&layer, 0, 0, TileInfo{1, -1, 0, false}));
-    state().history->addAction(std::make_unique<EditorActionPaint>(&layer, 1, 0, TileInfo{2, -1, 0, false}));
+    document().history().beginGroup("draw tiles");
+    document().history().addAction(std::make_unique<EditorActionPaint>(&layer, 3, 2, TileInfo{3, -1, 0, false}));
+    document().history().addAction(std::make_unique<EditorActionPaint>(&layer, 2, 2, TileInfo{3, -1, 0, false}));
+    document().history().endGroup();
+    document().history().addAction(std::make_unique<EditorActionPaint>(&layer, 0, 0, TileInfo{1, -1, 0, false}));
+    document().history().addAction(std::make_unique<EditorActionPaint>(&layer, 1, 0, TileInfo{2, -1, 0, false}));
     updateUI();
     ASSERT_EQ(label(editor(), 1010), "Undo draw tile\tCtrl+Z");
 

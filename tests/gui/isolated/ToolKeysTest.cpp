@@ -20,7 +20,7 @@ protected:
         WindowManagerTest::SetUp();
         addTestLayer(4, 3);
     }
-    bool toolBecomes(int tool) { return waitUntil([&] { return state().tool == tool; }); }
+    bool toolBecomes(int tool) { return waitUntil([&] { return editorSettings().tool() == tool; }); }
 };
 
 TEST_F(ToolKeysTest, TheToolKeysWorkInTheEditorAndThePalette)
@@ -28,8 +28,8 @@ TEST_F(ToolKeysTest, TheToolKeysWorkInTheEditorAndThePalette)
     const struct {
         const char* key;
         int tool;
-    } keys[] = {{"f", EditingState::toolBucket}, {"s", EditingState::toolSelection},
-                {"o", EditingState::toolSprite}, {"b", EditingState::toolPencil}};
+    } keys[] = {{"f", EditorSettings::toolBucket}, {"s", EditorSettings::toolSelection},
+                {"o", EditorSettings::toolSprite}, {"b", EditorSettings::toolPencil}};
     for (const auto& k : keys) {
         SCOPED_TRACE(k.key);
         typeInto("Yarb: Flixel Map Editor", *editor().canvas, k.key);
@@ -44,9 +44,9 @@ TEST_F(ToolKeysTest, TheToolKeysWorkInTheEditorAndThePalette)
     // The Tools menu shows the tool chosen.
     typeInto("^Palette$", *palette().canvas, "shift+s");  // S with Shift is no tool key
     typeInto("^Palette$", *palette().canvas, "o");
-    ASSERT_TRUE(toolBecomes(EditingState::toolSprite));
+    ASSERT_TRUE(toolBecomes(EditorSettings::toolSprite));
     updateUI();
-    EXPECT_TRUE(editor().menuItemTools[EditingState::toolSprite]->IsChecked());
+    EXPECT_TRUE(editor().menuItemTools[EditorSettings::toolSprite]->IsChecked());
 }
 
 TEST_F(ToolKeysTest, KeysTypedIntoTextFieldsStayText)
@@ -56,7 +56,7 @@ TEST_F(ToolKeysTest, KeysTypedIntoTextFieldsStayText)
     name.ChangeValue("");
     typeInto("^Properties$", name, "b o s f");
     EXPECT_TRUE(waitUntil([&] { return name.GetValue() == "bosf"; })) << name.GetValue();
-    EXPECT_EQ(state().tool, EditingState::toolPencil);
+    EXPECT_EQ(editorSettings().tool(), EditorSettings::toolPencil);
 }
 
 TEST_F(ToolKeysTest, CtrlShiftPShowsAndHidesThePalette)

@@ -22,7 +22,7 @@ protected:
         WindowManagerTest::SetUp();
         layer = &addTestLayer(4, 3);
         for (int x = 0; x < 3; ++x)
-            state().history->addAction(std::make_unique<EditorActionPaint>(layer, x, 0, TileInfo{1, -1, 0, false}));
+            document().history().addAction(std::make_unique<EditorActionPaint>(layer, x, 0, TileInfo{1, -1, 0, false}));
     }
     // How many of the three painted cells are still painted.
     int painted() const
@@ -49,7 +49,7 @@ TEST_F(UndoShortcutsTest, PaletteAndPropertiesWindowRunUndoAndRedo)
     EXPECT_TRUE(waitUntil([&] { return painted() == 2; }));
     typeInto("^Palette$", *palette().canvas, "ctrl+shift+z");
     EXPECT_TRUE(waitUntil([&] { return painted() == 3; }));
-    EXPECT_FALSE(state().history->canRedo());  // each key acted once
+    EXPECT_FALSE(document().history().canRedo());  // each key acted once
 }
 
 TEST_F(UndoShortcutsTest, InsideATextFieldTheKeysBelongToTheField)
@@ -69,7 +69,7 @@ TEST_F(UndoShortcutsTest, InsideATextFieldTheKeysBelongToTheField)
     typeInto("^Properties$", *f.screenWidthSpin, "ctrl+y");
     waitUntil([] { return false; }, 300);
     EXPECT_EQ(painted(), 3);
-    EXPECT_EQ(state().history->actions.size(), 3u);
+    EXPECT_EQ(document().history().actions.size(), 3u);
 
     // Out of the field again, the same key undoes.
     typeInto("^Properties$", *f.notebook, "ctrl+z");
