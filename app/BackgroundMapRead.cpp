@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "model/YarbMap.h"
+#include "persistence/YarbMapFile.h"
 
 void BackgroundMapRead::Collector::DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info)
 {
@@ -23,7 +24,7 @@ void BackgroundMapRead::read()
     Collector collector(messages_);
     wxLog::SetThreadActiveTarget(&collector);
     auto document = std::make_unique<YarbMap>();
-    const bool loaded = document->loadFrom(path_, [this](double share) {
+    const bool loaded = loadMap(*document, path_, [this](double share) {
         share_ = share;
         return !stop_;
     });

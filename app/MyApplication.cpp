@@ -22,6 +22,7 @@
 #include "model/EditingState.h"
 #include "model/ImageLoading.h"
 #include "palette/PaletteFrame.h"
+#include "persistence/YarbMapFile.h"
 #include "properties/PropertiesFrame.h"
 
 wxIMPLEMENT_APP_NO_MAIN(MyApplication);
@@ -141,7 +142,12 @@ bool MyApplication::openMap(const std::wstring& path)
         // A stopped load changes nothing and says nothing.
         auto progress = prompter().followProgress(editorFrame, _("Loading"),
                                                   wxString::Format(_("Loading %s"), wxString(path)), true, 0);
-        loaded = doc.loadFrom(path, [&](double share) { return progress->update(share); });
+        loaded = loadMap(doc, path, [&](double share) { return progress->update(share); });
+        if (loaded) {
+            // What they pointed to went with the old content.
+            st.currentLayer = nullptr;
+            st.selectedSpriteType = nullptr;
+        }
     }
     if (loaded) {
         mapOpened(path);

@@ -10,20 +10,22 @@
 
 #include <wx/init.h>
 
-#include "model/EditingState.h"
+#include "export/As3Export.h"
+#include "model/EditingState.h"  // initTextLocale
+#include "model/YarbMap.h"
 
 namespace {
 
 struct BigMap {
     std::string dir;
     std::wstring classFile;
+    YarbMap map;
     BigMap()
     {
         char tmpl[] = "/tmp/yarb-bench-XXXXXX";
         dir = mkdtemp(tmpl);
         classFile = wxString(dir + "/MapBig.as").ToStdWstring();
-        resetEditingState();
-        YarbMap& doc = *editingState().document;
+        YarbMap& doc = map;
         doc.map.name = L"big level";
         doc.map.updateNames();
         doc.map.baseWidth = 200;
@@ -68,18 +70,17 @@ BigMap& bigMap()
 
 void BM_As3MapClassExport(benchmark::State& state)
 {
-    YarbMap& doc = *editingState().document;
+    YarbMap& doc = bigMap().map;
     const std::wstring path = bigMap().classFile;
-    for (auto _ : state) benchmark::DoNotOptimize(doc.exportAS3To(path));
+    for (auto _ : state) benchmark::DoNotOptimize(exportAS3MapClass(doc, path, defaultFlixelPackage));
     state.counters["sprites"] = 2000;
 }
 BENCHMARK(BM_As3MapClassExport)->Unit(benchmark::kMillisecond);
 
 void BM_As3StateCode(benchmark::State& state)
 {
-    bigMap();
-    YarbMap& doc = *editingState().document;
-    for (auto _ : state) benchmark::DoNotOptimize(doc.generateLayerCode());
+    YarbMap& doc = bigMap().map;
+    for (auto _ : state) benchmark::DoNotOptimize(generateLayerCode(doc));
 }
 BENCHMARK(BM_As3StateCode)->Unit(benchmark::kMicrosecond);
 

@@ -15,6 +15,7 @@
 
 #include <wx/string.h>
 
+#include "export/LayerCsv.h"
 #include "model/AutoPath.h"
 #include "model/Layer.h"
 
@@ -45,7 +46,7 @@ struct Scratch {
         tmpl += "/yarb-bench-XXXXXX";
         dir = mkdtemp(tmpl.data());
         csv = wxString(dir + "/layer.txt").ToStdWstring();
-        sampleLayer().exportCSVTo(csv);
+        exportLayerCsv(sampleLayer(), csv);
         std::FILE* f = std::fopen((dir + "/layer.txt").c_str(), "rb");
         char buf[65536];
         size_t n;
@@ -70,7 +71,7 @@ void BM_CsvExport(benchmark::State& state)
 {
     const Layer& layer = sampleLayer();
     const std::wstring path = scratch().csv;
-    for (auto _ : state) benchmark::DoNotOptimize(layer.exportCSVTo(path));
+    for (auto _ : state) benchmark::DoNotOptimize(exportLayerCsv(layer, path));
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(scratch().bytes.size()));
 }
 BENCHMARK(BM_CsvExport)->Unit(benchmark::kMillisecond);
@@ -91,9 +92,9 @@ BENCHMARK(BM_CsvExportFloor)->Unit(benchmark::kMillisecond);
 void BM_CsvImport(benchmark::State& state)
 {
     const std::wstring path = scratch().csv;
-    sampleLayer().exportCSVTo(path);
+    exportLayerCsv(sampleLayer(), path);
     Layer layer(side, side);
-    for (auto _ : state) benchmark::DoNotOptimize(layer.importCSVFrom(path));
+    for (auto _ : state) benchmark::DoNotOptimize(importLayerCsv(layer, path));
     if (layer.matrix.width != side || layer.matrix.height != side) state.SkipWithError("import failed");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(scratch().bytes.size()));
 }
@@ -102,7 +103,7 @@ BENCHMARK(BM_CsvImport)->Unit(benchmark::kMillisecond);
 void BM_CsvImportFloor(benchmark::State& state)
 {
     const std::string path = scratch().dir + "/layer.txt";
-    sampleLayer().exportCSVTo(scratch().csv);
+    exportLayerCsv(sampleLayer(), scratch().csv);
     std::vector<char> buffer(scratch().bytes.size());
     for (auto _ : state) {
         std::FILE* f = std::fopen(path.c_str(), "rb");

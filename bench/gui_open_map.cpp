@@ -31,6 +31,7 @@
 #include "model/EditingState.h"
 #include "model/LayerList.h"
 #include "model/YarbMap.h"
+#include "persistence/YarbMapFile.h"
 
 extern char** environ;
 
@@ -87,7 +88,7 @@ void makeMap()
         for (TileInfo& cell : layer->matrix.array) cell.tile = 1 + rng() % (tileCount - 1);
     }
     mapPath = folder + "open.yarb";
-    if (!doc.saveTo(wxString(mapPath).ToStdWstring())) std::abort();
+    if (!saveMap(doc, wxString(mapPath).ToStdWstring())) std::abort();
     resetEditingState();
 }
 

@@ -5,21 +5,34 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
 
 #include <wx/init.h>
 #include <wx/log.h>
 
 #include "history/DocumentEdits.h"
-#include "model/EditingState.h"
+#include "history/EditorActionQueue.h"
+#include "model/DocumentChoices.h"
+#include "model/EditingState.h"  // initTextLocale
+#include "model/YarbMap.h"
 
 namespace {
 
 constexpr int steps = 100;
 constexpr double mib = 1024.0 * 1024.0;
 
+// A document of its own: the history goes before the layers its steps point to.
+struct Document {
+    YarbMap map;
+    EditorActionQueue history;
+    DocumentChoices choices;
+    documentEdits::Target edits() { return {map, history, choices}; }
+};
+std::unique_ptr<Document> document;
+
 void report(benchmark::State& state, size_t peakSteps)
 {
-    const EditorActionQueue& history = *editingState().history;
+    const EditorActionQueue& history = document->history;
     state.counters["held_MiB"] = double(history.memoryUsed) / mib;
     state.counters["peak_MiB"] = double(history.peakMemory) / mib;
     state.counters["limit_MiB"] = double(history.memoryLimit) / mib;
@@ -29,11 +42,11 @@ void report(benchmark::State& state, size_t peakSteps)
 
 Layer* bigLayer()
 {
-    resetEditingState();
-    EditingState& st = editingState();
-    st.document->map.baseWidth = 1000;
-    st.document->map.baseHeight = 1000;
-    return documentEdits::addLayer(st);
+    document.reset();
+    document = std::make_unique<Document>();
+    document->map.map.baseWidth = 1000;
+    document->map.map.baseHeight = 1000;
+    return documentEdits::addLayer(document->edits());
 }
 
 }  // namespace
@@ -45,19 +58,19 @@ static void BM_HundredResizesOfABigLayer(benchmark::State& state)
         state.PauseTiming();
         Layer* layer = bigLayer();
         state.ResumeTiming();
-        EditingState& st = editingState();
+        Document& st = *document;
         for (int i = 0; i < steps; ++i) {
             documentEdits::LayerOptions o;
             o.name = layer->name;
             o.width = 1000 + (i % 2 == 0 ? 1 : 0);  // every step keeps a whole grid
             o.height = 1000;
-            documentEdits::applyLayerOptions(st, layer, o);
-            mostSteps = std::max(mostSteps, st.history->actions.size());
+            documentEdits::applyLayerOptions(st.edits(), layer, o);
+            mostSteps = std::max(mostSteps, st.history.actions.size());
         }
     }
     report(state, mostSteps);
     state.SetItemsProcessed(state.iterations() * steps);
-    resetEditingState();
+    document.reset();
 }
 BENCHMARK(BM_HundredResizesOfABigLayer)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -68,16 +81,16 @@ static void BM_HundredRemovalsOfBigLayers(benchmark::State& state)
         state.PauseTiming();
         bigLayer();
         state.ResumeTiming();
-        EditingState& st = editingState();
+        Document& st = *document;
         for (int i = 0; i < steps; ++i) {
-            Layer* layer = documentEdits::addLayer(st);
-            documentEdits::removeLayer(st, layer);  // the step keeps the whole layer
-            mostSteps = std::max(mostSteps, st.history->actions.size());
+            Layer* layer = documentEdits::addLayer(st.edits());
+            documentEdits::removeLayer(st.edits(), layer);  // the step keeps the whole layer
+            mostSteps = std::max(mostSteps, st.history.actions.size());
         }
     }
     report(state, mostSteps);
     state.SetItemsProcessed(state.iterations() * steps);
-    resetEditingState();
+    document.reset();
 }
 BENCHMARK(BM_HundredRemovalsOfBigLayers)->Unit(benchmark::kMillisecond)->Iterations(3);
 

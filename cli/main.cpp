@@ -14,6 +14,7 @@
 #include "cli/OtherImageFormats.h"
 #include "cli/StderrLog.h"
 #include "diagnostics/DebugSink.h"
+#include "export/As3Export.h"
 #include "export/ExportAll.h"
 #include "export/GeneratedText.h"
 #include "interop/TmxReader.h"
@@ -21,6 +22,7 @@
 #include "model/AutoPath.h"
 #include "model/EditingState.h"
 #include "packaging/Version.h"
+#include "persistence/YarbMapFile.h"
 
 namespace {
 
@@ -35,7 +37,7 @@ std::wstring absolutePath(const std::wstring& path)
     return fn.GetFullPath().ToStdWstring();
 }
 
-bool loadMap(const ExportOptions& opt)
+bool readMap(const ExportOptions& opt)
 {
     EditingState& st = editingState();
     st.baseDirectory = directoryOf(absolutePath(opt.mapPath));
@@ -47,7 +49,7 @@ bool loadMap(const ExportOptions& opt)
         st.currentLayer = st.document->layerList.front();
         return true;
     }
-    if (!st.document->loadFrom(opt.mapPath)) {
+    if (!loadMap(*st.document, opt.mapPath)) {
         st.resetBaseDirectory();
         return false;
     }
@@ -68,7 +70,7 @@ bool makeFolder(const std::wstring& path)
     return false;
 }
 
-bool exportMap(const ExportOptions& opt)
+bool exportMap(const ExportOptions& opt, const std::wstring& flixelPackage)
 {
     YarbMap& doc = *editingState().document;
     // The folders given for this run are not kept in the document.
@@ -81,7 +83,7 @@ bool exportMap(const ExportOptions& opt)
         doc.importExport.as3DirPath.path = absolutePath(*opt.as3Dir);
         if (!makeFolder(doc.importExport.as3DirPath.path)) return false;
     }
-    const bool exported = exportAll(doc, opt.csvOnly);
+    const bool exported = exportAll(doc, opt.csvOnly, flixelPackage);
     doc.importExport.csvDirPath = stored.csvDirPath;
     doc.importExport.as3DirPath = stored.as3DirPath;
     return exported;
@@ -89,7 +91,7 @@ bool exportMap(const ExportOptions& opt)
 
 bool writeStateCode(const std::wstring& target)
 {
-    const std::wstring code = editingState().document->generateLayerCode();
+    const std::wstring code = generateLayerCode(*editingState().document);
     if (code.empty()) return false;  // no layers: already reported
     if (target == L"-") return writeGeneratedText(stdout, _("standard output").ToStdWstring(), code);
     return writeGeneratedFile(target, code, _("Error opening path %s to write the state code to."));
@@ -100,7 +102,7 @@ bool saveMapAs(const std::wstring& target)
     EditingState& st = editingState();
     const std::wstring path = absolutePath(target);
     st.baseDirectory = directoryOf(path);  // every path is written relative to the new folder
-    if (!st.document->saveTo(path)) {
+    if (!saveMap(*st.document, path)) {
         st.resetBaseDirectory();
         return false;
     }
@@ -152,12 +154,12 @@ int main(int argc, char** argv)
     cd::DebugSink::configure({std::string(), 0, opt.verbose ? stderr : nullptr});
 
     resetEditingState();
-    editingState().flixelPackage = opt.flixelPackage ? *opt.flixelPackage : flixelPackageFor(workingDirectory());
+    const std::wstring flixelPackage = opt.flixelPackage ? *opt.flixelPackage : flixelPackageFor(workingDirectory());
 
-    if (!loadMap(opt)) return exitProblems;  // nothing is written for a map that did not load
+    if (!readMap(opt)) return exitProblems;  // nothing is written for a map that did not load
     // A refused export says so in a warning: the run fails by the steps' results, not the level.
     bool done = true;
-    if (opt.runExport()) done = exportMap(opt) && done;
+    if (opt.runExport()) done = exportMap(opt, flixelPackage) && done;
     if (opt.stateCode) done = writeStateCode(*opt.stateCode) && done;
     if (opt.saveAs) done = saveMapAs(*opt.saveAs) && done;
     if (opt.tmx) done = writeTmx(*editingState().document, absolutePath(*opt.tmx)) && done;

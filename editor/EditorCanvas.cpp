@@ -562,8 +562,8 @@ void EditorCanvas::fillAt(Layer& layer, int64_t column, int64_t row)
     EditingState& st = editingState();
     if (st.tileMode == EditingState::tilesSimple) {
         if (!layer.matrix.at(column, row).equals(layer.selectedTile, TileInfo::compareTile | TileInfo::comparePattern)) {
-            st.history->addAction(
-                std::make_unique<EditorActionFloodFill>(&layer, int32_t(column), int32_t(row), layer.selectedTile));
+            st.history->addAction(std::make_unique<EditorActionFloodFill>(&layer, int32_t(column), int32_t(row),
+                                                                          layer.selectedTile, st.document->uidCounter));
             Refresh(false);
         }
         return;
@@ -697,7 +697,7 @@ void EditorCanvas::OnLeftDown(wxMouseEvent& event)
     sprite.properties = st.defaultSpriteProperties;
     sprite.pxX = static_cast<int32_t>(x);
     sprite.pxY = static_cast<int32_t>(y);
-    documentEdits::addSprite(st, layer, sprite);
+    documentEdits::addSprite(st.editTarget(), layer, sprite);
     Refresh(false);
 }
 
@@ -742,7 +742,7 @@ void EditorCanvas::OnRightDown(wxMouseEvent& event)
         return;
     }
     const CanvasMapping::Point mp = mapping().deviceToMap(event.GetX(), event.GetY());
-    if (documentEdits::removeSpriteAt(st, layer, static_cast<int32_t>(mp.x), static_cast<int32_t>(mp.y)))
+    if (documentEdits::removeSpriteAt(st.editTarget(), layer, static_cast<int32_t>(mp.x), static_cast<int32_t>(mp.y)))
         Refresh(false);
 }
 

@@ -24,6 +24,7 @@
 #include "packaging/DesktopFiles.h"
 #include "packaging/Version.h"
 #include "palette/PaletteFrame.h"
+#include "persistence/YarbMapFile.h"
 #include "properties/PropertiesFrame.h"
 #include "resources/Resources.h"
 
@@ -298,7 +299,7 @@ bool EditorFrame::saveDocument(const std::wstring& path)
 {
     auto progress = wxGetApp().prompter().followProgress(this, _("Saving"),
                                                          wxString::Format(_("Saving %s"), wxString(path)), false, 0);
-    return editingState().document->saveTo(path, [&](double share) { return progress->update(share); });
+    return ::saveMap(*editingState().document, path, [&](double share) { return progress->update(share); });
 }
 
 bool EditorFrame::saveMap()

@@ -961,7 +961,7 @@ void SelectionTool::dropSprites(int64_t mapX, int64_t mapY)
     floatSprites_.clear();
     floatStart_.clear();
     const size_t first = layer->spriteList.sprites.size();
-    documentEdits::pasteSprites(st, layer, dropped);
+    documentEdits::pasteSprites(st.editTarget(), layer, dropped);
     // The dropped sprites become the selection, ready to be dragged further.
     spriteLayer_ = layer;
     sprites_.clear();
@@ -991,7 +991,7 @@ void SelectionTool::finishSpriteMove()
     spriteStart_.clear();
     if (moves.empty()) return;
     // The sprites are where the mouse left them; the step applies the same positions again.
-    documentEdits::moveSprites(editingState(), layer, std::move(moves));
+    documentEdits::moveSprites(editingState().editTarget(), layer, std::move(moves));
 }
 
 void SelectionTool::removeSelectedSprites(const wxString& label)
@@ -1006,7 +1006,7 @@ void SelectionTool::removeSelectedSprites(const wxString& label)
     }
     sprites_.clear();
     if (indices.empty()) return;
-    documentEdits::removeSprites(editingState(), layer, indices, label);
+    documentEdits::removeSprites(editingState().editTarget(), layer, indices, label);
     refreshSprites();
 }
 
@@ -1026,5 +1026,5 @@ void SelectionTool::editSpriteProperties(Sprite& sprite)
     SpritePropertiesDlg dialog(&canvas_, sprite.properties, sprite.type ? sprite.type->name : std::wstring());
     if (wxGetApp().prompter().showModal(dialog) != wxID_OK) return;
     if (dialog.properties() == sprite.properties) return;
-    documentEdits::setSpriteProperties(editingState(), layer, index, dialog.properties());
+    documentEdits::setSpriteProperties(editingState().editTarget(), layer, index, dialog.properties());
 }

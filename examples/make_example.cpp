@@ -6,6 +6,7 @@
 #include <wx/init.h>
 
 #include "model/EditingState.h"
+#include "persistence/YarbMapFile.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ int main(int argc, char** argv)
     // A fresh file, without the backup a save over the old one would leave.
     std::remove("examples/example.yarb");
     std::remove("examples/example.yarb.bak");
-    const bool saved = doc.saveTo(L"examples/example.yarb");
+    const bool saved = saveMap(doc, L"examples/example.yarb");
     std::printf("%s\n", saved ? "examples/example.yarb written" : "saving failed");
     return saved ? 0 : 1;
 }

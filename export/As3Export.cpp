@@ -1,11 +1,12 @@
 // The ActionScript 3 map class and its optional base class.
+#include "export/As3Export.h"
+
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 
 #include "export/GeneratedText.h"
 #include "export/NameRules.h"
-#include "model/EditingState.h"
 #include "model/SpriteType.h"
 #include "model/YarbMap.h"
 #include "packaging/Version.h"
@@ -77,8 +78,11 @@ void writeDeclarations(Lines& line, const YarbMap& doc)
 
 }  // namespace
 
-bool YarbMap::exportBaseAS3To(const std::wstring& path, OutputBatch* batch)
+bool exportAS3BaseClass(const YarbMap& doc, const std::wstring& path, const std::wstring& flixelPackage,
+                        OutputBatch* batch)
 {
+    const LayerList& layerList = doc.layerList;
+    const ImportExport& importExport = doc.importExport;
     if (layerList.layers.empty()) {
         wxLogWarning(_("There are no layers to export."));
         return false;
@@ -88,10 +92,10 @@ bool YarbMap::exportBaseAS3To(const std::wstring& path, OutputBatch* batch)
     writeBanner(line);
     line();
     line(L"package ", importExport.package, L" {");
-    line(L"\timport ", editingState().flixelPackage, L".FlxTilemap;");
+    line(L"\timport ", flixelPackage, L".FlxTilemap;");
     line(L"\t");
     line(L"\tpublic class ", base, L" {");
-    writeDeclarations(line, *this);
+    writeDeclarations(line, doc);
     line(L"\t\tpublic function ", base, L"() { }");
     line();
     line(L"\t\tpublic var bgColor:uint = 0xff000000;");
@@ -109,8 +113,11 @@ bool YarbMap::exportBaseAS3To(const std::wstring& path, OutputBatch* batch)
                                batch);
 }
 
-bool YarbMap::exportAS3To(const std::wstring& path, OutputBatch* batch)
+bool exportAS3MapClass(YarbMap& doc, const std::wstring& path, const std::wstring& flixelPackage, OutputBatch* batch)
 {
+    const Map& map = doc.map;
+    LayerList& layerList = doc.layerList;
+    const ImportExport& importExport = doc.importExport;
     if (layerList.layers.empty()) {
         wxLogWarning(_("There are no layers to export."));
         return false;
@@ -129,21 +136,21 @@ bool YarbMap::exportAS3To(const std::wstring& path, OutputBatch* batch)
     writeBanner(line);
     line();
     line(L"package ", importExport.package, L" {");
-    line(L"\timport ", editingState().flixelPackage, L".*;");
+    line(L"\timport ", flixelPackage, L".*;");
     line(L"\t");
     if (useBase) line(L"\tpublic class Map", M, L" extends ", importExport.baseClassName, L" {");
     else line(L"\tpublic class Map", M, L" {");
     line(L"\t\t//Media content declarations");
     for (const auto& l : layerList.layers) {
         const std::wstring& N = l->identifierName;
-        const std::wstring csvFile = wxFileName(csvDir, layerCsvFileName(*this, *l)).GetFullPath().ToStdWstring();
+        const std::wstring csvFile = wxFileName(csvDir, layerCsvFileName(doc, *l)).GetFullPath().ToStdWstring();
         line(L"\t\t[Embed(source=", embedPath(csvFile, as3Dir),
              L", mimeType=\"application/octet-stream\")] public var CSV_", N, L":Class;");
         line(L"\t\t[Embed(source=", embedPath(l->tileset.path.path, as3Dir), L")] public var Img_", N, L":Class;");
     }
     line();
     if (!useBase) {
-        writeDeclarations(line, *this);
+        writeDeclarations(line, doc);
         line(L"\t\tpublic var bgColor:uint = 0xff000000;");
         line();
         line(L"\t\tpublic var customValues:Object = new Object;\t\t//Name-value map;");
@@ -214,11 +221,11 @@ bool YarbMap::exportAS3To(const std::wstring& path, OutputBatch* batch)
         line();
     }
     line(L"\t\t", override_, L"public function customFunction(param:* = null):* {");
-    line(customCode);
+    line(doc.customCode);
     line(L"\t\t}");
     line();
     line(L"\t\tprivate function _setCustomValues():void {");
-    for (const auto& [name, value] : customValues)
+    for (const auto& [name, value] : doc.customValues)
         if (!value.empty())
             line(L"\t\t\tcustomValues[", stringLiteral(name), L"] = ", value, L";");  // "= ;" would not compile
     line(L"\t\t}");

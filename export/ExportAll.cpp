@@ -4,9 +4,12 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include "export/As3Export.h"
+#include "export/LayerCsv.h"
 #include "export/OutputBatch.h"
 #include "export/ExportNames.h"
 #include "model/YarbMap.h"
+#include "persistence/ConvertedImageFiles.h"
 
 namespace {
 
@@ -50,7 +53,7 @@ bool exportCsvFiles(YarbMap& doc, OutputBatch& batch)
     const std::wstring& csvDir = doc.importExport.csvDirPath.path;
     bool ok = true;
     for (const auto& l : doc.layerList.layers)
-        ok = l->exportCSVTo(inFolder(csvDir, layerCsvFileName(doc, *l)), &batch) && ok;
+        ok = exportLayerCsv(*l, inFolder(csvDir, layerCsvFileName(doc, *l)), &batch) && ok;
     return ok;
 }
 
@@ -79,7 +82,7 @@ std::wstring mapClassFilePath(const YarbMap& doc)
     return inFolder(doc.importExport.as3DirPath.path, L"Map" + doc.map.identifierName + L".as");
 }
 
-bool exportAll(YarbMap& doc, bool csvOnly)
+bool exportAll(YarbMap& doc, bool csvOnly, const std::wstring& flixelPackage)
 {
     if (csvOnly) {
         // Every name is checked before the first file is written.
@@ -104,12 +107,12 @@ bool exportAll(YarbMap& doc, bool csvOnly)
     }
     if (!csvValid || !checkExportNames(doc, ExportUse::all)) return false;
     // The classes embed the tilesets: strips converted from a Tiled map go to disk first.
-    if (!doc.writeConvertedImages()) return false;
+    if (!writeConvertedImages(doc)) return false;
 
     OutputBatch batch;
     bool ok = true;
-    if (doc.importExport.useBaseClass) ok = doc.exportBaseAS3To(baseClassFilePath(doc), &batch);
-    ok = doc.exportAS3To(mapClassFilePath(doc), &batch) && ok;
+    if (doc.importExport.useBaseClass) ok = exportAS3BaseClass(doc, baseClassFilePath(doc), flixelPackage, &batch);
+    ok = exportAS3MapClass(doc, mapClassFilePath(doc), flixelPackage, &batch) && ok;
     ok = exportCsvFiles(doc, batch) && ok;
     ok = finishExport(batch, ok);
     if (ok) reportExport(doc, doc.importExport.useBaseClass ? 2 : 1);

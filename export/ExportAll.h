@@ -9,8 +9,9 @@ class YarbMap;
 // The files replace the previous ones together once every one is complete: after any failure all
 // previous files stay as they were. The full export first writes the tileset strips converted
 // from a Tiled map, which the classes embed; the CSV-only export needs none.
-// Refused folders and failed files are reported through the log; true when every file was written.
-bool exportAll(YarbMap& doc, bool csvOnly);
+// The classes import the Flixel classes from `flixelPackage`. Refused folders and failed files are
+// reported through the log; true when every file was written.
+bool exportAll(YarbMap& doc, bool csvOnly, const std::wstring& flixelPackage);
 
 // A folder is valid for export when the path is not empty and names an existing directory.
 bool isValidExportFolder(const std::wstring& path);

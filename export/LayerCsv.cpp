@@ -1,4 +1,6 @@
 // Layer CSV files: one line per row of tile numbers, CR LF line ends.
+#include "export/LayerCsv.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -36,8 +38,9 @@ void warnTilesOutside(const Layer& layer, uint64_t count)
 
 }  // namespace
 
-bool Layer::exportCSVTo(const std::wstring& path, OutputBatch* batch) const
+bool exportLayerCsv(const Layer& layer, const std::wstring& path, OutputBatch* batch)
 {
+    const MapMatrix<TileInfo>& matrix = layer.matrix;
     OutputFile out(path, batch);
     if (!out.isOpen()) {
         wxLogError(_("Error opening path %s to write CSV to.\n%s"), path, out.openProblem());
@@ -54,7 +57,7 @@ bool Layer::exportCSVTo(const std::wstring& path, OutputBatch* batch) const
         char* const limit = begin + buf.size() - 4;  // spare bytes for appendTile
         char* p = begin;
         const TileInfo* cell = matrix.array.data();
-        const int32_t tileCount = tileset.tileCount;
+        const int32_t tileCount = layer.tileset.tileCount;
         for (uint32_t y = 0; y < h; ++y) {
             if (size_t(limit - p) < size_t(w) * perCell + 2) {
                 out.write(begin, size_t(p - begin));
@@ -78,7 +81,7 @@ bool Layer::exportCSVTo(const std::wstring& path, OutputBatch* batch) const
                    wxString::FromUTF8(std::strerror(out.error())));
         return false;
     }
-    if (outside > 0) warnTilesOutside(*this, outside);
+    if (outside > 0) warnTilesOutside(layer, outside);
     return true;
 }
 
@@ -99,14 +102,15 @@ std::optional<TileOutside> firstValueOutside(const CsvRows& rows, int32_t tileCo
 
 }  // namespace
 
-bool Layer::importCSVFrom(const std::wstring& path)
+bool importLayerCsv(Layer& layer, const std::wstring& path)
 {
     DocumentBudget alone;
-    return importCSVFrom(path, alone, tileset.tileCount);
+    return importLayerCsv(layer, path, alone, layer.tileset.tileCount);
 }
 
-bool Layer::importCSVFrom(const std::wstring& path, DocumentBudget& budget, int32_t tileCount, bool* padded)
+bool importLayerCsv(Layer& layer, const std::wstring& path, DocumentBudget& budget, int32_t tileCount, bool* padded)
 {
+    MapMatrix<TileInfo>& matrix = layer.matrix;
     if (padded) *padded = false;
     std::string text;
     uint64_t tooLarge = 0;

@@ -1,4 +1,6 @@
 // Glue code for the game's FlxState: creates the map and adds its layers and sprites.
+#include "export/As3Export.h"
+
 #include <wx/intl.h>
 #include <wx/log.h>
 
@@ -6,14 +8,16 @@
 #include "model/SpriteType.h"
 #include "model/YarbMap.h"
 
-std::wstring YarbMap::generateLayerCode()
+std::wstring generateLayerCode(const YarbMap& doc)
 {
+    const LayerList& layerList = doc.layerList;
+    const ImportExport& importExport = doc.importExport;
     if (layerList.layers.empty()) {
         wxLogWarning(_("There are no layers to generate code from."));
         return std::wstring();
     }
-    if (!checkExportNames(*this, ExportUse::stateCode)) return std::wstring();
-    const std::wstring& M = map.identifierName;
+    if (!checkExportNames(doc, ExportUse::stateCode)) return std::wstring();
+    const std::wstring& M = doc.map.identifierName;
     std::wstring t;
     t += L"\t\t//PUT THE FOLLOWING INSIDE YOUR DERIVED FlxState CLASS (i.e. under 'class MyState { ...')\n";
     if (importExport.useBaseClass) t += L"\t\tprivate var _map:" + importExport.baseClassName + L";\n";
@@ -23,7 +27,7 @@ std::wstring YarbMap::generateLayerCode()
     t += L"\t\t{\n";
     t += L"\t\t\t/*\n";
     bool first = true;
-    for (const SpriteType& type : spriteTypeList.types) {
+    for (const SpriteType& type : doc.spriteTypeList.types) {
         t += first ? L"\t\t\tif(obj is " : L"\t\t\telse if(obj is ";
         t += type.name + L") {\n";
         t += L"\t\t\t}\n";

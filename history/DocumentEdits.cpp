@@ -8,6 +8,7 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
+#include "export/LayerCsv.h"
 #include "history/EditorActionAddRemoveLayer.h"
 #include "history/EditorActionAddRemoveSprite.h"
 #include "history/EditorActionAddRemoveSpriteType.h"
@@ -23,7 +24,6 @@
 #include "history/EditorActionSpriteProperties.h"
 #include "model/DocumentBudget.h"
 #include "model/DocumentChange.h"
-#include "model/EditingState.h"
 #include "model/Layer.h"
 
 namespace documentEdits {
@@ -32,23 +32,23 @@ namespace {
 
 // Steps that change nothing saved are neither made nor kept: a step that replaces objects
 // (sprite types) must not be applied and then dropped while older steps point to the old ones.
-bool commit(EditingState& st, std::unique_ptr<EditorAction> step)
+bool commit(Target st, std::unique_ptr<EditorAction> step)
 {
     if (!step->changesSomething()) return false;
-    st.history->addAction(std::move(step));
+    st.history.addAction(std::move(step));
     return true;
 }
 
-LayerList& layers(EditingState& st)
+LayerList& layers(Target st)
 {
-    return st.document->layerList;
+    return st.map.layerList;
 }
 
 }  // namespace
 
-bool layerSizeFits(EditingState& st, const Layer* layer, const std::wstring& name, int64_t width, int64_t height)
+bool layerSizeFits(Target st, const Layer* layer, const std::wstring& name, int64_t width, int64_t height)
 {
-    DocumentBudget budget(*st.document, layer);
+    DocumentBudget budget(st.map, layer);
     if (budget.takeCells(uint64_t(std::max<int64_t>(width, 0)), uint64_t(std::max<int64_t>(height, 0)),
                          describeLayer(name, uint64_t(std::max<int64_t>(width, 0)),
                                        uint64_t(std::max<int64_t>(height, 0)))))
@@ -69,40 +69,42 @@ bool baseSizeFits(int64_t width, int64_t height)
     return false;
 }
 
-Layer* addLayer(EditingState& st)
+Layer* addLayer(Target st)
 {
     LayerList& list = layers(st);
-    const Map& base = st.document->map;
+    const Map& base = st.map.map;
     if (!layerSizeFits(st, nullptr, Layer(0, 0).name, base.baseWidth, base.baseHeight)) return nullptr;
     std::unique_ptr<Layer> layer = list.makeLayer();
     Layer* added = layer.get();
-    commit(st, std::make_unique<EditorActionAddRemoveLayer>(list, std::move(layer), list.size(), _("add layer")));
+    commit(st, std::make_unique<EditorActionAddRemoveLayer>(st.choices, list, std::move(layer), list.size(),
+                                                            _("add layer")));
     return added;
 }
 
-bool removeLayer(EditingState& st, Layer* layer)
+bool removeLayer(Target st, Layer* layer)
 {
-    return commit(st, std::make_unique<EditorActionAddRemoveLayer>(layers(st), layer));
+    return commit(st, std::make_unique<EditorActionAddRemoveLayer>(st.choices, layers(st), layer));
 }
 
-bool moveLayer(EditingState& st, Layer* layer, bool up)
+bool moveLayer(Target st, Layer* layer, bool up)
 {
-    return commit(st, std::make_unique<EditorActionMoveLayer>(layers(st), layer, up));
+    return commit(st, std::make_unique<EditorActionMoveLayer>(st.choices, layers(st), layer, up));
 }
 
-bool setLayerHidden(EditingState& st, Layer* layer, bool hidden)
+bool setLayerHidden(Target st, Layer* layer, bool hidden)
 {
     if (!layer) return false;
-    auto step = std::make_unique<EditorActionLayerSettings>(layers(st), hidden ? _("hide layer") : _("show layer"));
+    auto step =
+        std::make_unique<EditorActionLayerSettings>(st.choices, layers(st), hidden ? _("hide layer") : _("show layer"));
     LayerSettings s = LayerSettings::of(*layer);
     s.hidden = hidden;
     step->set(layer, s);
     return commit(st, std::move(step));
 }
 
-bool hideOtherLayers(EditingState& st, Layer* keep)
+bool hideOtherLayers(Target st, Layer* keep)
 {
-    auto step = std::make_unique<EditorActionLayerSettings>(layers(st), _("hide other layers"));
+    auto step = std::make_unique<EditorActionLayerSettings>(st.choices, layers(st), _("hide other layers"));
     for (auto& layer : layers(st).layers) {
         LayerSettings s = LayerSettings::of(*layer);
         s.hidden = layer.get() != keep;
@@ -111,9 +113,9 @@ bool hideOtherLayers(EditingState& st, Layer* keep)
     return commit(st, std::move(step));
 }
 
-bool showAllLayers(EditingState& st)
+bool showAllLayers(Target st)
 {
-    auto step = std::make_unique<EditorActionLayerSettings>(layers(st), _("show all layers"));
+    auto step = std::make_unique<EditorActionLayerSettings>(st.choices, layers(st), _("show all layers"));
     for (auto& layer : layers(st).layers) {
         LayerSettings s = LayerSettings::of(*layer);
         s.hidden = false;
@@ -122,7 +124,7 @@ bool showAllLayers(EditingState& st)
     return commit(st, std::move(step));
 }
 
-bool applyLayerOptions(EditingState& st, Layer* layer, const LayerOptions& o)
+bool applyLayerOptions(Target st, Layer* layer, const LayerOptions& o)
 {
     if (!layer) return false;
     LayerList& list = layers(st);
@@ -133,7 +135,7 @@ bool applyLayerOptions(EditingState& st, Layer* layer, const LayerOptions& o)
     LayerSettings after = before;
     if (!o.name.empty()) after.rename(list.uniqueName(o.name, layer));
     // A tileset that fails to load says so and keeps what it had; the rest still applies.
-    after.tileset.loadFrom(o.tilesetPath, &st.document->convertedImages);
+    after.tileset.loadFrom(o.tilesetPath, &st.map.convertedImages);
     after.firstCollidable = o.firstCollidable;
     after.firstVisible = o.firstVisible;
     after.scrollFactorX = o.scrollFactorX;
@@ -154,7 +156,7 @@ bool applyLayerOptions(EditingState& st, Layer* layer, const LayerOptions& o)
     const bool rename = !resized && !otherMain && after.savesAs(renamedOnly) && !after.savesAs(before);
     const wxString label = rename ? _("rename layer") : _("layer options");
 
-    auto settings = std::make_unique<EditorActionLayerSettings>(list, label);
+    auto settings = std::make_unique<EditorActionLayerSettings>(st.choices, list, label);
     if (o.makeMain) {
         for (auto& l : list.layers) {
             if (l.get() == layer || !l->isMain) continue;
@@ -170,9 +172,9 @@ bool applyLayerOptions(EditingState& st, Layer* layer, const LayerOptions& o)
         return commit(st, std::move(settings));
     }
 
-    auto grid = std::make_unique<EditorActionReplaceGrid>(list, layer, shiftedGrid(layer->matrix, 0, 0, o.width, o.height),
-                                                          label);
-    EditorActionQueue& history = *st.history;
+    auto grid = std::make_unique<EditorActionReplaceGrid>(st.choices, list, layer,
+                                                          shiftedGrid(layer->matrix, 0, 0, o.width, o.height), label);
+    EditorActionQueue& history = st.history;
     history.beginGroup(label);
     history.addAction(std::move(settings));
     history.addAction(std::move(grid));
@@ -180,8 +182,7 @@ bool applyLayerOptions(EditingState& st, Layer* layer, const LayerOptions& o)
     return true;
 }
 
-bool modifyLayerTiles(EditingState& st, Layer* current, bool allLayers, int32_t dx, int32_t dy, uint32_t from,
-                      uint32_t to)
+bool modifyLayerTiles(Target st, Layer* current, bool allLayers, int32_t dx, int32_t dy, uint32_t from, uint32_t to)
 {
     LayerList& list = layers(st);
     std::vector<Layer*> targets;
@@ -200,141 +201,147 @@ bool modifyLayerTiles(EditingState& st, Layer* current, bool allLayers, int32_t 
 
     const wxString label = !shift ? _("replace tiles") : replaced.empty() ? _("shift layer tiles")
                                                                           : _("shift and replace tiles");
-    EditorActionQueue& history = *st.history;
+    EditorActionQueue& history = st.history;
     history.beginGroup(label);
     if (shift) {
         for (Layer* l : targets) {
-            auto step = std::make_unique<EditorActionReplaceGrid>(list, l, shiftedGrid(l->matrix, dx, dy, -1, -1), label);
+            auto step = std::make_unique<EditorActionReplaceGrid>(st.choices, list, l,
+                                                                  shiftedGrid(l->matrix, dx, dy, -1, -1), label);
             if (step->changesSomething()) history.addAction(std::move(step));
         }
     }
     // Made after the shift was applied: it names the cells of the shifted grids.
-    if (!replaced.empty()) history.addAction(std::make_unique<EditorActionReplaceTiles>(replaced, from, to));
+    if (!replaced.empty())
+        history.addAction(std::make_unique<EditorActionReplaceTiles>(st.choices, replaced, from, to));
     history.endGroup();
     return true;
 }
 
-bool importCsvIntoLayer(EditingState& st, Layer* layer, const std::wstring& path, bool* padded)
+bool importCsvIntoLayer(Target st, Layer* layer, const std::wstring& path, bool* padded)
 {
     if (!layer) return false;
     Layer read;
-    DocumentBudget budget(*st.document, layer);
-    if (!read.importCSVFrom(path, budget, layer->tileset.tileCount, padded)) return false;
-    commit(st, std::make_unique<EditorActionReplaceGrid>(layers(st), layer, std::move(read.matrix), _("import CSV")));
+    DocumentBudget budget(st.map, layer);
+    if (!importLayerCsv(read, path, budget, layer->tileset.tileCount, padded)) return false;
+    commit(st, std::make_unique<EditorActionReplaceGrid>(st.choices, layers(st), layer, std::move(read.matrix),
+                                                         _("import CSV")));
     return true;
 }
 
-Layer* importCsvAsNewLayer(EditingState& st, const std::wstring& path, bool* padded)
+Layer* importCsvAsNewLayer(Target st, const std::wstring& path, bool* padded)
 {
     LayerList& list = layers(st);
     std::unique_ptr<Layer> layer = list.makeLayer();
-    DocumentBudget budget(*st.document);
-    if (!layer->importCSVFrom(path, budget, layer->tileset.tileCount, padded)) return nullptr;
+    DocumentBudget budget(st.map);
+    if (!importLayerCsv(*layer, path, budget, layer->tileset.tileCount, padded)) return nullptr;
     layer->rename(list.uniqueName(wxFileName(path).GetName().ToStdWstring()));
     Layer* added = layer.get();
-    commit(st, std::make_unique<EditorActionAddRemoveLayer>(list, std::move(layer), list.size(), _("import CSV")));
+    commit(st, std::make_unique<EditorActionAddRemoveLayer>(st.choices, list, std::move(layer), list.size(),
+                                                            _("import CSV")));
     return added;
 }
 
-bool applyMapSettings(EditingState& st, const Map& map, const ImportExport& importExport, MapSettingsKey key)
+bool applyMapSettings(Target st, const Map& map, const ImportExport& importExport, MapSettingsKey key)
 {
-    const Map& now = st.document->map;
+    const Map& now = st.map.map;
     if ((map.baseWidth != now.baseWidth || map.baseHeight != now.baseHeight) &&
         !baseSizeFits(map.baseWidth, map.baseHeight))
         return false;
-    return commit(st, std::make_unique<EditorActionMapSettings>(*st.document, map, importExport, key));
+    return commit(st, std::make_unique<EditorActionMapSettings>(st.choices, st.map, map, importExport, key));
 }
 
-bool addSprite(EditingState& st, Layer* layer, const Sprite& sprite)
+bool addSprite(Target st, Layer* layer, const Sprite& sprite)
 {
     if (!layer) return false;
-    return commit(st, std::make_unique<EditorActionAddRemoveSprite>(layer, sprite));
+    return commit(st, std::make_unique<EditorActionAddRemoveSprite>(st.choices, layer, sprite));
 }
 
-bool removeSpriteAt(EditingState& st, Layer* layer, int32_t x, int32_t y)
+bool removeSpriteAt(Target st, Layer* layer, int32_t x, int32_t y)
 {
     if (!layer) return false;
     const long index = layer->spriteIndexAt(x, y);
     if (index < 0) return false;
-    return commit(st, std::make_unique<EditorActionAddRemoveSprite>(layer, static_cast<size_t>(index)));
+    return commit(st, std::make_unique<EditorActionAddRemoveSprite>(st.choices, layer, static_cast<size_t>(index)));
 }
 
-bool pasteSprites(EditingState& st, Layer* layer, const std::vector<Sprite>& sprites)
+bool pasteSprites(Target st, Layer* layer, const std::vector<Sprite>& sprites)
 {
     if (!layer || sprites.empty()) return false;
-    st.history->beginGroup(_("paste sprites"));
-    for (const Sprite& s : sprites) commit(st, std::make_unique<EditorActionAddRemoveSprite>(layer, s));
-    st.history->endGroup();
+    st.history.beginGroup(_("paste sprites"));
+    for (const Sprite& s : sprites) commit(st, std::make_unique<EditorActionAddRemoveSprite>(st.choices, layer, s));
+    st.history.endGroup();
     return true;
 }
 
-bool moveSprites(EditingState& st, Layer* layer, std::vector<EditorActionMoveSprites::Move> moves)
+bool moveSprites(Target st, Layer* layer, std::vector<EditorActionMoveSprites::Move> moves)
 {
     if (!layer) return false;
-    return commit(st, std::make_unique<EditorActionMoveSprites>(layer, std::move(moves)));
+    return commit(st, std::make_unique<EditorActionMoveSprites>(st.choices, layer, std::move(moves)));
 }
 
-bool removeSprites(EditingState& st, Layer* layer, const std::vector<size_t>& indices, const wxString& label)
+bool removeSprites(Target st, Layer* layer, const std::vector<size_t>& indices, const wxString& label)
 {
     if (!layer || indices.empty()) return false;
     std::vector<size_t> order = indices;
     std::sort(order.begin(), order.end());
     order.erase(std::unique(order.begin(), order.end()), order.end());
-    st.history->beginGroup(label);
+    st.history.beginGroup(label);
     // From the last, so the places of the others stay.
     bool removed = false;
     for (auto it = order.rbegin(); it != order.rend(); ++it)
-        removed |= commit(st, std::make_unique<EditorActionAddRemoveSprite>(layer, *it));
-    st.history->endGroup();
+        removed |= commit(st, std::make_unique<EditorActionAddRemoveSprite>(st.choices, layer, *it));
+    st.history.endGroup();
     return removed;
 }
 
-bool setSpriteProperties(EditingState& st, Layer* layer, size_t index, const PropertyMap& properties)
+bool setSpriteProperties(Target st, Layer* layer, size_t index, const PropertyMap& properties)
 {
     if (!layer || index >= layer->spriteList.sprites.size()) return false;
     const Sprite& sprite = *std::next(layer->spriteList.sprites.begin(), static_cast<std::ptrdiff_t>(index));
-    return commit(st, std::make_unique<EditorActionSpriteProperties>(layer, index, sprite.properties, properties));
+    return commit(
+        st, std::make_unique<EditorActionSpriteProperties>(st.choices, layer, index, sprite.properties, properties));
 }
 
-SpriteType* addSpriteType(EditingState& st, const SpriteType& type)
+SpriteType* addSpriteType(Target st, const SpriteType& type)
 {
-    auto step = std::make_unique<EditorActionAddRemoveSpriteType>(*st.document, type);
+    auto step = std::make_unique<EditorActionAddRemoveSpriteType>(st.choices, st.map, type);
     SpriteType* added = step->type();
     commit(st, std::move(step));
     return added;
 }
 
-bool modifySpriteType(EditingState& st, SpriteType* type, const SpriteType& value)
+bool modifySpriteType(Target st, SpriteType* type, const SpriteType& value)
 {
     if (!type) return false;
-    return commit(st, std::make_unique<EditorActionModifySpriteType>(type, value));
+    return commit(st, std::make_unique<EditorActionModifySpriteType>(st.choices, type, value));
 }
 
-bool removeSpriteType(EditingState& st, SpriteType* type)
+bool removeSpriteType(Target st, SpriteType* type)
 {
-    return commit(st, std::make_unique<EditorActionAddRemoveSpriteType>(*st.document, type));
+    return commit(st, std::make_unique<EditorActionAddRemoveSpriteType>(st.choices, st.map, type));
 }
 
-bool importSpriteTypes(EditingState& st, SpriteTypeList& imported)
+bool importSpriteTypes(Target st, SpriteTypeList& imported)
 {
-    std::list<SpriteType>& types = st.document->spriteTypeList.types;
+    std::list<SpriteType>& types = st.map.spriteTypeList.types;
     if (EditorActionReplaceSpriteTypes::savesSameTypes(types, imported.types)) {
         // The same types: every sprite keeps its type object, which only takes the image read
         // again (its file may have changed). Nothing saved changes, so no step.
         auto from = imported.types.begin();
         for (SpriteType& t : types) t.image = (from++)->image;
-        st.document->spriteTypeList.updateStripSize();
+        st.map.spriteTypeList.updateStripSize();
         imported.types.clear();
         imported.updateStripSize();
         notifyDocumentChange(DocumentChange::spriteTypes | DocumentChange::sprites);
         return false;
     }
-    return commit(st, std::make_unique<EditorActionReplaceSpriteTypes>(*st.document, imported, _("import sprite types")));
+    return commit(
+        st, std::make_unique<EditorActionReplaceSpriteTypes>(st.choices, st.map, imported, _("import sprite types")));
 }
 
-bool setCustom(EditingState& st, const std::map<std::wstring, std::wstring>& values, const std::wstring& code)
+bool setCustom(Target st, const std::map<std::wstring, std::wstring>& values, const std::wstring& code)
 {
-    return commit(st, std::make_unique<EditorActionCustom>(*st.document, values, code));
+    return commit(st, std::make_unique<EditorActionCustom>(st.choices, st.map, values, code));
 }
 
 }  // namespace documentEdits

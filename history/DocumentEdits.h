@@ -7,10 +7,12 @@
 #include <wx/string.h>
 
 #include "history/EditorActionMoveSprites.h"
+#include "model/DocumentChoices.h"
 #include "model/Sprite.h"
 
-struct EditingState;
+class EditorActionQueue;
 class Layer;
+class YarbMap;
 struct Map;
 struct ImportExport;
 struct SpriteType;
@@ -21,23 +23,31 @@ struct SpriteTypeList;
 // not made. Checks and questions belong to the callers: these only change the document.
 namespace documentEdits {
 
+// The open document as the edits reach it: the map, its history and the user's choices in it,
+// which steps that add or remove layers and sprite types move.
+struct Target {
+    YarbMap& map;
+    EditorActionQueue& history;
+    DocumentChoices& choices;
+};
+
 // Whether the document may hold `layer` (null: a new layer) with width x height cells: every
 // edit that makes cells asks first. A refusal is reported with the budget's message.
-bool layerSizeFits(EditingState& st, const Layer* layer, const std::wstring& name, int64_t width, int64_t height);
+bool layerSizeFits(Target st, const Layer* layer, const std::wstring& name, int64_t width, int64_t height);
 // Whether layers of the base size fit in a document at all; a refusal is reported.
 bool baseSizeFits(int64_t width, int64_t height);
 
 // A new layer of the base size with the base tileset at the bottom; it becomes the current layer.
 // Null when the document cannot hold it (reported).
-Layer* addLayer(EditingState& st);
+Layer* addLayer(Target st);
 // Removes a layer with its sprites; when it was current, the next one (or the first) becomes current.
-bool removeLayer(EditingState& st, Layer* layer);
+bool removeLayer(Target st, Layer* layer);
 // One place toward the top (up) or the bottom.
-bool moveLayer(EditingState& st, Layer* layer, bool up);
-bool setLayerHidden(EditingState& st, Layer* layer, bool hidden);
+bool moveLayer(Target st, Layer* layer, bool up);
+bool setLayerHidden(Target st, Layer* layer, bool hidden);
 // Hides every layer but `keep`, which is shown.
-bool hideOtherLayers(EditingState& st, Layer* keep);
-bool showAllLayers(EditingState& st);
+bool hideOtherLayers(Target st, Layer* keep);
+bool showAllLayers(Target st);
 
 // What the "Layer options" page applies to a layer.
 struct LayerOptions {
@@ -56,48 +66,46 @@ struct LayerOptions {
 // The tileset is loaded again from its path (a failure is reported and the tileset kept); the
 // grid keeps its top-left corner. A change of the name alone is the step "rename layer". A size
 // the document cannot hold changes nothing (reported).
-bool applyLayerOptions(EditingState& st, Layer* layer, const LayerOptions& options);
+bool applyLayerOptions(Target st, Layer* layer, const LayerOptions& options);
 
 // Shifts the tiles by (dx, dy), then gives the cells of tile `from` the tile `to`: on `current`,
 // or with allLayers on every layer (the replacement then only on layers of the current layer's
 // tileset path, none without a current layer).
-bool modifyLayerTiles(EditingState& st, Layer* current, bool allLayers, int32_t dx, int32_t dy, uint32_t from,
-                      uint32_t to);
+bool modifyLayerTiles(Target st, Layer* current, bool allLayers, int32_t dx, int32_t dy, uint32_t from, uint32_t to);
 // Replaces the layer's grid with the one read from a CSV file; false when the file could not be
 // read or holds tile numbers the layer's strip does not have (the reasons are reported, nothing
 // changes). `padded` tells of rows of different lengths, filled with 0 (reported as a warning).
-bool importCsvIntoLayer(EditingState& st, Layer* layer, const std::wstring& path, bool* padded = nullptr);
+bool importCsvIntoLayer(Target st, Layer* layer, const std::wstring& path, bool* padded = nullptr);
 // A new layer (as addLayer) with the grid read from a CSV file and the file's name; it becomes
 // the current layer. Null when the file could not be read: the list stays as it was.
-Layer* importCsvAsNewLayer(EditingState& st, const std::wstring& path, bool* padded = nullptr);
+Layer* importCsvAsNewLayer(Target st, const std::wstring& path, bool* padded = nullptr);
 
 // Steps of the map settings with the same key that follow each other are undone as one. A base
 // size no layer could have changes nothing (reported).
 enum MapSettingsKey { separateStep = 0, screenSize, exportFolders, exportPackage };
-bool applyMapSettings(EditingState& st, const Map& map, const ImportExport& importExport,
-                      MapSettingsKey key = separateStep);
+bool applyMapSettings(Target st, const Map& map, const ImportExport& importExport, MapSettingsKey key = separateStep);
 
-bool addSprite(EditingState& st, Layer* layer, const Sprite& sprite);
+bool addSprite(Target st, Layer* layer, const Sprite& sprite);
 // The first sprite of the layer hit at map pixel (x, y).
-bool removeSpriteAt(EditingState& st, Layer* layer, int32_t x, int32_t y);
+bool removeSpriteAt(Target st, Layer* layer, int32_t x, int32_t y);
 // Appends the sprites to the layer's list: one step "paste sprites".
-bool pasteSprites(EditingState& st, Layer* layer, const std::vector<Sprite>& sprites);
+bool pasteSprites(Target st, Layer* layer, const std::vector<Sprite>& sprites);
 // Sprites of the layer found by their place in its list: one step "move sprite". The sprites may
 // already stand at their new places (a drag shows them there).
-bool moveSprites(EditingState& st, Layer* layer, std::vector<EditorActionMoveSprites::Move> moves);
+bool moveSprites(Target st, Layer* layer, std::vector<EditorActionMoveSprites::Move> moves);
 // Removes the sprites at these places of the layer's list: one step named `label`.
-bool removeSprites(EditingState& st, Layer* layer, const std::vector<size_t>& indices, const wxString& label);
+bool removeSprites(Target st, Layer* layer, const std::vector<size_t>& indices, const wxString& label);
 // The per-sprite name/value pairs of the sprite at `index`: one step "sprite properties".
-bool setSpriteProperties(EditingState& st, Layer* layer, size_t index, const PropertyMap& properties);
+bool setSpriteProperties(Target st, Layer* layer, size_t index, const PropertyMap& properties);
 
-SpriteType* addSpriteType(EditingState& st, const SpriteType& type);
-bool modifySpriteType(EditingState& st, SpriteType* type, const SpriteType& value);
+SpriteType* addSpriteType(Target st, const SpriteType& type);
+bool modifySpriteType(Target st, SpriteType* type, const SpriteType& value);
 // Removes the type with its sprites; no sprite type is selected afterwards.
-bool removeSpriteType(EditingState& st, SpriteType* type);
+bool removeSpriteType(Target st, SpriteType* type);
 // Puts the types read from a file in place of the document's (see EditorActionReplaceSpriteTypes);
 // `imported` is left empty.
-bool importSpriteTypes(EditingState& st, SpriteTypeList& imported);
+bool importSpriteTypes(Target st, SpriteTypeList& imported);
 
-bool setCustom(EditingState& st, const std::map<std::wstring, std::wstring>& values, const std::wstring& code);
+bool setCustom(Target st, const std::map<std::wstring, std::wstring>& values, const std::wstring& code);
 
 }  // namespace documentEdits

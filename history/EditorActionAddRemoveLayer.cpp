@@ -8,16 +8,23 @@
 #include "model/DocumentChange.h"
 #include "model/LayerList.h"
 
-EditorActionAddRemoveLayer::EditorActionAddRemoveLayer(LayerList& list, std::unique_ptr<Layer> layer, size_t index,
+EditorActionAddRemoveLayer::EditorActionAddRemoveLayer(DocumentChoices& choices, LayerList& list,
+                                                       std::unique_ptr<Layer> layer, size_t index,
                                                        const wxString& label)
-    : list_(&list), layer_(layer.get()), detached_(std::move(layer)), index_(index), adding_(true), label_(label)
+    : EditorDocumentAction(choices),
+      list_(&list),
+      layer_(layer.get()),
+      detached_(std::move(layer)),
+      index_(index),
+      adding_(true),
+      label_(label)
 {
     restoresChoices = true;
     currentLayerAfter = layer_;
 }
 
-EditorActionAddRemoveLayer::EditorActionAddRemoveLayer(LayerList& list, Layer* layer)
-    : list_(&list), adding_(false), label_(_("remove layer"))
+EditorActionAddRemoveLayer::EditorActionAddRemoveLayer(DocumentChoices& choices, LayerList& list, Layer* layer)
+    : EditorDocumentAction(choices), list_(&list), adding_(false), label_(_("remove layer"))
 {
     restoresChoices = true;
     const size_t index = list.indexOf(layer);

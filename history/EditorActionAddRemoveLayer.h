@@ -13,9 +13,10 @@ class LayerList;
 class EditorActionAddRemoveLayer : public EditorDocumentAction {
 public:
     // Adds `layer` at `index` (the end when past it); it becomes the current layer.
-    EditorActionAddRemoveLayer(LayerList& list, std::unique_ptr<Layer> layer, size_t index, const wxString& label);
+    EditorActionAddRemoveLayer(DocumentChoices& choices, LayerList& list, std::unique_ptr<Layer> layer, size_t index,
+                               const wxString& label);
     // Removes `layer`; when it was the current layer, the one after it (or the first) becomes current.
-    EditorActionAddRemoveLayer(LayerList& list, Layer* layer);
+    EditorActionAddRemoveLayer(DocumentChoices& choices, LayerList& list, Layer* layer);
     ~EditorActionAddRemoveLayer() override;
 
     void apply() override;

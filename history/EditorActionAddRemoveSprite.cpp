@@ -8,13 +8,17 @@
 #include "model/DocumentChange.h"
 #include "model/Layer.h"
 
-EditorActionAddRemoveSprite::EditorActionAddRemoveSprite(Layer* layer, const Sprite& sprite)
-    : layer_(layer), index_(layer->spriteList.sprites.size()), sprite_(sprite), adding_(true)
+EditorActionAddRemoveSprite::EditorActionAddRemoveSprite(DocumentChoices& choices, Layer* layer, const Sprite& sprite)
+    : EditorDocumentAction(choices),
+      layer_(layer),
+      index_(layer->spriteList.sprites.size()),
+      sprite_(sprite),
+      adding_(true)
 {
 }
 
-EditorActionAddRemoveSprite::EditorActionAddRemoveSprite(Layer* layer, size_t index)
-    : layer_(layer), index_(index), adding_(false)
+EditorActionAddRemoveSprite::EditorActionAddRemoveSprite(DocumentChoices& choices, Layer* layer, size_t index)
+    : EditorDocumentAction(choices), layer_(layer), index_(index), adding_(false)
 {
     const auto& sprites = layer->spriteList.sprites;
     valid_ = index < sprites.size();

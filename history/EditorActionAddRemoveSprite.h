@@ -11,9 +11,9 @@ class Layer;
 class EditorActionAddRemoveSprite : public EditorDocumentAction {
 public:
     // Appends `sprite` to the layer's sprites.
-    EditorActionAddRemoveSprite(Layer* layer, const Sprite& sprite);
+    EditorActionAddRemoveSprite(DocumentChoices& choices, Layer* layer, const Sprite& sprite);
     // Removes the sprite at `index` of the layer's sprites.
-    EditorActionAddRemoveSprite(Layer* layer, size_t index);
+    EditorActionAddRemoveSprite(DocumentChoices& choices, Layer* layer, size_t index);
 
     void apply() override;
     void revert() override;

@@ -18,16 +18,18 @@ std::list<SpriteType>::iterator at(std::list<SpriteType>& types, size_t index)
 
 }  // namespace
 
-EditorActionAddRemoveSpriteType::EditorActionAddRemoveSpriteType(YarbMap& doc, const SpriteType& type)
-    : doc_(&doc), index_(doc.spriteTypeList.types.size()), adding_(true)
+EditorActionAddRemoveSpriteType::EditorActionAddRemoveSpriteType(DocumentChoices& choices, YarbMap& doc,
+                                                                 const SpriteType& type)
+    : EditorDocumentAction(choices), doc_(&doc), index_(doc.spriteTypeList.types.size()), adding_(true)
 {
     restoresChoices = true;
     detached_.push_back(type);
     type_ = &detached_.front();
 }
 
-EditorActionAddRemoveSpriteType::EditorActionAddRemoveSpriteType(YarbMap& doc, SpriteType* type)
-    : doc_(&doc), adding_(false)
+EditorActionAddRemoveSpriteType::EditorActionAddRemoveSpriteType(DocumentChoices& choices, YarbMap& doc,
+                                                                 SpriteType* type)
+    : EditorDocumentAction(choices), doc_(&doc), adding_(false)
 {
     restoresChoices = true;
     size_t index = 0;

@@ -16,9 +16,9 @@ class YarbMap;
 class EditorActionAddRemoveSpriteType : public EditorDocumentAction {
 public:
     // Appends a copy of `type` to the document's types.
-    EditorActionAddRemoveSpriteType(YarbMap& doc, const SpriteType& type);
+    EditorActionAddRemoveSpriteType(DocumentChoices& choices, YarbMap& doc, const SpriteType& type);
     // Removes `type` and its sprites; no sprite type is selected afterwards.
-    EditorActionAddRemoveSpriteType(YarbMap& doc, SpriteType* type);
+    EditorActionAddRemoveSpriteType(DocumentChoices& choices, YarbMap& doc, SpriteType* type);
 
     void apply() override;
     void revert() override;

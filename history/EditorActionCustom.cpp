@@ -7,8 +7,9 @@
 #include "model/DocumentChange.h"
 #include "model/YarbMap.h"
 
-EditorActionCustom::EditorActionCustom(YarbMap& doc, std::map<std::wstring, std::wstring> values, std::wstring code)
-    : doc_(&doc), values_(std::move(values)), code_(std::move(code))
+EditorActionCustom::EditorActionCustom(DocumentChoices& choices, YarbMap& doc,
+                                       std::map<std::wstring, std::wstring> values, std::wstring code)
+    : EditorDocumentAction(choices), doc_(&doc), values_(std::move(values)), code_(std::move(code))
 {
     changes_ = values_ != doc.customValues || code_ != doc.customCode;
 }

@@ -9,7 +9,8 @@ class YarbMap;
 // Changes the custom values and the custom code of the map ("custom values").
 class EditorActionCustom : public EditorDocumentAction {
 public:
-    EditorActionCustom(YarbMap& doc, std::map<std::wstring, std::wstring> values, std::wstring code);
+    EditorActionCustom(DocumentChoices& choices, YarbMap& doc, std::map<std::wstring, std::wstring> values,
+                       std::wstring code);
 
     void apply() override { swap(); }
     void revert() override { swap(); }

@@ -9,7 +9,6 @@
 #include <wx/intl.h>
 
 #include "model/DocumentChange.h"
-#include "model/EditingState.h"
 #include "model/Layer.h"
 
 namespace {
@@ -121,11 +120,6 @@ EditorActionFloodFill::EditorActionFloodFill(Layer* layer, int32_t x, int32_t y,
     newCell.uid = uidCounter++;
     counterAfter_ = uidCounter;
     if (layer && layer->matrix.contains(x, y)) oldCell = layer->matrix.at(x, y);
-}
-
-EditorActionFloodFill::EditorActionFloodFill(Layer* layer, int32_t x, int32_t y, const TileInfo& fill)
-    : EditorActionFloodFill(layer, x, y, fill, editingState().document->uidCounter)
-{
 }
 
 void EditorActionFloodFill::apply()

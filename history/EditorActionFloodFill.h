@@ -19,8 +19,6 @@ public:
     // Draws the fill uid from `uidCounter` (and advances it). Uid 0 means "no fill" in the
     // grid, so a counter at 0 (maps of old versions) or wrapping round skips it.
     EditorActionFloodFill(Layer* layer, int32_t x, int32_t y, const TileInfo& fill, uint32_t& uidCounter);
-    // The same with the counter of the open document.
-    EditorActionFloodFill(Layer* layer, int32_t x, int32_t y, const TileInfo& fill);
 
     void apply() override;
     void revert() override;

@@ -3,8 +3,8 @@
 #include "model/DocumentChange.h"
 #include "model/LayerList.h"
 
-EditorActionLayerSettings::EditorActionLayerSettings(LayerList& list, const wxString& label)
-    : list_(&list), label_(label)
+EditorActionLayerSettings::EditorActionLayerSettings(DocumentChoices& choices, LayerList& list, const wxString& label)
+    : EditorDocumentAction(choices), list_(&list), label_(label)
 {
 }
 

@@ -11,7 +11,7 @@ class LayerList;
 // offset, parallax): "rename layer", "hide layer", "hide other layers", "layer options"...
 class EditorActionLayerSettings : public EditorDocumentAction {
 public:
-    EditorActionLayerSettings(LayerList& list, const wxString& label);
+    EditorActionLayerSettings(DocumentChoices& choices, LayerList& list, const wxString& label);
 
     // The step gives `layer` these settings; its present ones come back on undo.
     void set(Layer* layer, const LayerSettings& after);

@@ -22,9 +22,14 @@ bool sameSaved(const ImportExport& a, const ImportExport& b)
 
 }  // namespace
 
-EditorActionMapSettings::EditorActionMapSettings(YarbMap& doc, const Map& map, const ImportExport& importExport,
-                                                 int mergeKey)
-    : doc_(&doc), mapBefore_(doc.map), mapAfter_(map), ioBefore_(doc.importExport), ioAfter_(importExport),
+EditorActionMapSettings::EditorActionMapSettings(DocumentChoices& choices, YarbMap& doc, const Map& map,
+                                                 const ImportExport& importExport, int mergeKey)
+    : EditorDocumentAction(choices),
+      doc_(&doc),
+      mapBefore_(doc.map),
+      mapAfter_(map),
+      ioBefore_(doc.importExport),
+      ioAfter_(importExport),
       mergeKey_(mergeKey)
 {
     mapAfter_.updateNames();

@@ -7,7 +7,8 @@ class EditorActionMapSettings : public EditorDocumentAction {
 public:
     // Steps with the same non-zero key that follow each other become one (typing a package name,
     // stepping a spin control).
-    EditorActionMapSettings(YarbMap& doc, const Map& map, const ImportExport& importExport, int mergeKey = 0);
+    EditorActionMapSettings(DocumentChoices& choices, YarbMap& doc, const Map& map, const ImportExport& importExport,
+                            int mergeKey = 0);
 
     void apply() override;
     void revert() override;

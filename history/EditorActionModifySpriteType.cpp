@@ -7,8 +7,9 @@
 #include "history/MemorySize.h"
 #include "model/DocumentChange.h"
 
-EditorActionModifySpriteType::EditorActionModifySpriteType(SpriteType* type, const SpriteType& value)
-    : type_(type), other_(value)
+EditorActionModifySpriteType::EditorActionModifySpriteType(DocumentChoices& choices, SpriteType* type,
+                                                           const SpriteType& value)
+    : EditorDocumentAction(choices), type_(type), other_(value)
 {
     changes_ = type->name != value.name || type->createCode != value.createCode ||
                type->imgPath.path != value.imgPath.path || type->tileIndex != value.tileIndex;

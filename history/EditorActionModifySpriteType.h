@@ -6,7 +6,7 @@
 // show the change.
 class EditorActionModifySpriteType : public EditorDocumentAction {
 public:
-    EditorActionModifySpriteType(SpriteType* type, const SpriteType& value);
+    EditorActionModifySpriteType(DocumentChoices& choices, SpriteType* type, const SpriteType& value);
 
     void apply() override { swap(); }
     void revert() override { swap(); }

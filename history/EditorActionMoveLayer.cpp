@@ -5,8 +5,8 @@
 #include "model/DocumentChange.h"
 #include "model/LayerList.h"
 
-EditorActionMoveLayer::EditorActionMoveLayer(LayerList& list, Layer* layer, bool up)
-    : list_(&list), layer_(layer), up_(up)
+EditorActionMoveLayer::EditorActionMoveLayer(DocumentChoices& choices, LayerList& list, Layer* layer, bool up)
+    : EditorDocumentAction(choices), list_(&list), layer_(layer), up_(up)
 {
     const size_t index = list.indexOf(layer);
     movable_ = index < list.size() && (up ? index > 0 : index + 1 < list.size());

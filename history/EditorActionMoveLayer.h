@@ -7,7 +7,7 @@ class LayerList;
 // Moves a layer one place toward the top or the bottom of the list.
 class EditorActionMoveLayer : public EditorDocumentAction {
 public:
-    EditorActionMoveLayer(LayerList& list, Layer* layer, bool up);
+    EditorActionMoveLayer(DocumentChoices& choices, LayerList& list, Layer* layer, bool up);
 
     void apply() override;
     void revert() override;

@@ -7,8 +7,8 @@
 #include "model/DocumentChange.h"
 #include "model/Layer.h"
 
-EditorActionMoveSprites::EditorActionMoveSprites(Layer* layer, std::vector<Move> moves)
-    : layer_(layer), moves_(std::move(moves))
+EditorActionMoveSprites::EditorActionMoveSprites(DocumentChoices& choices, Layer* layer, std::vector<Move> moves)
+    : EditorDocumentAction(choices), layer_(layer), moves_(std::move(moves))
 {
     std::sort(moves_.begin(), moves_.end(), [](const Move& a, const Move& b) { return a.index < b.index; });
     if (!layer_) moves_.clear();

@@ -16,7 +16,7 @@ public:
         int32_t toX, toY;
     };
 
-    EditorActionMoveSprites(Layer* layer, std::vector<Move> moves);
+    EditorActionMoveSprites(DocumentChoices& choices, Layer* layer, std::vector<Move> moves);
 
     void apply() override;
     void revert() override;

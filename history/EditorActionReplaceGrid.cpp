@@ -6,9 +6,9 @@
 #include "model/DocumentChange.h"
 #include "model/LayerList.h"
 
-EditorActionReplaceGrid::EditorActionReplaceGrid(LayerList& list, Layer* layer, MapMatrix<TileInfo> grid,
-                                                 const wxString& label)
-    : list_(&list), layer_(layer), other_(std::move(grid)), label_(label)
+EditorActionReplaceGrid::EditorActionReplaceGrid(DocumentChoices& choices, LayerList& list, Layer* layer,
+                                                 MapMatrix<TileInfo> grid, const wxString& label)
+    : EditorDocumentAction(choices), list_(&list), layer_(layer), other_(std::move(grid)), label_(label)
 {
     const MapMatrix<TileInfo>& now = layer->matrix;
     changes_ = now.width != other_.width || now.height != other_.height || now.array != other_.array;

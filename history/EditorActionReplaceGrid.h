@@ -10,7 +10,8 @@ class LayerList;
 // the grid that is not in the layer: the old one while applied, the new one while undone.
 class EditorActionReplaceGrid : public EditorDocumentAction {
 public:
-    EditorActionReplaceGrid(LayerList& list, Layer* layer, MapMatrix<TileInfo> grid, const wxString& label);
+    EditorActionReplaceGrid(DocumentChoices& choices, LayerList& list, Layer* layer, MapMatrix<TileInfo> grid,
+                            const wxString& label);
 
     void apply() override { swap(); }
     void revert() override { swap(); }

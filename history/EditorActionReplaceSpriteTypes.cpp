@@ -18,9 +18,13 @@ bool EditorActionReplaceSpriteTypes::savesSameTypes(const std::list<SpriteType>&
     return true;
 }
 
-EditorActionReplaceSpriteTypes::EditorActionReplaceSpriteTypes(YarbMap& doc, SpriteTypeList& imported,
-                                                               const wxString& label)
-    : doc_(&doc), stripWidth_(imported.stripWidth), stripHeight_(imported.stripHeight), label_(label)
+EditorActionReplaceSpriteTypes::EditorActionReplaceSpriteTypes(DocumentChoices& choices, YarbMap& doc,
+                                                               SpriteTypeList& imported, const wxString& label)
+    : EditorDocumentAction(choices),
+      doc_(&doc),
+      stripWidth_(imported.stripWidth),
+      stripHeight_(imported.stripHeight),
+      label_(label)
 {
     restoresChoices = true;
     types_.swap(imported.types);

@@ -17,7 +17,8 @@ class YarbMap;
 class EditorActionReplaceSpriteTypes : public EditorDocumentAction {
 public:
     // Takes the types out of `imported`; no sprite type is selected afterwards.
-    EditorActionReplaceSpriteTypes(YarbMap& doc, SpriteTypeList& imported, const wxString& label);
+    EditorActionReplaceSpriteTypes(DocumentChoices& choices, YarbMap& doc, SpriteTypeList& imported,
+                                   const wxString& label);
 
     void apply() override { swap(); }
     void revert() override { swap(); }

@@ -5,8 +5,9 @@
 #include "model/DocumentChange.h"
 #include "model/Layer.h"
 
-EditorActionReplaceTiles::EditorActionReplaceTiles(const std::vector<Layer*>& layers, uint32_t from, uint32_t to)
-    : from_(from), to_(to)
+EditorActionReplaceTiles::EditorActionReplaceTiles(DocumentChoices& choices, const std::vector<Layer*>& layers,
+                                                   uint32_t from, uint32_t to)
+    : EditorDocumentAction(choices), from_(from), to_(to)
 {
     if (from == to) return;
     for (Layer* layer : layers) {

@@ -10,7 +10,7 @@ class Layer;
 // fields of the cells stay). The step keeps the positions of the cells it changed.
 class EditorActionReplaceTiles : public EditorDocumentAction {
 public:
-    EditorActionReplaceTiles(const std::vector<Layer*>& layers, uint32_t from, uint32_t to);
+    EditorActionReplaceTiles(DocumentChoices& choices, const std::vector<Layer*>& layers, uint32_t from, uint32_t to);
 
     void apply() override { write(to_); }
     void revert() override { write(from_); }

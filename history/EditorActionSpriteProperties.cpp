@@ -8,9 +8,9 @@
 #include "model/DocumentChange.h"
 #include "model/Layer.h"
 
-EditorActionSpriteProperties::EditorActionSpriteProperties(Layer* layer, size_t index, PropertyMap before,
-                                                           PropertyMap after)
-    : layer_(layer), index_(index), before_(std::move(before)), after_(std::move(after))
+EditorActionSpriteProperties::EditorActionSpriteProperties(DocumentChoices& choices, Layer* layer, size_t index,
+                                                           PropertyMap before, PropertyMap after)
+    : EditorDocumentAction(choices), layer_(layer), index_(index), before_(std::move(before)), after_(std::move(after))
 {
 }
 

@@ -9,7 +9,8 @@ class Layer;
 // Gives one sprite of a layer new per-sprite properties ("sprite properties").
 class EditorActionSpriteProperties : public EditorDocumentAction {
 public:
-    EditorActionSpriteProperties(Layer* layer, size_t index, PropertyMap before, PropertyMap after);
+    EditorActionSpriteProperties(DocumentChoices& choices, Layer* layer, size_t index, PropertyMap before,
+                                 PropertyMap after);
 
     void apply() override { set(after_); }
     void revert() override { set(before_); }

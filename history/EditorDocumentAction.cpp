@@ -1,11 +1,10 @@
 #include "history/EditorDocumentAction.h"
 
 #include "model/DocumentChange.h"
-#include "model/EditingState.h"
 
-EditorDocumentAction::EditorDocumentAction()
+EditorDocumentAction::EditorDocumentAction(DocumentChoices& choices) : choices_(&choices)
 {
-    const EditingState& st = editingState();
+    const DocumentChoices& st = choices;
     currentLayerBefore = currentLayerAfter = st.currentLayer;
     selectedTypeBefore = selectedTypeAfter = st.selectedSpriteType;
 }
@@ -15,7 +14,7 @@ void EditorDocumentAction::select(Layer* layer, SpriteType* type) const
     // Other steps leave the user's choices alone.
     if (!restoresChoices && currentLayerBefore == currentLayerAfter && selectedTypeBefore == selectedTypeAfter)
         return;
-    EditingState& st = editingState();
+    DocumentChoices& st = *choices_;
     if (st.currentLayer != layer) {
         st.currentLayer = layer;
         notifyDocumentChange(DocumentChange::currentLayer, layer);

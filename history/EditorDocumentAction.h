@@ -1,10 +1,8 @@
 #pragma once
 #include "history/EditorAction.h"
+#include "model/DocumentChoices.h"
 
-class Layer;
-struct SpriteType;
-
-// A step on the document that also puts back what the editing state points into it: after an
+// A step on the document that also puts back the user's choices that point into it: after an
 // undo the current layer and the selected sprite type are those of before the step, after a
 // redo those of after it, when the step changed them or when it adds or removes what they may
 // point to. Steps are undone and redone strictly in order, so what they point to is in the
@@ -15,8 +13,8 @@ public:
     void undo() override;
 
 protected:
-    // Before and after both start as the editing state's current choices.
-    EditorDocumentAction();
+    // Before and after both start as the current `choices`, which the step then keeps putting back.
+    explicit EditorDocumentAction(DocumentChoices& choices);
 
     Layer* currentLayerBefore = nullptr;
     Layer* currentLayerAfter = nullptr;
@@ -28,4 +26,6 @@ protected:
 
 private:
     void select(Layer* layer, SpriteType* type) const;
+
+    DocumentChoices* choices_;
 };

@@ -22,6 +22,7 @@
 #include "model/ImageLoading.h"
 #include "model/YarbMap.h"
 #include "persistence/AtomicFile.h"
+#include "persistence/ConvertedImageFiles.h"
 
 namespace {
 
@@ -456,7 +457,7 @@ bool saveXml(const pugi::xml_document& xml, const std::wstring& path)
 bool writeTmx(YarbMap& doc, const std::wstring& target)
 {
     // The map names its tileset images: strips not on disk yet go there first.
-    if (!doc.writeConvertedImages()) return false;
+    if (!writeConvertedImages(doc)) return false;
     wxFileName fn(target);
     fn.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
     const std::wstring path = fn.GetFullPath().ToStdWstring();

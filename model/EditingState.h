@@ -4,11 +4,13 @@
 #include <random>
 #include <string>
 
+#include "history/DocumentEdits.h"
 #include "history/EditorActionQueue.h"
+#include "model/DocumentChoices.h"
 #include "model/YarbMap.h"
 
 // The process-wide editing state shared by every window.
-struct EditingState {
+struct EditingState : DocumentChoices {
     enum Tool { toolPencil = 0, toolBucket = 1, toolSelection = 2, toolSprite = 3 };
     // What the pencil and the bucket paint with (the palette's "Palette tiles" choice, in its order).
     enum TileMode { tilesSimple = 0, tilesRandom = 1, tilesPattern = 2, tilesComplex = 3 };
@@ -16,17 +18,18 @@ struct EditingState {
     std::unique_ptr<YarbMap> document;
     std::wstring currentMapPath;
     std::wstring baseDirectory;
-    Layer* currentLayer = nullptr;
     int tool = toolPencil;
     int tileMode = tilesSimple;
     // Draws the tiles of the random sets; seeded from the clock (tests seed it themselves).
     std::mt19937 random;
     std::unique_ptr<EditorActionQueue> history = std::make_unique<EditorActionQueue>();
-    SpriteType* selectedSpriteType = nullptr;
     std::map<std::wstring, std::wstring> defaultSpriteProperties;
     float editorZoom = 1.0f;
     float paletteZoom = 1.0f;
     std::wstring flixelPackage = L"com.adamatomic.flixel";
+
+    // The open document as the edits change it.
+    documentEdits::Target editTarget() { return {*document, *history, *this}; }
 
     // Base directory back from the current map path (its folder, or the working directory).
     void resetBaseDirectory();

@@ -9,9 +9,6 @@
 #include "model/TileInfo.h"
 #include "model/TileSet.h"
 
-class OutputBatch;
-class DocumentBudget;
-
 class Layer {
 public:
     std::wstring name = L"New layer";
@@ -51,18 +48,6 @@ public:
     bool removeSpriteAt(int32_t x, int32_t y);
     // Index of the sprite removeSpriteAt(x, y) would remove, or -1.
     long spriteIndexAt(int32_t x, int32_t y) const;
-
-    // Layer CSV files (defined with the exporters). The file replaces the previous one once
-    // complete; with a batch, when the batch commits.
-    bool exportCSVTo(const std::wstring& path, OutputBatch* batch = nullptr) const;
-    // Refuses tile numbers this layer's strip, when loaded, has no tile for.
-    bool importCSVFrom(const std::wstring& path);
-    // The same within what the document may still take (a budget made without this layer's
-    // cells when the grid is replaced): a grid that does not fit is refused with the budget's message.
-    // A negative number, or with `tileCount` > 0 a number at or past it, is refused naming the
-    // first. Rows of different lengths are padded with a warning, and `padded` says so.
-    bool importCSVFrom(const std::wstring& path, DocumentBudget& budget, int32_t tileCount = 0,
-                       bool* padded = nullptr);
 };
 
 // `grid` shifted by (dx, dy) into a grid of the new size (a negative size keeps the old one);

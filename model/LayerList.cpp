@@ -4,7 +4,6 @@
 #include <iterator>
 
 #include "model/DocumentLimits.h"
-#include "model/EditingState.h"
 #include "model/LayerNames.h"
 #include "model/YarbMap.h"
 
@@ -66,15 +65,13 @@ std::unique_ptr<Layer> LayerList::detach(const Layer* layer)
     return owned;
 }
 
-void LayerList::removeLayer(Layer* layer)
+void LayerList::removeLayer(Layer* layer, Layer*& currentLayer)
 {
-    EditingState& st = editingState();
-    if (st.currentLayer == layer) st.currentLayer = nullptr;
+    if (currentLayer == layer) currentLayer = nullptr;
     auto it = find(layer);
     if (it != layers.end()) {
         it = layers.erase(it);
-        if (!st.currentLayer && !layers.empty())
-            st.currentLayer = it != layers.end() ? it->get() : layers.front().get();
+        if (!currentLayer && !layers.empty()) currentLayer = it != layers.end() ? it->get() : layers.front().get();
     }
     updateBounds();
 }

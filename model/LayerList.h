@@ -29,7 +29,8 @@ public:
     // identifier or constant in the generated code, `wanted` followed by " 2", " 3"... (LayerNames
     // names many layers at once).
     std::wstring uniqueName(const std::wstring& wanted, const Layer* except = nullptr) const;
-    void removeLayer(Layer* layer);
+    // Removes `layer`; when it was `currentLayer`, the layer after it (or the first) becomes current.
+    void removeLayer(Layer* layer, Layer*& currentLayer);
     void moveLayerUp(Layer* layer);
     void moveLayerDown(Layer* layer);
     void clear();

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 
@@ -8,8 +7,6 @@
 #include "model/ConvertedImages.h"
 #include "model/LayerList.h"
 #include "model/SpriteType.h"
-
-class OutputBatch;
 
 struct Color8 {
     uint8_t r = 255;
@@ -59,24 +56,6 @@ public:
     YarbMap();
     YarbMap(const YarbMap&) = delete;
     YarbMap& operator=(const YarbMap&) = delete;
-
-    // Map files (defined in persistence/).
-    // `progress` hears the share of the file done (negative: not known) and stops a load when
-    // it returns false; a stopped load changes nothing and shows nothing.
-    bool loadFrom(const std::wstring& path, const std::function<bool(double)>& progress = {});
-    // Saving first writes the converted strips the document uses; when they cannot be written
-    // the map file is left as it was.
-    bool saveTo(const std::wstring& path, const std::function<bool(double)>& progress = {});
-    // Writes the converted strips that layers, sprite types or the base tileset name, each under
-    // its path unless another file took that name meanwhile (then under a free one, which the
-    // document then names). False, with a message naming the folder, when one cannot be written.
-    bool writeConvertedImages();
-
-    // Game export (defined in export/). With a batch, the file replaces the previous one when
-    // the batch commits.
-    bool exportBaseAS3To(const std::wstring& path, OutputBatch* batch = nullptr);
-    bool exportAS3To(const std::wstring& path, OutputBatch* batch = nullptr);
-    std::wstring generateLayerCode();
 };
 
 // File name of a layer's CSV export: "MapCSV_<map>_<layer>.txt".

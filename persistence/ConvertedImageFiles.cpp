@@ -1,4 +1,6 @@
 // Writing the tileset strips converted from a Tiled map, when something needs them on disk.
+#include "persistence/ConvertedImageFiles.h"
+
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -73,13 +75,14 @@ Outcome writeNewFile(const std::wstring& path, const std::string& bytes, int& er
 
 }  // namespace
 
-bool YarbMap::writeConvertedImages()
+bool writeConvertedImages(YarbMap& doc)
 {
+    ConvertedImages& convertedImages = doc.convertedImages;
     std::vector<std::wstring> written;
     bool ok = true;
     for (const ConvertedImage& image : convertedImages.images()) {
         // Strips nothing names wait: an undo may bring them back.
-        if (!namesImage(*this, image.path)) continue;
+        if (!namesImage(doc, image.path)) continue;
         std::wstring target;
         for (int n = 1; ok; ++n) {
             target = n == 1 ? image.path : alternativeName(image.path, n);
@@ -99,7 +102,7 @@ bool YarbMap::writeConvertedImages()
             }
         }
         if (!ok) break;
-        if (target != image.path) renameImage(*this, image.path, target);
+        if (target != image.path) renameImage(doc, image.path, target);
         written.push_back(image.path);
     }
     for (const std::wstring& path : written) convertedImages.remove(path);

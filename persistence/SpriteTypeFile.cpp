@@ -47,11 +47,11 @@ bool importSpriteTypes(const std::wstring& path, SpriteTypeList& imported)
     return false;
 }
 
-void replaceSpriteTypes(YarbMap& doc, SpriteTypeList& imported)
+void replaceSpriteTypes(YarbMap& doc, SpriteTypeList& imported, DocumentChoices& choices)
 {
     // The same change the undoable import makes, here without a history: the step goes at
     // once with the old types.
-    EditorActionReplaceSpriteTypes step(doc, imported, _("import sprite types"));
+    EditorActionReplaceSpriteTypes step(choices, doc, imported, _("import sprite types"));
     step.redo();
 }
 

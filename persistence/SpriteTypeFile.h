@@ -2,6 +2,7 @@
 #include <string>
 
 class DocumentBudget;
+struct DocumentChoices;
 class YarbMap;
 struct SpriteType;
 struct SpriteTypeList;
@@ -16,9 +17,9 @@ bool importSpriteTypes(const std::wstring& path, SpriteTypeList& imported);
 
 // Puts the sprite types of `imported` (read from a sprite-type file) in place of the document's:
 // every sprite is re-attached to the imported type of its old type's name (the last one of
-// that name), and sprites whose name has no match are removed. The selected sprite type is
-// cleared and the layer bounds recomputed. `imported` is left empty.
-void replaceSpriteTypes(YarbMap& doc, SpriteTypeList& imported);
+// that name), and sprites whose name has no match are removed. The selected sprite type of
+// `choices` is cleared and the layer bounds recomputed. `imported` is left empty.
+void replaceSpriteTypes(YarbMap& doc, SpriteTypeList& imported, DocumentChoices& choices);
 
 // Loads the image of a sprite type just read from a file: `type.imgPath` (already absolute
 // against the base directory) and `type.tileIndex` as the file holds them, `written` the path as

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include "diagnostics/DebugOut.h"
-#include "model/EditingState.h"
 #include "model/YarbMap.h"
 #include "persistence/ArchiveReader.h"
 #include "persistence/ArchiveWriter.h"
@@ -163,24 +162,8 @@ bool readDocument(const std::string& name, const std::wstring& path, const std::
     return true;
 }
 
-template <class List, class Pointer>
-bool holds(const List& list, Pointer p)
-{
-    for (const auto& item : list)
-        if (&*item == p) return true;
-    return false;
-}
-
 void adopt(YarbMap& object, YarbMap& fresh)
 {
-    // The replaced layers and types die with `fresh`: nothing may keep pointing to them.
-    EditingState& state = editingState();
-    if (state.currentLayer && holds(object.layerList.layers, state.currentLayer)) state.currentLayer = nullptr;
-    if (state.selectedSpriteType) {
-        for (const SpriteType& t : object.spriteTypeList.types)
-            if (&t == state.selectedSpriteType) state.selectedSpriteType = nullptr;
-    }
-
     object.map = std::move(fresh.map);
     object.layerList.layers.swap(fresh.layerList.layers);
     object.layerList.minPxX = fresh.layerList.minPxX;
@@ -199,11 +182,6 @@ void adopt(YarbMap& object, YarbMap& fresh)
 
 void adopt(SpriteTypeList& object, SpriteTypeList& fresh)
 {
-    EditingState& state = editingState();
-    if (state.selectedSpriteType) {
-        for (const SpriteType& t : object.types)
-            if (&t == state.selectedSpriteType) state.selectedSpriteType = nullptr;
-    }
     object.types.swap(fresh.types);
     object.stripWidth = fresh.stripWidth;
     object.stripHeight = fresh.stripHeight;

@@ -34,8 +34,8 @@ bool saveXML(const std::string& name, const std::wstring& path, const SpriteType
 // is then `cancelled`). A pipe or a device is refused without reading. Exceptions other than
 // the archive's (no memory) pass to the caller.
 // Replacing a document keeps its address, its layer list's owner and the addresses of the new
-// layers and sprite types; the editing state's current layer and selected sprite type are
-// cleared when they belonged to the replaced content.
+// layers and sprite types; the replaced layers and sprite types are gone, so whatever pointed to
+// them must be cleared by the caller.
 bool loadXML(const std::string& name, const std::wstring& path, YarbMap& object, FileProblem* problem = nullptr,
              const FileProgress& progress = {}, Engine engine = Engine::fast);
 // For a sprite-type list the old types are gone afterwards: read into a list of its own and

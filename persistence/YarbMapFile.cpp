@@ -1,10 +1,13 @@
 // The document's own load and save.
+#include "persistence/YarbMapFile.h"
+
 #include <exception>
 
 #include <wx/intl.h>
 #include <wx/log.h>
 
 #include "model/YarbMap.h"
+#include "persistence/ConvertedImageFiles.h"
 #include "persistence/XmlArchive.h"
 
 namespace {
@@ -25,13 +28,13 @@ void adviseRecovery(bool exception)
 
 }  // namespace
 
-bool YarbMap::saveTo(const std::wstring& path, const std::function<bool(double)>& progress)
+bool saveMap(YarbMap& doc, const std::wstring& path, const std::function<bool(double)>& progress)
 {
     // The map names the strips it uses: they go to disk before it.
-    if (!writeConvertedImages()) return false;
+    if (!writeConvertedImages(doc)) return false;
     FileProblem problem;
     try {
-        if (!vx::serialization::saveXML("YarbMap", path, *this, true, &problem, progress)) {
+        if (!vx::serialization::saveXML("YarbMap", path, doc, true, &problem, progress)) {
             wxLogError(_("Error saving Yarb map at path: %s\n%s"), path, problem.reason(FileProblem::Content::map));
             return false;
         }
@@ -42,11 +45,11 @@ bool YarbMap::saveTo(const std::wstring& path, const std::function<bool(double)>
     return true;
 }
 
-bool YarbMap::loadFrom(const std::wstring& path, const std::function<bool(double)>& progress)
+bool loadMap(YarbMap& doc, const std::wstring& path, const std::function<bool(double)>& progress)
 {
     FileProblem problem;
     try {
-        if (vx::serialization::loadXML("YarbMap", path, *this, &problem, progress)) return true;
+        if (vx::serialization::loadXML("YarbMap", path, doc, &problem, progress)) return true;
         if (problem.kind == FileProblem::Kind::cancelled) return false;
         const wxString reason = problem.reason(FileProblem::Content::map);
         if (problem.kind == FileProblem::Kind::badValue) {

@@ -258,7 +258,8 @@ void PropertiesFrame::OnScreenSpin(wxSpinEvent& event)
     Map map = document().map;
     map.screenPxWidth = static_cast<uint32_t>(screenWidthSpin->GetValue());
     map.screenPxHeight = static_cast<uint32_t>(screenHeightSpin->GetValue());
-    documentEdits::applyMapSettings(editingState(), map, document().importExport, documentEdits::screenSize);
+    documentEdits::applyMapSettings(editingState().editTarget(), map, document().importExport,
+                                    documentEdits::screenSize);
     repaintEditor();
     event.Skip();
 }
@@ -309,7 +310,7 @@ void PropertiesFrame::OnMapApplyChanges(wxCommandEvent& event)
     map.bgColor.r = colour.Red();
     map.bgColor.g = colour.Green();
     map.bgColor.b = colour.Blue();
-    documentEdits::applyMapSettings(editingState(), map, document().importExport);
+    documentEdits::applyMapSettings(editingState().editTarget(), map, document().importExport);
     refreshLayers();
 }
 
@@ -344,7 +345,7 @@ void PropertiesFrame::OnLyrToggleHide(wxCommandEvent& event)
         wxLogWarning(_("No layer selected!"));
         return;
     }
-    documentEdits::setLayerHidden(editingState(), layer, lyrHideToggle->GetValue());
+    documentEdits::setLayerHidden(editingState().editTarget(), layer, lyrHideToggle->GetValue());
     refreshLayers();
 }
 
@@ -356,14 +357,14 @@ void PropertiesFrame::OnLyrHideRest(wxCommandEvent& event)
         wxLogWarning(_("No layer selected!"));
         return;
     }
-    documentEdits::hideOtherLayers(editingState(), current);
+    documentEdits::hideOtherLayers(editingState().editTarget(), current);
     refreshLayers();
 }
 
 void PropertiesFrame::OnLyrShowAll(wxCommandEvent& event)
 {
     event.Skip();
-    documentEdits::showAllLayers(editingState());
+    documentEdits::showAllLayers(editingState().editTarget());
     refreshLayers();
 }
 
@@ -380,7 +381,7 @@ void PropertiesFrame::OnLyrAdd(wxCommandEvent& event)
         wxLogWarning(_("You need to set the base tileset path on\nthe Map tab before trying to add a layer, sorry!"));
         return;
     }
-    documentEdits::addLayer(editingState());  // it becomes the current layer
+    documentEdits::addLayer(editingState().editTarget());  // it becomes the current layer
     refreshLayers();
     refreshCurrentLayer();
 }
@@ -399,7 +400,7 @@ void PropertiesFrame::OnLyrRemove(wxCommandEvent& event)
                                         true))
         return;
     // The step keeps the layer, so Undo puts it back and the steps before it still find it.
-    documentEdits::removeLayer(st, st.currentLayer);
+    documentEdits::removeLayer(st.editTarget(), st.currentLayer);
     refreshLayers();
     refreshCurrentLayer();
 }
@@ -412,7 +413,7 @@ void PropertiesFrame::OnLyrMoveUp(wxCommandEvent& event)
         wxLogWarning(_("No layer selected!"));
         return;
     }
-    documentEdits::moveLayer(editingState(), layer, true);
+    documentEdits::moveLayer(editingState().editTarget(), layer, true);
     refreshLayers();
 }
 
@@ -424,7 +425,7 @@ void PropertiesFrame::OnLyrMoveDown(wxCommandEvent& event)
         wxLogWarning(_("No layer selected!"));
         return;
     }
-    documentEdits::moveLayer(editingState(), layer, false);
+    documentEdits::moveLayer(editingState().editTarget(), layer, false);
     refreshLayers();
 }
 
@@ -454,7 +455,7 @@ void PropertiesFrame::OnLyrOptApplyChanges(wxCommandEvent& event)
     const int oldHeight = static_cast<int>(layer->matrix.height);
     // Refused before anything is asked.
     if ((width != oldWidth || height != oldHeight) &&
-        !documentEdits::layerSizeFits(editingState(), layer, layer->name, width, height))
+        !documentEdits::layerSizeFits(editingState().editTarget(), layer, layer->name, width, height))
         return;
     wxString warnings;
     if (width > 300) warnings += wxString::Format(_("* Width of %d tiles seems too much.\n"), width);
@@ -481,7 +482,7 @@ void PropertiesFrame::OnLyrOptApplyChanges(wxCommandEvent& event)
     options.scrollFactorY = lyrOptScrollYSpin->GetValue();
     options.pxOffsetX = lyrOptOffsetXSpin->GetValue();
     options.pxOffsetY = lyrOptOffsetYSpin->GetValue();
-    documentEdits::applyLayerOptions(editingState(), layer, options);
+    documentEdits::applyLayerOptions(editingState().editTarget(), layer, options);
     // A name another layer has got a number: the page shows the name the layer got.
     if (lyrOptNameText->GetValue() != layer->name) lyrOptNameText->ChangeValue(layer->name);
     if (EditorFrame* editor = wxGetApp().editorFrame) editor->UpdateWindowUI();
@@ -531,7 +532,7 @@ void PropertiesFrame::OnLyrModApplyChanges(wxCommandEvent& event)
     }
     if (!warnings.empty() && !confirmWarnings(warnings)) return;
 
-    documentEdits::modifyLayerTiles(editingState(), current, all, dx, dy, static_cast<uint32_t>(from),
+    documentEdits::modifyLayerTiles(editingState().editTarget(), current, all, dx, dy, static_cast<uint32_t>(from),
                                     static_cast<uint32_t>(to));
 
     for (wxSpinCtrl* s : {lyrModMoveXSpin, lyrModMoveYSpin, lyrModReplaceSpin, lyrModReplaceWithSpin}) s->SetValue(0);

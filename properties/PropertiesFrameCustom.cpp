@@ -14,7 +14,7 @@ void PropertiesFrame::fillCustomPage()
 void PropertiesFrame::storeCustomCode()
 {
     EditingState& st = editingState();
-    documentEdits::setCustom(st, st.document->customValues, customCodeText->GetValue().ToStdWstring());
+    documentEdits::setCustom(st.editTarget(), st.document->customValues, customCodeText->GetValue().ToStdWstring());
 }
 
 void PropertiesFrame::OnCustomValueChanged(wxGridEvent& event)
@@ -22,7 +22,7 @@ void PropertiesFrame::OnCustomValueChanged(wxGridEvent& event)
     EditingState& st = editingState();
     std::map<std::wstring, std::wstring> values;
     nameValueGrid::tidyAndCollect(*customValuesGrid, event.GetRow(), values);
-    documentEdits::setCustom(st, values, st.document->customCode);
+    documentEdits::setCustom(st.editTarget(), values, st.document->customCode);
     event.Skip();
 }
 

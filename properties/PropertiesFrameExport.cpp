@@ -4,7 +4,9 @@
 #include <wx/log.h>
 
 #include "app/MyApplication.h"
+#include "export/As3Export.h"
 #include "export/ExportAll.h"
+#include "export/LayerCsv.h"
 #include "history/DocumentEdits.h"
 #include "model/EditingState.h"
 #include "properties/PropertiesFrame.h"
@@ -36,7 +38,7 @@ void PropertiesFrame::OnExportDirChanged(wxFileDirPickerEvent& event)
     ImportExport ie = st.document->importExport;
     ie.csvDirPath.set(csvDirPicker->GetPath().ToStdWstring());
     ie.as3DirPath.set(as3DirPicker->GetPath().ToStdWstring());
-    documentEdits::applyMapSettings(st, st.document->map, ie, documentEdits::exportFolders);
+    documentEdits::applyMapSettings(st.editTarget(), st.document->map, ie, documentEdits::exportFolders);
     event.Skip();
 }
 
@@ -45,7 +47,7 @@ void PropertiesFrame::OnPackageChanged(wxCommandEvent& event)
     EditingState& st = editingState();
     ImportExport ie = st.document->importExport;
     ie.package = packageText->GetValue().ToStdWstring();
-    documentEdits::applyMapSettings(st, st.document->map, ie, documentEdits::exportPackage);
+    documentEdits::applyMapSettings(st.editTarget(), st.document->map, ie, documentEdits::exportPackage);
     event.Skip();
 }
 
@@ -54,20 +56,20 @@ void PropertiesFrame::OnUseBaseClass(wxCommandEvent& event)
     EditingState& st = editingState();
     ImportExport ie = st.document->importExport;
     ie.useBaseClass = useBaseClassCheck->GetValue();
-    documentEdits::applyMapSettings(st, st.document->map, ie);
+    documentEdits::applyMapSettings(st.editTarget(), st.document->map, ie);
     event.Skip();
 }
 
 void PropertiesFrame::OnMapExportAll(wxCommandEvent& event)
 {
     // The exporters report their own failures.
-    exportAll(*editingState().document, false);
+    exportAll(*editingState().document, false, editingState().flixelPackage);
     event.Skip();
 }
 
 void PropertiesFrame::OnMapExportCSV(wxCommandEvent& event)
 {
-    exportAll(*editingState().document, true);
+    exportAll(*editingState().document, true, editingState().flixelPackage);
     event.Skip();
 }
 
@@ -95,7 +97,7 @@ void PropertiesFrame::OnGenerateLayerCode(wxCommandEvent& event)
         wxLogError(_("Error trying to save data to the clipboard"));
         return;
     }
-    wxString text = doc.generateLayerCode();
+    wxString text = generateLayerCode(doc);
     if (!text.empty()) {
         text.Replace("\n", "\r\n");
         board.SetData(new wxTextDataObject(text));
@@ -118,7 +120,8 @@ void PropertiesFrame::OnImportCSV(wxCommandEvent& event)
     if (path.empty()) return;
     // The grid may get a new size: the step recomputes the bounds the canvas scrolls over.
     bool padded = false;
-    if (documentEdits::importCsvIntoLayer(st, st.currentLayer, path.ToStdWstring(), &padded)) reportImport(padded);
+    if (documentEdits::importCsvIntoLayer(st.editTarget(), st.currentLayer, path.ToStdWstring(), &padded))
+        reportImport(padded);
     refreshCurrentLayer();
 }
 
@@ -139,7 +142,7 @@ void PropertiesFrame::OnImportCSVAsNew(wxCommandEvent& event)
     }
     // A failed import leaves the list and the current layer as they were.
     bool padded = false;
-    if (documentEdits::importCsvAsNewLayer(st, path.ToStdWstring(), &padded)) reportImport(padded);
+    if (documentEdits::importCsvAsNewLayer(st.editTarget(), path.ToStdWstring(), &padded)) reportImport(padded);
     refreshCurrentLayer();
     refreshLayers();
 }
@@ -154,7 +157,7 @@ void PropertiesFrame::OnExportCSV(wxCommandEvent& event)
     }
     const wxString path = wxGetApp().prompter().chooseSaveFile(this, _("Select export file"), csvWildcard());
     if (path.empty()) return;
-    layer->exportCSVTo(path.ToStdWstring());
+    exportLayerCsv(*layer, path.ToStdWstring());
 }
 
 void PropertiesFrame::OnCurrentLayerCsvUpdateUI(wxUpdateUIEvent& event)

@@ -5,6 +5,7 @@
 #include "app/MyApplication.h"
 #include "history/DocumentEdits.h"
 #include "model/EditingState.h"
+#include "persistence/ConvertedImageFiles.h"
 #include "persistence/SpriteTypeFile.h"
 #include "properties/NameValueGrid.h"
 #include "properties/PropertiesFrame.h"
@@ -65,7 +66,7 @@ void PropertiesFrame::OnSpriteTypeAdd(wxCommandEvent& event)
     event.Skip();
     SpriteDlg dialog(nullptr, this);
     if (wxGetApp().prompter().showModal(dialog) != wxID_OK) return;
-    documentEdits::addSpriteType(editingState(), dialog.spriteType());
+    documentEdits::addSpriteType(editingState().editTarget(), dialog.spriteType());
     rebuildSpriteTypeList();
 }
 
@@ -80,7 +81,7 @@ void PropertiesFrame::OnSpriteTypeModify(wxCommandEvent& event)
     SpriteDlg dialog(selected, this);
     if (wxGetApp().prompter().showModal(dialog) != wxID_OK) return;
     // The sprites keep pointing to the same type and show the change.
-    documentEdits::modifySpriteType(editingState(), selected, dialog.spriteType());
+    documentEdits::modifySpriteType(editingState().editTarget(), selected, dialog.spriteType());
     rebuildSpriteTypeList();
     repaintEditor();
 }
@@ -99,7 +100,7 @@ void PropertiesFrame::OnSpriteTypeRemove(wxCommandEvent& event)
                            "continue?"),
                          selected->name);
     if (!wxGetApp().prompter().askYesNo(this, question, false)) return;
-    documentEdits::removeSpriteType(st, selected);  // with its sprites; no type is selected then
+    documentEdits::removeSpriteType(st.editTarget(), selected);  // with its sprites; no type is selected then
     rebuildSpriteTypeList();
     repaintEditor();
 }
@@ -132,7 +133,7 @@ void PropertiesFrame::OnExportSpriteTypesList(wxCommandEvent& event)
     if (path.empty()) return;
     YarbMap& doc = *editingState().document;
     // The file names the types' images: strips converted from a Tiled map go to disk first.
-    if (!doc.writeConvertedImages()) return;
+    if (!writeConvertedImages(doc)) return;
     const SpriteTypeList& types = doc.spriteTypeList;
     if (exportSpriteTypes(path.ToStdWstring(), types))
         wxLogStatus(_("Exported %d sprite types to %s"), static_cast<int>(types.types.size()), path);
@@ -154,7 +155,7 @@ void PropertiesFrame::OnImportSpriteTypesList(wxCommandEvent& event)
     // Read into a list of its own: the document changes only when the whole file was read.
     SpriteTypeList imported;
     if (!importSpriteTypes(path.ToStdWstring(), imported)) return;
-    documentEdits::importSpriteTypes(editingState(), imported);  // clears the selected sprite type
+    documentEdits::importSpriteTypes(editingState().editTarget(), imported);  // clears the selected sprite type
     rebuildSpriteTypeList();
     refreshLayers();  // the layers page, the bounds and the editor window
 }

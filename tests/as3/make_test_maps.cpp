@@ -13,6 +13,7 @@
 #include <wx/log.h>
 
 #include "model/EditingState.h"
+#include "persistence/YarbMapFile.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ bool save(YarbMap& doc, const std::wstring& rel)
 {
     editingState().baseDirectory = root;
     doc.layerList.updateBounds();
-    return doc.saveTo(at(rel));
+    return saveMap(doc, at(rel));
 }
 
 bool levelOne()

@@ -10,8 +10,10 @@
 #include <stdexcept>
 
 #include "RunExport.h"
+#include "export/As3Export.h"
 #include "export/GeneratedText.h"
 #include "packaging/Version.h"
+#include "persistence/YarbMapFile.h"
 #include "support/StateFixture.h"
 #include "support/TestFiles.h"
 
@@ -60,7 +62,7 @@ protected:
     {
         const std::wstring target = path.empty() ? mapFile() : path;
         editingState().baseDirectory = directoryOf(target);
-        ASSERT_TRUE(doc().saveTo(target));
+        ASSERT_TRUE(saveMap(doc(), target));
         ASSERT_TRUE(log.records.empty());
     }
 
@@ -69,7 +71,7 @@ protected:
     {
         auto m = std::make_unique<YarbMap>();
         editingState().baseDirectory = directoryOf(path);
-        EXPECT_TRUE(m->loadFrom(path));
+        EXPECT_TRUE(loadMap(*m, path));
         return m;
     }
 
@@ -94,7 +96,7 @@ TEST_F(ExportCliTest, ExportsWithTheFoldersOfTheMap)
     // The same bytes as the editor's export of the same document.
     TempDir editor;
     editingState().baseDirectory = directoryOf(mapFile());
-    ASSERT_TRUE(doc().exportAS3To(editor.file(L"MapLevelOne.as")));
+    ASSERT_TRUE(exportAS3MapClass(doc(), editor.file(L"MapLevelOne.as"), defaultFlixelPackage));
     std::string expected = readFileBytes(editor.file(L"MapLevelOne.as"));
     EXPECT_EQ(readFileBytes(root.file(L"out/as3/MapLevelOne.as")), expected);
     EXPECT_NE(expected.find("\timport com.adamatomic.flixel.*;\r\n"), std::string::npos);
@@ -287,7 +289,7 @@ TEST_F(ExportCliTest, HostileNamesWriteNothingAnywhere)
 TEST_F(ExportCliTest, StateCodeToStandardOutputOrFile)
 {
     std::string expected;
-    encodeGeneratedText(doc().generateLayerCode(), expected);
+    encodeGeneratedText(generateLayerCode(doc()), expected);
 
     ExportRun r = run({"maps/level.yarb", "--state-code", "-"});
     EXPECT_EQ(r.status, 0) << r.err;

@@ -11,6 +11,7 @@
 
 #include "RunExport.h"
 #include "model/ImageLoading.h"
+#include "persistence/YarbMapFile.h"
 #include "support/StateFixture.h"
 #include "support/TestFiles.h"
 
@@ -116,7 +117,7 @@ protected:
         layer->rename(L"ground");
         layer->tileset.path.set(image);
         editingState().baseDirectory = root.path();
-        ASSERT_TRUE(d.saveTo(root.file(L"level.yarb")));
+        ASSERT_TRUE(saveMap(d, root.file(L"level.yarb")));
     }
 };
 
@@ -213,7 +214,7 @@ TEST_F(HostileFilesTest, TheCellsOfAllLayersTogetherAreBounded)
         layer->matrix = MapMatrix<TileInfo>(3, 3);
     }
     editingState().baseDirectory = root.path();
-    ASSERT_TRUE(d.saveTo(root.file(L"level.yarb")));
+    ASSERT_TRUE(saveMap(d, root.file(L"level.yarb")));
     std::string xml = readFileBytes(root.file(L"level.yarb"));
     const size_t second = xml.find("<count>9</count>", xml.find("<count>9</count>") + 1);
     ASSERT_NE(second, std::string::npos);

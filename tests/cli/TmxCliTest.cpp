@@ -6,6 +6,7 @@
 #include "RunExport.h"
 #include "interop/TmxReader.h"
 #include "interop/TmxWriter.h"
+#include "persistence/YarbMapFile.h"
 #include "support/StateFixture.h"
 #include "support/TestFiles.h"
 
@@ -43,7 +44,7 @@ protected:
     void saveTo(YarbMap& d, const std::wstring& path)
     {
         editingState().baseDirectory = directoryOf(path);
-        ASSERT_TRUE(d.saveTo(path));
+        ASSERT_TRUE(saveMap(d, path));
     }
 
     ExportRun run(const std::vector<std::string>& args) { return runExport(args, root.path()); }

@@ -14,6 +14,7 @@
 #include <wx/dir.h>
 
 #include "RunExport.h"
+#include "persistence/YarbMapFile.h"
 #include "support/StateFixture.h"
 #include "support/TestFiles.h"
 
@@ -77,7 +78,7 @@ protected:
     void save(const std::wstring& name)
     {
         editingState().baseDirectory = directoryOf(root.file(name));
-        ASSERT_TRUE(doc().saveTo(root.file(name)));
+        ASSERT_TRUE(saveMap(doc(), root.file(name)));
     }
 
     ExportRun run(const std::vector<std::string>& args, const RunLimits& limits = {})

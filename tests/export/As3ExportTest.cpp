@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "export/As3Export.h"
 #include "export/GeneratedText.h"
 #include "support/StateFixture.h"
 #include "support/TestFiles.h"
@@ -79,7 +80,7 @@ protected:
 
 TEST_F(As3ExportTest, BaseClassAsListed)
 {
-    ASSERT_TRUE(doc().exportBaseAS3To(as3Dir() + L"MapBase.as"));
+    ASSERT_TRUE(exportAS3BaseClass(doc(), as3Dir() + L"MapBase.as", defaultFlixelPackage));
     EXPECT_EQ(readFileBytes(as3Dir() + L"MapBase.as"), golden("MapBase.as"));
     EXPECT_TRUE(log.records.empty());
 }
@@ -87,7 +88,7 @@ TEST_F(As3ExportTest, BaseClassAsListed)
 TEST_F(As3ExportTest, MapClassWithBaseClass)
 {
     doc().layerList.minPxX = 12345;  // stale bounds are recomputed before they are written
-    ASSERT_TRUE(doc().exportAS3To(as3Dir() + L"MapLevelOne.as"));
+    ASSERT_TRUE(exportAS3MapClass(doc(), as3Dir() + L"MapLevelOne.as", defaultFlixelPackage));
     EXPECT_EQ(readFileBytes(as3Dir() + L"MapLevelOne.as"), golden("MapLevelOne_base.as"));
     EXPECT_EQ(doc().layerList.minPxX, -64);
     EXPECT_TRUE(log.records.empty());
@@ -99,8 +100,7 @@ TEST_F(As3ExportTest, MapClassWithoutBaseClassCompilesOnItsOwn)
 {
     doc().importExport.useBaseClass = false;
     for (auto& l : doc().layerList.layers) l->isMain = false;
-    editingState().flixelPackage = L"org.flixel";
-    ASSERT_TRUE(doc().exportAS3To(as3Dir() + L"MapLevelOne.as"));
+    ASSERT_TRUE(exportAS3MapClass(doc(), as3Dir() + L"MapLevelOne.as", L"org.flixel"));
     const std::string out = readFileBytes(as3Dir() + L"MapLevelOne.as");
     EXPECT_EQ(out, golden("MapLevelOne_nobase.as"));
 
@@ -122,7 +122,7 @@ TEST_F(As3ExportTest, EmptyCustomValueIsLeftOutInBothModes)
 {
     for (bool base : {true, false}) {
         doc().importExport.useBaseClass = base;
-        ASSERT_TRUE(doc().exportAS3To(as3Dir() + L"Map.as"));
+        ASSERT_TRUE(exportAS3MapClass(doc(), as3Dir() + L"Map.as", defaultFlixelPackage));
         const std::string out = readFileBytes(as3Dir() + L"Map.as");
         EXPECT_NE(out.find("\t\tprivate function _setCustomValues():void {\r\n"
                            "\t\t\tcustomValues[\"gravity\"] = 9.8;\r\n"
@@ -136,13 +136,13 @@ TEST_F(As3ExportTest, EmptyCustomValueIsLeftOutInBothModes)
 
 TEST_F(As3ExportTest, StateCodeInBothModes)
 {
-    EXPECT_EQ(encoded(doc().generateLayerCode()), golden("StateCode_base.txt"));
+    EXPECT_EQ(encoded(generateLayerCode(doc())), golden("StateCode_base.txt"));
     doc().importExport.useBaseClass = false;
-    EXPECT_EQ(encoded(doc().generateLayerCode()), golden("StateCode_nobase.txt"));
+    EXPECT_EQ(encoded(generateLayerCode(doc())), golden("StateCode_nobase.txt"));
 
     doc().spriteTypeList.types.clear();
     for (auto& l : doc().layerList.layers) l->spriteList.sprites.clear();
-    const std::wstring code = doc().generateLayerCode();
+    const std::wstring code = generateLayerCode(doc());
     EXPECT_NE(code.find(L"\t\t{\n\t\t\t/*\n\t\t\t*/\n\t\t}\n"), std::wstring::npos);
     EXPECT_TRUE(log.records.empty());
 }
@@ -156,7 +156,7 @@ TEST_F(As3ExportTest, KeysAndEmbeddedPathsAreEscapedStringLiterals)
     back.tileset.loadFrom(root.file(L"gfx/we\"ird\\/tiles.png"));
     back.spriteList.sprites.front().properties = {{L"a\"] = 1; evil(); obj[\"b", L"2"}, {L"say\nhi", L"\"hi\""}};
     doc().customValues = {{L"k\"ey", L"evil()"}};
-    ASSERT_TRUE(doc().exportAS3To(as3Dir() + L"Map.as"));
+    ASSERT_TRUE(exportAS3MapClass(doc(), as3Dir() + L"Map.as", defaultFlixelPackage));
     const std::string out = readFileBytes(as3Dir() + L"Map.as");
     EXPECT_NE(out.find("\t\t[Embed(source=\"../gfx/we\\\"ird\\\\/tiles.png\")] public var Img_FarBack:Class;\r\n"),
               std::string::npos);
@@ -171,7 +171,7 @@ TEST_F(As3ExportTest, StateCodeRefusesNamesItCannotUse)
 {
     doc().spriteTypeList.types.front().name = L"Enemy */ evil(); /*";
     doc().layerList.front()->rename(L"far-back");
-    EXPECT_EQ(doc().generateLayerCode(), L"");
+    EXPECT_EQ(generateLayerCode(doc()), L"");
     EXPECT_EQ(log.warnings(),
               std::vector<std::wstring>{
                   L"No state code was made. Rename these first:\n"
@@ -182,16 +182,16 @@ TEST_F(As3ExportTest, StateCodeRefusesNamesItCannotUse)
     log.clear();
     doc().layerList.front()->rename(L"far back");
     doc().spriteTypeList.types.front().name = L"game.enemies.Bat";
-    EXPECT_NE(doc().generateLayerCode().find(L"\t\t\tif(obj is game.enemies.Bat) {\n"), std::wstring::npos);
+    EXPECT_NE(generateLayerCode(doc()).find(L"\t\t\tif(obj is game.enemies.Bat) {\n"), std::wstring::npos);
     EXPECT_TRUE(log.records.empty());
 }
 
 TEST_F(As3ExportTest, NothingToExportWithoutLayers)
 {
     doc().layerList.clear();
-    EXPECT_FALSE(doc().exportBaseAS3To(as3Dir() + L"MapBase.as"));
-    EXPECT_FALSE(doc().exportAS3To(as3Dir() + L"MapLevelOne.as"));
-    EXPECT_EQ(doc().generateLayerCode(), L"");
+    EXPECT_FALSE(exportAS3BaseClass(doc(), as3Dir() + L"MapBase.as", defaultFlixelPackage));
+    EXPECT_FALSE(exportAS3MapClass(doc(), as3Dir() + L"MapLevelOne.as", defaultFlixelPackage));
+    EXPECT_EQ(generateLayerCode(doc()), L"");
     EXPECT_EQ(log.warnings(), (std::vector<std::wstring>{L"There are no layers to export.",
                                                          L"There are no layers to export.",
                                                          L"There are no layers to generate code from."}));
@@ -202,15 +202,15 @@ TEST_F(As3ExportTest, NothingToExportWithoutLayers)
 TEST_F(As3ExportTest, OpenAndWriteFailures)
 {
     const std::wstring missing = root.file(L"missing/MapBase.as");
-    EXPECT_FALSE(doc().exportBaseAS3To(missing));
-    EXPECT_FALSE(doc().exportAS3To(missing));
+    EXPECT_FALSE(exportAS3BaseClass(doc(), missing, defaultFlixelPackage));
+    EXPECT_FALSE(exportAS3MapClass(doc(), missing, defaultFlixelPackage));
     // The system's reason follows, as a failed save gives it.
     EXPECT_EQ(log.errors(),
               (std::vector<std::wstring>{L"Error opening path " + missing + L" to write AS3 base to.\nNo such file or directory",
                                          L"Error opening path " + missing + L" to write AS3 to.\nNo such file or directory"}));
     log.clear();
     // A device is never replaced by a plain file (a full disk: WholeFilesTest).
-    EXPECT_FALSE(doc().exportAS3To(L"/dev/full"));
+    EXPECT_FALSE(exportAS3MapClass(doc(), L"/dev/full", defaultFlixelPackage));
     EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error opening path /dev/full to write AS3 to.\nNot a regular file"});
 }
 
@@ -219,7 +219,7 @@ TEST_F(As3ExportTest, EightBitCharactersAndReplacement)
     doc().importExport.package = L"jeu.niveaux\u00e9";
     doc().customCode = L"\t\t\ttrace(\"\u20ac \u2192\");";
     const std::wstring path = as3Dir() + L"Map.as";
-    ASSERT_TRUE(doc().exportAS3To(path));
+    ASSERT_TRUE(exportAS3MapClass(doc(), path, defaultFlixelPackage));
     const std::string out = readFileBytes(path);
     EXPECT_NE(out.find("package jeu.niveaux\xe9 {\r\n"), std::string::npos);
     EXPECT_NE(out.find("\t\t\ttrace(\"? ?\");\r\n"), std::string::npos);
@@ -245,18 +245,18 @@ TEST_F(As3ExportTest, NumberFormsAndCreationCode)
     t->createCode = L"%OBJ%=new P(%X%,%Y%,%X%);%OBJ%.z=%Y%";
     Layer* front = doc().layerList.layers.back().get();
     front->addSprite(t, 7, -3);
-    ASSERT_TRUE(doc().exportAS3To(as3Dir() + L"Map.as"));
+    ASSERT_TRUE(exportAS3MapClass(doc(), as3Dir() + L"Map.as", defaultFlixelPackage));
     EXPECT_NE(readFileBytes(as3Dir() + L"Map.as").find("\t\t\tobj=new P(7,-3,7);obj.z=-3;\r\n"), std::string::npos);
 }
 
 TEST_F(As3ExportTest, CsvFolderInsideOrBesideTheClasses)
 {
     doc().importExport.csvDirPath.set(root.file(L"as3"));
-    ASSERT_TRUE(doc().exportAS3To(as3Dir() + L"Map.as"));
+    ASSERT_TRUE(exportAS3MapClass(doc(), as3Dir() + L"Map.as", defaultFlixelPackage));
     const std::string out = readFileBytes(as3Dir() + L"Map.as");
     EXPECT_NE(out.find("[Embed(source=\"MapCSV_LevelOne_Front.txt\", mimeType="), std::string::npos);
     doc().importExport.csvDirPath.set(root.file(L"data/csv"));
-    ASSERT_TRUE(doc().exportAS3To(as3Dir() + L"Map.as"));
+    ASSERT_TRUE(exportAS3MapClass(doc(), as3Dir() + L"Map.as", defaultFlixelPackage));
     EXPECT_NE(readFileBytes(as3Dir() + L"Map.as").find("[Embed(source=\"../data/csv/MapCSV_LevelOne_Front.txt\""),
               std::string::npos);
 }

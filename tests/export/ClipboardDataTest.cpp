@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "export/ClipboardData.h"
+#include "export/LayerCsv.h"
 #include "model/DocumentBudget.h"
 #include "support/StateFixture.h"
 #include "support/TestFiles.h"
@@ -136,7 +137,7 @@ TEST_F(ClipboardDataTest, BadTextIsReportedAsTheCsvImportReportsIt)
     TempDir dir;
     writeFileBytes(dir.file(L"bad.csv"), "1,2\n3;4\n");
     Layer layer(1, 1);
-    EXPECT_FALSE(layer.importCSVFrom(dir.file(L"bad.csv")));
+    EXPECT_FALSE(importLayerCsv(layer, dir.file(L"bad.csv")));
     EXPECT_EQ(log.errors(), std::vector<std::wstring>{
                                 L"\"3;4\" on line 2 is not a whole number from -2147483648 to 2147483647"});
 

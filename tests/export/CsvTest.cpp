@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "export/LayerCsv.h"
 #include "model/DocumentBudget.h"
 #include "support/StateFixture.h"
 #include "support/TestFiles.h"
@@ -27,7 +28,7 @@ protected:
     bool importText(Layer& l, const std::string& bytes, const std::wstring& name = L"in.csv")
     {
         writeFileBytes(dir.file(name), bytes);
-        return l.importCSVFrom(dir.file(name));
+        return importLayerCsv(l, dir.file(name));
     }
 };
 
@@ -36,20 +37,20 @@ TEST_F(CsvTest, ExportWritesRowsWithCrLf)
     Layer l(2, 2);
     for (uint32_t i = 0; i < 4; ++i) l.matrix.array[i].tile = i;
     writeFileBytes(dir.file(L"out.txt"), "old content that is longer than the new one");
-    ASSERT_TRUE(l.exportCSVTo(dir.file(L"out.txt")));
+    ASSERT_TRUE(exportLayerCsv(l, dir.file(L"out.txt")));
     EXPECT_EQ(readFileBytes(dir.file(L"out.txt")), "0,1\r\n2,3\r\n");
 
     Layer wide(3, 1);
     wide.matrix.array = {{4294967295u, -1, 0, false}, {1000, -1, 0, false}, {123456789, -1, 0, false}};
-    ASSERT_TRUE(wide.exportCSVTo(dir.file(L"wide.txt")));
+    ASSERT_TRUE(exportLayerCsv(wide, dir.file(L"wide.txt")));
     EXPECT_EQ(readFileBytes(dir.file(L"wide.txt")), "4294967295,1000,123456789\r\n");
 }
 
 TEST_F(CsvTest, EmptyGridExportsEmptyFile)
 {
     Layer noColumns(0, 3), noRows(4, 0);
-    ASSERT_TRUE(noColumns.exportCSVTo(dir.file(L"a.txt")));
-    ASSERT_TRUE(noRows.exportCSVTo(dir.file(L"b.txt")));
+    ASSERT_TRUE(exportLayerCsv(noColumns, dir.file(L"a.txt")));
+    ASSERT_TRUE(exportLayerCsv(noRows, dir.file(L"b.txt")));
     EXPECT_TRUE(wxFileName::FileExists(dir.file(L"a.txt")));
     EXPECT_EQ(readFileBytes(dir.file(L"a.txt")), "");
     EXPECT_EQ(readFileBytes(dir.file(L"b.txt")), "");
@@ -60,13 +61,13 @@ TEST_F(CsvTest, ExportFailures)
 {
     Layer l(2, 2);
     const std::wstring missing = dir.file(L"no/such/folder/x.txt");
-    EXPECT_FALSE(l.exportCSVTo(missing));
+    EXPECT_FALSE(exportLayerCsv(l, missing));
     // The system's reason follows, as a failed save gives it.
     EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error opening path " + missing +
                                                       L" to write CSV to.\nNo such file or directory"});
     log.clear();
     // A device is never replaced by a plain file (a full disk: WholeFilesTest).
-    EXPECT_FALSE(l.exportCSVTo(L"/dev/full"));
+    EXPECT_FALSE(exportLayerCsv(l, L"/dev/full"));
     EXPECT_EQ(log.errors(),
               std::vector<std::wstring>{L"Error opening path /dev/full to write CSV to.\nNot a regular file"});
 }
@@ -179,7 +180,7 @@ TEST_F(CsvTest, ImportRefusesAGridTheDocumentCannotHold)
     for (int x = 1; x < 400; ++x) row += ",1";
     for (int y = 0; y < 300; ++y) grid += row + "\n";
     writeFileBytes(dir.file(L"grid.csv"), grid);
-    EXPECT_FALSE(l.importCSVFrom(dir.file(L"grid.csv"), budget));
+    EXPECT_FALSE(importLayerCsv(l, dir.file(L"grid.csv"), budget));
     ASSERT_EQ(log.warnings().size(), 1u);
     EXPECT_NE(log.warnings()[0].find(L"the map's layers would hold 67120000 cells, 11136 more"), std::wstring::npos);
     EXPECT_EQ(tiles(l), (std::vector<uint32_t>{9, 8}));
@@ -191,7 +192,7 @@ TEST_F(CsvTest, ImportOfMissingFileOrFolder)
     Layer l = sentinelLayer();
     for (const std::wstring& p : {dir.file(L"missing.csv"), dir.path()}) {
         log.clear();
-        EXPECT_FALSE(l.importCSVFrom(p));
+        EXPECT_FALSE(importLayerCsv(l, p));
         EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error opening path " + p + L" to read CSV from."});
         EXPECT_EQ(tiles(l), (std::vector<uint32_t>{9, 8}));
     }
@@ -216,7 +217,7 @@ TEST_F(CsvTest, ImportRefusesTileNumbersTheStripDoesNotHave)
         Layer l = sentinelLayer();
         writeFileBytes(dir.file(L"in.csv"), c.text);
         DocumentBudget budget;
-        EXPECT_FALSE(l.importCSVFrom(dir.file(L"in.csv"), budget, c.tileCount));
+        EXPECT_FALSE(importLayerCsv(l, dir.file(L"in.csv"), budget, c.tileCount));
         EXPECT_EQ(log.warnings(), std::vector<std::wstring>{c.message + L" Nothing was changed."});
         EXPECT_EQ(tiles(l), (std::vector<uint32_t>{9, 8}));
     }
@@ -225,9 +226,9 @@ TEST_F(CsvTest, ImportRefusesTileNumbersTheStripDoesNotHave)
     Layer l;
     DocumentBudget budget;
     writeFileBytes(dir.file(L"in.csv"), "5,2147483647\r\n");
-    EXPECT_TRUE(l.importCSVFrom(dir.file(L"in.csv"), budget, 0));
+    EXPECT_TRUE(importLayerCsv(l, dir.file(L"in.csv"), budget, 0));
     writeFileBytes(dir.file(L"in.csv"), "5,0\r\n");
-    EXPECT_TRUE(l.importCSVFrom(dir.file(L"in.csv"), budget, 6));
+    EXPECT_TRUE(importLayerCsv(l, dir.file(L"in.csv"), budget, 6));
     EXPECT_TRUE(log.records.empty());
 }
 
@@ -239,7 +240,7 @@ TEST_F(CsvTest, ExportWarnsOncePerLayerOfTilesTheStripDoesNotHave)
     l.name = L"ground";
     l.matrix.array[0].tile = 4294967295u;
     l.matrix.array[2].tile = 4294967291u;
-    ASSERT_TRUE(l.exportCSVTo(dir.file(L"out.txt")));
+    ASSERT_TRUE(exportLayerCsv(l, dir.file(L"out.txt")));
     EXPECT_EQ(readFileBytes(dir.file(L"out.txt")), "4294967295,0,4294967291,0\r\n");
     EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"Layer \"ground\" has 2 cells with negative tile numbers."});
 
@@ -247,12 +248,12 @@ TEST_F(CsvTest, ExportWarnsOncePerLayerOfTilesTheStripDoesNotHave)
     l.tileset.tileCount = 6;
     l.matrix.array[0].tile = 5;
     l.matrix.array[2].tile = 6;
-    ASSERT_TRUE(l.exportCSVTo(dir.file(L"out.txt")));
+    ASSERT_TRUE(exportLayerCsv(l, dir.file(L"out.txt")));
     EXPECT_EQ(log.warnings(), std::vector<std::wstring>{
                                   L"Layer \"ground\" has 1 cell whose tile number its strip of 6 tiles does not have."});
     log.clear();
     l.matrix.array[2].tile = 0;
-    ASSERT_TRUE(l.exportCSVTo(dir.file(L"out.txt")));
+    ASSERT_TRUE(exportLayerCsv(l, dir.file(L"out.txt")));
     EXPECT_TRUE(log.records.empty());
 }
 
@@ -264,7 +265,7 @@ TEST_F(CsvTest, RealGameLevelRoundTrip)
     Layer l;
     ASSERT_TRUE(l.tileset.loadFrom(tileset));
     EXPECT_EQ(l.tileset.tileCount, 15);
-    ASSERT_TRUE(l.importCSVFrom(level));
+    ASSERT_TRUE(importLayerCsv(l, level));
     ASSERT_EQ(l.matrix.width, 80u);
     ASSERT_EQ(l.matrix.height, 80u);
     EXPECT_EQ(l.matrix.at(0, 0).tile, 3u);
@@ -274,7 +275,7 @@ TEST_F(CsvTest, RealGameLevelRoundTrip)
     for (const TileInfo& c : l.matrix.array) highest = std::max(highest, c.tile);
     EXPECT_LT(highest, 15u);
 
-    ASSERT_TRUE(l.exportCSVTo(dir.file(L"mode.txt")));
+    ASSERT_TRUE(exportLayerCsv(l, dir.file(L"mode.txt")));
     // The export is the same text with CR LF line ends.
     std::string expected;
     for (char c : readFileBytes(level)) {
@@ -285,7 +286,7 @@ TEST_F(CsvTest, RealGameLevelRoundTrip)
     EXPECT_EQ(readFileBytes(dir.file(L"mode.txt")), expected);
 
     Layer again;
-    ASSERT_TRUE(again.importCSVFrom(dir.file(L"mode.txt")));
+    ASSERT_TRUE(importLayerCsv(again, dir.file(L"mode.txt")));
     EXPECT_EQ(again.matrix.width, 80u);
     EXPECT_EQ(again.matrix.array, l.matrix.array);
     EXPECT_TRUE(log.records.empty());

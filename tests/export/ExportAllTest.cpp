@@ -7,6 +7,7 @@
 
 #include <wx/dir.h>
 
+#include "export/As3Export.h"
 #include "export/ExportAll.h"
 #include "support/StateFixture.h"
 #include "support/TestFiles.h"
@@ -38,24 +39,24 @@ protected:
 TEST_F(ExportAllTest, RefusedFoldersWriteNothing)
 {
     folders(L"", L"");
-    EXPECT_FALSE(exportAll(doc(), false));
+    EXPECT_FALSE(exportAll(doc(), false, defaultFlixelPackage));
     EXPECT_EQ(log.warnings(), (std::vector<std::wstring>{csvWarning + L"\" is not valid", as3Warning + L"\" is not valid"}));
 
     log.clear();
     const std::wstring missing = root.file(L"missing");
     folders(missing, root.path());
-    EXPECT_FALSE(exportAll(doc(), false));
+    EXPECT_FALSE(exportAll(doc(), false, defaultFlixelPackage));
     EXPECT_EQ(log.warnings(), std::vector<std::wstring>{csvWarning + missing + L"\" is not valid"});
 
     log.clear();
     writeFileBytes(root.file(L"plain-file"), "x");
     folders(root.path(), root.file(L"plain-file"));
-    EXPECT_FALSE(exportAll(doc(), false));
+    EXPECT_FALSE(exportAll(doc(), false, defaultFlixelPackage));
     EXPECT_EQ(log.warnings(), std::vector<std::wstring>{as3Warning + root.file(L"plain-file") + L"\" is not valid"});
 
     log.clear();
     folders(missing, root.path());
-    EXPECT_FALSE(exportAll(doc(), true));
+    EXPECT_FALSE(exportAll(doc(), true, defaultFlixelPackage));
     EXPECT_EQ(log.warnings(), std::vector<std::wstring>{csvOnlyWarning + missing + L"\" is not valid"});
     EXPECT_EQ(filesIn(root.path()), std::vector<std::wstring>{L"plain-file"});
 }
@@ -63,7 +64,7 @@ TEST_F(ExportAllTest, RefusedFoldersWriteNothing)
 TEST_F(ExportAllTest, WritesTheFixedFileNames)
 {
     folders(root.path(), root.path());
-    EXPECT_TRUE(exportAll(doc(), false));
+    EXPECT_TRUE(exportAll(doc(), false, defaultFlixelPackage));
     EXPECT_EQ(filesIn(root.path()), (std::vector<std::wstring>{L"MapBase.as", L"MapCSV_LevelOne_Back.txt",
                                                                 L"MapCSV_LevelOne_Front.txt", L"MapLevelOne.as"}));
     EXPECT_EQ(readFileBytes(root.file(L"MapCSV_LevelOne_Back.txt")).substr(0, 8), "0,0,0,0,");
@@ -75,14 +76,14 @@ TEST_F(ExportAllTest, WithoutBaseClassOrOnlyCsv)
     TempDir csv;
     folders(csv.path(), root.path());
     doc().importExport.useBaseClass = false;
-    EXPECT_TRUE(exportAll(doc(), false));
+    EXPECT_TRUE(exportAll(doc(), false, defaultFlixelPackage));
     EXPECT_EQ(filesIn(root.path()), std::vector<std::wstring>{L"MapLevelOne.as"});
     EXPECT_EQ(filesIn(csv.path()),
               (std::vector<std::wstring>{L"MapCSV_LevelOne_Back.txt", L"MapCSV_LevelOne_Front.txt"}));
 
     TempDir csvOnly;
     folders(csvOnly.path(), L"");
-    EXPECT_TRUE(exportAll(doc(), true));
+    EXPECT_TRUE(exportAll(doc(), true, defaultFlixelPackage));
     EXPECT_EQ(filesIn(csvOnly.path()),
               (std::vector<std::wstring>{L"MapCSV_LevelOne_Back.txt", L"MapCSV_LevelOne_Front.txt"}));
     EXPECT_TRUE(log.records.empty());
@@ -92,15 +93,15 @@ TEST_F(ExportAllTest, MapWithoutLayers)
 {
     doc().layerList.clear();
     folders(root.path(), root.path());
-    EXPECT_FALSE(exportAll(doc(), false));
+    EXPECT_FALSE(exportAll(doc(), false, defaultFlixelPackage));
     EXPECT_EQ(log.warnings(), (std::vector<std::wstring>{L"There are no layers to export.",
                                                          L"There are no layers to export."}));
     log.clear();
     doc().importExport.useBaseClass = false;
-    exportAll(doc(), false);
+    exportAll(doc(), false, defaultFlixelPackage);
     EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"There are no layers to export."});
     log.clear();
-    EXPECT_TRUE(exportAll(doc(), true));
+    EXPECT_TRUE(exportAll(doc(), true, defaultFlixelPackage));
     EXPECT_TRUE(log.records.empty());
     EXPECT_TRUE(filesIn(root.path()).empty());
 }
@@ -110,7 +111,7 @@ TEST_F(ExportAllTest, MapWithoutLayers)
 TEST_F(ExportAllTest, OneFailedFileKeepsEveryPreviousFile)
 {
     folders(root.path(), root.path());
-    ASSERT_TRUE(exportAll(doc(), false));
+    ASSERT_TRUE(exportAll(doc(), false, defaultFlixelPackage));
     // Every file of a new export would differ; the back layer's CSV is a link into a missing folder.
     doc().layerList.front()->pxOffsetX = 5;
     doc().layerList.layers.back()->matrix.at(1, 1).tile = 3;
@@ -120,7 +121,7 @@ TEST_F(ExportAllTest, OneFailedFileKeepsEveryPreviousFile)
     std::map<std::wstring, std::string> before;
     for (const std::wstring& name : filesIn(root.path())) before[name] = readFileBytes(root.file(name));
 
-    EXPECT_FALSE(exportAll(doc(), false));
+    EXPECT_FALSE(exportAll(doc(), false, defaultFlixelPackage));
     EXPECT_EQ(log.errors(), (std::vector<std::wstring>{
                                 L"Error opening path " + back + L" to write CSV to.\nNo such file or directory",
                                 L"No file of this export was replaced: the previous files are unchanged."}));
@@ -131,7 +132,7 @@ TEST_F(ExportAllTest, OneFailedFileKeepsEveryPreviousFile)
     EXPECT_EQ(after, before);
 
     log.clear();
-    EXPECT_FALSE(exportAll(doc(), true));
+    EXPECT_FALSE(exportAll(doc(), true, defaultFlixelPackage));
     EXPECT_EQ(log.errors().size(), 2u);
     EXPECT_EQ(readFileBytes(root.file(L"MapCSV_LevelOne_Front.txt")), before[L"MapCSV_LevelOne_Front.txt"]);
 }
@@ -251,7 +252,7 @@ TEST_F(ExportAllTest, NamesThatDoNotFitStopTheWholeExport)
         c.change(doc());
         TempDir out;
         folders(out.path(), out.path());
-        const bool written = exportAll(doc(), c.csvOnly);
+        const bool written = exportAll(doc(), c.csvOnly, defaultFlixelPackage);
         if (c.lines.empty()) {
             EXPECT_TRUE(written);
             EXPECT_TRUE(log.records.empty()) << wxString(log.records.front().text).utf8_string();

@@ -4,6 +4,7 @@
 
 #include "app/BackgroundMapRead.h"
 #include "harness/GuiTest.h"
+#include "persistence/YarbMapFile.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ std::vector<LogCapture::Record> messagesOfALoad(LogCapture& log, const std::wstr
 {
     log.clear();
     YarbMap document;
-    document.loadFrom(path);
+    loadMap(document, path);
     std::vector<LogCapture::Record> records = log.records;
     log.clear();
     return records;
@@ -25,7 +26,7 @@ TEST_F(GuiTest, TheMapGivenToTheProgramSaysWhatALoadSays)
     addTestLayer(4, 2).name = L"First";
     const std::wstring path = tempDir().file(L"start.yarb");
     state().baseDirectory = tempDir().path();
-    ASSERT_TRUE(doc().saveTo(path));
+    ASSERT_TRUE(saveMap(doc(), path));
     state().baseDirectory = workingDirectory();
     // Its tileset is gone: it opens after an image error.
     ASSERT_TRUE(wxRemoveFile(doc().layerList.front()->tileset.path.path));

@@ -174,7 +174,8 @@ TEST_F(EditorFrameTest, UndoAndRedoLabelsFollowTheHistory)
     EXPECT_EQ(label(1011), "Can't redo\tCtrl+Shift+Z");
     EXPECT_FALSE(enabled(1011));
 
-    state().history->addAction(std::make_unique<EditorActionFloodFill>(&layer, 0, 0, tileCell(3)));
+    state().history->addAction(
+        std::make_unique<EditorActionFloodFill>(&layer, 0, 0, tileCell(3), state().document->uidCounter));
     sendMenu(editor(), 1010);
     updateUI();
     EXPECT_EQ(layer.matrix.at(0, 0).tile, 0u);

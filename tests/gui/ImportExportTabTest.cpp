@@ -7,6 +7,7 @@
 
 #include "PropertiesTest.h"
 #include "SendEvents.h"
+#include "export/As3Export.h"
 
 namespace {
 
@@ -482,7 +483,7 @@ TEST_F(ImportExportTabTest, StateCodeGoesToTheClipboardWithCrLf)
     EXPECT_FALSE(wxTheClipboard->IsOpened());
     EXPECT_TRUE(log.records.empty());
     EXPECT_EQ(log.statuses, std::vector<std::wstring>{L"State code copied to the clipboard"});
-    wxString expected = doc().generateLayerCode();
+    wxString expected = generateLayerCode(doc());
     expected.Replace("\n", "\r\n");
     const wxString text = clipboardText();
     EXPECT_EQ(text, expected);

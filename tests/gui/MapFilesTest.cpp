@@ -7,6 +7,7 @@
 #include "history/EditorActionPaint.h"
 #include "editor/EditorFrame.h"
 #include "harness/GuiTest.h"
+#include "persistence/YarbMapFile.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ TEST_F(GuiTest, StartsOnTheMapOfTheCommandLine)
     addTestLayer(4, 2).name = L"Second";
     const std::wstring path = tempDir().file(L"start.yarb");
     state().baseDirectory = tempDir().path();  // paths are written relative to the map's folder, as Save As does
-    ASSERT_TRUE(doc().saveTo(path));
+    ASSERT_TRUE(saveMap(doc(), path));
     state().baseDirectory = workingDirectory();
     restart(path);
     EXPECT_TRUE(log.errors().empty());

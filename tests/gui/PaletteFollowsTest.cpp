@@ -10,6 +10,7 @@
 #include "editor/EditorFrame.h"
 #include "palette/PaletteCanvas.h"
 #include "palette/PaletteFrame.h"
+#include "persistence/YarbMapFile.h"
 
 class PaletteFollowsTest : public PropertiesTest {
 protected:
@@ -164,7 +165,7 @@ TEST_F(PaletteFollowsTest, NewMapAndLoad)
     const std::wstring path = dir.file(L"other.yarb");
     std::swap(doc().layerList.layers.front(), doc().layerList.layers.back());
     state().baseDirectory = dir.path();
-    ASSERT_TRUE(doc().saveTo(path));
+    ASSERT_TRUE(saveMap(doc(), path));
 
     sendMenu(editor(), menuId(editor(), "File", "New Map"));
     expectPaletteShows(nullptr);

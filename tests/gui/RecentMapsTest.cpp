@@ -10,6 +10,7 @@
 #include "harness/GuiTest.h"
 #include "history/EditorActionPaint.h"
 #include "interop/TmxWriter.h"
+#include "persistence/YarbMapFile.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ protected:
         // Paths are written relative to the map's folder, as Save As does, wherever the tests run.
         const std::wstring baseBefore = state().baseDirectory;
         state().baseDirectory = tempDir().path();
-        EXPECT_TRUE(map.saveTo(path));
+        EXPECT_TRUE(saveMap(map, path));
         state().baseDirectory = baseBefore;
         return path;
     }

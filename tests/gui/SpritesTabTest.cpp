@@ -4,6 +4,7 @@
 #include "GridEdit.h"
 #include "PropertiesTest.h"
 #include "SendEvents.h"
+#include "persistence/YarbMapFile.h"
 #include "properties/CanvasSettings.h"
 #include "sprites/SpriteDlg.h"
 
@@ -293,7 +294,7 @@ TEST_F(SpritesTabTest, TheTypeListFollowsANewOrLoadedDocument)
 {
     addType(L"Saved");
     const std::wstring path = dir.file(L"level.yarb");
-    ASSERT_TRUE(doc().saveTo(path));
+    ASSERT_TRUE(saveMap(doc(), path));
     state().selectedSpriteType = addType(L"Unsaved");
     reshowPage();
     EXPECT_EQ(listNames(), (std::vector<std::wstring>{L"Saved", L"Unsaved"}));

@@ -137,14 +137,17 @@ std::string describe(const EditingState& st)
 TEST_F(DocumentSteps, EachChangeIsOneStepThatUndoesAndRedoesTheSavedMapExactly)
 {
     const StepCase cases[] = {
-        {"add layer", [](EditingState& s) { edits::addLayer(s); }},
-        {"remove layer", [](EditingState& s) { edits::removeLayer(s, s.currentLayer); }},
-        {"move layer up", [](EditingState& s) { edits::moveLayer(s, s.currentLayer, true); }},
-        {"move layer down", [](EditingState& s) { edits::moveLayer(s, s.currentLayer, false); }},
-        {"hide layer", [](EditingState& s) { edits::setLayerHidden(s, s.currentLayer, true); }},
-        {"show layer", [](EditingState& s) { edits::setLayerHidden(s, s.document->layerList.layers.back().get(), false); }},
-        {"hide other layers", [](EditingState& s) { edits::hideOtherLayers(s, s.currentLayer); }},
-        {"show all layers", [](EditingState& s) { edits::showAllLayers(s); }},
+        {"add layer", [](EditingState& s) { edits::addLayer(s.editTarget()); }},
+        {"remove layer", [](EditingState& s) { edits::removeLayer(s.editTarget(), s.currentLayer); }},
+        {"move layer up", [](EditingState& s) { edits::moveLayer(s.editTarget(), s.currentLayer, true); }},
+        {"move layer down", [](EditingState& s) { edits::moveLayer(s.editTarget(), s.currentLayer, false); }},
+        {"hide layer", [](EditingState& s) { edits::setLayerHidden(s.editTarget(), s.currentLayer, true); }},
+        {"show layer",
+         [](EditingState& s) {
+             edits::setLayerHidden(s.editTarget(), s.document->layerList.layers.back().get(), false);
+         }},
+        {"hide other layers", [](EditingState& s) { edits::hideOtherLayers(s.editTarget(), s.currentLayer); }},
+        {"show all layers", [](EditingState& s) { edits::showAllLayers(s.editTarget()); }},
         {"rename layer",
          [](EditingState& s) {
              edits::LayerOptions o;
@@ -155,7 +158,7 @@ TEST_F(DocumentSteps, EachChangeIsOneStepThatUndoesAndRedoesTheSavedMapExactly)
              o.firstVisible = l.firstVisible;
              o.width = static_cast<int32_t>(l.matrix.width);
              o.height = static_cast<int32_t>(l.matrix.height);
-             edits::applyLayerOptions(s, s.currentLayer, o);
+             edits::applyLayerOptions(s.editTarget(), s.currentLayer, o);
          }},
         {"layer options",
          [](EditingState& s) {
@@ -171,13 +174,16 @@ TEST_F(DocumentSteps, EachChangeIsOneStepThatUndoesAndRedoesTheSavedMapExactly)
              o.scrollFactorY = 25;
              o.pxOffsetX = -40;
              o.pxOffsetY = 16;
-             edits::applyLayerOptions(s, s.currentLayer, o);
+             edits::applyLayerOptions(s.editTarget(), s.currentLayer, o);
          }},
-        {"shift layer tiles", [](EditingState& s) { edits::modifyLayerTiles(s, s.currentLayer, false, 2, -1, 0, 0); }},
-        {"shift layer tiles", [](EditingState& s) { edits::modifyLayerTiles(s, nullptr, true, -3, 1, 0, 0); }},
-        {"replace tiles", [](EditingState& s) { edits::modifyLayerTiles(s, s.currentLayer, true, 0, 0, 1, 9); }},
+        {"shift layer tiles",
+         [](EditingState& s) { edits::modifyLayerTiles(s.editTarget(), s.currentLayer, false, 2, -1, 0, 0); }},
+        {"shift layer tiles",
+         [](EditingState& s) { edits::modifyLayerTiles(s.editTarget(), nullptr, true, -3, 1, 0, 0); }},
+        {"replace tiles",
+         [](EditingState& s) { edits::modifyLayerTiles(s.editTarget(), s.currentLayer, true, 0, 0, 1, 9); }},
         {"shift and replace tiles",
-         [](EditingState& s) { edits::modifyLayerTiles(s, s.currentLayer, false, 1, 1, 2, 5); }},
+         [](EditingState& s) { edits::modifyLayerTiles(s.editTarget(), s.currentLayer, false, 1, 1, 2, 5); }},
         {"map settings",
          [](EditingState& s) {
              Map map = s.document->map;
@@ -187,7 +193,7 @@ TEST_F(DocumentSteps, EachChangeIsOneStepThatUndoesAndRedoesTheSavedMapExactly)
              ImportExport io = s.document->importExport;
              io.package = L"game.levels";
              io.useBaseClass = false;
-             edits::applyMapSettings(s, map, io);
+             edits::applyMapSettings(s.editTarget(), map, io);
          }},
         {"add sprite",
          [](EditingState& s) {
@@ -195,50 +201,57 @@ TEST_F(DocumentSteps, EachChangeIsOneStepThatUndoesAndRedoesTheSavedMapExactly)
              sprite.type = s.selectedSpriteType;
              sprite.pxX = 33;
              sprite.properties[L"speed"] = L"2";
-             edits::addSprite(s, s.currentLayer, sprite);
+             edits::addSprite(s.editTarget(), s.currentLayer, sprite);
          }},
-        {"remove sprite", [](EditingState& s) { edits::removeSpriteAt(s, s.document->layerList.front(), 8, 8); }},
+        {"remove sprite",
+         [](EditingState& s) { edits::removeSpriteAt(s.editTarget(), s.document->layerList.front(), 8, 8); }},
         {"paste sprites",
          [](EditingState& s) {
              std::vector<Sprite> pasted(2);
              pasted[0].type = pasted[1].type = s.selectedSpriteType;
              pasted[1].pxY = 12;
              pasted[1].properties[L"value"] = L"5";
-             edits::pasteSprites(s, s.currentLayer, pasted);
+             edits::pasteSprites(s.editTarget(), s.currentLayer, pasted);
          }},
         {"move sprite",
          [](EditingState& s) {
              // A drag shows the sprite at its new place before the step is made.
              Sprite& coinSprite = s.document->layerList.front()->spriteList.sprites.back();
              coinSprite.pxX = 64;
-             edits::moveSprites(s, s.document->layerList.front(), {{1, 40, 8, 64, 8}});
+             edits::moveSprites(s.editTarget(), s.document->layerList.front(), {{1, 40, 8, 64, 8}});
          }},
         {"remove sprite",
-         [](EditingState& s) { edits::removeSprites(s, s.document->layerList.front(), {1, 0, 1}, "remove sprite"); }},
+         [](EditingState& s) {
+             edits::removeSprites(s.editTarget(), s.document->layerList.front(), {1, 0, 1}, "remove sprite");
+         }},
         {"sprite properties",
          [](EditingState& s) {
-             edits::setSpriteProperties(s, s.document->layerList.front(), 1, {{L"value", L"20"}, {L"shiny", L"true"}});
+             edits::setSpriteProperties(s.editTarget(), s.document->layerList.front(), 1,
+                                        {{L"value", L"20"}, {L"shiny", L"true"}});
          }},
         {"add sprite type",
          [](EditingState& s) {
              SpriteType t;
              t.name = L"Door";
              t.createCode = L"%OBJ% = new Door(%X%, %Y%);";
-             edits::addSpriteType(s, t);
+             edits::addSpriteType(s.editTarget(), t);
          }},
         {"modify sprite type",
          [](EditingState& s) {
              SpriteType t = *s.selectedSpriteType;
              t.name = L"Gem";
-             edits::modifySpriteType(s, s.selectedSpriteType, t);
+             edits::modifySpriteType(s.editTarget(), s.selectedSpriteType, t);
          }},
         {"remove sprite type",
-         [](EditingState& s) { edits::removeSpriteType(s, &s.document->spriteTypeList.types.front()); }},
+         [](EditingState& s) { edits::removeSpriteType(s.editTarget(), &s.document->spriteTypeList.types.front()); }},
         {"custom values",
-         [](EditingState& s) { edits::setCustom(s, {{L"Level", L"2"}, {L"Music", L"\"m2\""}}, L"return 2;"); }},
+         [](EditingState& s) {
+             edits::setCustom(s.editTarget(), {{L"Level", L"2"}, {L"Music", L"\"m2\""}}, L"return 2;");
+         }},
         {"bucket",
          [](EditingState& s) {
-             s.history->addAction(std::make_unique<EditorActionFloodFill>(s.currentLayer, 0, 0, cell(3)));
+             s.history->addAction(
+                 std::make_unique<EditorActionFloodFill>(s.currentLayer, 0, 0, cell(3), s.document->uidCounter));
          }},
     };
     for (const StepCase& c : cases) {
@@ -278,10 +291,10 @@ TEST_F(DocumentSteps, ImportsAreStepsThatUndoToTheSameObjects)
         std::function<void()> change;
     };
     const Case cases[] = {
-        {"import CSV", [&] { ASSERT_TRUE(edits::importCsvIntoLayer(st(), st().currentLayer, csv)); }},
+        {"import CSV", [&] { ASSERT_TRUE(edits::importCsvIntoLayer(st().editTarget(), st().currentLayer, csv)); }},
         {"import CSV",
          [&] {
-             Layer* added = edits::importCsvAsNewLayer(st(), csv);
+             Layer* added = edits::importCsvAsNewLayer(st().editTarget(), csv);
              ASSERT_NE(added, nullptr);
              EXPECT_EQ(added->name, L"level part");
              EXPECT_EQ(st().currentLayer, added);
@@ -290,7 +303,7 @@ TEST_F(DocumentSteps, ImportsAreStepsThatUndoToTheSameObjects)
          [&] {
              SpriteTypeList imported;
              ASSERT_TRUE(vx::serialization::loadXML("YarbSpriteTypes", types, imported));
-             ASSERT_TRUE(edits::importSpriteTypes(st(), imported));
+             ASSERT_TRUE(edits::importSpriteTypes(st().editTarget(), imported));
              EXPECT_EQ(st().selectedSpriteType, nullptr);
              EXPECT_EQ(back->spriteList.sprites.size(), 1u);  // the Enemy went, Coin now the imported one
          }},
@@ -321,21 +334,23 @@ TEST_F(DocumentSteps, ImportsAreStepsThatUndoToTheSameObjects)
 TEST_F(DocumentSteps, ChangesThatSaveTheSameMapMakeNoStep)
 {
     Layer* top = doc().layerList.front();
-    EXPECT_FALSE(edits::moveLayer(st(), top, true));
-    EXPECT_FALSE(edits::moveLayer(st(), doc().layerList.layers.back().get(), false));
-    EXPECT_FALSE(edits::setLayerHidden(st(), front, true));
-    EXPECT_FALSE(edits::applyMapSettings(st(), doc().map, doc().importExport));
-    EXPECT_FALSE(edits::setCustom(st(), doc().customValues, doc().customCode));
-    EXPECT_FALSE(edits::modifyLayerTiles(st(), middle, false, 0, 0, 4, 4));
-    EXPECT_FALSE(edits::modifyLayerTiles(st(), nullptr, true, 0, 0, 1, 2));  // no layer to take the tileset of
-    EXPECT_FALSE(edits::removeSpriteAt(st(), middle, 500, 500));
-    EXPECT_FALSE(edits::removeSprites(st(), middle, {}, "remove sprite"));
-    EXPECT_FALSE(edits::removeSprites(st(), middle, {7}, "remove sprite"));
-    EXPECT_FALSE(edits::pasteSprites(st(), middle, {}));
-    EXPECT_FALSE(edits::moveSprites(st(), middle, {}));
-    EXPECT_FALSE(edits::setSpriteProperties(st(), middle, 1, middle->spriteList.sprites.back().properties));
+    EXPECT_FALSE(edits::moveLayer(st().editTarget(), top, true));
+    EXPECT_FALSE(edits::moveLayer(st().editTarget(), doc().layerList.layers.back().get(), false));
+    EXPECT_FALSE(edits::setLayerHidden(st().editTarget(), front, true));
+    EXPECT_FALSE(edits::applyMapSettings(st().editTarget(), doc().map, doc().importExport));
+    EXPECT_FALSE(edits::setCustom(st().editTarget(), doc().customValues, doc().customCode));
+    EXPECT_FALSE(edits::modifyLayerTiles(st().editTarget(), middle, false, 0, 0, 4, 4));
+    EXPECT_FALSE(
+        edits::modifyLayerTiles(st().editTarget(), nullptr, true, 0, 0, 1, 2));  // no layer to take the tileset of
+    EXPECT_FALSE(edits::removeSpriteAt(st().editTarget(), middle, 500, 500));
+    EXPECT_FALSE(edits::removeSprites(st().editTarget(), middle, {}, "remove sprite"));
+    EXPECT_FALSE(edits::removeSprites(st().editTarget(), middle, {7}, "remove sprite"));
+    EXPECT_FALSE(edits::pasteSprites(st().editTarget(), middle, {}));
+    EXPECT_FALSE(edits::moveSprites(st().editTarget(), middle, {}));
+    EXPECT_FALSE(
+        edits::setSpriteProperties(st().editTarget(), middle, 1, middle->spriteList.sprites.back().properties));
     SpriteType same = *coin;
-    EXPECT_FALSE(edits::modifySpriteType(st(), coin, same));
+    EXPECT_FALSE(edits::modifySpriteType(st().editTarget(), coin, same));
     edits::LayerOptions o;
     o.name = middle->name;
     o.tilesetPath = middle->tileset.path.path;
@@ -343,13 +358,13 @@ TEST_F(DocumentSteps, ChangesThatSaveTheSameMapMakeNoStep)
     o.firstVisible = middle->firstVisible;
     o.width = 6;
     o.height = 4;
-    EXPECT_FALSE(edits::applyLayerOptions(st(), middle, o));
+    EXPECT_FALSE(edits::applyLayerOptions(st().editTarget(), middle, o));
     // The same types again: nothing is replaced, the sprites keep theirs, which only take the
     // images read again (their files may have changed).
     SpriteTypeList again;
     again.types = doc().spriteTypeList.types;
     again.types.front().image = Picture(3, 2);
-    EXPECT_FALSE(edits::importSpriteTypes(st(), again));
+    EXPECT_FALSE(edits::importSpriteTypes(st().editTarget(), again));
     EXPECT_EQ(middle->spriteList.sprites.front().type, enemy);
     EXPECT_EQ(sizeOf(enemy->image), wxSize(3, 2));
 
@@ -361,7 +376,7 @@ TEST_F(DocumentSteps, RemovedLayerComesBackForTheStepsBeforeIt)
 {
     st().history->addAction(std::make_unique<EditorActionPaint>(middle, 1, 1, cell(3)));
     const std::string painted = saved();
-    ASSERT_TRUE(edits::removeLayer(st(), middle));
+    ASSERT_TRUE(edits::removeLayer(st().editTarget(), middle));
     EXPECT_EQ(st().currentLayer, front);
     EXPECT_EQ(st().history->actions.size(), 2u);  // removing a layer keeps the history
     st().history->undo();
@@ -375,7 +390,7 @@ TEST_F(DocumentSteps, RemovedLayerComesBackForTheStepsBeforeIt)
     st().history->redo();
     st().history->redo();
     st().history->maxActions = 1;
-    edits::addLayer(st());
+    edits::addLayer(st().editTarget());
     EXPECT_EQ(st().history->actions.size(), 1u);
     st().history->undo();
     EXPECT_FALSE(st().history->canUndo());
@@ -384,7 +399,7 @@ TEST_F(DocumentSteps, RemovedLayerComesBackForTheStepsBeforeIt)
 TEST_F(DocumentSteps, ChoicesPointOnlyIntoTheDocument)
 {
     // A step that adds or removes nothing leaves the choices made since alone.
-    edits::setCustom(st(), {}, L"");
+    edits::setCustom(st().editTarget(), {}, L"");
     st().currentLayer = back;
     st().selectedSpriteType = enemy;
     st().history->undo();
@@ -393,8 +408,8 @@ TEST_F(DocumentSteps, ChoicesPointOnlyIntoTheDocument)
 
     // Removing a layer that is not current, then choosing it after the undo: the redo takes it
     // away again and the choices are those the removal left.
-    edits::removeLayer(st(), front);
-    edits::removeSpriteType(st(), enemy);
+    edits::removeLayer(st().editTarget(), front);
+    edits::removeSpriteType(st().editTarget(), enemy);
     st().history->undo();
     st().history->undo();
     st().currentLayer = front;
@@ -412,7 +427,7 @@ TEST_F(DocumentSteps, ScreenSizeStepsInARowAreOneUnlessTheMapWasSavedBetween)
     for (uint32_t w : {321u, 322u, 323u}) {
         Map map = doc().map;
         map.screenPxWidth = w;
-        edits::applyMapSettings(st(), map, doc().importExport, edits::screenSize);
+        edits::applyMapSettings(st().editTarget(), map, doc().importExport, edits::screenSize);
     }
     EXPECT_EQ(st().history->actions.size(), 1u);
     EXPECT_EQ(doc().map.screenPxWidth, 323u);
@@ -424,7 +439,7 @@ TEST_F(DocumentSteps, ScreenSizeStepsInARowAreOneUnlessTheMapWasSavedBetween)
     st().markSaved();
     Map map = doc().map;
     map.screenPxWidth = 400;
-    edits::applyMapSettings(st(), map, doc().importExport, edits::screenSize);
+    edits::applyMapSettings(st().editTarget(), map, doc().importExport, edits::screenSize);
     EXPECT_EQ(st().history->actions.size(), 2u);
     st().history->undo();
     EXPECT_FALSE(st().isModified());
@@ -433,9 +448,9 @@ TEST_F(DocumentSteps, ScreenSizeStepsInARowAreOneUnlessTheMapWasSavedBetween)
     st().history->redo();
     ImportExport io = doc().importExport;
     io.package = L"a";
-    edits::applyMapSettings(st(), doc().map, io, edits::exportPackage);
+    edits::applyMapSettings(st().editTarget(), doc().map, io, edits::exportPackage);
     io.package.clear();
-    edits::applyMapSettings(st(), doc().map, io, edits::exportPackage);
+    edits::applyMapSettings(st().editTarget(), doc().map, io, edits::exportPackage);
     EXPECT_EQ(st().history->actions.size(), 2u);
     EXPECT_EQ(st().history->undoLabel(), "Undo map settings");
 }
@@ -444,7 +459,7 @@ TEST_F(DocumentSteps, StepsKeepingAGridCountItsBytesAndOldOnesGo)
 {
     doc().map.baseWidth = 1000;
     doc().map.baseHeight = 1000;
-    Layer* big = edits::addLayer(st());
+    Layer* big = edits::addLayer(st().editTarget());
     EditorActionQueue& history = *st().history;
     history.memoryLimit = size_t(40) << 20;
     for (int i = 0; i < 10; ++i) {
@@ -453,7 +468,7 @@ TEST_F(DocumentSteps, StepsKeepingAGridCountItsBytesAndOldOnesGo)
         o.tilesetPath = big->tileset.path.path;
         o.width = 1001 - (i % 2);
         o.height = 1000;
-        edits::applyLayerOptions(st(), big, o);
+        edits::applyLayerOptions(st().editTarget(), big, o);
         EXPECT_LE(history.memoryUsed, history.memoryLimit);
     }
     // A grid of a million cells is 16 MB: two such steps fit under 40 MiB, three do not.

@@ -8,8 +8,8 @@
 #include "history/EditorActionFloodFill.h"
 #include "history/EditorActionPaint.h"
 #include "history/EditorActionQueue.h"
-#include "model/EditingState.h"
 #include "model/Layer.h"
+#include "model/YarbMap.h"
 
 namespace {
 
@@ -127,13 +127,12 @@ TEST(EditorActionFloodFill, UnfillLeavesOverwrittenAndCutOffCells)
 
 TEST(EditorActionFloodFill, UidsComeFromTheDocumentAndNeverZero)
 {
-    resetEditingState();
-    YarbMap& doc = *editingState().document;
+    YarbMap doc;
     Layer* layer = doc.layerList.addLayer();
     ASSERT_NE(layer, nullptr);
     // Two fills in a row on a new document give their cells the ids 1 and 2.
-    EditorActionFloodFill first(layer, 0, 0, tileCell(1));
-    EditorActionFloodFill second(layer, 0, 0, tileCell(2));
+    EditorActionFloodFill first(layer, 0, 0, tileCell(1), doc.uidCounter);
+    EditorActionFloodFill second(layer, 0, 0, tileCell(2), doc.uidCounter);
     EXPECT_EQ(first.newCell.uid, 1u);
     EXPECT_EQ(second.newCell.uid, 2u);
     EXPECT_EQ(doc.uidCounter, 3u);
@@ -150,7 +149,6 @@ TEST(EditorActionFloodFill, UidsComeFromTheDocumentAndNeverZero)
     row->matrix.at(6, 0).tile = 3;
     fill.undo();
     EXPECT_EQ(rowsOf(*row)[0], "000000300");
-    resetEditingState();
 }
 
 TEST(EditorActionFloodFill, EndsWhenTheWrittenCellsStillMatch)

@@ -9,10 +9,12 @@
 #include <wx/dir.h>
 
 #include "TmxTestSupport.h"
+#include "export/As3Export.h"
 #include "export/ExportAll.h"
 #include "history/DocumentEdits.h"
 #include "interop/TmxReader.h"
 #include "interop/TmxWriter.h"
+#include "persistence/YarbMapFile.h"
 #include "support/StateFixture.h"
 #include "support/TestFiles.h"
 
@@ -73,7 +75,7 @@ protected:
     bool saveAs(const std::wstring& path)
     {
         editingState().baseDirectory = directoryOf(path);
-        return doc().saveTo(path);
+        return saveMap(doc(), path);
     }
 
     // The strip's PNG file as the document holds it.
@@ -101,7 +103,7 @@ TEST_F(ConvertedStripTest, OpeningWritesNothingAndTheDocumentUsesTheStripInMemor
 
     // What loads a tileset from its path finds the strip too: a new layer gets the base tileset,
     // the layer options load the layer's again.
-    Layer* added = documentEdits::addLayer(editingState());
+    Layer* added = documentEdits::addLayer(editingState().editTarget());
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->tileset.tileCount, 5);
     documentEdits::LayerOptions o;
@@ -109,7 +111,7 @@ TEST_F(ConvertedStripTest, OpeningWritesNothingAndTheDocumentUsesTheStripInMemor
     o.tilesetPath = strip;
     o.width = 3;
     o.height = 2;
-    EXPECT_TRUE(documentEdits::applyLayerOptions(editingState(), &ground, o));
+    EXPECT_TRUE(documentEdits::applyLayerOptions(editingState().editTarget(), &ground, o));
     EXPECT_EQ(ground.tileset.tileCount, 5);
     EXPECT_TRUE(log.records.empty()) << wxString(log.records.front().text);
     EXPECT_EQ(contentsOf(tiled()), before);
@@ -127,7 +129,7 @@ TEST_F(ConvertedStripTest, SavingWritesTheStripBesideTheTiledMapFirst)
 
     // The saved map reads the strip from disk; a second open of the Tiled map uses that file.
     YarbMap reloaded;
-    ASSERT_TRUE(reloaded.loadFrom(root.file(L"out/level.yarb")));
+    ASSERT_TRUE(loadMap(reloaded, root.file(L"out/level.yarb")));
     EXPECT_EQ(reloaded.layerList.front()->tileset.tileCount, 5);
     open();
     EXPECT_TRUE(doc().convertedImages.empty());
@@ -158,9 +160,9 @@ TEST_F(ConvertedStripTest, UnwritableFolderFailsWhatNeedsTheStrip)
             log.clear();
         };
         check(saveAs(root.file(L"out/level.yarb")), "save");
-        check(exportAll(doc(), false), "export");
+        check(exportAll(doc(), false, defaultFlixelPackage), "export");
         check(writeTmx(doc(), root.file(L"out/level.tmx")), "tmx");
-        if (!exportAll(doc(), true) || !log.errors().empty()) ok = false;
+        if (!exportAll(doc(), true, defaultFlixelPackage) || !log.errors().empty()) ok = false;
         return ok && !doc().convertedImages.empty();
     });
     EXPECT_EQ(status, 0);

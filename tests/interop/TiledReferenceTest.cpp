@@ -6,8 +6,10 @@
 
 #include "RichMap.h"
 #include "TmxTestSupport.h"
+#include "export/LayerCsv.h"
 #include "interop/TmxReader.h"
 #include "interop/TmxWriter.h"
+#include "persistence/YarbMapFile.h"
 #include "support/StateFixture.h"
 #include "support/TestFiles.h"
 
@@ -35,7 +37,7 @@ protected:
     void save(YarbMap& doc, const std::wstring& path)
     {
         editingState().baseDirectory = directoryOf(path);
-        ASSERT_TRUE(doc.saveTo(path));
+        ASSERT_TRUE(saveMap(doc, path));
     }
 };
 
@@ -54,7 +56,7 @@ TEST_F(TiledReferenceTest, TiledsCsvExportOfOurMapGivesOurTileNumbers)
             for (const auto& row : tiled) EXPECT_EQ(row, std::vector<int64_t>(20, -1));
             continue;
         }
-        ASSERT_TRUE(layer->exportCSVTo(root.file(L"ours.csv")));
+        ASSERT_TRUE(exportLayerCsv(*layer, root.file(L"ours.csv")));
         // Tiled shows the cells the game never draws as empty (-1); every other cell has our number.
         std::string fromTiled;
         size_t empty = 0;
@@ -240,7 +242,7 @@ TEST_P(TiledWrittenMapTest, ImportsTheTileNumbersTiledsCsvExportPrints)
 
     // Saving writes it; a second import uses that file.
     editingState().baseDirectory = root.file(L"tiled/");
-    ASSERT_TRUE(map.saveTo(root.file(L"tiled/map.yarb")));
+    ASSERT_TRUE(saveMap(map, root.file(L"tiled/map.yarb")));
     YarbMap again;
     ASSERT_TRUE(readTmx(root.file(L"tiled/map.tmx"), again));
     EXPECT_TRUE(again.convertedImages.empty());

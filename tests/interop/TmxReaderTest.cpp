@@ -5,6 +5,7 @@
 #include <wx/image.h>
 
 #include "TmxTestSupport.h"
+#include "export/LayerCsv.h"
 #include "interop/TmxReader.h"
 #include "support/StateFixture.h"
 #include "support/TestFiles.h"
@@ -353,7 +354,7 @@ TEST_F(TmxReaderTest, FirstTileOfAnotherEditorsTilesetIsNotTheEmptyTile)
         ASSERT_TRUE(readTmx(mapPath(), doc));
         EXPECT_TRUE(log.records.empty()) << utf8(log.records.front().text);
         const Layer& l = *doc.layerList.front();
-        ASSERT_TRUE(l.exportCSVTo(dir.file(L"out.csv")));
+        ASSERT_TRUE(exportLayerCsv(l, dir.file(L"out.csv")));
         EXPECT_EQ(readFileBytes(dir.file(L"out.csv")), csv);
         EXPECT_EQ(l.tileset.tileCount, count);
         EXPECT_EQ(alphaAt(l.tileset.image, 8, 8), count == 5 ? 0 : 255);

@@ -6,6 +6,7 @@
 #include "RichMap.h"
 #include "interop/TmxReader.h"
 #include "interop/TmxWriter.h"
+#include "persistence/YarbMapFile.h"
 #include "support/StateFixture.h"
 #include "support/TestFiles.h"
 
@@ -183,12 +184,12 @@ TEST_F(TmxWriterTest, ExtremeValuesComeBackUnchanged)
     front.scrollFactorY = 0;
     front.name = L"  leading and trailing  ";
     editingState().baseDirectory = dir.file(L"maps/");
-    ASSERT_TRUE(d.saveTo(dir.file(L"maps/original.yarb")));
+    ASSERT_TRUE(saveMap(d, dir.file(L"maps/original.yarb")));
 
     ASSERT_TRUE(writeTmx(d, dir.file(L"level.tmx")));
     YarbMap copy;
     ASSERT_TRUE(readTmx(dir.file(L"level.tmx"), copy));
-    ASSERT_TRUE(copy.saveTo(dir.file(L"maps/copy.yarb")));
+    ASSERT_TRUE(saveMap(copy, dir.file(L"maps/copy.yarb")));
     EXPECT_EQ(readFileBytes(dir.file(L"maps/copy.yarb")), readFileBytes(dir.file(L"maps/original.yarb")));
 }
 

@@ -77,26 +77,26 @@ TEST_F(LayerListTest, NewLayersGetNamesNoOtherLayerHas)
 TEST_F(LayerListTest, RemoveCurrentPicksFollowerOrFirst)
 {
     auto v = three();
-    editingState().currentLayer = v[1];
-    list().removeLayer(v[1]);
-    EXPECT_EQ(editingState().currentLayer, v[2]);
-    list().removeLayer(v[2]);
-    EXPECT_EQ(editingState().currentLayer, v[0]);
-    list().removeLayer(v[0]);
-    EXPECT_EQ(editingState().currentLayer, nullptr);
+    Layer* current = v[1];
+    list().removeLayer(v[1], current);
+    EXPECT_EQ(current, v[2]);
+    list().removeLayer(v[2], current);
+    EXPECT_EQ(current, v[0]);
+    list().removeLayer(v[0], current);
+    EXPECT_EQ(current, nullptr);
     EXPECT_TRUE(list().layers.empty());
 }
 
 TEST_F(LayerListTest, RemoveLastCurrentWrapsToFirstAndOthersKeepCurrent)
 {
     auto v = three();
-    editingState().currentLayer = v[2];
-    list().removeLayer(v[2]);
-    EXPECT_EQ(editingState().currentLayer, v[0]);
-    list().removeLayer(v[1]);
-    EXPECT_EQ(editingState().currentLayer, v[0]);
+    Layer* current = v[2];
+    list().removeLayer(v[2], current);
+    EXPECT_EQ(current, v[0]);
+    list().removeLayer(v[1], current);
+    EXPECT_EQ(current, v[0]);
     Layer stranger;
-    list().removeLayer(&stranger);
+    list().removeLayer(&stranger, current);
     EXPECT_EQ(list().size(), 1u);
 }
 

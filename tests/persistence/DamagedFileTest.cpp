@@ -8,6 +8,7 @@
 #include "persistence/MapFileFixture.h"
 #include "persistence/SpriteTypeFile.h"
 #include "persistence/XmlArchive.h"
+#include "persistence/YarbMapFile.h"
 
 namespace {
 
@@ -122,17 +123,16 @@ TEST_P(DamagedFileTest, FailsWithTheLoadMessagesAndLeavesTheDocumentAsItWas)
 {
     writeImages();
     const std::wstring previous = copyFixture(L"v1.yarb");
-    ASSERT_TRUE(doc().loadFrom(previous));
+    ASSERT_TRUE(loadMap(doc(), previous));
     YarbMap before;
     ASSERT_TRUE(vx::serialization::loadXML("YarbMap", previous, before));
     Layer* const layer = doc().layerList.front();
     SpriteType* const type = &doc().spriteTypeList.types.front();
-    editingState().currentLayer = layer;
     log.clear();
 
     const std::wstring path = dir.file(L"damaged.yarb");
     writeFileBytes(path, GetParam().damage(fixtureBytes(L"current.yarb")));
-    EXPECT_FALSE(doc().loadFrom(path));
+    EXPECT_FALSE(loadMap(doc(), path));
 
     const std::wstring reason = GetParam().reason ? GetParam().reason
                                                   : L"The file is damaged: " + wxString(GetParam().diagnostic).ToStdWstring();
@@ -140,7 +140,6 @@ TEST_P(DamagedFileTest, FailsWithTheLoadMessagesAndLeavesTheDocumentAsItWas)
     expectSameDocument(doc(), before);
     EXPECT_EQ(doc().layerList.front(), layer);
     EXPECT_EQ(&doc().spriteTypeList.types.front(), type);
-    EXPECT_EQ(editingState().currentLayer, layer);
     const std::string expected = std::string("Error opening XML archive, the application could be in an inconsistentstate, "
                                              "please close and save changes to a different file.") +
                                  GetParam().diagnostic;
@@ -159,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedFileTest, ::testing::ValuesIn(kCases),
 TEST_F(MapFileTest, SpriteTypeFileIsNotAMap)
 {
     const std::wstring path = copyFixture(L"types.yarbst");
-    EXPECT_FALSE(doc().loadFrom(path));
+    EXPECT_FALSE(loadMap(doc(), path));
     EXPECT_EQ(log.errors(), loadErrors(path, L"The file is not a Yarb map"));
     EXPECT_NE(diagnostics().find("expected element <YarbMap> but found <YarbSpriteTypes>"), std::string::npos);
 }
@@ -203,7 +202,7 @@ TEST_F(MapFileTest, EveryFailedLoadNamesItsReason)
     for (const auto& c : cases) {
         SCOPED_TRACE(wxString(c.path).utf8_string());
         log.clear();
-        EXPECT_FALSE(doc().loadFrom(c.path));
+        EXPECT_FALSE(loadMap(doc(), c.path));
         EXPECT_EQ(log.errors(), c.errors);
         EXPECT_EQ(doc().map.name, L"Open map");
     }
@@ -220,8 +219,9 @@ TEST_F(MapFileTest, UnreadableFileNamesPermissionDenied)
     ASSERT_EQ(::chmod(toFsPath(path).c_str(), 0), 0);
     ASSERT_EQ(::chmod(toFsPath(dir.path()).c_str(), 0755), 0);
     const int status = runUnprivileged([&] {
-        return !doc().loadFrom(path) &&
-               log.errors() == std::vector<std::wstring>{L"Error loading Yarb map from path: " + path + L"\nPermission denied"};
+        return !loadMap(doc(), path) &&
+               log.errors() ==
+                   std::vector<std::wstring>{L"Error loading Yarb map from path: " + path + L"\nPermission denied"};
     });
     EXPECT_EQ(status, 0);
 }
@@ -266,7 +266,7 @@ TEST_F(MapFileTest, ControlCharactersInAnyFieldAreRefused)
     // Tabs and line breaks are text like any other.
     const std::wstring path = dir.file(L"breaks.yarb");
     writeFileBytes(path, replaceFirst(current, "<name>Ground floor<", "<name>Ground\tfloor&#10;<"));
-    ASSERT_TRUE(doc().loadFrom(path));
+    ASSERT_TRUE(loadMap(doc(), path));
     EXPECT_EQ(doc().layerList.front()->name, L"Ground\tfloor\n");
 
     // The same for sprite-type files, with the load's messages.

@@ -18,6 +18,7 @@
 #include "diagnostics/DebugOut.h"
 #include "persistence/MapFileFixture.h"
 #include "persistence/XmlArchive.h"
+#include "persistence/YarbMapFile.h"
 
 namespace {
 
@@ -179,7 +180,7 @@ TEST_F(DebugStreamTest, FailedSaveSendsItsEntryFrameByFrame)
     useConsole(console);
     const std::wstring folder = dir.file(L"sub");
     ASSERT_TRUE(wxFileName::Mkdir(folder));
-    EXPECT_FALSE(doc().saveTo(folder));
+    EXPECT_FALSE(saveMap(doc(), folder));
 
     const Bytes expected = join({levelFrame(2), textFrame("vx::serialization::saveXML: Error opening "),
                                  textFrame(toFsPath(folder)), textFrame("."), textFrame("\n"), emptyFrame()});
@@ -213,8 +214,8 @@ TEST_F(DebugStreamTest, WithoutAConsoleEntriesGoOnlyToTheFileAfterOneAttempt)
     cd::DebugSink::configure({toFsPath(dir.file(L"log.txt")), port});
     writeFileBytes(dir.file(L"log.txt"), "from an earlier run\r\n");
     const std::wstring missing = dir.file(L"missing.yarb");
-    EXPECT_FALSE(doc().loadFrom(missing));
-    EXPECT_FALSE(doc().loadFrom(missing));
+    EXPECT_FALSE(loadMap(doc(), missing));
+    EXPECT_FALSE(loadMap(doc(), missing));
     const std::string entry = "vx::serialization::loadXML: Error opening " + toFsPath(missing) + ".\r\n\r\n";
     // The log of earlier runs stays: entries are appended.
     EXPECT_EQ(diagnostics(), "from an earlier run\r\nCouldn't connect to the debugger server\r\n" + entry + entry);
@@ -223,8 +224,8 @@ TEST_F(DebugStreamTest, WithoutAConsoleEntriesGoOnlyToTheFileAfterOneAttempt)
 TEST_F(DebugStreamTest, RunWithoutDiagnosticsLeavesTheLogAlone)
 {
     writeFileBytes(dir.file(L"log.txt"), "from an earlier run\r\n");
-    ASSERT_TRUE(doc().saveTo(dir.file(L"fine.yarb")));
-    ASSERT_TRUE(doc().loadFrom(dir.file(L"fine.yarb")));
+    ASSERT_TRUE(saveMap(doc(), dir.file(L"fine.yarb")));
+    ASSERT_TRUE(loadMap(doc(), dir.file(L"fine.yarb")));
     EXPECT_EQ(diagnostics(), "from an earlier run\r\n");
 }
 
@@ -264,7 +265,7 @@ TEST_F(DebugStreamTest, LogIsAppendedToAndNeverWrittenThroughALink)
     const std::string entry = "vx::serialization::loadXML: Error opening " + toFsPath(missing) + ".\r\n\r\n";
     for (int run = 0; run < 2; ++run) {
         cd::DebugSink::configure({toFsPath(logPath)});
-        EXPECT_FALSE(doc().loadFrom(missing));
+        EXPECT_FALSE(loadMap(doc(), missing));
     }
     EXPECT_EQ(readFileBytes(logPath), entry + entry);
     struct stat st;
@@ -276,7 +277,7 @@ TEST_F(DebugStreamTest, LogIsAppendedToAndNeverWrittenThroughALink)
     ASSERT_EQ(::unlink(toFsPath(logPath).c_str()), 0);
     ASSERT_EQ(::symlink(toFsPath(victim).c_str(), toFsPath(logPath).c_str()), 0);
     cd::DebugSink::configure({toFsPath(logPath)});
-    EXPECT_FALSE(doc().loadFrom(missing));
+    EXPECT_FALSE(loadMap(doc(), missing));
     EXPECT_EQ(readFileBytes(victim), "precious");
 }
 
@@ -299,9 +300,9 @@ TEST_F(DebugStreamTest, NothingIsWrittenUnlessAskedAndTheEchoGetsOneLinePerEntry
     std::FILE* echo = std::tmpfile();
     ASSERT_NE(echo, nullptr);
     cd::DebugSink::configure({});
-    EXPECT_FALSE(doc().loadFrom(L"missing.yarb"));
+    EXPECT_FALSE(loadMap(doc(), L"missing.yarb"));
     cd::DebugSink::configure({std::string(), 0, echo});
-    EXPECT_FALSE(doc().loadFrom(L"missing.yarb"));
+    EXPECT_FALSE(loadMap(doc(), L"missing.yarb"));
     cd::debugOut << cd::Level{2} << "two " << L"pieces" << cd::endEntry;
     cd::DebugSink::configure({});
     std::rewind(echo);

@@ -15,6 +15,7 @@
 #include "persistence/MapFileFixture.h"
 #include "persistence/ReferenceArchive.h"
 #include "persistence/XmlArchive.h"
+#include "persistence/YarbMapFile.h"
 
 namespace {
 
@@ -369,7 +370,7 @@ TEST_F(FastArchiveTest, LongReadsAndWritesTellHowFarTheyAreAndLoadsCanBeStopped)
         };
         doc().map.name = L"open";
         log.clear();
-        EXPECT_FALSE(doc().loadFrom(file, stop));
+        EXPECT_FALSE(loadMap(doc(), file, stop));
         EXPECT_EQ(shares.size(), 3u);
         EXPECT_EQ(shares.back() < 0, file == windows);
         EXPECT_EQ(doc().map.name, L"open");

@@ -3,6 +3,7 @@
 
 #include "persistence/MapFileFixture.h"
 #include "persistence/XmlArchive.h"
+#include "persistence/YarbMapFile.h"
 
 namespace {
 
@@ -18,13 +19,13 @@ TEST_F(MapFileTest, NewDocumentIsWrittenInTheFileLayoutAndReadsBackEqual)
 {
     YarbMap fresh;
     const std::wstring path = dir.file(L"new.yarb");
-    ASSERT_TRUE(fresh.saveTo(path));
+    ASSERT_TRUE(saveMap(fresh, path));
     EXPECT_EQ(readFileBytes(path), fixtureBytes(L"new-document.yarb"));
 
     doc().map.name = L"Changed";
     doc().customCode = L"x";
     doc().uidCounter = 9;
-    ASSERT_TRUE(doc().loadFrom(path));
+    ASSERT_TRUE(loadMap(doc(), path));
     expectSameDocument(doc(), fresh);
     EXPECT_EQ(doc().uidCounter, 1u);
     EXPECT_TRUE(log.records.empty());
@@ -34,7 +35,7 @@ TEST_F(MapFileTest, EveryFieldOfACurrentFileIsReadAndWrittenBackByteForByte)
 {
     writeImages();
     const std::wstring path = copyFixture(L"current.yarb");
-    ASSERT_TRUE(doc().loadFrom(path));
+    ASSERT_TRUE(loadMap(doc(), path));
     EXPECT_TRUE(log.records.empty()) << log.records.front().text;
     const YarbMap& m = doc();
 
@@ -115,7 +116,7 @@ TEST_F(MapFileTest, EveryFieldOfACurrentFileIsReadAndWrittenBackByteForByte)
 
     // Written again, the file comes out as it was.
     const std::wstring again = dir.file(L"again.yarb");
-    ASSERT_TRUE(doc().saveTo(again));
+    ASSERT_TRUE(saveMap(doc(), again));
     EXPECT_EQ(readFileBytes(again), fixtureBytes(L"current.yarb"));
 }
 
@@ -153,18 +154,14 @@ TEST_F(MapFileTest, DocumentBuiltInCodeRoundTripsThroughAFolderWithAnAccentedNam
     const std::wstring folder = dir.file(L"cartes é");
     ASSERT_TRUE(wxFileName::Mkdir(folder));
     const std::wstring path = folder + L"/niveau 1 ☁.yarb";
-    ASSERT_TRUE(m.saveTo(path));
+    ASSERT_TRUE(saveMap(m, path));
     ASSERT_TRUE(vx::serialization::loadXML("YarbMap", path, copy));
     log.clear();
 
     // Reading into the open document keeps its address and the owner of its layer list.
-    editingState().currentLayer = top;
-    editingState().selectedSpriteType = a;
-    ASSERT_TRUE(m.loadFrom(path));
+    ASSERT_TRUE(loadMap(m, path));
     expectSameDocument(m, copy);
     EXPECT_EQ(m.layerList.owner, &m);
-    EXPECT_EQ(editingState().currentLayer, nullptr);
-    EXPECT_EQ(editingState().selectedSpriteType, nullptr);
     EXPECT_EQ(m.layerList.front()->matrix.at(3, 2), (TileInfo{9, 2, 7, true}));
     EXPECT_EQ(m.layerList.front()->spriteList.sprites.front().type, &m.spriteTypeList.types.front());
     EXPECT_EQ(m.spriteTypeList.types.front().tileIndex, 2);
@@ -179,7 +176,7 @@ TEST_F(MapFileTest, FirstVersionFileReadsByTheOldRules)
 {
     writeImages();
     doc().customCode = L"kept?";
-    ASSERT_TRUE(doc().loadFrom(copyFixture(L"v0.yarb")));
+    ASSERT_TRUE(loadMap(doc(), copyFixture(L"v0.yarb")));
     const YarbMap& m = doc();
     EXPECT_TRUE(m.spriteTypeList.types.empty());
     EXPECT_EQ(m.map.name, L"old  map");
@@ -219,7 +216,7 @@ TEST_F(MapFileTest, FirstVersionFileReadsByTheOldRules)
 TEST_F(MapFileTest, SecondVersionFileReadsLayersThroughPointersWithScrollFactors)
 {
     writeImages();
-    ASSERT_TRUE(doc().loadFrom(copyFixture(L"v1.yarb")));
+    ASSERT_TRUE(loadMap(doc(), copyFixture(L"v1.yarb")));
     const YarbMap& m = doc();
     ASSERT_EQ(m.spriteTypeList.types.size(), 1u);
     EXPECT_EQ(m.spriteTypeList.types.front().name, L"Player");
@@ -242,7 +239,7 @@ TEST_F(MapFileTest, SecondVersionFileReadsLayersThroughPointersWithScrollFactors
 TEST_F(MapFileTest, ThirdVersionFileQuotesCustomValuesAndReadsOldCellsAndSprites)
 {
     writeImages();
-    ASSERT_TRUE(doc().loadFrom(copyFixture(L"v2.yarb")));
+    ASSERT_TRUE(loadMap(doc(), copyFixture(L"v2.yarb")));
     const YarbMap& m = doc();
     EXPECT_EQ(m.customCode, L"// old code");
     EXPECT_EQ(m.customValues, (PropertyMap{{L"greeting", L"\"abc\""}, {L"lives", L"\"3\""}}));
@@ -265,7 +262,7 @@ TEST_F(MapFileTest, WindowsLineEndsReadLikeUnixOnes)
     writeFileBytes(dir.file(L"windows.yarb"), crlf);
     YarbMap unix;
     ASSERT_TRUE(vx::serialization::loadXML("YarbMap", copyFixture(L"current.yarb"), unix));
-    ASSERT_TRUE(doc().loadFrom(dir.file(L"windows.yarb")));
+    ASSERT_TRUE(loadMap(doc(), dir.file(L"windows.yarb")));
     expectSameDocument(doc(), unix);
     EXPECT_EQ(doc().customCode, L"var a:int = 1;\nif (a < 2) trace(\"x\");");
 }
@@ -276,14 +273,14 @@ TEST_F(MapFileTest, NumbersFollowTheArchiveRules)
     const std::string base = fixtureBytes(L"current.yarb");
     // "-1" in an unsigned field reads as its two's complement, as the recovery advice relies on.
     writeFileBytes(dir.file(L"minus.yarb"), replaceAll(base, "<firstVisible>0</firstVisible>", "<firstVisible>-1</firstVisible>"));
-    ASSERT_TRUE(doc().loadFrom(dir.file(L"minus.yarb")));
+    ASSERT_TRUE(loadMap(doc(), dir.file(L"minus.yarb")));
     EXPECT_EQ(doc().layerList.layers.back()->firstVisible, 4294967295u);
 
     // 4294967295 does not fit a signed field.
     const std::wstring bad = dir.file(L"overflow.yarb");
     writeFileBytes(bad, replaceAll(base, "<pxOffsetX>-16</pxOffsetX>", "<pxOffsetX>4294967295</pxOffsetX>"));
     log.clear();
-    EXPECT_FALSE(doc().loadFrom(bad));
+    EXPECT_FALSE(loadMap(doc(), bad));
     EXPECT_EQ(log.errors(), valueErrors(bad, L"pxOffsetX"));
     EXPECT_EQ(doc().layerList.layers.back()->firstVisible, 4294967295u);  // unchanged
     EXPECT_EQ(diagnostics(), "");
@@ -292,7 +289,7 @@ TEST_F(MapFileTest, NumbersFollowTheArchiveRules)
 TEST_F(MapFileTest, MissingImagesAreReportedAndTheirPathsKept)
 {
     const std::wstring path = copyFixture(L"current.yarb");
-    ASSERT_TRUE(doc().loadFrom(path));
+    ASSERT_TRUE(loadMap(doc(), path));
     // One message per image: two sprite types, two tilesets.
     EXPECT_EQ(log.errors(), (std::vector<std::wstring>{L"Error loading sprite image at path: " + dir.file(L"gfx/enemy.png"),
                                                        L"Error loading sprite image at path: " + dir.file(L"gfx/pièce.png"),
@@ -308,6 +305,6 @@ TEST_F(MapFileTest, MissingImagesAreReportedAndTheirPathsKept)
     EXPECT_EQ(ground.matrix.array[4].tile, 14u);
 
     // Saving again loses nothing.
-    ASSERT_TRUE(doc().saveTo(dir.file(L"resaved.yarb")));
+    ASSERT_TRUE(saveMap(doc(), dir.file(L"resaved.yarb")));
     EXPECT_EQ(readFileBytes(dir.file(L"resaved.yarb")), fixtureBytes(L"current.yarb"));
 }

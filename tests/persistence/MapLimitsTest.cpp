@@ -3,6 +3,7 @@
 #include "MapFileFixture.h"
 
 #include "persistence/XmlArchive.h"
+#include "persistence/YarbMapFile.h"
 
 using vx::serialization::Engine;
 using vx::serialization::loadXML;
@@ -24,7 +25,7 @@ TEST_F(MapFileTest, BothReadersRefuseMoreCellsThanOneMapHolds)
         layer->matrix = MapMatrix<TileInfo>(3, 3);
     }
     const std::wstring path = dir.file(L"big.yarb");
-    ASSERT_TRUE(doc().saveTo(path));
+    ASSERT_TRUE(saveMap(doc(), path));
     // The second layer declares far more cells than its file holds: its count alone refuses it.
     std::string xml = readFileBytes(path);
     const size_t second = xml.find("<count>9</count>", xml.find("<count>9</count>") + 1);
@@ -53,7 +54,7 @@ TEST_F(MapFileTest, AnImageIsReadOnceAndAllImagesShareOneBudget)
     SpriteType* type = doc().spriteTypeList.addType();
     ASSERT_TRUE(type->loadFrom(1, dir.file(L"gfx/tiles.png")));
     const std::wstring path = dir.file(L"shared.yarb");
-    ASSERT_TRUE(doc().saveTo(path));
+    ASSERT_TRUE(saveMap(doc(), path));
 
     for (const Engine engine : {Engine::fast, Engine::reference}) {
         log.clear();

@@ -10,6 +10,7 @@
 #include <wx/dir.h>
 
 #include "persistence/MapFileFixture.h"
+#include "persistence/YarbMapFile.h"
 
 namespace {
 
@@ -25,18 +26,18 @@ TEST_F(MapFileTest, BackupHoldsTheFirstVersionThroughThreeSaves)
 {
     const std::wstring path = dir.file(L"level.yarb");
     doc().map.name = L"first";
-    ASSERT_TRUE(doc().saveTo(path));
+    ASSERT_TRUE(saveMap(doc(), path));
     EXPECT_FALSE(wxFileName::FileExists(path + L".bak"));
     const std::string first = readFileBytes(path);
 
     doc().map.name = L"second";
-    ASSERT_TRUE(doc().saveTo(path));
+    ASSERT_TRUE(saveMap(doc(), path));
     EXPECT_EQ(readFileBytes(path + L".bak"), first);
     const std::string second = readFileBytes(path);
     EXPECT_NE(second, first);
 
     doc().map.name = L"third";
-    ASSERT_TRUE(doc().saveTo(path));
+    ASSERT_TRUE(saveMap(doc(), path));
     EXPECT_EQ(readFileBytes(path + L".bak"), first);
     EXPECT_NE(readFileBytes(path), second);
     EXPECT_EQ(filesWithHiddenIn(dir.path()), (std::vector<std::wstring>{L"level.yarb", L"level.yarb.bak"}));
@@ -54,7 +55,7 @@ TEST_F(MapFileTest, SavingOverAFolderOrIntoAMissingOneFails)
         {folder, L"Is a directory"}, {missing, L"No such file or directory"}, {fifo, L"Not a regular file"}};
     for (const auto& [path, reason] : cases) {
         log.clear();
-        EXPECT_FALSE(doc().saveTo(path));
+        EXPECT_FALSE(saveMap(doc(), path));
         EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error saving Yarb map at path: " + path + L"\n" + reason});
     }
     EXPECT_TRUE(wxFileName::DirExists(folder));
@@ -70,14 +71,14 @@ TEST_F(MapFileTest, SavingOverAFolderOrIntoAMissingOneFails)
 TEST_F(MapFileTest, SavingIntoAFolderWithoutWritePermissionNamesTheReason)
 {
     const std::wstring path = dir.file(L"level.yarb");
-    ASSERT_TRUE(doc().saveTo(path));
+    ASSERT_TRUE(saveMap(doc(), path));
     const std::string saved = readFileBytes(path);
     ASSERT_EQ(::chmod(toFsPath(dir.path()).c_str(), 0555), 0);
     log.clear();
     const int status = runUnprivileged([&] {
         doc().map.name = L"changed";
-        return !doc().saveTo(path) &&
-               log.errors() == std::vector<std::wstring>{L"Error saving Yarb map at path: " + path + L"\nPermission denied"};
+        return !saveMap(doc(), path) && log.errors() == std::vector<std::wstring>{L"Error saving Yarb map at path: " +
+                                                                                  path + L"\nPermission denied"};
     });
     ::chmod(toFsPath(dir.path()).c_str(), 0700);
     EXPECT_EQ(status, 0);
@@ -92,7 +93,7 @@ TEST_F(MapFileTest, SavingThroughALinkReplacesTheFileItPointsTo)
     ASSERT_EQ(::chmod(toFsPath(real).c_str(), 0640), 0);
     ASSERT_EQ(::symlink("real.yarb", toFsPath(link).c_str()), 0);
 
-    ASSERT_TRUE(doc().saveTo(link));
+    ASSERT_TRUE(saveMap(doc(), link));
     struct stat st;
     ASSERT_EQ(::lstat(toFsPath(link).c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -105,8 +106,8 @@ TEST_F(MapFileTest, SavingThroughALinkReplacesTheFileItPointsTo)
 TEST_F(MapFileTest, NameNearTheLengthLimitSaves)
 {
     const std::wstring path = dir.file(std::wstring(246, L'n') + L".yarb");
-    ASSERT_TRUE(doc().saveTo(path));
-    ASSERT_TRUE(doc().saveTo(path));
+    ASSERT_TRUE(saveMap(doc(), path));
+    ASSERT_TRUE(saveMap(doc(), path));
     EXPECT_EQ(filesWithHiddenIn(dir.path()).size(), 2u);  // the map and its backup
     EXPECT_TRUE(log.records.empty());
 }
@@ -115,7 +116,7 @@ TEST_F(MapFileTest, NewFileGetsTheUsualPermissionBits)
 {
     const mode_t mask = ::umask(027);
     const std::wstring path = dir.file(L"new.yarb");
-    const bool saved = doc().saveTo(path);
+    const bool saved = saveMap(doc(), path);
     ::umask(mask);
     ASSERT_TRUE(saved);
     EXPECT_EQ(modeOf(path), 0640u);
@@ -127,9 +128,9 @@ TEST_F(MapFileTest, SaveFailingHalfWayLeavesThePreviousFileAndBackup)
 {
     const std::wstring path = dir.file(L"level.yarb");
     doc().map.name = L"first";
-    ASSERT_TRUE(doc().saveTo(path));
+    ASSERT_TRUE(saveMap(doc(), path));
     doc().map.name = L"second";
-    ASSERT_TRUE(doc().saveTo(path));
+    ASSERT_TRUE(saveMap(doc(), path));
     const std::string file = readFileBytes(path);
     const std::string backup = readFileBytes(path + L".bak");
 
@@ -142,7 +143,7 @@ TEST_F(MapFileTest, SaveFailingHalfWayLeavesThePreviousFileAndBackup)
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{64 * 1024, 64 * 1024};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        const bool saved = doc().saveTo(path);
+        const bool saved = saveMap(doc(), path);
         const auto errors = log.errors();
         const bool reported = errors == std::vector<std::wstring>{L"Error saving Yarb map at path: " + path + L"\nFile too large"};
         ::_exit(saved ? 1 : reported ? 0 : 2);

@@ -1,6 +1,7 @@
 // Sprite-type files and putting their types in a document.
 #include <gtest/gtest.h>
 
+#include "model/DocumentChoices.h"
 #include "persistence/MapFileFixture.h"
 #include "persistence/SpriteTypeFile.h"
 #include "persistence/XmlArchive.h"
@@ -47,7 +48,8 @@ TEST_F(MapFileTest, ExportedTypesImportIntoAnotherMapOfTheSameFolder)
     YarbMap other;
     SpriteTypeList imported;
     ASSERT_TRUE(loadXML("YarbSpriteTypes", path, imported));
-    replaceSpriteTypes(other, imported);
+    DocumentChoices choices;
+    replaceSpriteTypes(other, imported, choices);
     ASSERT_EQ(other.spriteTypeList.types.size(), 2u);
     EXPECT_EQ(other.spriteTypeList.types.front().name, L"Enemy");
     EXPECT_EQ(other.spriteTypeList.types.front().createCode, L"new Enemy(x, y)");
@@ -70,11 +72,12 @@ TEST_F(MapFileTest, ImportedTypesTakeOverTheSpritesByName)
     a->addSprite(coin, 2, 2)->properties[L"value"] = L"5";
     a->addSprite(enemy, 3, 3);
     b->addSprite(coin, 4, 4);
-    editingState().selectedSpriteType = coin;
+    DocumentChoices choices;
+    choices.selectedSpriteType = coin;
 
     SpriteTypeList imported;
     ASSERT_TRUE(loadXML("YarbSpriteTypes", copyFixture(L"types.yarbst"), imported));
-    replaceSpriteTypes(doc(), imported);
+    replaceSpriteTypes(doc(), imported, choices);
 
     const auto& types = doc().spriteTypeList.types;
     ASSERT_EQ(types.size(), 3u);
@@ -87,7 +90,7 @@ TEST_F(MapFileTest, ImportedTypesTakeOverTheSpritesByName)
     EXPECT_EQ(a->spriteList.sprites.front().properties, (PropertyMap{{L"value", L"5"}}));
     ASSERT_EQ(b->spriteList.sprites.size(), 1u);
     EXPECT_EQ(b->spriteList.sprites.front().type, lastCoin);
-    EXPECT_EQ(editingState().selectedSpriteType, nullptr);
+    EXPECT_EQ(choices.selectedSpriteType, nullptr);
 }
 
 TEST_F(MapFileTest, FailedTypeImportChangesNothing)
@@ -117,7 +120,8 @@ TEST_F(MapFileTest, EmptyTypeListExportsZeroItemsAndImportingItRemovesEverySprit
               std::string::npos);
     SpriteTypeList imported;
     ASSERT_TRUE(loadXML("YarbSpriteTypes", path, imported));
-    replaceSpriteTypes(doc(), imported);
+    DocumentChoices choices;
+    replaceSpriteTypes(doc(), imported, choices);
     EXPECT_TRUE(doc().spriteTypeList.types.empty());
     EXPECT_TRUE(doc().layerList.front()->spriteList.sprites.empty());
 }
