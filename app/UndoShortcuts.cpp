@@ -4,7 +4,7 @@
 #include <wx/textentry.h>
 #include <wx/window.h>
 
-#include "app/MyApplication.h"
+#include "app/YarbApp.h"
 #include "editor/EditorFrame.h"
 
 namespace {

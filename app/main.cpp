@@ -6,7 +6,7 @@
 #include <wx/app.h>
 
 #include "app/CommandLine.h"
-#include "app/MyApplication.h"
+#include "app/YarbApp.h"
 #include "model/EditingState.h"
 #include "packaging/Version.h"
 
@@ -33,7 +33,7 @@ int main(int argc, char** argv)
     // The editor draws with cairo only: without this GTK would load the OpenGL drivers at start
     // to probe them, a good part of the time before the windows show. A user's own setting stays.
     setenv("GDK_GL", "disable", 0);
-    auto* app = new MyApplication;
+    auto* app = new YarbApp;
     app->startMap = commandLine.mapPath;
     app->debugConsole = commandLine.debugConsole;
     wxApp::SetInstance(app);

@@ -9,8 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "history/EditorActionBlock.h"
-#include "history/EditorActionQueue.h"
+#include "history/WriteCellsStep.h"
+#include "history/UndoHistory.h"
 #include "model/Layer.h"
 #include "model/TileBlock.h"
 
@@ -50,7 +50,7 @@ static void BM_CopyPasteUndo(benchmark::State& state)
     Layer layer(1200, 1200);
     Layer scratch(1200, 1200);  // the plain pass writes here, so the pasted layer stays as it is
     for (size_t i = 0; i < layer.matrix.array.size(); ++i) layer.matrix.array[i].tile = uint32_t(i % 13);
-    EditorActionQueue history;
+    UndoHistory history;
     double totalNs = 0, loopNs = 0;
     uint32_t stamp = 0;
     for (auto _ : state) {
@@ -58,8 +58,8 @@ static void BM_CopyPasteUndo(benchmark::State& state)
         loopNs += plainPassNs(scratch, ++stamp);
         const double start = nowNs();
         TileBlock block = TileBlock::copyOf(layer, CellRect{0, 0, int32_t(side), int32_t(side)});
-        history.addAction(EditorActionBlock::place(&layer, 150, 150, std::move(block), "paste",
-                                                   EditorActionBlock::EmptyCells::keepUnder));
+        history.addAction(WriteCellsStep::place(&layer, 150, 150, std::move(block), "paste",
+                                                   WriteCellsStep::EmptyCells::keepUnder));
         history.undo();
         totalNs += nowNs() - start;
         benchmark::DoNotOptimize(layer.matrix.array.data());

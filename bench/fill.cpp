@@ -8,7 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "history/EditorActionFloodFill.h"
+#include "history/FloodFillStep.h"
 #include "model/Layer.h"
 
 namespace {
@@ -100,7 +100,7 @@ void runFill(benchmark::State& state, Layer& layer)
     uint32_t counter = 1;
     double totalNs = 0;
     for (auto _ : state) {
-        EditorActionFloodFill action(&layer, 0, 0, fill, counter);
+        FloodFillStep action(&layer, 0, 0, fill, counter);
         const auto start = Clock::now();
         action.redo();
         action.undo();

@@ -19,7 +19,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 
-#include "app/MyApplication.h"
+#include "app/YarbApp.h"
 #include "editor/EditorCanvas.h"
 #include "editor/PictureConversion.h"
 #include "model/EditingState.h"
@@ -199,7 +199,7 @@ int main(int argc, char** argv)
 {
     initTextLocale();
     ::benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new MyApplication);
+    wxApp::SetInstance(new YarbApp);
     if (!wxEntryStart(argc, argv)) {
         std::fprintf(stderr, "This benchmark needs a display (run it under xvfb-run).\n");
         return 1;

@@ -1,6 +1,6 @@
 // Memory the undo history holds after 100 large steps on a 1000 x 1000 layer (16 MB of cells):
 // resizes through the layer options, and removals of whole layers. The history drops its oldest
-// steps past EditorActionQueue::defaultMemoryLimit (256 MiB), so the memory held levels off
+// steps past UndoHistory::defaultMemoryLimit (256 MiB), so the memory held levels off
 // instead of growing with every step.
 #include <benchmark/benchmark.h>
 
@@ -11,7 +11,7 @@
 #include <wx/log.h>
 
 #include "history/DocumentEdits.h"
-#include "history/EditorActionQueue.h"
+#include "history/UndoHistory.h"
 #include "model/DocumentChoices.h"
 #include "model/EditingState.h"  // initTextLocale
 #include "model/YarbMap.h"
@@ -24,7 +24,7 @@ constexpr double mib = 1024.0 * 1024.0;
 // A document of its own: the history goes before the layers its steps point to.
 struct Document {
     YarbMap map;
-    EditorActionQueue history;
+    UndoHistory history;
     DocumentChoices choices;
     documentEdits::Target edits() { return {map, history, choices}; }
 };
@@ -32,7 +32,7 @@ std::unique_ptr<Document> document;
 
 void report(benchmark::State& state, size_t peakSteps)
 {
-    const EditorActionQueue& history = document->history;
+    const UndoHistory& history = document->history;
     state.counters["held_MiB"] = double(history.memoryUsed) / mib;
     state.counters["peak_MiB"] = double(history.peakMemory) / mib;
     state.counters["limit_MiB"] = double(history.memoryLimit) / mib;

@@ -109,7 +109,7 @@ void* valloc(size_t n)
 
 namespace {
 
-using vx::serialization::Engine;
+using xmlarchive::serialization::Engine;
 
 constexpr int layerCount = 4;
 constexpr int spriteCount = 500;
@@ -173,7 +173,7 @@ struct Scratch {
             Sprite* sp = (*layer)->addSprite(types[rng() % types.size()], rng() % 8192, rng() % 8192);
             if (s % 5 == 0) sp->properties[L"speed"] = std::to_wstring(s);
         }
-        if (!vx::serialization::saveXML("YarbMap", path, doc)) std::abort();
+        if (!xmlarchive::serialization::saveXML("YarbMap", path, doc)) std::abort();
     }
     ~Scratch()
     {
@@ -216,7 +216,7 @@ void BM_Save(benchmark::State& state)
     Scratch& s = scratch(static_cast<uint32_t>(state.range(0)));
     const Engine engine = state.range(1) ? Engine::reference : Engine::fast;
     for (auto _ : state)
-        if (!vx::serialization::saveXML("YarbMap", s.target, s.doc, false, nullptr, {}, engine))
+        if (!xmlarchive::serialization::saveXML("YarbMap", s.target, s.doc, false, nullptr, {}, engine))
             state.SkipWithError("save failed");
     state.SetBytesProcessed(state.iterations() * fileSize(s.target));
 }
@@ -230,7 +230,7 @@ void BM_Load(benchmark::State& state)
         const size_t before = heapInUse;
         heapPeak = before;
         auto doc = std::make_unique<YarbMap>();
-        if (!vx::serialization::loadXML("YarbMap", s.path, *doc, nullptr, {}, engine) ||
+        if (!xmlarchive::serialization::loadXML("YarbMap", s.path, *doc, nullptr, {}, engine) ||
             doc->layerList.size() != layerCount)
             state.SkipWithError("load failed");
         state.PauseTiming();

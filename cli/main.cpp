@@ -151,7 +151,7 @@ int main(int argc, char** argv)
     StderrLog log;
     // No log file and no console: the diagnostics of loading and saving go to standard error
     // when asked for.
-    cd::DebugSink::configure({std::string(), 0, opt.verbose ? stderr : nullptr});
+    diagnostics::DebugSink::configure({std::string(), 0, opt.verbose ? stderr : nullptr});
 
     resetEditingState();
     const std::wstring flixelPackage = opt.flixelPackage ? *opt.flixelPackage : flixelPackageFor(workingDirectory());

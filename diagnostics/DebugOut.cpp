@@ -2,7 +2,7 @@
 
 #include "diagnostics/DebugSink.h"
 
-namespace cd {
+namespace diagnostics {
 
 DebugOut debugOut;
 
@@ -53,4 +53,4 @@ DebugOut& DebugOut::operator<<(EndEntry)
     return *this;
 }
 
-}  // namespace cd
+}  // namespace diagnostics

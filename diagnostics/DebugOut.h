@@ -4,7 +4,7 @@
 
 #include <SFML/Network/Packet.hpp>
 
-namespace cd {
+namespace diagnostics {
 
 // Starts an entry of the diagnostic stream; the program always writes level 2.
 struct Level {
@@ -18,7 +18,7 @@ inline constexpr EndEntry endEntry{};
 // The developer diagnostics: each write composes its frame in this packet, appends the text to
 // the log file and the echo stream, and sends the frame to the debug console (see DebugSink).
 // Writes chain:
-//   cd::debugOut << cd::Level{2} << "Error opening " << path << "." << cd::endEntry;
+//   diagnostics::debugOut << diagnostics::Level{2} << "Error opening " << path << "." << diagnostics::endEntry;
 class DebugOut : public sf::Packet {
 public:
     DebugOut& operator<<(Level level);
@@ -32,4 +32,4 @@ public:
 
 extern DebugOut debugOut;
 
-}  // namespace cd
+}  // namespace diagnostics

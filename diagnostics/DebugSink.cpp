@@ -7,7 +7,7 @@
 #include <SFML/Network/IpAddress.hpp>
 #include <SFML/Network/Packet.hpp>
 
-namespace cd {
+namespace diagnostics {
 
 namespace {
 
@@ -117,4 +117,4 @@ void DebugSink::send(sf::Packet& packet)
     packet.clear();
 }
 
-}  // namespace cd
+}  // namespace diagnostics

@@ -12,7 +12,7 @@ class Packet;
 
 class LogFile;
 
-namespace cd {
+namespace diagnostics {
 
 // Where the diagnostic stream goes. By default nowhere: each program says where (the editor to
 // its log file and, when turned on, the debug console; yarb-export with --verbose to standard
@@ -57,4 +57,4 @@ private:
     bool gaveUp_ = false;
 };
 
-}  // namespace cd
+}  // namespace diagnostics

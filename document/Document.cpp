@@ -2,7 +2,7 @@
 
 #include <wx/filename.h>
 
-#include "history/EditorActionQueue.h"
+#include "history/UndoHistory.h"
 #include "model/EditingState.h"
 #include "model/YarbMap.h"
 
@@ -21,7 +21,7 @@ YarbMap& Document::map() const
     return *editingState().document;
 }
 
-EditorActionQueue& Document::history() const
+UndoHistory& Document::history() const
 {
     return *editingState().history;
 }

@@ -4,7 +4,7 @@
 
 #include "document/Listeners.h"
 #include "history/DocumentEdits.h"
-#include "history/EditorActionQueue.h"
+#include "history/UndoHistory.h"
 #include "model/DocumentChange.h"
 #include "model/YarbMap.h"
 
@@ -23,7 +23,7 @@ public:
     Document& operator=(const Document&) = delete;
 
     YarbMap& map() const;
-    EditorActionQueue& history() const;
+    UndoHistory& history() const;
     // The map, its history and the choices, as the edits change them.
     documentEdits::Target editTarget();
 

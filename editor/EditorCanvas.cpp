@@ -7,11 +7,11 @@
 #include <wx/log.h>
 #include <wx/stattext.h>
 
-#include "app/MyApplication.h"
+#include "app/YarbApp.h"
 #include "editor/EditorFrame.h"
-#include "history/EditorActionBlock.h"
-#include "history/EditorActionFloodFill.h"
-#include "history/EditorActionPaint.h"
+#include "history/WriteCellsStep.h"
+#include "history/FloodFillStep.h"
+#include "history/PaintStep.h"
 #include "history/DocumentEdits.h"
 #include "history/FloodRegion.h"
 #include "model/DocumentChange.h"
@@ -523,7 +523,7 @@ void EditorCanvas::paintAt(Layer& layer, int64_t column, int64_t row, bool whole
     if (!brush.placesStamps()) {
         TileInfo value;
         if (brush.pencil(layer.matrix.at(column, row), uint32_t(column), uint32_t(row), value))
-            document_.history().addAction(std::make_unique<EditorActionPaint>(&layer, int32_t(column), int32_t(row), value));
+            document_.history().addAction(std::make_unique<PaintStep>(&layer, int32_t(column), int32_t(row), value));
         return;
     }
     // Whole stamps, at whole-stamp steps from where the stroke began, so they tile without
@@ -542,16 +542,16 @@ void EditorCanvas::paintAt(Layer& layer, int64_t column, int64_t row, bool whole
     const int64_t x = snap(column, stampAnchorX_, stamp.width), y = snap(row, stampAnchorY_, stamp.height);
     if (!stampsPlaced_.insert({x, y}).second) return;
     // Its empty cells keep what is under them, unless Shift is held.
-    document_.history().addAction(EditorActionBlock::place(&layer, x, y, stamp, _("stamp"),
-                                                   whole ? EditorActionBlock::EmptyCells::write
-                                                         : EditorActionBlock::EmptyCells::keepUnder));
+    document_.history().addAction(WriteCellsStep::place(&layer, x, y, stamp, _("stamp"),
+                                                   whole ? WriteCellsStep::EmptyCells::write
+                                                         : WriteCellsStep::EmptyCells::keepUnder));
 }
 
 void EditorCanvas::fillAt(Layer& layer, int64_t column, int64_t row)
 {
     if (settings_.tileMode() == EditorSettings::tilesSimple) {
         if (!layer.matrix.at(column, row).equals(layer.selectedTile, TileInfo::compareTile | TileInfo::comparePattern)) {
-            document_.history().addAction(std::make_unique<EditorActionFloodFill>(
+            document_.history().addAction(std::make_unique<FloodFillStep>(
                 &layer, int32_t(column), int32_t(row), layer.selectedTile, document_.map().uidCounter));
             Refresh(false);
         }
@@ -584,7 +584,7 @@ void EditorCanvas::fillAt(Layer& layer, int64_t column, int64_t row)
         counter = before;  // nothing to fill: no fill uid is used up
         return;
     }
-    auto action = std::make_unique<EditorActionBlock>(&layer, b, std::move(cells), _("bucket"));
+    auto action = std::make_unique<WriteCellsStep>(&layer, b, std::move(cells), _("bucket"));
     action->restoresCounter(&counter, before, counter);
     document_.history().addAction(std::move(action));
 }

@@ -12,7 +12,7 @@
 #include <wx/textentry.h>
 
 #include "app/FileAssociation.h"
-#include "app/MyApplication.h"
+#include "app/YarbApp.h"
 #include "app/Prompter.h"
 #include "app/UserGuide.h"
 #include "editor/EditorCanvas.h"
@@ -157,8 +157,8 @@ void EditorFrame::rememberMap(const wxString& path)
 
 bool EditorFrame::loadMapAsked(const wxString& path)
 {
-    const MyApplication::MapKind kind = MyApplication::mapKind(path);
-    if (!settleUnsavedChanges(kind == MyApplication::MapKind::tiled
+    const YarbApp::MapKind kind = YarbApp::mapKind(path);
+    if (!settleUnsavedChanges(kind == YarbApp::MapKind::tiled
                                   ? _("Save changes to \"%s\" before opening a Tiled map?")
                                   : _("Save changes to \"%s\" before loading another map?")))
         return false;
@@ -270,7 +270,7 @@ void EditorFrame::OnClose(wxCloseEvent& event)
         event.Veto();
         return;
     }
-    MyApplication& app = wxGetApp();
+    YarbApp& app = wxGetApp();
     if (app.paletteFrame) app.paletteFrame->Destroy();
     if (app.propertiesFrame) app.propertiesFrame->Destroy();
     app.paletteFrame = nullptr;
@@ -348,7 +348,7 @@ void EditorFrame::OnMenuOpenTiledMap(wxCommandEvent& event)
     if (!settleUnsavedChanges(_("Save changes to \"%s\" before opening a Tiled map?"))) return;
     const wxString path = wxGetApp().prompter().choosePath(this, tiledFileRequest(document_, _("Open a Tiled map"), false));
     // A refused map leaves everything as it was.
-    if (!path.empty()) wxGetApp().openFile(path, MyApplication::MapKind::tiled);
+    if (!path.empty()) wxGetApp().openFile(path, YarbApp::MapKind::tiled);
 }
 
 void EditorFrame::OnMenuExportTiledMap(wxCommandEvent& event)
@@ -361,7 +361,7 @@ void EditorFrame::OnMenuExportTiledMap(wxCommandEvent& event)
 
 void EditorFrame::OnMenuUndoRedo(wxCommandEvent& event)
 {
-    EditorActionQueue* history = &document_.history();
+    UndoHistory* history = &document_.history();
     // A block floating over the map is not in the document yet: Undo only drops it.
     SelectionTool& selection = canvas->selectionTool();
     if (selection.busy()) {
@@ -373,7 +373,7 @@ void EditorFrame::OnMenuUndoRedo(wxCommandEvent& event)
         if (event.GetId() == ID_UNDO) {
             // After a cut, a move or a paste is undone, the selection frames nothing of its own:
             // the next drag starts a new one.
-            const EditorAction* step = history->undoStep();
+            const UndoStep* step = history->undoStep();
             const bool drops = step && step->dropsSelection;
             history->undo();
             if (drops) selection.deselect();
@@ -441,7 +441,7 @@ void EditorFrame::OnCharHook(wxKeyEvent& event)
 
 void EditorFrame::OnMenuView(wxCommandEvent& event)
 {
-    MyApplication& app = wxGetApp();
+    YarbApp& app = wxGetApp();
     if (app.paletteFrame) app.paletteFrame->Show(menuItemPalette->IsChecked());
     if (app.propertiesFrame) app.propertiesFrame->Show(menuItemProperties->IsChecked());
     event.Skip();

@@ -9,12 +9,12 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
-#include "app/MyApplication.h"
+#include "app/YarbApp.h"
 #include "editor/CanvasBuffer.h"
 #include "editor/EditorCanvas.h"
 #include "export/ClipboardData.h"
 #include "history/DocumentEdits.h"
-#include "history/EditorActionBlock.h"
+#include "history/WriteCellsStep.h"
 #include "model/DocumentBudget.h"
 #include "document/Document.h"
 #include "document/EditorSettings.h"
@@ -59,9 +59,9 @@ wxPoint placeSprite(const Layer& layer, const Sprite& sprite, int64_t x, int64_t
     return wxPoint(int(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)), int(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX)));
 }
 
-EditorActionBlock::EmptyCells emptyCells(bool whole)
+WriteCellsStep::EmptyCells emptyCells(bool whole)
 {
-    return whole ? EditorActionBlock::EmptyCells::write : EditorActionBlock::EmptyCells::keepUnder;
+    return whole ? WriteCellsStep::EmptyCells::write : WriteCellsStep::EmptyCells::keepUnder;
 }
 
 bool usable(const Layer* layer)
@@ -265,7 +265,7 @@ void SelectionTool::onLeftDown(const wxMouseEvent& event)
         // the button goes up, all one step.
         block_ = TileBlock::copyOf(*layer, sel);
         document().history().beginGroup(_("move selection"));
-        document().history().addAction(EditorActionBlock::fill(layer, sel, TileInfo(), _("move selection")));
+        document().history().addAction(WriteCellsStep::fill(layer, sel, TileInfo(), _("move selection")));
         moveFrom_ = sel;
         floatX_ = sel.x;
         floatY_ = sel.y;
@@ -407,7 +407,7 @@ void SelectionTool::finishMove(bool whole)
         if (document().history().inGroup()) document().history().cancelGroup();
         refreshRect(moveFrom_);
     } else {
-        auto placed = EditorActionBlock::place(layer, to.x, to.y, std::move(block_), _("move selection"), emptyCells(whole));
+        auto placed = WriteCellsStep::place(layer, to.x, to.y, std::move(block_), _("move selection"), emptyCells(whole));
         placed->dropsSelection = true;
         document().history().addAction(std::move(placed));
         document().history().endGroup();
@@ -538,7 +538,7 @@ void SelectionTool::deleteSelection()
     }
     const CellRect sel = selection();
     if (sel.empty()) return;
-    document().history().addAction(EditorActionBlock::fill(layer, sel, TileInfo(), _("delete tiles")));
+    document().history().addAction(WriteCellsStep::fill(layer, sel, TileInfo(), _("delete tiles")));
 }
 
 bool SelectionTool::copy()
@@ -588,7 +588,7 @@ void SelectionTool::cut()
         removeSelectedSprites(_("cut"));
         return;
     }
-    auto cleared = EditorActionBlock::fill(layer, sel, TileInfo(), _("cut"));
+    auto cleared = WriteCellsStep::fill(layer, sel, TileInfo(), _("cut"));
     cleared->dropsSelection = true;
     document().history().addAction(std::move(cleared));
 }
@@ -705,8 +705,8 @@ void SelectionTool::dropFloating(int64_t column, int64_t row, bool whole)
     floatX_ = column;
     floatY_ = row;
     // Cells beyond the grid's edges are dropped.
-    std::unique_ptr<EditorActionBlock> action =
-        EditorActionBlock::place(layer, column, row, std::move(block_), _("paste"), emptyCells(whole));
+    std::unique_ptr<WriteCellsStep> action =
+        WriteCellsStep::place(layer, column, row, std::move(block_), _("paste"), emptyCells(whole));
     action->dropsSelection = true;
     const CellRect landed = action->rect();
     refreshRect(floatingRect());
@@ -978,7 +978,7 @@ void SelectionTool::finishSpriteMove()
         spriteStart_.clear();
         return;
     }
-    std::vector<EditorActionMoveSprites::Move> moves;
+    std::vector<MoveSpritesStep::Move> moves;
     size_t index = 0;
     for (Sprite& s : layer->spriteList.sprites) {
         const auto start = spriteStart_.find(&s);

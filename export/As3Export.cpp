@@ -115,7 +115,7 @@ bool exportAS3BaseClass(const YarbMap& doc, const std::wstring& path, const std:
 
 bool exportAS3MapClass(YarbMap& doc, const std::wstring& path, const std::wstring& flixelPackage, OutputBatch* batch)
 {
-    const Map& map = doc.map;
+    const MapSettings& map = doc.map;
     LayerList& layerList = doc.layerList;
     const ImportExport& importExport = doc.importExport;
     if (layerList.layers.empty()) {

@@ -115,7 +115,7 @@ template <class T>
 bool readReference(const char* root, T& fresh, FileProblem& problem)
 {
     try {
-        return vx::serialization::loadXML(root, inputPath, fresh, &problem, {}, vx::serialization::Engine::reference);
+        return xmlarchive::serialization::loadXML(root, inputPath, fresh, &problem, {}, xmlarchive::serialization::Engine::reference);
     } catch (const std::exception&) {
         // Reported to the user as "Exception loading ..."; nothing more to check here.
         problem.kind = FileProblem::Kind::none;
@@ -167,7 +167,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     wxInitialize();
     initTextLocale();
     wxLog::EnableLogging(false);
-    cd::DebugSink::configure({});  // no diagnostics anywhere
+    diagnostics::DebugSink::configure({});  // no diagnostics anywhere
 
     // Relative paths in the input resolve inside an empty folder of our own.
     char folder[] = "/tmp/yarb-fuzz-XXXXXX";

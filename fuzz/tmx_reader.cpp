@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     wxInitialize();
     initTextLocale();
     wxLog::EnableLogging(false);
-    cd::DebugSink::configure({});  // no diagnostics anywhere
+    diagnostics::DebugSink::configure({});  // no diagnostics anywhere
 
     // Relative paths in the input resolve inside an empty folder of our own.
     char folder[] = "/tmp/yarb-fuzz-tmx-XXXXXX";

@@ -9,19 +9,19 @@
 #include <wx/intl.h>
 
 #include "export/LayerCsv.h"
-#include "history/EditorActionAddRemoveLayer.h"
-#include "history/EditorActionAddRemoveSprite.h"
-#include "history/EditorActionAddRemoveSpriteType.h"
-#include "history/EditorActionCustom.h"
-#include "history/EditorActionLayerSettings.h"
-#include "history/EditorActionMapSettings.h"
-#include "history/EditorActionModifySpriteType.h"
-#include "history/EditorActionMoveLayer.h"
-#include "history/EditorActionQueue.h"
-#include "history/EditorActionReplaceGrid.h"
-#include "history/EditorActionReplaceSpriteTypes.h"
-#include "history/EditorActionReplaceTiles.h"
-#include "history/EditorActionSpriteProperties.h"
+#include "history/AddRemoveLayerStep.h"
+#include "history/AddRemoveSpriteStep.h"
+#include "history/AddRemoveSpriteTypeStep.h"
+#include "history/CustomValuesStep.h"
+#include "history/LayerSettingsStep.h"
+#include "history/MapSettingsStep.h"
+#include "history/ModifySpriteTypeStep.h"
+#include "history/MoveLayerStep.h"
+#include "history/UndoHistory.h"
+#include "history/ReplaceGridStep.h"
+#include "history/ReplaceSpriteTypesStep.h"
+#include "history/ReplaceTilesStep.h"
+#include "history/SpritePropertiesStep.h"
 #include "model/DocumentBudget.h"
 #include "model/DocumentChange.h"
 #include "model/Layer.h"
@@ -32,7 +32,7 @@ namespace {
 
 // Steps that change nothing saved are neither made nor kept: a step that replaces objects
 // (sprite types) must not be applied and then dropped while older steps point to the old ones.
-bool commit(Target st, std::unique_ptr<EditorAction> step)
+bool commit(Target st, std::unique_ptr<UndoStep> step)
 {
     if (!step->changesSomething()) return false;
     st.history.addAction(std::move(step));
@@ -72,30 +72,30 @@ bool baseSizeFits(int64_t width, int64_t height)
 Layer* addLayer(Target st)
 {
     LayerList& list = layers(st);
-    const Map& base = st.map.map;
+    const MapSettings& base = st.map.map;
     if (!layerSizeFits(st, nullptr, Layer(0, 0).name, base.baseWidth, base.baseHeight)) return nullptr;
     std::unique_ptr<Layer> layer = list.makeLayer();
     Layer* added = layer.get();
-    commit(st, std::make_unique<EditorActionAddRemoveLayer>(st.choices, list, std::move(layer), list.size(),
+    commit(st, std::make_unique<AddRemoveLayerStep>(st.choices, list, std::move(layer), list.size(),
                                                             _("add layer")));
     return added;
 }
 
 bool removeLayer(Target st, Layer* layer)
 {
-    return commit(st, std::make_unique<EditorActionAddRemoveLayer>(st.choices, layers(st), layer));
+    return commit(st, std::make_unique<AddRemoveLayerStep>(st.choices, layers(st), layer));
 }
 
 bool moveLayer(Target st, Layer* layer, bool up)
 {
-    return commit(st, std::make_unique<EditorActionMoveLayer>(st.choices, layers(st), layer, up));
+    return commit(st, std::make_unique<MoveLayerStep>(st.choices, layers(st), layer, up));
 }
 
 bool setLayerHidden(Target st, Layer* layer, bool hidden)
 {
     if (!layer) return false;
     auto step =
-        std::make_unique<EditorActionLayerSettings>(st.choices, layers(st), hidden ? _("hide layer") : _("show layer"));
+        std::make_unique<LayerSettingsStep>(st.choices, layers(st), hidden ? _("hide layer") : _("show layer"));
     LayerSettings s = LayerSettings::of(*layer);
     s.hidden = hidden;
     step->set(layer, s);
@@ -104,7 +104,7 @@ bool setLayerHidden(Target st, Layer* layer, bool hidden)
 
 bool hideOtherLayers(Target st, Layer* keep)
 {
-    auto step = std::make_unique<EditorActionLayerSettings>(st.choices, layers(st), _("hide other layers"));
+    auto step = std::make_unique<LayerSettingsStep>(st.choices, layers(st), _("hide other layers"));
     for (auto& layer : layers(st).layers) {
         LayerSettings s = LayerSettings::of(*layer);
         s.hidden = layer.get() != keep;
@@ -115,7 +115,7 @@ bool hideOtherLayers(Target st, Layer* keep)
 
 bool showAllLayers(Target st)
 {
-    auto step = std::make_unique<EditorActionLayerSettings>(st.choices, layers(st), _("show all layers"));
+    auto step = std::make_unique<LayerSettingsStep>(st.choices, layers(st), _("show all layers"));
     for (auto& layer : layers(st).layers) {
         LayerSettings s = LayerSettings::of(*layer);
         s.hidden = false;
@@ -156,7 +156,7 @@ bool applyLayerOptions(Target st, Layer* layer, const LayerOptions& o)
     const bool rename = !resized && !otherMain && after.savesAs(renamedOnly) && !after.savesAs(before);
     const wxString label = rename ? _("rename layer") : _("layer options");
 
-    auto settings = std::make_unique<EditorActionLayerSettings>(st.choices, list, label);
+    auto settings = std::make_unique<LayerSettingsStep>(st.choices, list, label);
     if (o.makeMain) {
         for (auto& l : list.layers) {
             if (l.get() == layer || !l->isMain) continue;
@@ -172,9 +172,9 @@ bool applyLayerOptions(Target st, Layer* layer, const LayerOptions& o)
         return commit(st, std::move(settings));
     }
 
-    auto grid = std::make_unique<EditorActionReplaceGrid>(st.choices, list, layer,
+    auto grid = std::make_unique<ReplaceGridStep>(st.choices, list, layer,
                                                           shiftedGrid(layer->matrix, 0, 0, o.width, o.height), label);
-    EditorActionQueue& history = st.history;
+    UndoHistory& history = st.history;
     history.beginGroup(label);
     history.addAction(std::move(settings));
     history.addAction(std::move(grid));
@@ -201,18 +201,18 @@ bool modifyLayerTiles(Target st, Layer* current, bool allLayers, int32_t dx, int
 
     const wxString label = !shift ? _("replace tiles") : replaced.empty() ? _("shift layer tiles")
                                                                           : _("shift and replace tiles");
-    EditorActionQueue& history = st.history;
+    UndoHistory& history = st.history;
     history.beginGroup(label);
     if (shift) {
         for (Layer* l : targets) {
-            auto step = std::make_unique<EditorActionReplaceGrid>(st.choices, list, l,
+            auto step = std::make_unique<ReplaceGridStep>(st.choices, list, l,
                                                                   shiftedGrid(l->matrix, dx, dy, -1, -1), label);
             if (step->changesSomething()) history.addAction(std::move(step));
         }
     }
     // Made after the shift was applied: it names the cells of the shifted grids.
     if (!replaced.empty())
-        history.addAction(std::make_unique<EditorActionReplaceTiles>(st.choices, replaced, from, to));
+        history.addAction(std::make_unique<ReplaceTilesStep>(st.choices, replaced, from, to));
     history.endGroup();
     return true;
 }
@@ -223,7 +223,7 @@ bool importCsvIntoLayer(Target st, Layer* layer, const std::wstring& path, bool*
     Layer read;
     DocumentBudget budget(st.map, layer);
     if (!importLayerCsv(read, path, budget, layer->tileset.tileCount, padded)) return false;
-    commit(st, std::make_unique<EditorActionReplaceGrid>(st.choices, layers(st), layer, std::move(read.matrix),
+    commit(st, std::make_unique<ReplaceGridStep>(st.choices, layers(st), layer, std::move(read.matrix),
                                                          _("import CSV")));
     return true;
 }
@@ -236,24 +236,24 @@ Layer* importCsvAsNewLayer(Target st, const std::wstring& path, bool* padded)
     if (!importLayerCsv(*layer, path, budget, layer->tileset.tileCount, padded)) return nullptr;
     layer->rename(list.uniqueName(wxFileName(path).GetName().ToStdWstring()));
     Layer* added = layer.get();
-    commit(st, std::make_unique<EditorActionAddRemoveLayer>(st.choices, list, std::move(layer), list.size(),
+    commit(st, std::make_unique<AddRemoveLayerStep>(st.choices, list, std::move(layer), list.size(),
                                                             _("import CSV")));
     return added;
 }
 
-bool applyMapSettings(Target st, const Map& map, const ImportExport& importExport, MapSettingsKey key)
+bool applyMapSettings(Target st, const MapSettings& map, const ImportExport& importExport, MapSettingsKey key)
 {
-    const Map& now = st.map.map;
+    const MapSettings& now = st.map.map;
     if ((map.baseWidth != now.baseWidth || map.baseHeight != now.baseHeight) &&
         !baseSizeFits(map.baseWidth, map.baseHeight))
         return false;
-    return commit(st, std::make_unique<EditorActionMapSettings>(st.choices, st.map, map, importExport, key));
+    return commit(st, std::make_unique<MapSettingsStep>(st.choices, st.map, map, importExport, key));
 }
 
 bool addSprite(Target st, Layer* layer, const Sprite& sprite)
 {
     if (!layer) return false;
-    return commit(st, std::make_unique<EditorActionAddRemoveSprite>(st.choices, layer, sprite));
+    return commit(st, std::make_unique<AddRemoveSpriteStep>(st.choices, layer, sprite));
 }
 
 bool removeSpriteAt(Target st, Layer* layer, int32_t x, int32_t y)
@@ -261,22 +261,22 @@ bool removeSpriteAt(Target st, Layer* layer, int32_t x, int32_t y)
     if (!layer) return false;
     const long index = layer->spriteIndexAt(x, y);
     if (index < 0) return false;
-    return commit(st, std::make_unique<EditorActionAddRemoveSprite>(st.choices, layer, static_cast<size_t>(index)));
+    return commit(st, std::make_unique<AddRemoveSpriteStep>(st.choices, layer, static_cast<size_t>(index)));
 }
 
 bool pasteSprites(Target st, Layer* layer, const std::vector<Sprite>& sprites)
 {
     if (!layer || sprites.empty()) return false;
     st.history.beginGroup(_("paste sprites"));
-    for (const Sprite& s : sprites) commit(st, std::make_unique<EditorActionAddRemoveSprite>(st.choices, layer, s));
+    for (const Sprite& s : sprites) commit(st, std::make_unique<AddRemoveSpriteStep>(st.choices, layer, s));
     st.history.endGroup();
     return true;
 }
 
-bool moveSprites(Target st, Layer* layer, std::vector<EditorActionMoveSprites::Move> moves)
+bool moveSprites(Target st, Layer* layer, std::vector<MoveSpritesStep::Move> moves)
 {
     if (!layer) return false;
-    return commit(st, std::make_unique<EditorActionMoveSprites>(st.choices, layer, std::move(moves)));
+    return commit(st, std::make_unique<MoveSpritesStep>(st.choices, layer, std::move(moves)));
 }
 
 bool removeSprites(Target st, Layer* layer, const std::vector<size_t>& indices, const wxString& label)
@@ -289,7 +289,7 @@ bool removeSprites(Target st, Layer* layer, const std::vector<size_t>& indices, 
     // From the last, so the places of the others stay.
     bool removed = false;
     for (auto it = order.rbegin(); it != order.rend(); ++it)
-        removed |= commit(st, std::make_unique<EditorActionAddRemoveSprite>(st.choices, layer, *it));
+        removed |= commit(st, std::make_unique<AddRemoveSpriteStep>(st.choices, layer, *it));
     st.history.endGroup();
     return removed;
 }
@@ -299,12 +299,12 @@ bool setSpriteProperties(Target st, Layer* layer, size_t index, const PropertyMa
     if (!layer || index >= layer->spriteList.sprites.size()) return false;
     const Sprite& sprite = *std::next(layer->spriteList.sprites.begin(), static_cast<std::ptrdiff_t>(index));
     return commit(
-        st, std::make_unique<EditorActionSpriteProperties>(st.choices, layer, index, sprite.properties, properties));
+        st, std::make_unique<SpritePropertiesStep>(st.choices, layer, index, sprite.properties, properties));
 }
 
 SpriteType* addSpriteType(Target st, const SpriteType& type)
 {
-    auto step = std::make_unique<EditorActionAddRemoveSpriteType>(st.choices, st.map, type);
+    auto step = std::make_unique<AddRemoveSpriteTypeStep>(st.choices, st.map, type);
     SpriteType* added = step->type();
     commit(st, std::move(step));
     return added;
@@ -313,18 +313,18 @@ SpriteType* addSpriteType(Target st, const SpriteType& type)
 bool modifySpriteType(Target st, SpriteType* type, const SpriteType& value)
 {
     if (!type) return false;
-    return commit(st, std::make_unique<EditorActionModifySpriteType>(st.choices, type, value));
+    return commit(st, std::make_unique<ModifySpriteTypeStep>(st.choices, type, value));
 }
 
 bool removeSpriteType(Target st, SpriteType* type)
 {
-    return commit(st, std::make_unique<EditorActionAddRemoveSpriteType>(st.choices, st.map, type));
+    return commit(st, std::make_unique<AddRemoveSpriteTypeStep>(st.choices, st.map, type));
 }
 
 bool importSpriteTypes(Target st, SpriteTypeList& imported)
 {
     std::list<SpriteType>& types = st.map.spriteTypeList.types;
-    if (EditorActionReplaceSpriteTypes::savesSameTypes(types, imported.types)) {
+    if (ReplaceSpriteTypesStep::savesSameTypes(types, imported.types)) {
         // The same types: every sprite keeps its type object, which only takes the image read
         // again (its file may have changed). Nothing saved changes, so no step.
         auto from = imported.types.begin();
@@ -336,12 +336,12 @@ bool importSpriteTypes(Target st, SpriteTypeList& imported)
         return false;
     }
     return commit(
-        st, std::make_unique<EditorActionReplaceSpriteTypes>(st.choices, st.map, imported, _("import sprite types")));
+        st, std::make_unique<ReplaceSpriteTypesStep>(st.choices, st.map, imported, _("import sprite types")));
 }
 
 bool setCustom(Target st, const std::map<std::wstring, std::wstring>& values, const std::wstring& code)
 {
-    return commit(st, std::make_unique<EditorActionCustom>(st.choices, st.map, values, code));
+    return commit(st, std::make_unique<CustomValuesStep>(st.choices, st.map, values, code));
 }
 
 }  // namespace documentEdits

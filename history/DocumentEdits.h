@@ -6,14 +6,14 @@
 
 #include <wx/string.h>
 
-#include "history/EditorActionMoveSprites.h"
+#include "history/MoveSpritesStep.h"
 #include "model/DocumentChoices.h"
 #include "model/Sprite.h"
 
-class EditorActionQueue;
+class UndoHistory;
 class Layer;
 class YarbMap;
-struct Map;
+struct MapSettings;
 struct ImportExport;
 struct SpriteType;
 struct SpriteTypeList;
@@ -27,7 +27,7 @@ namespace documentEdits {
 // which steps that add or remove layers and sprite types move.
 struct Target {
     YarbMap& map;
-    EditorActionQueue& history;
+    UndoHistory& history;
     DocumentChoices& choices;
 };
 
@@ -84,7 +84,7 @@ Layer* importCsvAsNewLayer(Target st, const std::wstring& path, bool* padded = n
 // Steps of the map settings with the same key that follow each other are undone as one. A base
 // size no layer could have changes nothing (reported).
 enum MapSettingsKey { separateStep = 0, screenSize, exportFolders, exportPackage };
-bool applyMapSettings(Target st, const Map& map, const ImportExport& importExport, MapSettingsKey key = separateStep);
+bool applyMapSettings(Target st, const MapSettings& map, const ImportExport& importExport, MapSettingsKey key = separateStep);
 
 bool addSprite(Target st, Layer* layer, const Sprite& sprite);
 // The first sprite of the layer hit at map pixel (x, y).
@@ -93,7 +93,7 @@ bool removeSpriteAt(Target st, Layer* layer, int32_t x, int32_t y);
 bool pasteSprites(Target st, Layer* layer, const std::vector<Sprite>& sprites);
 // Sprites of the layer found by their place in its list: one step "move sprite". The sprites may
 // already stand at their new places (a drag shows them there).
-bool moveSprites(Target st, Layer* layer, std::vector<EditorActionMoveSprites::Move> moves);
+bool moveSprites(Target st, Layer* layer, std::vector<MoveSpritesStep::Move> moves);
 // Removes the sprites at these places of the layer's list: one step named `label`.
 bool removeSprites(Target st, Layer* layer, const std::vector<size_t>& indices, const wxString& label);
 // The per-sprite name/value pairs of the sprite at `index`: one step "sprite properties".
@@ -103,7 +103,7 @@ SpriteType* addSpriteType(Target st, const SpriteType& type);
 bool modifySpriteType(Target st, SpriteType* type, const SpriteType& value);
 // Removes the type with its sprites; no sprite type is selected afterwards.
 bool removeSpriteType(Target st, SpriteType* type);
-// Puts the types read from a file in place of the document's (see EditorActionReplaceSpriteTypes);
+// Puts the types read from a file in place of the document's (see ReplaceSpriteTypesStep);
 // `imported` is left empty.
 bool importSpriteTypes(Target st, SpriteTypeList& imported);
 

@@ -918,7 +918,7 @@ void Reader::addSprites(YarbMap& doc, Layer& layer, const TileLayerIn& in)
 void Reader::buildMapSettings(YarbMap& doc)
 {
     const TmxPropertyMap& props = mapProperties_;
-    Map& m = doc.map;
+    MapSettings& m = doc.map;
     m.name = property(props, tmxprop::name).value_or(wxFileName(path_).GetName().ToStdWstring());
     m.updateNames();
     m.baseWidth = int32_t(intProperty(props, tmxprop::baseWidth, i32min, i32max).value_or(std::min(mapWidth_, i32max)));

@@ -254,7 +254,7 @@ void Writer::writeMapProperties(pugi::xml_node map)
 {
     // What TMX has no place for.
     TmxPropertyWriter props;
-    const Map& m = doc_.map;
+    const MapSettings& m = doc_.map;
     props.add(tmxprop::name, m.name);
     props.addInt(tmxprop::baseWidth, m.baseWidth);
     props.addInt(tmxprop::baseHeight, m.baseHeight);

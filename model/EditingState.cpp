@@ -57,7 +57,7 @@ void EditingState::markSaved()
 void resetEditingState()
 {
     EditingState& st = editingState();
-    st.history = std::make_unique<EditorActionQueue>();  // before the layers its actions point to go
+    st.history = std::make_unique<UndoHistory>();  // before the layers its actions point to go
     st.currentLayer = nullptr;
     st.selectedSpriteType = nullptr;
     st.document = std::make_unique<YarbMap>();

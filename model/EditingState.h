@@ -5,7 +5,7 @@
 #include <string>
 
 #include "history/DocumentEdits.h"
-#include "history/EditorActionQueue.h"
+#include "history/UndoHistory.h"
 #include "model/DocumentChoices.h"
 #include "model/ProcessEnvironment.h"
 #include "model/YarbMap.h"
@@ -23,7 +23,7 @@ struct EditingState : DocumentChoices {
     int tileMode = tilesSimple;
     // Draws the tiles of the random sets; seeded from the clock (tests seed it themselves).
     std::mt19937 random;
-    std::unique_ptr<EditorActionQueue> history = std::make_unique<EditorActionQueue>();
+    std::unique_ptr<UndoHistory> history = std::make_unique<UndoHistory>();
     std::map<std::wstring, std::wstring> defaultSpriteProperties;
     float editorZoom = 1.0f;
     float paletteZoom = 1.0f;

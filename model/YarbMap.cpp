@@ -1,6 +1,6 @@
 #include "model/YarbMap.h"
 
-void Map::updateNames()
+void MapSettings::updateNames()
 {
     identifierName = makeIdentifierName(name);
 }

@@ -15,7 +15,7 @@ struct Color8 {
     bool operator==(const Color8& o) const { return r == o.r && g == o.g && b == o.b; }
 };
 
-struct Map {
+struct MapSettings {
     std::wstring name = L"New map";
     int32_t baseWidth = 20;
     int32_t baseHeight = 10;
@@ -42,7 +42,7 @@ struct ImportExport {
 // The document.
 class YarbMap {
 public:
-    Map map;
+    MapSettings map;
     LayerList layerList{this};
     ImportExport importExport;
     SpriteTypeList spriteTypeList;

@@ -2,7 +2,7 @@
 
 #include <wx/textentry.h>
 
-#include "app/MyApplication.h"
+#include "app/YarbApp.h"
 #include "editor/EditorCanvas.h"
 #include "editor/EditorFrame.h"
 #include "editor/ZoomSteps.h"

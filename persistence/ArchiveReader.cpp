@@ -424,7 +424,7 @@ void ArchiveReader::spriteTypeList(Name name, SpriteTypeList& list)
     endTag(name);
 }
 
-void ArchiveReader::mapSettings(Map& m)
+void ArchiveReader::mapSettings(MapSettings& m)
 {
     const uint64_t version = objectStart("map", cMap, 1);
     m.name = text("name");

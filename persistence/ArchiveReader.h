@@ -14,7 +14,7 @@ class YarbMap;
 class Layer;
 class LayerList;
 struct AutoPath;
-struct Map;
+struct MapSettings;
 struct ImportExport;
 struct SpriteType;
 struct SpriteTypeList;
@@ -154,7 +154,7 @@ private:
     // The document's parts, as the program's reader takes them.
     void spriteTypeList(Name name, SpriteTypeList& list);
     void path(Name name, AutoPath& path, std::wstring* written = nullptr);
-    void mapSettings(Map& m);
+    void mapSettings(MapSettings& m);
     void layerList(LayerList& list);
     void layer(Layer& l, uint64_t version);
     // A grid's cells count against the document's budget as soon as the file declares them.

@@ -210,7 +210,7 @@ void load(YarbXmlIArchive& ar, YarbMap& m, const unsigned int version)
 
 // Map -----------------------------------------------------------------------------------------
 
-void save(boost::archive::xml_woarchive& ar, const Map& m, const unsigned int)
+void save(boost::archive::xml_woarchive& ar, const MapSettings& m, const unsigned int)
 {
     ar << make_nvp("name", m.name);
     ar << make_nvp("baseWidth", m.baseWidth);
@@ -223,9 +223,9 @@ void save(boost::archive::xml_woarchive& ar, const Map& m, const unsigned int)
     ar << make_nvp("screenPxHeight", m.screenPxHeight);
 }
 
-void load(YarbXmlIArchive& ar, Map& m, const unsigned int version)
+void load(YarbXmlIArchive& ar, MapSettings& m, const unsigned int version)
 {
-    ar.noteClass<Map>();
+    ar.noteClass<MapSettings>();
     checkVersion("The map settings", version, 1);
     ar >> make_nvp("name", m.name);
     ar >> make_nvp("baseWidth", m.baseWidth);

@@ -20,7 +20,7 @@
 // Class versions written by this program; older ones are still read.
 BOOST_CLASS_VERSION(YarbMap, 3)
 BOOST_CLASS_VERSION(Layer, 2)
-BOOST_CLASS_VERSION(Map, 1)
+BOOST_CLASS_VERSION(MapSettings, 1)
 BOOST_CLASS_VERSION(LayerList, 1)
 BOOST_CLASS_VERSION(ImportExport, 1)
 BOOST_CLASS_VERSION(Sprite, 1)
@@ -50,7 +50,7 @@ namespace boost {
 namespace serialization {
 
 YARB_SERIALIZE_FREE(YarbMap)
-YARB_SERIALIZE_FREE(Map)
+YARB_SERIALIZE_FREE(MapSettings)
 YARB_SERIALIZE_FREE(ImportExport)
 YARB_SERIALIZE_FREE(AutoPath)
 YARB_SERIALIZE_FREE(SpriteTypeList)

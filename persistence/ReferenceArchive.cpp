@@ -16,7 +16,7 @@
 #include "persistence/Utf8FileReader.h"
 #include "persistence/Utf8FileWriter.h"
 
-namespace vx {
+namespace xmlarchive {
 namespace serialization {
 namespace reference {
 
@@ -137,7 +137,7 @@ bool readObject(const std::string& name, int fd, uint64_t size, T& fresh, const 
 
 void reportXmlError(const char* description)
 {
-    cd::debugOut << cd::Level{2} << kXmlErrorText << description << cd::endEntry;
+    diagnostics::debugOut << diagnostics::Level{2} << kXmlErrorText << description << diagnostics::endEntry;
 }
 
 bool write(const std::string& name, int fd, const YarbMap& object, FileProblem& problem,
@@ -166,4 +166,4 @@ bool read(const std::string& name, int fd, uint64_t size, SpriteTypeList& fresh,
 
 }  // namespace reference
 }  // namespace serialization
-}  // namespace vx
+}  // namespace xmlarchive

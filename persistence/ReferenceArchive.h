@@ -12,7 +12,7 @@ struct SpriteTypeList;
 // program's checks: what the program used before its fast writer and reader. The fast reader
 // hands the files it does not know over to this reader, and the tests and benchmarks compare
 // the fast ones with these.
-namespace vx {
+namespace xmlarchive {
 namespace serialization {
 namespace reference {
 
@@ -38,4 +38,4 @@ void reportXmlError(const char* description);
 
 }  // namespace reference
 }  // namespace serialization
-}  // namespace vx
+}  // namespace xmlarchive

@@ -7,7 +7,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
-#include "history/EditorActionReplaceSpriteTypes.h"
+#include "history/ReplaceSpriteTypesStep.h"
 #include "model/YarbMap.h"
 #include "persistence/XmlArchive.h"
 
@@ -21,7 +21,7 @@ bool exportSpriteTypes(const std::wstring& path, const SpriteTypeList& types, co
 {
     FileProblem problem;
     try {
-        if (vx::serialization::saveXML(spriteTypesRoot, path, types, mapFolder, false, &problem)) return true;
+        if (xmlarchive::serialization::saveXML(spriteTypesRoot, path, types, mapFolder, false, &problem)) return true;
         wxLogError(_("Error saving Yarb Sprite Types at path: %s\n%s"), path,
                    problem.reason(FileProblem::Content::spriteTypes));
     } catch (const std::exception& e) {
@@ -34,7 +34,7 @@ bool importSpriteTypes(const std::wstring& path, SpriteTypeList& imported, const
 {
     FileProblem problem;
     try {
-        if (vx::serialization::loadXML(spriteTypesRoot, path, imported, mapFolder, &problem)) return true;
+        if (xmlarchive::serialization::loadXML(spriteTypesRoot, path, imported, mapFolder, &problem)) return true;
         if (problem.kind == FileProblem::Kind::badValue)
             wxLogError(_("Exception loading Yarb Sprite Types from path: %s -- %s"), path,
                        problem.reason(FileProblem::Content::spriteTypes));
@@ -51,7 +51,7 @@ void replaceSpriteTypes(YarbMap& doc, SpriteTypeList& imported, DocumentChoices&
 {
     // The same change the undoable import makes, here without a history: the step goes at
     // once with the old types.
-    EditorActionReplaceSpriteTypes step(choices, doc, imported, _("import sprite types"));
+    ReplaceSpriteTypesStep step(choices, doc, imported, _("import sprite types"));
     step.redo();
 }
 

@@ -15,7 +15,7 @@
 #include "persistence/ForbiddenText.h"
 #include "persistence/ReferenceArchive.h"
 
-namespace vx {
+namespace xmlarchive {
 namespace serialization {
 
 namespace {
@@ -33,7 +33,7 @@ bool saveObject(const std::string& name, const std::wstring& path, const T& obje
 {
     AtomicFile file(toFsPath(path));
     if (!file.open()) {
-        cd::debugOut << cd::Level{2} << "vx::serialization::saveXML: Error opening " << path << "." << cd::endEntry;
+        diagnostics::debugOut << diagnostics::Level{2} << "vx::serialization::saveXML: Error opening " << path << "." << diagnostics::endEntry;
         problem = file.notRegular() ? problemOf(FileProblem::Kind::notRegular)
                                     : FileProblem::fromErrno(FileProblem::Kind::cannotWrite, file.error());
         return false;
@@ -76,7 +76,7 @@ bool openToRead(const std::wstring& path, FileDescriptor& file, uint64_t& size, 
         problem = problemOf(FileProblem::Kind::notRegular);
     }
     if (problem.kind != FileProblem::Kind::none) {
-        cd::debugOut << cd::Level{2} << "vx::serialization::loadXML: Error opening " << path << "." << cd::endEntry;
+        diagnostics::debugOut << diagnostics::Level{2} << "vx::serialization::loadXML: Error opening " << path << "." << diagnostics::endEntry;
         return false;
     }
     size = static_cast<uint64_t>(st.st_size);
@@ -224,4 +224,4 @@ bool loadXML(const std::string& name, const std::wstring& path, SpriteTypeList& 
 }
 
 }  // namespace serialization
-}  // namespace vx
+}  // namespace xmlarchive

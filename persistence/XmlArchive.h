@@ -7,7 +7,7 @@
 class YarbMap;
 struct SpriteTypeList;
 
-namespace vx {
+namespace xmlarchive {
 namespace serialization {
 
 // Which writer and reader go over the file: the program's own, which write and read the archive
@@ -50,4 +50,4 @@ bool loadXML(const std::string& name, const std::wstring& path, SpriteTypeList& 
              Engine engine = Engine::fast);
 
 }  // namespace serialization
-}  // namespace vx
+}  // namespace xmlarchive

@@ -34,7 +34,7 @@ bool saveMap(YarbMap& doc, const std::wstring& path, const std::function<bool(do
     if (!writeConvertedImages(doc)) return false;
     FileProblem problem;
     try {
-        if (!vx::serialization::saveXML("YarbMap", path, doc, true, &problem, progress)) {
+        if (!xmlarchive::serialization::saveXML("YarbMap", path, doc, true, &problem, progress)) {
             wxLogError(_("Error saving Yarb map at path: %s\n%s"), path, problem.reason(FileProblem::Content::map));
             return false;
         }
@@ -49,7 +49,7 @@ bool loadMap(YarbMap& doc, const std::wstring& path, const std::function<bool(do
 {
     FileProblem problem;
     try {
-        if (vx::serialization::loadXML("YarbMap", path, doc, &problem, progress)) return true;
+        if (xmlarchive::serialization::loadXML("YarbMap", path, doc, &problem, progress)) return true;
         if (problem.kind == FileProblem::Kind::cancelled) return false;
         const wxString reason = problem.reason(FileProblem::Content::map);
         if (problem.kind == FileProblem::Kind::badValue) {

@@ -1,13 +1,13 @@
 #include "properties/CanvasSettings.h"
 
-#include "app/MyApplication.h"
+#include "app/YarbApp.h"
 #include "properties/PropertiesFrame.h"
 
 CanvasSettings currentCanvasSettings()
 {
     CanvasSettings settings;
     // Programs that draw a canvas without the application object (benchmarks) get the defaults.
-    auto* app = dynamic_cast<MyApplication*>(wxTheApp);
+    auto* app = dynamic_cast<YarbApp*>(wxTheApp);
     const PropertiesFrame* frame = app ? app->propertiesFrame : nullptr;
     if (!frame) return settings;
 

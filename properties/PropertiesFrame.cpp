@@ -8,7 +8,7 @@
 #include <wx/grid.h>
 #include <wx/log.h>
 
-#include "app/MyApplication.h"
+#include "app/YarbApp.h"
 #include "app/Prompter.h"
 #include "editor/EditorFrame.h"
 #include "history/DocumentEdits.h"
@@ -53,7 +53,7 @@ std::optional<int> suggestion(const Document& document, bool horizontal)
     const Layer* main = mainLayer(document.map());
     if (!current || !main || main == current || current->tileset.tileCount < 1 || main->tileset.tileCount < 1)
         return std::nullopt;
-    const Map& map = document.map().map;
+    const MapSettings& map = document.map().map;
     const float ts = static_cast<float>(current->tileset.tileSize);
     const uint32_t screen = horizontal ? map.screenPxWidth : map.screenPxHeight;
     const int s = static_cast<int>(std::ceil(static_cast<float>(screen) / ts));
@@ -159,14 +159,14 @@ std::optional<int> PropertiesFrame::parallaxSuggestion(bool horizontal) const
 
 void PropertiesFrame::fillScreenPage()
 {
-    const Map& map = document_.map().map;
+    const MapSettings& map = document_.map().map;
     screenWidthSpin->SetValue(static_cast<int>(map.screenPxWidth));
     screenHeightSpin->SetValue(static_cast<int>(map.screenPxHeight));
 }
 
 void PropertiesFrame::fillMapPage()
 {
-    const Map& map = document_.map().map;
+    const MapSettings& map = document_.map().map;
     mapBaseWidthSpin->SetValue(map.baseWidth);
     mapBaseHeightSpin->SetValue(map.baseHeight);
     mapBaseTilesetPicker->SetPath(map.baseTileset.path);
@@ -272,7 +272,7 @@ void PropertiesFrame::OnPageChanged(wxBookCtrlEvent& event)
 
 void PropertiesFrame::OnScreenSpin(wxSpinEvent& event)
 {
-    Map map = document_.map().map;
+    MapSettings map = document_.map().map;
     map.screenPxWidth = static_cast<uint32_t>(screenWidthSpin->GetValue());
     map.screenPxHeight = static_cast<uint32_t>(screenHeightSpin->GetValue());
     documentEdits::applyMapSettings(document_.editTarget(), map, document_.map().importExport, documentEdits::screenSize);
@@ -310,14 +310,14 @@ void PropertiesFrame::OnMapApplyChanges(wxCommandEvent& event)
     const int width = mapBaseWidthSpin->GetValue();
     const int height = mapBaseHeightSpin->GetValue();
     // Refused before anything is asked.
-    const Map& now = document_.map().map;
+    const MapSettings& now = document_.map().map;
     if ((width != now.baseWidth || height != now.baseHeight) && !documentEdits::baseSizeFits(width, height)) return;
     wxString warnings;
     if (width > 300) warnings += wxString::Format(_("* Width of %d tiles seems too much.\n"), width);
     if (height > 300) warnings += wxString::Format(_("* Height of %d tiles seems too much.\n"), height);
     if (!warnings.empty() && !confirmWarnings(warnings)) return;
 
-    Map map = document_.map().map;
+    MapSettings map = document_.map().map;
     map.name = name.ToStdWstring();
     map.baseWidth = width;
     map.baseHeight = height;

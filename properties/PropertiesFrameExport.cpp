@@ -3,7 +3,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
-#include "app/MyApplication.h"
+#include "app/YarbApp.h"
 #include "export/As3Export.h"
 #include "export/ExportAll.h"
 #include "export/LayerCsv.h"

@@ -2,7 +2,7 @@
 #include <wx/log.h>
 #include <wx/wupdlock.h>
 
-#include "app/MyApplication.h"
+#include "app/YarbApp.h"
 #include "history/DocumentEdits.h"
 #include "document/Document.h"
 #include "document/EditorSettings.h"
@@ -10,7 +10,7 @@
 #include "persistence/SpriteTypeFile.h"
 #include "properties/NameValueGrid.h"
 #include "properties/PropertiesFrame.h"
-#include "sprites/SpriteDlg.h"
+#include "sprites/SpriteTypeDialog.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ void PropertiesFrame::OnSpriteTypeSelected(wxListEvent& event)
 void PropertiesFrame::OnSpriteTypeAdd(wxCommandEvent& event)
 {
     event.Skip();
-    SpriteDlg dialog(nullptr, this, &document_.map().convertedImages, document_.baseDirectory());
+    SpriteTypeDialog dialog(nullptr, this, &document_.map().convertedImages, document_.baseDirectory());
     if (wxGetApp().prompter().showModal(dialog) != wxID_OK) return;
     documentEdits::addSpriteType(document_.editTarget(), dialog.spriteType());
 }
@@ -76,7 +76,7 @@ void PropertiesFrame::OnSpriteTypeModify(wxCommandEvent& event)
         wxLogWarning(_("No sprite type selected!"));
         return;
     }
-    SpriteDlg dialog(selected, this, &document_.map().convertedImages, document_.baseDirectory());
+    SpriteTypeDialog dialog(selected, this, &document_.map().convertedImages, document_.baseDirectory());
     if (wxGetApp().prompter().showModal(dialog) != wxID_OK) return;
     // The sprites keep pointing to the same type and show the change.
     documentEdits::modifySpriteType(document_.editTarget(), selected, dialog.spriteType());

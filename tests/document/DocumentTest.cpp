@@ -6,8 +6,8 @@
 #include "document/Document.h"
 #include "document/EditorSettings.h"
 #include "history/DocumentEdits.h"
-#include "history/EditorActionPaint.h"
-#include "history/EditorActionQueue.h"
+#include "history/PaintStep.h"
+#include "history/UndoHistory.h"
 #include "model/YarbMap.h"
 #include "support/LogCapture.h"
 
@@ -51,7 +51,7 @@ TileInfo tile(uint32_t n)
 TEST_F(DocumentTest, ReplacingTheMapEmptiesTheHistoryAndMakesTheFirstLayerCurrent)
 {
     Layer& first = openMapWithLayer();
-    document.history().addAction(std::make_unique<EditorActionPaint>(&first, 0, 0, tile(2)));
+    document.history().addAction(std::make_unique<PaintStep>(&first, 0, 0, tile(2)));
     ASSERT_TRUE(document.isModified());
 
     auto map = std::make_unique<YarbMap>();
@@ -81,7 +81,7 @@ TEST_F(DocumentTest, ListenersHearWhatAnEditAndItsUndoTouched)
 {
     Layer& layer = openMapWithLayer();
 
-    document.history().addAction(std::make_unique<EditorActionPaint>(&layer, 2, 1, tile(3)));
+    document.history().addAction(std::make_unique<PaintStep>(&layer, 2, 1, tile(3)));
     ASSERT_FALSE(changes.empty());
     DocumentChange edit;
     for (const DocumentChange& c : changes) edit.merge(c);
@@ -109,12 +109,12 @@ TEST_F(DocumentTest, ListenersHearWhatAnEditAndItsUndoTouched)
 TEST_F(DocumentTest, AGroupIsHeardOnceWhenItEnds)
 {
     Layer& layer = openMapWithLayer();
-    EditorActionQueue& history = document.history();
+    UndoHistory& history = document.history();
     {
         DocumentChangeBatch batch;
         history.beginGroup("draw tiles");
-        history.addAction(std::make_unique<EditorActionPaint>(&layer, 0, 0, tile(1)));
-        history.addAction(std::make_unique<EditorActionPaint>(&layer, 3, 2, tile(1)));
+        history.addAction(std::make_unique<PaintStep>(&layer, 0, 0, tile(1)));
+        history.addAction(std::make_unique<PaintStep>(&layer, 3, 2, tile(1)));
         history.endGroup();
         EXPECT_TRUE(changes.empty());
     }
@@ -141,7 +141,7 @@ TEST_F(DocumentTest, ASubscriptionGoneHearsNothing)
     EXPECT_EQ(third, 0);
 
     secondHeard.reset();
-    document.history().addAction(std::make_unique<EditorActionPaint>(&layer, 0, 0, tile(1)));
+    document.history().addAction(std::make_unique<PaintStep>(&layer, 0, 0, tile(1)));
     EXPECT_EQ(second, 1);
     EXPECT_FALSE(changes.empty()) << "the others still hear";
 }

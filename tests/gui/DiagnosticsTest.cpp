@@ -12,7 +12,7 @@ namespace {
 
 unsigned short consolePort()
 {
-    return cd::DebugSink::destinations().consolePort;
+    return diagnostics::DebugSink::destinations().consolePort;
 }
 
 const wxString consoleItem = "Send diagnostics to the debug console";
@@ -26,23 +26,23 @@ TEST_F(GuiTest, DiagnosticsGoToTheStateFolderAndTheConsoleOnlyWhenTurnedOn)
     wxString stateHome;
     ASSERT_TRUE(wxGetEnv("XDG_STATE_HOME", &stateHome));
     EXPECT_EQ(logFilePath(), stateHome + "/yarb/log.txt");
-    EXPECT_EQ(cd::DebugSink::destinations().logPath, logFilePath().utf8_string());
+    EXPECT_EQ(diagnostics::DebugSink::destinations().logPath, logFilePath().utf8_string());
     EXPECT_EQ(consolePort(), 0);
     EXPECT_FALSE(editor().menuItemDebugConsole->IsChecked());
 
     ScopedCwd cwd(tempDir().path());
     const std::wstring missing = tempDir().file(L"missing.yarb");
-    EXPECT_FALSE(app().openMap(missing));
+    EXPECT_FALSE(app().openYarbMap(missing));
     const std::string entry = "vx::serialization::loadXML: Error opening " + toFsPath(missing) + ".\r\n\r\n";
     EXPECT_NE(readFileBytes(logFilePath().ToStdWstring()).find(entry), std::string::npos);
     EXPECT_FALSE(wxFileName::Exists(tempDir().file(L"log.txt")));
 
     sendMenu(editor(), menuId(editor(), "Tools", consoleItem));
-    EXPECT_EQ(consolePort(), cd::DebugSink::defaultPort);
-    EXPECT_EQ(cd::DebugSink::destinations().logPath, logFilePath().utf8_string());
+    EXPECT_EQ(consolePort(), diagnostics::DebugSink::defaultPort);
+    EXPECT_EQ(diagnostics::DebugSink::destinations().logPath, logFilePath().utf8_string());
     restart();
     EXPECT_TRUE(editor().menuItemDebugConsole->IsChecked());
-    EXPECT_EQ(consolePort(), cd::DebugSink::defaultPort);
+    EXPECT_EQ(consolePort(), diagnostics::DebugSink::defaultPort);
     sendMenu(editor(), menuId(editor(), "Tools", consoleItem));
     EXPECT_EQ(consolePort(), 0);
     restart();
@@ -53,7 +53,7 @@ TEST_F(GuiTest, DiagnosticsGoToTheStateFolderAndTheConsoleOnlyWhenTurnedOn)
     restart();
     app().debugConsole = false;
     EXPECT_TRUE(editor().menuItemDebugConsole->IsChecked());
-    EXPECT_EQ(consolePort(), cd::DebugSink::defaultPort);
+    EXPECT_EQ(consolePort(), diagnostics::DebugSink::defaultPort);
 }
 
 TEST(LogFilePath, StateHomeWhenAbsoluteElseTheHomeFoldersDefault)

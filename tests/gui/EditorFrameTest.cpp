@@ -7,8 +7,8 @@
 #include <wx/statusbr.h>
 #include <wx/stdpaths.h>
 
-#include "history/EditorActionFloodFill.h"
-#include "history/EditorActionPaint.h"
+#include "history/FloodFillStep.h"
+#include "history/PaintStep.h"
 #include "editor/EditorCanvas.h"
 #include "app/UserGuide.h"
 #include "editor/EditorFrame.h"
@@ -51,7 +51,7 @@ protected:
     bool enabled(int id) { return editor().GetMenuBar()->IsEnabled(id); }
     void paint(Layer& layer, int x, int y, uint32_t tile)
     {
-        document().history().addAction(std::make_unique<EditorActionPaint>(&layer, x, y, tileCell(tile)));
+        document().history().addAction(std::make_unique<PaintStep>(&layer, x, y, tileCell(tile)));
     }
 };
 
@@ -174,7 +174,7 @@ TEST_F(EditorFrameTest, UndoAndRedoLabelsFollowTheHistory)
     EXPECT_EQ(label(1011), "Can't redo\tCtrl+Shift+Z");
     EXPECT_FALSE(enabled(1011));
 
-    document().history().addAction(std::make_unique<EditorActionFloodFill>(&layer, 0, 0, tileCell(3), doc().uidCounter));
+    document().history().addAction(std::make_unique<FloodFillStep>(&layer, 0, 0, tileCell(3), doc().uidCounter));
     sendMenu(editor(), 1010);
     updateUI();
     EXPECT_EQ(layer.matrix.at(0, 0).tile, 0u);

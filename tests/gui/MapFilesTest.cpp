@@ -4,7 +4,7 @@
 
 #include <wx/filename.h>
 
-#include "history/EditorActionPaint.h"
+#include "history/PaintStep.h"
 #include "editor/EditorFrame.h"
 #include "harness/GuiTest.h"
 #include "persistence/YarbMapFile.h"
@@ -87,7 +87,7 @@ TEST_F(MapFilesTest, LoadMakesTheFirstLayerCurrentAndForgetsTheOldDocument)
 
     // Something in the history and a selected sprite type that belong to the old document.
     Layer& old = addTestLayer(2, 2);
-    document().history().addAction(std::make_unique<EditorActionPaint>(&old, 0, 0, TileInfo{1, -1, 0, false}));
+    document().history().addAction(std::make_unique<PaintStep>(&old, 0, 0, TileInfo{1, -1, 0, false}));
     doc().spriteTypeList.addType();
     document().setSelectedSpriteType(&doc().spriteTypeList.types.front());
 
@@ -112,7 +112,7 @@ TEST_F(MapFilesTest, AFailedLoadLeavesEverythingAsItWas)
 {
     Layer& layer = addTestLayer(4, 4);
     const std::wstring path = saveAs(L"current.yarb");
-    document().history().addAction(std::make_unique<EditorActionPaint>(&layer, 1, 1, TileInfo{2, -1, 0, false}));
+    document().history().addAction(std::make_unique<PaintStep>(&layer, 1, 1, TileInfo{2, -1, 0, false}));
     wxFileName::Mkdir(tempDir().file(L"other"));
     const std::wstring missing = tempDir().file(L"other/missing.yarb");
 
@@ -153,7 +153,7 @@ TEST_F(MapFilesTest, AStoppedLoadLeavesEverythingAsItWas)
     Layer& layer = addTestLayer(4, 4);
     layer.name = L"Open";
     const std::wstring open = saveAs(L"open.yarb");
-    document().history().addAction(std::make_unique<EditorActionPaint>(&layer, 1, 1, TileInfo{2, -1, 0, false}));
+    document().history().addAction(std::make_unique<PaintStep>(&layer, 1, 1, TileInfo{2, -1, 0, false}));
     updateUI();
     const wxString title = editor().GetTitle();
     log.clear();

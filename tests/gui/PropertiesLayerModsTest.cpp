@@ -1,6 +1,6 @@
 #include "PropertiesTest.h"
 
-#include "history/EditorActionPaint.h"
+#include "history/PaintStep.h"
 
 using Rows = std::vector<std::wstring>;
 
@@ -58,7 +58,7 @@ protected:
 TEST_F(PropertiesLayerModsTest, MovingWarnsAndMovesTheCurrentLayer)
 {
     refreshWith(b);
-    document().history().addAction(std::make_unique<EditorActionPaint>(b, 0, 0, TileInfo{}));
+    document().history().addAction(std::make_unique<PaintStep>(b, 0, 0, TileInfo{}));
     prompter().answerNo();
     apply(60, 0, 0, 0, false);
     EXPECT_EQ(lastQuestion(), moving + "* X moving of 60 tiles seems too much.\n" + question);

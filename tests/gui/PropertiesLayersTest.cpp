@@ -1,6 +1,6 @@
 #include "PropertiesTest.h"
 
-#include "history/EditorActionPaint.h"
+#include "history/PaintStep.h"
 #include "editor/EditorFrame.h"
 
 using Rows = std::vector<std::wstring>;
@@ -22,7 +22,7 @@ protected:
     {
         TileInfo cell;
         cell.tile = 2;
-        document().history().addAction(std::make_unique<EditorActionPaint>(l, 0, 0, cell));
+        document().history().addAction(std::make_unique<PaintStep>(l, 0, 0, cell));
     }
 
     std::wstring tiles;

@@ -49,7 +49,7 @@ TEST_F(PropertiesScreenMapTest, ScreenAndMapChangesAreStepsThatTheUndoShows)
 
 TEST_F(PropertiesScreenMapTest, MapPageShowsTheDocument)
 {
-    Map& map = doc().map;
+    MapSettings& map = doc().map;
     map.name = L"Level one";
     map.baseWidth = 55;
     map.baseHeight = 33;
@@ -110,7 +110,7 @@ TEST_F(PropertiesScreenMapTest, ApplyingTheMapPage)
         }
         EXPECT_TRUE(prompter().allUsed());
 
-        const Map& map = doc().map;
+        const MapSettings& map = doc().map;
         if (c.applied) {
             EXPECT_EQ(map.name, c.name.ToStdWstring());
             EXPECT_EQ(map.identifierName, L"LevelOne");

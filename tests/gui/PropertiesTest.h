@@ -138,7 +138,7 @@ protected:
     std::string savedMap()
     {
         const std::wstring path = dir.file(L"saved" + std::to_wstring(++saves_) + L".yarb");
-        EXPECT_TRUE(vx::serialization::saveXML("YarbMap", path, doc()));
+        EXPECT_TRUE(xmlarchive::serialization::saveXML("YarbMap", path, doc()));
         return readFileBytes(path);
     }
     // Edit › Undo or Redo as the menu runs them, then the windows' refresh.

@@ -8,7 +8,7 @@
 #include "editor/EditorFrame.h"
 #include "editor/MapDropTarget.h"
 #include "harness/GuiTest.h"
-#include "history/EditorActionPaint.h"
+#include "history/PaintStep.h"
 #include "interop/TmxWriter.h"
 #include "persistence/YarbMapFile.h"
 
@@ -58,7 +58,7 @@ protected:
     void makeChange()
     {
         Layer& layer = *doc().layerList.front();
-        document().history().addAction(std::make_unique<EditorActionPaint>(&layer, 0, 0, TileInfo{1, -1, 0, false}));
+        document().history().addAction(std::make_unique<PaintStep>(&layer, 0, 0, TileInfo{1, -1, 0, false}));
     }
     std::wstring currentLayerName() { return document().currentLayer() ? document().currentLayer()->name : L"(none)"; }
 };

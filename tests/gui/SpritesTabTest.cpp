@@ -6,7 +6,7 @@
 #include "SendEvents.h"
 #include "persistence/YarbMapFile.h"
 #include "properties/CanvasSettings.h"
-#include "sprites/SpriteDlg.h"
+#include "sprites/SpriteTypeDialog.h"
 
 namespace {
 
@@ -55,10 +55,10 @@ protected:
         return rows;
     }
     // The next sprite type dialog: `fill` acts on its controls, then OK is clicked (or Cancel).
-    void answerDialog(std::function<void(SpriteDlg&)> fill, bool ok = true)
+    void answerDialog(std::function<void(SpriteTypeDialog&)> fill, bool ok = true)
     {
         prompter().dialogAnswers.push_back([fill, ok](wxDialog& dialog) {
-            auto& dlg = dynamic_cast<SpriteDlg&>(dialog);
+            auto& dlg = dynamic_cast<SpriteTypeDialog&>(dialog);
             fill(dlg);
             if (!ok) return int(wxID_CANCEL);
             dlg.Show();
@@ -113,17 +113,17 @@ TEST_F(SpritesTabTest, AddAppendsTheConfirmedTypeWithItsImage)
     document().setSelectedSpriteType(coin);
     reshowPage();
 
-    answerDialog([](SpriteDlg& dlg) { send::type(dlg.spriteClass, "Ghost"); }, false);
+    answerDialog([](SpriteTypeDialog& dlg) { send::type(dlg.spriteClass, "Ghost"); }, false);
     click(frame().spriteTypeAddButton);
     EXPECT_EQ(doc().spriteTypeList.types.size(), 1u);
 
     // OK without a name keeps the dialog open: it is then cancelled.
-    answerDialog([](SpriteDlg&) {});
+    answerDialog([](SpriteTypeDialog&) {});
     click(frame().spriteTypeAddButton);
     EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"Name can't be empty"});
     EXPECT_EQ(doc().spriteTypeList.types.size(), 1u);
 
-    answerDialog([&](SpriteDlg& dlg) {
+    answerDialog([&](SpriteTypeDialog& dlg) {
         EXPECT_TRUE(dlg.spriteClass->IsEmpty());
         EXPECT_EQ(dlg.GetParent(), &frame());
         send::type(dlg.spriteClass, "Enemy");
@@ -158,11 +158,11 @@ TEST_F(SpritesTabTest, ModifyChangesTheSelectedTypeInPlace)
     document().setSelectedSpriteType(coin);
     reshowPage();
 
-    answerDialog([](SpriteDlg& dlg) { send::type(dlg.spriteClass, "Changed"); }, false);
+    answerDialog([](SpriteTypeDialog& dlg) { send::type(dlg.spriteClass, "Changed"); }, false);
     click(frame().spriteTypeModifyButton);
     EXPECT_EQ(coin->name, L"Coin");
 
-    answerDialog([](SpriteDlg& dlg) {
+    answerDialog([](SpriteTypeDialog& dlg) {
         EXPECT_EQ(dlg.spriteClass->GetValue(), "Coin");
         EXPECT_EQ(dlg.createCode->GetValue(), "%OBJ% = new Coin(%X%, %Y%);");
         send::type(dlg.spriteClass, "Gold");
@@ -302,7 +302,7 @@ TEST_F(SpritesTabTest, TheTypeListFollowsANewOrLoadedDocument)
     app().newMap();
     EXPECT_EQ(list()->GetItemCount(), 0);
 
-    ASSERT_TRUE(app().openMap(path));
+    ASSERT_TRUE(app().openYarbMap(path));
     EXPECT_EQ(listNames(), std::vector<std::wstring>{L"Saved"});
     EXPECT_EQ(listTypes(), std::vector<const SpriteType*>{&doc().spriteTypeList.types.front()});
     EXPECT_TRUE(listSelection().empty());

@@ -6,7 +6,7 @@
 
 #include "editor/EditorFrame.h"
 #include "harness/GuiTest.h"
-#include "history/EditorActionPaint.h"
+#include "history/PaintStep.h"
 #include "interop/TmxWriter.h"
 #include "properties/PropertiesFrame.h"
 
@@ -78,7 +78,7 @@ TEST_F(TiledMapFilesTest, OpenReplacesTheDocumentWithAnUnnamedChangedOne)
     Layer& old = addTestLayer(2, 2);
     prompter().answerFile(tempDir().file(L"old.yarb"));
     sendMenu(editor(), fileMenu("Save Map as..."));
-    document().history().addAction(std::make_unique<EditorActionPaint>(&old, 0, 0, TileInfo{1, -1, 0, false}));
+    document().history().addAction(std::make_unique<PaintStep>(&old, 0, 0, TileInfo{1, -1, 0, false}));
     document().setSelectedSpriteType(doc().spriteTypeList.addType());
 
     // The unsaved work is offered to be saved first.
@@ -121,7 +121,7 @@ TEST_F(TiledMapFilesTest, ARefusedMapChangesNothing)
     const std::wstring saved = tempDir().file(L"current.yarb");
     prompter().answerFile(saved);
     sendMenu(editor(), fileMenu("Save Map as..."));
-    document().history().addAction(std::make_unique<EditorActionPaint>(&layer, 1, 1, TileInfo{2, -1, 0, false}));
+    document().history().addAction(std::make_unique<PaintStep>(&layer, 1, 1, TileInfo{2, -1, 0, false}));
     const YarbMap* before = &doc();
     const std::wstring baseBefore = document().baseDirectory();
     writeFileBytes(tempDir().file(L"bad.tmx"), "<map orientation=\"hexagonal\" width=\"1\" height=\"1\"/>");

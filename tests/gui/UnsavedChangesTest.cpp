@@ -6,7 +6,7 @@
 #include <wx/log.h>
 
 #include "app/MessageBoxLog.h"
-#include "history/EditorActionPaint.h"
+#include "history/PaintStep.h"
 #include "editor/EditorFrame.h"
 #include "harness/GuiTest.h"
 
@@ -28,7 +28,7 @@ protected:
     int fileMenu(const wxString& item) { return menuId(editor(), "File", item); }
     void paint(uint32_t tile)
     {
-        document().history().addAction(std::make_unique<EditorActionPaint>(layer, 0, 0, TileInfo{tile, -1, 0, false}));
+        document().history().addAction(std::make_unique<PaintStep>(layer, 0, 0, TileInfo{tile, -1, 0, false}));
     }
     // Saves the document as `name` in the temporary folder, as Save as does.
     std::wstring saveAs(const std::wstring& name)

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "history/EditorActionBlock.h"
-#include "history/EditorActionFloodFill.h"
-#include "history/EditorActionQueue.h"
+#include "history/WriteCellsStep.h"
+#include "history/FloodFillStep.h"
+#include "history/UndoHistory.h"
 #include "history/FloodRegion.h"
 #include "model/EditingState.h"
 #include "model/Layer.h"
@@ -54,8 +54,8 @@ TEST(BlockSteps, APlacedBlockIsClippedToTheGridAndUndoneExactly)
     for (const Case& c : cases) {
         Layer layer = layerOf({"0000", "0000", "0000"});
         layer.matrix.at(0, 0).uid = 5;
-        EditorActionQueue history;
-        history.addAction(EditorActionBlock::place(&layer, c.x, c.y, blockOf({"12", "34"}), "paste", EditorActionBlock::EmptyCells::write));
+        UndoHistory history;
+        history.addAction(WriteCellsStep::place(&layer, c.x, c.y, blockOf({"12", "34"}), "paste", WriteCellsStep::EmptyCells::write));
         EXPECT_EQ(rowsOf(layer), c.after) << c.x << "," << c.y;
         const bool changed = c.after != std::vector<std::string>{"0000", "0000", "0000"};
         EXPECT_EQ(history.canUndo(), changed) << "a paste that lands nowhere is no step";
@@ -72,14 +72,14 @@ TEST(BlockSteps, PastedCellsKeepTheirFieldsButBelongToNoFill)
 {
     Layer layer = layerOf({"000", "000"});
     uint32_t counter = 1;
-    EditorActionQueue history;
+    UndoHistory history;
     // A fill, then a paste over part of it: undoing the fill leaves the pasted cells alone.
     TileInfo brush;
     brush.tile = 2;
-    history.addAction(std::make_unique<EditorActionFloodFill>(&layer, 0, 0, brush, counter));
+    history.addAction(std::make_unique<FloodFillStep>(&layer, 0, 0, brush, counter));
     TileBlock b = blockOf({"5"});
     b.cells[0] = {5, 3, 1, true};  // the uid of the fill
-    history.addAction(EditorActionBlock::place(&layer, 1, 0, b, "paste", EditorActionBlock::EmptyCells::write));
+    history.addAction(WriteCellsStep::place(&layer, 1, 0, b, "paste", WriteCellsStep::EmptyCells::write));
     EXPECT_EQ(layer.matrix.at(1, 0), (TileInfo{5, 3, 0, true}));
     history.undo();
     history.undo();
@@ -88,14 +88,14 @@ TEST(BlockSteps, PastedCellsKeepTheirFieldsButBelongToNoFill)
     EXPECT_EQ(rowsOf(layer), (std::vector<std::string>{"252", "222"}));
     EXPECT_EQ(layer.matrix.at(1, 0), (TileInfo{5, 3, 0, true}));
     // The same cell pasted again differs only by the uid it would lose: no step.
-    EXPECT_FALSE(EditorActionBlock::place(&layer, 1, 0, b, "paste", EditorActionBlock::EmptyCells::write)->changesSomething());
+    EXPECT_FALSE(WriteCellsStep::place(&layer, 1, 0, b, "paste", WriteCellsStep::EmptyCells::write)->changesSomething());
     history.undo();
     EXPECT_EQ(layer.matrix.at(1, 0).uid, 1u);
 }
 
 TEST(BlockSteps, EmptyCellsKeepWhatIsUnderThemUnlessWrittenWhole)
 {
-    using Empty = EditorActionBlock::EmptyCells;
+    using Empty = WriteCellsStep::EmptyCells;
     struct Case {
         Empty empty;
         uint32_t firstVisible;
@@ -115,8 +115,8 @@ TEST(BlockSteps, EmptyCellsKeepWhatIsUnderThemUnlessWrittenWhole)
         layer.firstVisible = c.firstVisible;
         layer.matrix.at(1, 0).uid = 7;
         TileBlock block = blockOf({"03", "40"});
-        EditorActionQueue history;
-        history.addAction(EditorActionBlock::place(&layer, c.x, 0, std::move(block), "paste", c.empty));
+        UndoHistory history;
+        history.addAction(WriteCellsStep::place(&layer, c.x, 0, std::move(block), "paste", c.empty));
         EXPECT_EQ(rowsOf(layer), c.after);
         // A cell left alone keeps its fill.
         if (c.after[0][1] == '5') {
@@ -128,28 +128,28 @@ TEST(BlockSteps, EmptyCellsKeepWhatIsUnderThemUnlessWrittenWhole)
     }
     // A block of empty cells only changes nothing: no step.
     Layer layer = layerOf({"55"});
-    EXPECT_FALSE(EditorActionBlock::place(&layer, 0, 0, blockOf({"00"}), "paste", Empty::keepUnder)->changesSomething());
+    EXPECT_FALSE(WriteCellsStep::place(&layer, 0, 0, blockOf({"00"}), "paste", Empty::keepUnder)->changesSomething());
 }
 
 TEST(BlockSteps, AFillOfDefaultCellsClearsTheRectangle)
 {
     Layer layer = layerOf({"123", "456"});
-    EditorActionQueue history;
-    history.addAction(EditorActionBlock::fill(&layer, CellRect{1, 0, 5, 5}, TileInfo(), "delete tiles"));
+    UndoHistory history;
+    history.addAction(WriteCellsStep::fill(&layer, CellRect{1, 0, 5, 5}, TileInfo(), "delete tiles"));
     EXPECT_EQ(rowsOf(layer), (std::vector<std::string>{"100", "400"}));
     EXPECT_EQ(history.undoLabel(), "Undo delete tiles");
     history.undo();
     EXPECT_EQ(rowsOf(layer), (std::vector<std::string>{"123", "456"}));
     // Cells that already hold the default cell: no step.
-    history.addAction(EditorActionBlock::fill(&layer, CellRect{0, 0, 1, 1}, layer.matrix.at(0, 0), "delete tiles"));
+    history.addAction(WriteCellsStep::fill(&layer, CellRect{0, 0, 1, 1}, layer.matrix.at(0, 0), "delete tiles"));
     EXPECT_EQ(history.undoLabel(), "Can't undo");
 }
 
 TEST(BlockSteps, AGridMadeSmallerKeepsOnlyWhatItStillHas)
 {
     Layer layer = layerOf({"000", "000"});
-    EditorActionQueue history;
-    history.addAction(EditorActionBlock::place(&layer, 0, 0, blockOf({"123", "456"}), "paste", EditorActionBlock::EmptyCells::write));
+    UndoHistory history;
+    history.addAction(WriteCellsStep::place(&layer, 0, 0, blockOf({"123", "456"}), "paste", WriteCellsStep::EmptyCells::write));
     layer.resize(0, 0, 2, 1);
     history.undo();
     EXPECT_EQ(rowsOf(layer), (std::vector<std::string>{"00"}));

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "history/DocumentEdits.h"
-#include "history/EditorActionFloodFill.h"
-#include "history/EditorActionPaint.h"
-#include "history/EditorActionQueue.h"
+#include "history/FloodFillStep.h"
+#include "history/PaintStep.h"
+#include "history/UndoHistory.h"
 #include "model/EditingState.h"
 #include "persistence/XmlArchive.h"
 #include "support/LogCapture.h"
@@ -51,7 +51,7 @@ protected:
         writeStripPng(dir.file(L"tiles.png"), 64, 16);
         writeStripPng(dir.file(L"other.png"), 128, 16);
         writeStripPng(dir.file(L"enemy.png"), 12, 10);
-        Map& map = doc().map;
+        MapSettings& map = doc().map;
         map.baseTileset.set(dir.file(L"tiles.png"));
         map.baseWidth = 6;
         map.baseHeight = 4;
@@ -93,7 +93,7 @@ protected:
     std::string saved()
     {
         const std::wstring path = dir.file(L"saved" + std::to_wstring(++saves) + L".yarb");
-        EXPECT_TRUE(vx::serialization::saveXML("YarbMap", path, doc()));
+        EXPECT_TRUE(xmlarchive::serialization::saveXML("YarbMap", path, doc()));
         return readFileBytes(path);
     }
 
@@ -113,7 +113,7 @@ protected:
         c->createCode = L"%OBJ% = new Gold(%X%, %Y%);";
         types.addType()->name = L"Door";
         const std::wstring path = dir.file(L"types.yarbst");
-        EXPECT_TRUE(vx::serialization::saveXML("YarbSpriteTypes", path, types, dir.path()));
+        EXPECT_TRUE(xmlarchive::serialization::saveXML("YarbSpriteTypes", path, types, dir.path()));
         return path;
     }
 };
@@ -186,7 +186,7 @@ TEST_F(DocumentSteps, EachChangeIsOneStepThatUndoesAndRedoesTheSavedMapExactly)
          [](EditingState& s) { edits::modifyLayerTiles(s.editTarget(), s.currentLayer, false, 1, 1, 2, 5); }},
         {"map settings",
          [](EditingState& s) {
-             Map map = s.document->map;
+             MapSettings map = s.document->map;
              map.name = L"level two";
              map.baseWidth = 30;
              map.bgColor = Color8{1, 2, 3};
@@ -251,7 +251,7 @@ TEST_F(DocumentSteps, EachChangeIsOneStepThatUndoesAndRedoesTheSavedMapExactly)
         {"bucket",
          [](EditingState& s) {
              s.history->addAction(
-                 std::make_unique<EditorActionFloodFill>(s.currentLayer, 0, 0, cell(3), s.document->uidCounter));
+                 std::make_unique<FloodFillStep>(s.currentLayer, 0, 0, cell(3), s.document->uidCounter));
          }},
     };
     for (const StepCase& c : cases) {
@@ -302,7 +302,7 @@ TEST_F(DocumentSteps, ImportsAreStepsThatUndoToTheSameObjects)
         {"import sprite types",
          [&] {
              SpriteTypeList imported;
-             ASSERT_TRUE(vx::serialization::loadXML("YarbSpriteTypes", types, imported, dir.path()));
+             ASSERT_TRUE(xmlarchive::serialization::loadXML("YarbSpriteTypes", types, imported, dir.path()));
              ASSERT_TRUE(edits::importSpriteTypes(st().editTarget(), imported));
              EXPECT_EQ(st().selectedSpriteType, nullptr);
              EXPECT_EQ(back->spriteList.sprites.size(), 1u);  // the Enemy went, Coin now the imported one
@@ -374,7 +374,7 @@ TEST_F(DocumentSteps, ChangesThatSaveTheSameMapMakeNoStep)
 
 TEST_F(DocumentSteps, RemovedLayerComesBackForTheStepsBeforeIt)
 {
-    st().history->addAction(std::make_unique<EditorActionPaint>(middle, 1, 1, cell(3)));
+    st().history->addAction(std::make_unique<PaintStep>(middle, 1, 1, cell(3)));
     const std::string painted = saved();
     ASSERT_TRUE(edits::removeLayer(st().editTarget(), middle));
     EXPECT_EQ(st().currentLayer, front);
@@ -425,7 +425,7 @@ TEST_F(DocumentSteps, ScreenSizeStepsInARowAreOneUnlessTheMapWasSavedBetween)
 {
     const std::string before = saved();
     for (uint32_t w : {321u, 322u, 323u}) {
-        Map map = doc().map;
+        MapSettings map = doc().map;
         map.screenPxWidth = w;
         edits::applyMapSettings(st().editTarget(), map, doc().importExport, edits::screenSize);
     }
@@ -437,7 +437,7 @@ TEST_F(DocumentSteps, ScreenSizeStepsInARowAreOneUnlessTheMapWasSavedBetween)
 
     // Saved at 323: the next change stays a step of its own, so undo comes back to the saved map.
     st().markSaved();
-    Map map = doc().map;
+    MapSettings map = doc().map;
     map.screenPxWidth = 400;
     edits::applyMapSettings(st().editTarget(), map, doc().importExport, edits::screenSize);
     EXPECT_EQ(st().history->actions.size(), 2u);
@@ -460,7 +460,7 @@ TEST_F(DocumentSteps, StepsKeepingAGridCountItsBytesAndOldOnesGo)
     doc().map.baseWidth = 1000;
     doc().map.baseHeight = 1000;
     Layer* big = edits::addLayer(st().editTarget());
-    EditorActionQueue& history = *st().history;
+    UndoHistory& history = *st().history;
     history.memoryLimit = size_t(40) << 20;
     for (int i = 0; i < 10; ++i) {
         edits::LayerOptions o;

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "history/EditorActionFloodFill.h"
-#include "history/EditorActionPaint.h"
-#include "history/EditorActionQueue.h"
+#include "history/FloodFillStep.h"
+#include "history/PaintStep.h"
+#include "history/UndoHistory.h"
 #include "model/Layer.h"
 #include "model/YarbMap.h"
 
@@ -47,7 +47,7 @@ TileInfo tileCell(uint32_t tile, int32_t pattern = -1)
 
 }  // namespace
 
-TEST(EditorActionFloodFill, FillsTheFourConnectedRegionAndUndoRestoresIt)
+TEST(FloodFillStep, FillsTheFourConnectedRegionAndUndoRestoresIt)
 {
     // 13 cells of tile 0 connected to (0, 0); the 0s at the right are only diagonally connected.
     auto layer = layerFrom({
@@ -60,8 +60,8 @@ TEST(EditorActionFloodFill, FillsTheFourConnectedRegionAndUndoRestoresIt)
     layer->matrix.at(1, 2).uid = 33;   // fill matches tile and pattern only
     layer->matrix.at(3, 2).empty = true;
     uint32_t counter = 4;
-    EditorActionQueue history;
-    history.addAction(std::make_unique<EditorActionFloodFill>(layer.get(), 0, 0, tileCell(2), counter));
+    UndoHistory history;
+    history.addAction(std::make_unique<FloodFillStep>(layer.get(), 0, 0, tileCell(2), counter));
     EXPECT_EQ(rowsOf(*layer), (std::vector<std::string>{
                                   "2222#0",
                                   "2##2#0",
@@ -91,19 +91,19 @@ TEST(EditorActionFloodFill, FillsTheFourConnectedRegionAndUndoRestoresIt)
     EXPECT_EQ(rowsOf(*layer)[2], "22#22#");
 }
 
-TEST(EditorActionFloodFill, UndoOfOverlappingFillsRestoresOnlyItsOwnCells)
+TEST(FloodFillStep, UndoOfOverlappingFillsRestoresOnlyItsOwnCells)
 {
     auto layer = layerFrom({
         "000000",
         "000000",
     });
     uint32_t counter = 1;
-    EditorActionQueue history;
-    history.addAction(std::make_unique<EditorActionFloodFill>(layer.get(), 0, 0, tileCell(1), counter));
+    UndoHistory history;
+    history.addAction(std::make_unique<FloodFillStep>(layer.get(), 0, 0, tileCell(1), counter));
     // Paint over two cells of the first fill, then fill those two again.
-    history.addAction(std::make_unique<EditorActionPaint>(layer.get(), 4, 0, tileCell(3)));
-    history.addAction(std::make_unique<EditorActionPaint>(layer.get(), 5, 0, tileCell(3)));
-    history.addAction(std::make_unique<EditorActionFloodFill>(layer.get(), 5, 0, tileCell(4), counter));
+    history.addAction(std::make_unique<PaintStep>(layer.get(), 4, 0, tileCell(3)));
+    history.addAction(std::make_unique<PaintStep>(layer.get(), 5, 0, tileCell(3)));
+    history.addAction(std::make_unique<FloodFillStep>(layer.get(), 5, 0, tileCell(4), counter));
     EXPECT_EQ(rowsOf(*layer), (std::vector<std::string>{"111144", "111111"}));
     EXPECT_EQ(layer->matrix.at(4, 0).uid, 2u);
     history.undo();
@@ -114,25 +114,25 @@ TEST(EditorActionFloodFill, UndoOfOverlappingFillsRestoresOnlyItsOwnCells)
     EXPECT_EQ(rowsOf(*layer), (std::vector<std::string>{"000000", "000000"}));
 }
 
-TEST(EditorActionFloodFill, UnfillLeavesOverwrittenAndCutOffCells)
+TEST(FloodFillStep, UnfillLeavesOverwrittenAndCutOffCells)
 {
     auto layer = layerFrom({"00000"});
     uint32_t counter = 1;
-    EditorActionFloodFill fill(layer.get(), 0, 0, tileCell(1), counter);
+    FloodFillStep fill(layer.get(), 0, 0, tileCell(1), counter);
     fill.redo();
     layer->matrix.at(2, 0) = tileCell(7);  // overwritten, and it cuts cells 3 and 4 off the start
     fill.undo();
     EXPECT_EQ(rowsOf(*layer)[0], "00711");
 }
 
-TEST(EditorActionFloodFill, UidsComeFromTheDocumentAndNeverZero)
+TEST(FloodFillStep, UidsComeFromTheDocumentAndNeverZero)
 {
     YarbMap doc;
     Layer* layer = doc.layerList.addLayer();
     ASSERT_NE(layer, nullptr);
     // Two fills in a row on a new document give their cells the ids 1 and 2.
-    EditorActionFloodFill first(layer, 0, 0, tileCell(1), doc.uidCounter);
-    EditorActionFloodFill second(layer, 0, 0, tileCell(2), doc.uidCounter);
+    FloodFillStep first(layer, 0, 0, tileCell(1), doc.uidCounter);
+    FloodFillStep second(layer, 0, 0, tileCell(2), doc.uidCounter);
     EXPECT_EQ(first.newCell.uid, 1u);
     EXPECT_EQ(second.newCell.uid, 2u);
     EXPECT_EQ(doc.uidCounter, 3u);
@@ -141,7 +141,7 @@ TEST(EditorActionFloodFill, UidsComeFromTheDocumentAndNeverZero)
     // undoing the fill cannot spread over untouched cells.
     uint32_t counter = 0;
     auto row = layerFrom({"0000#0000"});
-    EditorActionFloodFill fill(row.get(), 0, 0, tileCell(1), counter);
+    FloodFillStep fill(row.get(), 0, 0, tileCell(1), counter);
     EXPECT_EQ(fill.newCell.uid, 1u);
     EXPECT_EQ(counter, 2u);
     fill.redo();
@@ -151,13 +151,13 @@ TEST(EditorActionFloodFill, UidsComeFromTheDocumentAndNeverZero)
     EXPECT_EQ(rowsOf(*row)[0], "000000300");
 }
 
-TEST(EditorActionFloodFill, EndsWhenTheWrittenCellsStillMatch)
+TEST(FloodFillStep, EndsWhenTheWrittenCellsStillMatch)
 {
     // The canvas never fills a region with its own tile, but a fill that does still ends: the
     // region takes the fill's uid and undo gives it back.
     auto layer = layerFrom({"0010", "0000"});
     uint32_t counter = 6;
-    EditorActionFloodFill same(layer.get(), 0, 0, tileCell(0), counter);
+    FloodFillStep same(layer.get(), 0, 0, tileCell(0), counter);
     same.redo();
     int marked = 0;
     for (const TileInfo& c : layer->matrix.array) marked += c.uid == 6;
@@ -169,7 +169,7 @@ TEST(EditorActionFloodFill, EndsWhenTheWrittenCellsStillMatch)
     EXPECT_EQ(counter, 6u);
     // An unfill whose old cell carries the fill's own uid ends as well.
     layer->matrix.at(0, 0).uid = 6;
-    EditorActionFloodFill collide(layer.get(), 0, 0, tileCell(5), counter);
+    FloodFillStep collide(layer.get(), 0, 0, tileCell(5), counter);
     ASSERT_EQ(collide.newCell.uid, 6u);
     collide.redo();
     collide.undo();
@@ -243,7 +243,7 @@ struct ReferenceModel {
 
 }  // namespace
 
-TEST(EditorActionQueue, RandomSequencesMatchAReferenceModel)
+TEST(UndoHistory, RandomSequencesMatchAReferenceModel)
 {
     for (unsigned seed = 1; seed <= 20; ++seed) {
         SCOPED_TRACE(seed);
@@ -251,7 +251,7 @@ TEST(EditorActionQueue, RandomSequencesMatchAReferenceModel)
         const int w = 13, h = 9;
         Layer layer(w, h);
         ReferenceModel ref(w, h);
-        EditorActionQueue history;
+        UndoHistory history;
         uint32_t counter = 1;
         auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
         auto randomCell = [&] { return tileCell(static_cast<uint32_t>(pick(3)), pick(4) == 0 ? 0 : -1); };
@@ -261,7 +261,7 @@ TEST(EditorActionQueue, RandomSequencesMatchAReferenceModel)
             const int x = pick(w), y = pick(h);
             if (what < 4) {
                 const TileInfo cell = randomCell();
-                auto action = std::make_unique<EditorActionPaint>(&layer, x, y, cell);
+                auto action = std::make_unique<PaintStep>(&layer, x, y, cell);
                 ref.add({false, x, y, ref.at(x, y), cell});
                 history.addAction(std::move(action));
             } else if (what < 6) {
@@ -269,7 +269,7 @@ TEST(EditorActionQueue, RandomSequencesMatchAReferenceModel)
                 // Like the canvas: a fill always changes the start cell's tile or pattern.
                 if (cell.tile == layer.matrix.at(x, y).tile && cell.pattern == layer.matrix.at(x, y).pattern)
                     cell.tile = (cell.tile + 1) % 3;
-                auto action = std::make_unique<EditorActionFloodFill>(&layer, x, y, cell, counter);
+                auto action = std::make_unique<FloodFillStep>(&layer, x, y, cell, counter);
                 ref.add({true, x, y, ref.at(x, y), action->newCell});
                 history.addAction(std::move(action));
             } else if (what < 8) {
@@ -286,7 +286,7 @@ TEST(EditorActionQueue, RandomSequencesMatchAReferenceModel)
     }
 }
 
-TEST(EditorActionFloodFill, IrregularRegionsOfABigGridMatchTheReference)
+TEST(FloodFillStep, IrregularRegionsOfABigGridMatchTheReference)
 {
     std::mt19937 rng(99);
     const int w = 203, h = 151;
@@ -302,7 +302,7 @@ TEST(EditorActionFloodFill, IrregularRegionsOfABigGridMatchTheReference)
         const int x = static_cast<int>(rng() % w), y = static_cast<int>(rng() % h);
         TileInfo cell = tileCell(2 + n % 3);
         if (cell.tile == layer.matrix.at(x, y).tile) cell.tile = 1;
-        EditorActionFloodFill fill(&layer, x, y, cell, counter);
+        FloodFillStep fill(&layer, x, y, cell, counter);
         ref.add({true, x, y, ref.at(x, y), fill.newCell});
         fill.redo();
         ASSERT_EQ(layer.matrix.array, ref.grid) << "fill " << n;

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "history/EditorActionFloodFill.h"
-#include "history/EditorActionPaint.h"
-#include "history/EditorActionQueue.h"
+#include "history/FloodFillStep.h"
+#include "history/PaintStep.h"
+#include "history/UndoHistory.h"
 #include "model/DocumentChange.h"
 #include "model/Layer.h"
 
@@ -24,7 +24,7 @@ TileInfo tileCell(uint32_t tile)
 // "draw tiles", ) ends it, c cancels it, s marks the document saved, x clears the history.
 struct Session {
     Layer layer{8, 1};
-    EditorActionQueue history;
+    UndoHistory history;
     uint32_t uidCounter = 1;
     int nextCell = 0;
 
@@ -33,11 +33,11 @@ struct Session {
         for (size_t i = 0; i < steps.size(); ++i) {
             switch (steps[i]) {
             case 'p':
-                history.addAction(std::make_unique<EditorActionPaint>(&layer, nextCell++ % 8, 0, tileCell(steps[++i] - '0')));
+                history.addAction(std::make_unique<PaintStep>(&layer, nextCell++ % 8, 0, tileCell(steps[++i] - '0')));
                 break;
             case 'f':
                 history.addAction(
-                    std::make_unique<EditorActionFloodFill>(&layer, 0, 0, tileCell(steps[++i] - '0'), uidCounter));
+                    std::make_unique<FloodFillStep>(&layer, 0, 0, tileCell(steps[++i] - '0'), uidCounter));
                 break;
             case 'u': history.undo(); break;
             case 'r': history.redo(); break;
@@ -69,7 +69,7 @@ struct LabelCase {
 
 }  // namespace
 
-TEST(EditorActionQueue, SequencesOfActionsUndoAndRedo)
+TEST(UndoHistory, SequencesOfActionsUndoAndRedo)
 {
     const LabelCase cases[] = {
         {"", "00000000", 0, false, false, "Can't undo", "Can't redo"},
@@ -101,17 +101,17 @@ TEST(EditorActionQueue, SequencesOfActionsUndoAndRedo)
         EXPECT_EQ(s.history.memoryUsed, 52 * c.actions);
         // The invariant: done up to the position, undone after it.
         for (size_t i = 0; i < s.history.actions.size(); ++i) {
-            const bool applied = s.history.position != EditorActionQueue::none && i <= s.history.position;
+            const bool applied = s.history.position != UndoHistory::none && i <= s.history.position;
             EXPECT_EQ(s.history.actions[i]->done, applied) << "action " << i;
         }
     }
 }
 
-TEST(EditorActionQueue, KeepsTheLastHundredActions)
+TEST(UndoHistory, KeepsTheLastHundredActions)
 {
     Layer layer(200, 1);
-    EditorActionQueue history;
-    for (uint32_t x = 0; x < 101; ++x) history.addAction(std::make_unique<EditorActionPaint>(&layer, x, 0, tileCell(7)));
+    UndoHistory history;
+    for (uint32_t x = 0; x < 101; ++x) history.addAction(std::make_unique<PaintStep>(&layer, x, 0, tileCell(7)));
     EXPECT_EQ(history.actions.size(), 100u);
     EXPECT_EQ(history.memoryUsed, 5200u);
     EXPECT_EQ(history.peakMemory, 5200u);
@@ -122,7 +122,7 @@ TEST(EditorActionQueue, KeepsTheLastHundredActions)
     for (uint32_t x = 1; x <= 100; ++x) EXPECT_EQ(layer.matrix.at(x, 0).tile, 0u);
 }
 
-TEST(EditorActionQueue, ClearForgetsEverythingButThePeak)
+TEST(UndoHistory, ClearForgetsEverythingButThePeak)
 {
     Session s;
     s.run("p1p2p3");
@@ -138,13 +138,13 @@ TEST(EditorActionQueue, ClearForgetsEverythingButThePeak)
     EXPECT_FALSE(s.history.canUndo());
 }
 
-TEST(EditorActionQueue, ActionsOutsideAResizedGridChangeNothing)
+TEST(UndoHistory, ActionsOutsideAResizedGridChangeNothing)
 {
     Layer layer(4, 4);
-    EditorActionQueue history;
+    UndoHistory history;
     uint32_t counter = 1;
-    history.addAction(std::make_unique<EditorActionPaint>(&layer, 3, 3, tileCell(2)));
-    history.addAction(std::make_unique<EditorActionFloodFill>(&layer, 3, 0, tileCell(5), counter));
+    history.addAction(std::make_unique<PaintStep>(&layer, 3, 3, tileCell(2)));
+    history.addAction(std::make_unique<FloodFillStep>(&layer, 3, 0, tileCell(5), counter));
     layer.resize(0, 0, 2, 2);  // both start cells now lie outside the grid
     const std::vector<TileInfo> before = layer.matrix.array;
     history.undo();
@@ -155,14 +155,14 @@ TEST(EditorActionQueue, ActionsOutsideAResizedGridChangeNothing)
     EXPECT_EQ(layer.matrix.array.size(), 4u);
 
     // Made outside the grid: the old cell is the default cell, and nothing is written.
-    EditorActionPaint outside(&layer, -1, 7, tileCell(9));
+    PaintStep outside(&layer, -1, 7, tileCell(9));
     EXPECT_EQ(outside.oldCell, TileInfo());
     outside.redo();
     outside.undo();
     EXPECT_EQ(layer.matrix.array, before);
 }
 
-TEST(EditorActionQueue, AGroupIsOneStep)
+TEST(UndoHistory, AGroupIsOneStep)
 {
     struct GroupCase {
         const char* steps;
@@ -199,7 +199,7 @@ TEST(EditorActionQueue, AGroupIsOneStep)
     }
 }
 
-TEST(EditorActionQueue, TheSavedStepDecidesWhetherTheDocumentChanged)
+TEST(UndoHistory, TheSavedStepDecidesWhetherTheDocumentChanged)
 {
     const std::pair<const char*, bool> cases[] = {
         {"", true},           // a new history: nothing changed yet
@@ -227,10 +227,10 @@ TEST(EditorActionQueue, TheSavedStepDecidesWhetherTheDocumentChanged)
     }
 }
 
-TEST(EditorActionQueue, OldestStepsGoPastTheMemoryLimitAndTakeTheSavedStateWithThem)
+TEST(UndoHistory, OldestStepsGoPastTheMemoryLimitAndTakeTheSavedStateWithThem)
 {
     // An action whose size is what it holds while undone, the way a removal keeps what it removed.
-    struct Big : EditorAction {
+    struct Big : UndoStep {
         size_t heldWhileUndone;
         explicit Big(size_t bytes) : heldWhileUndone(bytes) {}
         void apply() override {}
@@ -238,7 +238,7 @@ TEST(EditorActionQueue, OldestStepsGoPastTheMemoryLimitAndTakeTheSavedStateWithT
         size_t memorySize() const override { return done ? 10 : heldWhileUndone; }
         wxString name() const override { return "big"; }
     };
-    EditorActionQueue history;
+    UndoHistory history;
     history.memoryLimit = 100;
     history.addAction(std::make_unique<Big>(1000));
     history.markClean();
@@ -259,7 +259,7 @@ TEST(EditorActionQueue, OldestStepsGoPastTheMemoryLimitAndTakeTheSavedStateWithT
     EXPECT_FALSE(history.isClean());
 }
 
-TEST(EditorActionQueue, ChangesAreAnnouncedOncePerStepWithTheCellsTheyTouched)
+TEST(UndoHistory, ChangesAreAnnouncedOncePerStepWithTheCellsTheyTouched)
 {
     std::vector<DocumentChange> seen;
     setDocumentChangeCallback([&](const DocumentChange& c) { seen.push_back(c); });

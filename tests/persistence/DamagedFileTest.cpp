@@ -125,7 +125,7 @@ TEST_P(DamagedFileTest, FailsWithTheLoadMessagesAndLeavesTheDocumentAsItWas)
     const std::wstring previous = copyFixture(L"v1.yarb");
     ASSERT_TRUE(loadMap(doc(), previous));
     YarbMap before;
-    ASSERT_TRUE(vx::serialization::loadXML("YarbMap", previous, before));
+    ASSERT_TRUE(xmlarchive::serialization::loadXML("YarbMap", previous, before));
     Layer* const layer = doc().layerList.front();
     SpriteType* const type = &doc().spriteTypeList.types.front();
     log.clear();
@@ -252,13 +252,13 @@ TEST_F(MapFileTest, ControlCharactersInAnyFieldAreRefused)
         {"byte in a custom value", "<first>title<", "<first>ti\x02tle<", "<customValues> holds the character U+0002"},
     };
     for (const auto& c : cases) {
-        for (const auto engine : {vx::serialization::Engine::fast, vx::serialization::Engine::reference}) {
+        for (const auto engine : {xmlarchive::serialization::Engine::fast, xmlarchive::serialization::Engine::reference}) {
             SCOPED_TRACE(c.what);
             const std::wstring path = dir.file(L"control.yarb");
             writeFileBytes(path, replaceFirst(current, c.from, c.to));
             FileProblem problem;
             YarbMap m;
-            EXPECT_FALSE(vx::serialization::loadXML("YarbMap", path, m, &problem, {}, engine));
+            EXPECT_FALSE(xmlarchive::serialization::loadXML("YarbMap", path, m, &problem, {}, engine));
             EXPECT_EQ(problem.reason(FileProblem::Content::map),
                       wxString("The file is damaged: ") + c.field + ", which XML does not allow");
         }

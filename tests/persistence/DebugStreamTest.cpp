@@ -170,7 +170,7 @@ class DebugStreamTest : public MapFileTest {
 protected:
     void useConsole(const Console& console)
     {
-        cd::DebugSink::configure({toFsPath(dir.file(L"log.txt")), console.port});
+        diagnostics::DebugSink::configure({toFsPath(dir.file(L"log.txt")), console.port});
     }
 };
 
@@ -195,7 +195,7 @@ TEST_F(DebugStreamTest, CharactersTravelAsUtf16CodeUnits)
 {
     Console console;
     useConsole(console);
-    cd::debugOut << cd::Level{2} << L"a\u00e9\U0001F600" << "\xc3\xa9" << cd::endEntry;
+    diagnostics::debugOut << diagnostics::Level{2} << L"a\u00e9\U0001F600" << "\xc3\xa9" << diagnostics::endEntry;
     const Bytes expected = join({levelFrame(2), textFrame(u"a\u00e9\U0001F600"),
                                  textFrame(std::u16string{0xC3, 0xA9}),  // narrow text: one character per byte
                                  textFrame("\n"), emptyFrame()});
@@ -211,7 +211,7 @@ TEST_F(DebugStreamTest, WithoutAConsoleEntriesGoOnlyToTheFileAfterOneAttempt)
         Console closed;  // a port that nothing listens on once this is gone
         port = closed.port;
     }
-    cd::DebugSink::configure({toFsPath(dir.file(L"log.txt")), port});
+    diagnostics::DebugSink::configure({toFsPath(dir.file(L"log.txt")), port});
     writeFileBytes(dir.file(L"log.txt"), "from an earlier run\r\n");
     const std::wstring missing = dir.file(L"missing.yarb");
     EXPECT_FALSE(loadMap(doc(), missing));
@@ -233,14 +233,14 @@ TEST_F(DebugStreamTest, BrokenConnectionIsTriedAgainOnceAtTheNextWrite)
 {
     Console console;
     useConsole(console);
-    cd::debugOut << cd::Level{2} << "one" << cd::endEntry;
+    diagnostics::debugOut << diagnostics::Level{2} << "one" << diagnostics::endEntry;
     const Bytes first = join({levelFrame(2), textFrame("one"), textFrame("\n"), emptyFrame()});
     ASSERT_EQ(console.received(first.size()), first);
 
     console.reset();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     // The level marker meets the broken connection, which is closed; the next piece connects anew.
-    cd::debugOut << cd::Level{2} << "two" << cd::endEntry;
+    diagnostics::debugOut << diagnostics::Level{2} << "two" << diagnostics::endEntry;
     const Bytes second = join({first, textFrame("two"), textFrame("\n"), emptyFrame()});
     EXPECT_EQ(console.received(second.size()), second);
     EXPECT_EQ(console.connections(), 2);
@@ -250,8 +250,8 @@ TEST_F(DebugStreamTest, BrokenConnectionIsTriedAgainOnceAtTheNextWrite)
     console.reset();
     console.stopListening();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    cd::debugOut << cd::Level{2} << "three" << cd::endEntry;
-    cd::debugOut << cd::Level{2} << "four" << cd::endEntry;
+    diagnostics::debugOut << diagnostics::Level{2} << "three" << diagnostics::endEntry;
+    diagnostics::debugOut << diagnostics::Level{2} << "four" << diagnostics::endEntry;
     EXPECT_EQ(console.connections(), 2);
     EXPECT_EQ(diagnostics(), "one\r\n\r\ntwo\r\n\r\nthreeCouldn't connect to the debugger server\r\n\r\n\r\nfour\r\n\r\n");
 }
@@ -264,7 +264,7 @@ TEST_F(DebugStreamTest, LogIsAppendedToAndNeverWrittenThroughALink)
     const std::wstring missing = dir.file(L"missing.yarb");
     const std::string entry = "vx::serialization::loadXML: Error opening " + toFsPath(missing) + ".\r\n\r\n";
     for (int run = 0; run < 2; ++run) {
-        cd::DebugSink::configure({toFsPath(logPath)});
+        diagnostics::DebugSink::configure({toFsPath(logPath)});
         EXPECT_FALSE(loadMap(doc(), missing));
     }
     EXPECT_EQ(readFileBytes(logPath), entry + entry);
@@ -276,7 +276,7 @@ TEST_F(DebugStreamTest, LogIsAppendedToAndNeverWrittenThroughALink)
     writeFileBytes(victim, "precious");
     ASSERT_EQ(::unlink(toFsPath(logPath).c_str()), 0);
     ASSERT_EQ(::symlink(toFsPath(victim).c_str(), toFsPath(logPath).c_str()), 0);
-    cd::DebugSink::configure({toFsPath(logPath)});
+    diagnostics::DebugSink::configure({toFsPath(logPath)});
     EXPECT_FALSE(loadMap(doc(), missing));
     EXPECT_EQ(readFileBytes(victim), "precious");
 }
@@ -286,7 +286,7 @@ TEST_F(DebugStreamTest, LogPastOneMebibyteMovesToLog1)
     const std::string full(1 << 20, 'x');
     writeFileBytes(dir.file(L"log.txt"), full);
     writeFileBytes(dir.file(L"log.1.txt"), "older");
-    cd::debugOut << cd::Level{2} << "next" << cd::endEntry;
+    diagnostics::debugOut << diagnostics::Level{2} << "next" << diagnostics::endEntry;
     EXPECT_EQ(readFileBytes(dir.file(L"log.1.txt")), full);
     EXPECT_EQ(diagnostics(), "next\r\n\r\n");
 }
@@ -299,12 +299,12 @@ TEST_F(DebugStreamTest, NothingIsWrittenUnlessAskedAndTheEchoGetsOneLinePerEntry
     ScopedCwd here(cwd.path());
     std::FILE* echo = std::tmpfile();
     ASSERT_NE(echo, nullptr);
-    cd::DebugSink::configure({});
+    diagnostics::DebugSink::configure({});
     EXPECT_FALSE(loadMap(doc(), L"missing.yarb"));
-    cd::DebugSink::configure({std::string(), 0, echo});
+    diagnostics::DebugSink::configure({std::string(), 0, echo});
     EXPECT_FALSE(loadMap(doc(), L"missing.yarb"));
-    cd::debugOut << cd::Level{2} << "two " << L"pieces" << cd::endEntry;
-    cd::DebugSink::configure({});
+    diagnostics::debugOut << diagnostics::Level{2} << "two " << L"pieces" << diagnostics::endEntry;
+    diagnostics::DebugSink::configure({});
     std::rewind(echo);
     char buf[256] = {};
     const size_t n = std::fread(buf, 1, sizeof buf - 1, echo);

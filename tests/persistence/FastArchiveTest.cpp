@@ -19,9 +19,9 @@
 
 namespace {
 
-using vx::serialization::Engine;
-using vx::serialization::loadXML;
-using vx::serialization::saveXML;
+using xmlarchive::serialization::Engine;
+using xmlarchive::serialization::loadXML;
+using xmlarchive::serialization::saveXML;
 
 // Texts that take every path of the writer: escapes, UTF-8 of every length, control
 // characters, a NUL, a carriage return, a lone surrogate and a value past the last code point.
@@ -58,7 +58,7 @@ std::string written(const char* root, const T& object, Engine engine)
         ok = ArchiveWriter(fd).write(root, object);
     } else {
         FileProblem problem;
-        ok = vx::serialization::reference::write(root, fd, object, problem);
+        ok = xmlarchive::serialization::reference::write(root, fd, object, problem);
     }
     std::string bytes;
     char block[1 << 16];

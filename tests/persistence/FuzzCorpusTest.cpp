@@ -42,7 +42,7 @@ TEST_F(MapFileTest, FuzzInputsReadIntoSoundDocumentsOrFail)
         YarbMap doc;
         bool ok = false;
         try {
-            ok = vx::serialization::loadXML("YarbMap", inputs[i], doc);
+            ok = xmlarchive::serialization::loadXML("YarbMap", inputs[i], doc);
         } catch (const std::exception&) {
         }
         if (i >= corpus) {
@@ -59,8 +59,8 @@ TEST_F(MapFileTest, FuzzInputsReadIntoSoundDocumentsOrFail)
         ::close(fd);
         bool referenceRead = false;
         try {
-            referenceRead = vx::serialization::loadXML("YarbMap", inputs[i], reference, &referenceProblem, {},
-                                                       vx::serialization::Engine::reference);
+            referenceRead = xmlarchive::serialization::loadXML("YarbMap", inputs[i], reference, &referenceProblem, {},
+                                                       xmlarchive::serialization::Engine::reference);
         } catch (const std::exception&) {
         }
         if (outcome == ArchiveReader::Outcome::read) {

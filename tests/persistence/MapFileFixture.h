@@ -15,12 +15,12 @@ protected:
     void SetUp() override
     {
         StateTest::SetUp();
-        before_ = cd::DebugSink::destinations();
-        cd::DebugSink::configure({toFsPath(dir.file(L"log.txt"))});
+        before_ = diagnostics::DebugSink::destinations();
+        diagnostics::DebugSink::configure({toFsPath(dir.file(L"log.txt"))});
     }
     void TearDown() override
     {
-        cd::DebugSink::configure(before_);
+        diagnostics::DebugSink::configure(before_);
         StateTest::TearDown();
     }
 
@@ -55,7 +55,7 @@ protected:
     TempDir dir;
 
 private:
-    cd::DebugDestinations before_;
+    diagnostics::DebugDestinations before_;
 };
 
 // The saved content of two documents is the same; sprites point to types at the same places.

@@ -155,7 +155,7 @@ TEST_F(MapFileTest, DocumentBuiltInCodeRoundTripsThroughAFolderWithAnAccentedNam
     ASSERT_TRUE(wxFileName::Mkdir(folder));
     const std::wstring path = folder + L"/niveau 1 ☁.yarb";
     ASSERT_TRUE(saveMap(m, path));
-    ASSERT_TRUE(vx::serialization::loadXML("YarbMap", path, copy));
+    ASSERT_TRUE(xmlarchive::serialization::loadXML("YarbMap", path, copy));
     log.clear();
 
     // Reading into the open document keeps its address and the owner of its layer list.
@@ -261,7 +261,7 @@ TEST_F(MapFileTest, WindowsLineEndsReadLikeUnixOnes)
     const std::string crlf = replaceAll(fixtureBytes(L"current.yarb"), "\n", "\r\n");
     writeFileBytes(dir.file(L"windows.yarb"), crlf);
     YarbMap unix;
-    ASSERT_TRUE(vx::serialization::loadXML("YarbMap", copyFixture(L"current.yarb"), unix));
+    ASSERT_TRUE(xmlarchive::serialization::loadXML("YarbMap", copyFixture(L"current.yarb"), unix));
     ASSERT_TRUE(loadMap(doc(), dir.file(L"windows.yarb")));
     expectSameDocument(doc(), unix);
     EXPECT_EQ(doc().customCode, L"var a:int = 1;\nif (a < 2) trace(\"x\");");

@@ -5,8 +5,8 @@
 #include "persistence/XmlArchive.h"
 #include "persistence/YarbMapFile.h"
 
-using vx::serialization::Engine;
-using vx::serialization::loadXML;
+using xmlarchive::serialization::Engine;
+using xmlarchive::serialization::loadXML;
 
 namespace {
 

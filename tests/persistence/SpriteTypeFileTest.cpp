@@ -6,8 +6,8 @@
 #include "persistence/SpriteTypeFile.h"
 #include "persistence/XmlArchive.h"
 
-using vx::serialization::loadXML;
-using vx::serialization::saveXML;
+using xmlarchive::serialization::loadXML;
+using xmlarchive::serialization::saveXML;
 
 TEST_F(MapFileTest, SpriteTypeFileIsReadAndWrittenByteForByte)
 {

@@ -19,8 +19,8 @@ int main(int argc, char** argv)
     resetEditingState();
     // Diagnostics of the run go to a log in a folder of its own, removed at the end.
     TempDir logFolder;
-    cd::DebugSink::configure({toFsPath(logFolder.file(L"log.txt"))});
+    diagnostics::DebugSink::configure({toFsPath(logFolder.file(L"log.txt"))});
     const int result = RUN_ALL_TESTS();
-    cd::DebugSink::configure({});
+    diagnostics::DebugSink::configure({});
     return result;
 }

@@ -11,7 +11,7 @@
 //       EXPECT_EQ(log.warnings(), ...);               // user messages are captured, not shown
 //   }
 //
-// SetUp runs the program's own start-up (MyApplication::startUp) with a fresh document, a
+// SetUp runs the program's own start-up (YarbApp::startUp) with a fresh document, a
 // ScriptedPrompter and no settings file; restart(path) runs it again as if the program was
 // started on a map, after the settings were written and closed as at the end of the program.
 // The test main gives the run a temporary HOME, XDG_CONFIG_HOME and XDG_STATE_HOME (the log).
@@ -27,7 +27,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/MyApplication.h"
+#include "app/YarbApp.h"
 #include "harness/ScriptedPrompter.h"
 #include "document/Document.h"
 #include "document/EditorSettings.h"
@@ -51,7 +51,7 @@ protected:
     // settings file written meanwhile is read again.
     void restart(const wxString& mapPath = wxString());
 
-    MyApplication& app() { return wxGetApp(); }
+    YarbApp& app() { return wxGetApp(); }
     EditorFrame& editor();
     PaletteFrame& palette();
     PropertiesFrame& properties();

@@ -12,7 +12,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
-#include "app/MyApplication.h"
+#include "app/YarbApp.h"
 #include "app/Settings.h"
 #include "diagnostics/DebugSink.h"
 #include "model/EditingState.h"
@@ -25,7 +25,7 @@ bool startToolkit(int& argc, char** argv)
 {
     if (!std::getenv("DISPLAY")) return false;
     for (int attempt = 0; attempt < 20; ++attempt) {
-        wxApp::SetInstance(new MyApplication);
+        wxApp::SetInstance(new YarbApp);
         if (wxEntryStart(argc, argv)) return true;
         usleep(250 * 1000);
     }
@@ -72,9 +72,9 @@ int main(int argc, char** argv)
     initTextLocale();  // GTK's start-up may have set the locale from the environment
 
     // Diagnostics go to the log in the run's own state folder, as the editor's start-up sends them.
-    cd::DebugSink::configure({toFsPath(logFilePath().ToStdWstring())});
+    diagnostics::DebugSink::configure({toFsPath(logFilePath().ToStdWstring())});
     const int result = RUN_ALL_TESTS();
-    cd::DebugSink::configure({});
+    diagnostics::DebugSink::configure({});
     wxTheApp->OnExit();
     wxEntryCleanup();
     return result;

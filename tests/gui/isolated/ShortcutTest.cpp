@@ -4,7 +4,7 @@
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
-#include "history/EditorActionPaint.h"
+#include "history/PaintStep.h"
 #include "editor/EditorCanvas.h"
 #include "editor/EditorFrame.h"
 #include "harness/GuiTest.h"
@@ -23,11 +23,11 @@ TEST_F(GuiTest, EachShortcutActsOnceWhileTheLabelsShowIt)
     Layer& layer = addTestLayer(4, 3);
     // Three steps: a stroke of two cells, then two single cells.
     document().history().beginGroup("draw tiles");
-    document().history().addAction(std::make_unique<EditorActionPaint>(&layer, 3, 2, TileInfo{3, -1, 0, false}));
-    document().history().addAction(std::make_unique<EditorActionPaint>(&layer, 2, 2, TileInfo{3, -1, 0, false}));
+    document().history().addAction(std::make_unique<PaintStep>(&layer, 3, 2, TileInfo{3, -1, 0, false}));
+    document().history().addAction(std::make_unique<PaintStep>(&layer, 2, 2, TileInfo{3, -1, 0, false}));
     document().history().endGroup();
-    document().history().addAction(std::make_unique<EditorActionPaint>(&layer, 0, 0, TileInfo{1, -1, 0, false}));
-    document().history().addAction(std::make_unique<EditorActionPaint>(&layer, 1, 0, TileInfo{2, -1, 0, false}));
+    document().history().addAction(std::make_unique<PaintStep>(&layer, 0, 0, TileInfo{1, -1, 0, false}));
+    document().history().addAction(std::make_unique<PaintStep>(&layer, 1, 0, TileInfo{2, -1, 0, false}));
     updateUI();
     ASSERT_EQ(label(editor(), 1010), "Undo draw tile\tCtrl+Z");
 

@@ -10,7 +10,7 @@
 
 #include "editor/EditorFrame.h"
 #include "harness/WindowManagerTest.h"
-#include "history/EditorActionPaint.h"
+#include "history/PaintStep.h"
 #include "palette/PaletteCanvas.h"
 #include "palette/PaletteFrame.h"
 #include "properties/PropertiesFrame.h"
@@ -22,7 +22,7 @@ protected:
         WindowManagerTest::SetUp();
         layer = &addTestLayer(4, 3);
         for (int x = 0; x < 3; ++x)
-            document().history().addAction(std::make_unique<EditorActionPaint>(layer, x, 0, TileInfo{1, -1, 0, false}));
+            document().history().addAction(std::make_unique<PaintStep>(layer, x, 0, TileInfo{1, -1, 0, false}));
     }
     // How many of the three painted cells are still painted.
     int painted() const

@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "history/DocumentStep.h"
+
+class Layer;
+
+// Gives every cell of some layers whose tile index is `from` the tile index `to` (the other
+// fields of the cells stay). The step keeps the positions of the cells it changed.
+class ReplaceTilesStep : public DocumentStep {
+public:
+    ReplaceTilesStep(DocumentChoices& choices, const std::vector<Layer*>& layers, uint32_t from, uint32_t to);
+
+    void apply() override { write(to_); }
+    void revert() override { write(from_); }
+    size_t memorySize() const override;
+    wxString name() const override;
+    bool changesSomething() const override;
+
+private:
+    struct Entry {
+        Layer* layer;
+        std::vector<uint32_t> cells;  // indices into the layer's grid
+    };
+    void write(uint32_t tile);
+
+    std::vector<Entry> entries_;
+    uint32_t from_;
+    uint32_t to_;
+};
