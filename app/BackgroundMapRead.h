@@ -9,7 +9,7 @@
 
 #include <wx/log.h>
 
-#include "app/Prompter.h"
+#include "ui/Prompter.h"
 
 class YarbMap;
 

@@ -5,7 +5,7 @@
 #include <wx/stopwatch.h>
 #include <wx/string.h>
 
-#include "app/Prompter.h"
+#include "ui/Prompter.h"
 
 class wxProgressDialog;
 class wxWindow;

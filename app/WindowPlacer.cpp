@@ -9,7 +9,7 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
-#include "app/Settings.h"
+#include "ui/Settings.h"
 #include "app/WindowLayout.h"
 
 namespace {

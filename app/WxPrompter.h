@@ -1,5 +1,5 @@
 #pragma once
-#include "app/Prompter.h"
+#include "ui/Prompter.h"
 
 // The real dialogs of the toolkit.
 class WxPrompter : public Prompter {

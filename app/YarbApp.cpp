@@ -10,13 +10,13 @@
 #include "app/BackgroundMapRead.h"
 #include "app/MessageBoxLog.h"
 #include "app/UndoShortcuts.h"
-#include "app/Settings.h"
+#include "ui/Settings.h"
 #include "app/WindowPlacer.h"
 #include "app/WxPrompter.h"
 #include "diagnostics/DebugSink.h"
 #include "editor/EditorCanvas.h"
 #include "editor/EditorFrame.h"
-#include "editor/PictureConversion.h"
+#include "ui/PictureConversion.h"
 #include "interop/TmxReader.h"
 #include "model/EditingState.h"
 #include "model/ImageLoading.h"
@@ -26,13 +26,20 @@
 
 wxIMPLEMENT_APP_NO_MAIN(YarbApp);
 
-YarbApp::YarbApp() : prompter_(std::make_unique<WxPrompter>()) {}
+YarbApp::YarbApp() : prompter_(std::make_unique<WxPrompter>())
+{
+    usePrompter(prompter_.get());
+}
 
-YarbApp::~YarbApp() = default;
+YarbApp::~YarbApp()
+{
+    usePrompter(nullptr);
+}
 
 void YarbApp::setPrompter(std::unique_ptr<Prompter> prompter)
 {
     prompter_ = prompter ? std::move(prompter) : std::make_unique<WxPrompter>();
+    usePrompter(prompter_.get());
 }
 
 bool YarbApp::OnInit()
@@ -59,9 +66,10 @@ bool YarbApp::startUp(const wxString& mapPath)
         mapRead = std::make_unique<BackgroundMapRead>(mapPath.ToStdWstring());
     }
 
-    editorFrame = new EditorFrame(nullptr, document_, settings_);
+    editorFrame = new EditorFrame(nullptr, document_, settings_, *this);
     paletteFrame = new PaletteFrame(editorFrame, document_, settings_);
     propertiesFrame = new PropertiesFrame(editorFrame, document_, settings_);
+    editorFrame->setCompanions(paletteFrame, propertiesFrame);
     forwardUndoShortcuts(*paletteFrame);
     forwardUndoShortcuts(*propertiesFrame);
     propertiesFrame->refreshAll();
@@ -159,14 +167,6 @@ void YarbApp::replaceDocument(std::unique_ptr<YarbMap> map, const std::wstring& 
                                     const std::wstring& baseDirectory, bool modified)
 {
     document_.replace(std::move(map), path, baseDirectory, modified);  // the windows follow as listeners
-}
-
-YarbApp::MapKind YarbApp::mapKind(const wxString& path)
-{
-    const wxString name = wxFileName(path).GetFullName().Lower();
-    if (name.EndsWith(".yarb") || name.EndsWith(".yarb.bak")) return MapKind::yarb;
-    if (name.EndsWith(".tmx")) return MapKind::tiled;
-    return MapKind::none;
 }
 
 bool YarbApp::openFile(const wxString& path)

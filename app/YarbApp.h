@@ -5,9 +5,13 @@
 #include <wx/app.h>
 #include <wx/stopwatch.h>
 
-#include "app/Prompter.h"
+#include <wx/weakref.h>
+
 #include "document/Document.h"
 #include "document/EditorSettings.h"
+#include "document/MapKind.h"
+#include "editor/EditorHost.h"
+#include "ui/Prompter.h"
 
 class BackgroundMapRead;
 class EditorFrame;
@@ -16,12 +20,13 @@ class PropertiesFrame;
 class WindowPlacer;
 
 // The application: owns the document and the editor settings, starts up the three windows that
-// show them, which reach each other through it.
-class YarbApp : public wxApp {
+// show them, and opens the maps the editor window asks for.
+class YarbApp : public wxApp, public EditorHost {
 public:
-    EditorFrame* editorFrame = nullptr;
-    PaletteFrame* paletteFrame = nullptr;
-    PropertiesFrame* propertiesFrame = nullptr;
+    // Null once the window is gone.
+    wxWeakRef<EditorFrame> editorFrame;
+    wxWeakRef<PaletteFrame> paletteFrame;
+    wxWeakRef<PropertiesFrame> propertiesFrame;
     // The map of the command line, opened at start-up when it is not empty.
     std::wstring startMap;
     // --debug-console: diagnostics go to the debug console in this run whatever the settings say.
@@ -46,17 +51,16 @@ public:
     // for a .yarb file), changed, with an empty history. A refused map changes nothing.
     bool openTiledMap(const std::wstring& path);
 
-    // The kinds of files the editor opens as maps, told by the file's name.
-    enum class MapKind { none, yarb, tiled };
-    static MapKind mapKind(const wxString& path);
+    using MapKind = ::MapKind;
+    static MapKind mapKind(const wxString& path) { return mapKindOf(path); }
     // Opens a map of any kind the editor reads (the start-up map, Load, recent and dropped maps):
     // the one place where the file's kind picks the reader. A map opened goes to the top of the
     // recent maps.
     bool openFile(const wxString& path);
     // The same for a file read as a map of that kind, whatever its name.
-    bool openFile(const wxString& path, MapKind kind);
+    bool openFile(const wxString& path, MapKind kind) override;
     // Replaces the document by a new default one.
-    void newMap();
+    void newMap() override;
     // Destroys the three windows at once, without asking, after writing their places to the
     // settings (tests start afresh with startUp).
     void destroyWindows();
@@ -65,7 +69,7 @@ public:
 
     // Diagnostics go to the log file in the user's state folder and, when `on`, to the debug
     // console as well.
-    void useDebugConsole(bool on);
+    void useDebugConsole(bool on) override;
 
     Prompter& prompter() { return *prompter_; }
     // Installs another prompter (tests answer the questions themselves).

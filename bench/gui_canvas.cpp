@@ -21,7 +21,7 @@
 
 #include "app/YarbApp.h"
 #include "editor/EditorCanvas.h"
-#include "editor/PictureConversion.h"
+#include "ui/PictureConversion.h"
 #include "model/EditingState.h"
 #include "model/LayerList.h"
 #include "model/SpriteType.h"

@@ -27,6 +27,7 @@
 #include "model/EditingState.h"
 #include "model/YarbMap.h"
 #include "persistence/XmlArchive.h"
+#include "support/ReferenceWriter.h"
 
 // Heap accounting: every allocation of the process goes through these.
 namespace {
@@ -216,7 +217,8 @@ void BM_Save(benchmark::State& state)
     Scratch& s = scratch(static_cast<uint32_t>(state.range(0)));
     const Engine engine = state.range(1) ? Engine::reference : Engine::fast;
     for (auto _ : state)
-        if (!xmlarchive::serialization::saveXML("YarbMap", s.target, s.doc, false, nullptr, {}, engine))
+        if (!(engine == Engine::fast ? xmlarchive::serialization::saveXML("YarbMap", s.target, s.doc)
+                                     : xmlarchive::serialization::reference::saveXML("YarbMap", s.target, s.doc)))
             state.SkipWithError("save failed");
     state.SetBytesProcessed(state.iterations() * fileSize(s.target));
 }

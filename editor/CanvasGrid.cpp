@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/CanvasBuffer.h"
+#include "ui/CanvasBuffer.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <wx/pen.h>
 #include <wx/scrolwin.h>
 
-#include "editor/CanvasBuffer.h"
+#include "ui/CanvasBuffer.h"
 #include "editor/CanvasGrid.h"
 #include "editor/CanvasMapping.h"
-#include "editor/ScaledBitmapCache.h"
+#include "ui/ScaledBitmapCache.h"
 #include "editor/SelectionTool.h"
-#include "editor/ViewNavigator.h"
+#include "ui/ViewNavigator.h"
 #include "document/Document.h"
 #include "document/EditorSettings.h"
 #include "properties/CanvasSettings.h"

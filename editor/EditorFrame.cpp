@@ -11,22 +11,19 @@
 #include <wx/stdpaths.h>
 #include <wx/textentry.h>
 
-#include "app/FileAssociation.h"
-#include "app/YarbApp.h"
-#include "app/Prompter.h"
-#include "app/UserGuide.h"
+#include "ui/FileAssociation.h"
+#include "ui/Prompter.h"
+#include "ui/UserGuide.h"
 #include "editor/EditorCanvas.h"
-#include "app/Settings.h"
+#include "ui/Settings.h"
 #include "editor/MapDropTarget.h"
-#include "editor/ZoomSteps.h"
+#include "ui/ZoomSteps.h"
 #include "interop/TmxWriter.h"
 #include "document/Document.h"
 #include "document/EditorSettings.h"
 #include "packaging/DesktopFiles.h"
 #include "packaging/Version.h"
-#include "palette/PaletteFrame.h"
 #include "persistence/YarbMapFile.h"
-#include "properties/PropertiesFrame.h"
 #include "resources/Resources.h"
 
 namespace {
@@ -73,8 +70,8 @@ Prompter::FileRequest tiledFileRequest(const Document& document, const wxString&
 
 }  // namespace
 
-EditorFrame::EditorFrame(wxWindow* parent, Document& document, EditorSettings& settings)
-    : EditorFrameGui(parent, wxID_ANY, titleFor(wxString())), document_(document), settings_(settings)
+EditorFrame::EditorFrame(wxWindow* parent, Document& document, EditorSettings& settings, EditorHost& host)
+    : EditorFrameGui(parent, wxID_ANY, titleFor(wxString())), document_(document), settings_(settings), host_(host)
 {
     SetIcons(appIcons());
 
@@ -102,9 +99,21 @@ EditorFrame::EditorFrame(wxWindow* parent, Document& document, EditorSettings& s
     SetDropTarget(new MapDropTarget(*this));
 }
 
-EditorFrame::~EditorFrame()
+EditorFrame::~EditorFrame() = default;
+
+void EditorFrame::setCompanions(wxFrame* palette, wxFrame* properties)
 {
-    if (wxTheApp && wxGetApp().editorFrame == this) wxGetApp().editorFrame = nullptr;
+    palette_ = palette;
+    properties_ = properties;
+    const auto follow = [](wxFrame* companion, wxMenuItem* item) {
+        if (!companion) return;
+        companion->Bind(wxEVT_SHOW, [item](wxShowEvent& event) {
+            item->Check(event.IsShown());
+            event.Skip();
+        });
+    };
+    follow(palette, menuItemPalette);
+    follow(properties, menuItemProperties);
 }
 
 wxString EditorFrame::titleFor(const wxString& mapPath, bool modified)
@@ -157,8 +166,8 @@ void EditorFrame::rememberMap(const wxString& path)
 
 bool EditorFrame::loadMapAsked(const wxString& path)
 {
-    const YarbApp::MapKind kind = YarbApp::mapKind(path);
-    if (!settleUnsavedChanges(kind == YarbApp::MapKind::tiled
+    const MapKind kind = mapKindOf(path);
+    if (!settleUnsavedChanges(kind == MapKind::tiled
                                   ? _("Save changes to \"%s\" before opening a Tiled map?")
                                   : _("Save changes to \"%s\" before loading another map?")))
         return false;
@@ -175,7 +184,7 @@ bool EditorFrame::loadMapAsked(const wxString& path)
         keepSettings();
         return false;
     }
-    return wxGetApp().openFile(path, kind);
+    return host_.openFile(path, kind);
 }
 
 void EditorFrame::loadSettings(wxConfigBase& config)
@@ -255,7 +264,7 @@ bool EditorFrame::settleUnsavedChanges(const wxString& question)
 {
     if (!document_.isModified()) return true;
     const wxString name = document_.path().empty() ? _("Untitled") : wxFileName(document_.path()).GetFullName();
-    switch (wxGetApp().prompter().askSaveChanges(this, wxString::Format(question, name))) {
+    switch (installedPrompter().askSaveChanges(this, wxString::Format(question, name))) {
     case Prompter::SaveChoice::save: return saveMap();
     case Prompter::SaveChoice::dontSave: return true;
     case Prompter::SaveChoice::cancel: break;
@@ -270,17 +279,14 @@ void EditorFrame::OnClose(wxCloseEvent& event)
         event.Veto();
         return;
     }
-    YarbApp& app = wxGetApp();
-    if (app.paletteFrame) app.paletteFrame->Destroy();
-    if (app.propertiesFrame) app.propertiesFrame->Destroy();
-    app.paletteFrame = nullptr;
-    app.propertiesFrame = nullptr;
+    if (palette_) palette_->Destroy();
+    if (properties_) properties_->Destroy();
     event.Skip();
 }
 
 void EditorFrame::OnMenuNewMap(wxCommandEvent& event)
 {
-    if (settleUnsavedChanges(_("Save changes to \"%s\" before starting a new map?"))) wxGetApp().newMap();
+    if (settleUnsavedChanges(_("Save changes to \"%s\" before starting a new map?"))) host_.newMap();
     event.Skip();
 }
 
@@ -288,14 +294,14 @@ void EditorFrame::OnMenuLoadMap(wxCommandEvent& event)
 {
     event.Skip();
     if (!settleUnsavedChanges(_("Save changes to \"%s\" before loading another map?"))) return;
-    const wxString path = wxGetApp().prompter().choosePath(this, loadMapRequest(document_));
+    const wxString path = installedPrompter().choosePath(this, loadMapRequest(document_));
     // A failed load leaves everything as it was, the current layer included.
-    if (!path.empty()) wxGetApp().openFile(path);
+    if (!path.empty()) host_.openFile(path, mapKindOf(path));
 }
 
 bool EditorFrame::saveDocument(const std::wstring& path)
 {
-    auto progress = wxGetApp().prompter().followProgress(this, _("Saving"),
+    auto progress = installedPrompter().followProgress(this, _("Saving"),
                                                          wxString::Format(_("Saving %s"), wxString(path)), false, 0);
     return ::saveMap(document_.map(), path, [&](double share) { return progress->update(share); });
 }
@@ -312,7 +318,7 @@ bool EditorFrame::saveMap()
 
 bool EditorFrame::saveMapAs()
 {
-    const wxString path = wxGetApp().prompter().choosePath(this, saveMapRequest(document_));
+    const wxString path = installedPrompter().choosePath(this, saveMapRequest(document_));
     if (path.empty()) return false;
     const std::wstring chosen = path.ToStdWstring();
     document_.setBaseDirectory(baseDirectoryFor(chosen));
@@ -346,15 +352,15 @@ void EditorFrame::OnMenuOpenTiledMap(wxCommandEvent& event)
 {
     event.Skip();
     if (!settleUnsavedChanges(_("Save changes to \"%s\" before opening a Tiled map?"))) return;
-    const wxString path = wxGetApp().prompter().choosePath(this, tiledFileRequest(document_, _("Open a Tiled map"), false));
+    const wxString path = installedPrompter().choosePath(this, tiledFileRequest(document_, _("Open a Tiled map"), false));
     // A refused map leaves everything as it was.
-    if (!path.empty()) wxGetApp().openFile(path, YarbApp::MapKind::tiled);
+    if (!path.empty()) host_.openFile(path, MapKind::tiled);
 }
 
 void EditorFrame::OnMenuExportTiledMap(wxCommandEvent& event)
 {
     event.Skip();
-    const wxString path = wxGetApp().prompter().choosePath(this, tiledFileRequest(document_, _("Export as Tiled map"), true));
+    const wxString path = installedPrompter().choosePath(this, tiledFileRequest(document_, _("Export as Tiled map"), true));
     // The writer says in the status bar what it wrote.
     if (!path.empty()) writeTmx(document_.map(), path.ToStdWstring());
 }
@@ -441,9 +447,8 @@ void EditorFrame::OnCharHook(wxKeyEvent& event)
 
 void EditorFrame::OnMenuView(wxCommandEvent& event)
 {
-    YarbApp& app = wxGetApp();
-    if (app.paletteFrame) app.paletteFrame->Show(menuItemPalette->IsChecked());
-    if (app.propertiesFrame) app.propertiesFrame->Show(menuItemProperties->IsChecked());
+    if (palette_) palette_->Show(menuItemPalette->IsChecked());
+    if (properties_) properties_->Show(menuItemProperties->IsChecked());
     event.Skip();
 }
 
@@ -474,14 +479,14 @@ void EditorFrame::OnMenuQuit(wxCommandEvent& event)
 void EditorFrame::OnMenuDebugConsole(wxCommandEvent& event)
 {
     const bool on = menuItemDebugConsole->IsChecked();
-    wxGetApp().useDebugConsole(on);
+    host_.useDebugConsole(on);
     settings().Write("/Tools/DebugConsole", on);
     event.Skip();
 }
 
 void EditorFrame::openInBrowser(const wxString& url, const wxString& whereMessage)
 {
-    Prompter& prompter = wxGetApp().prompter();
+    Prompter& prompter = installedPrompter();
     if (!prompter.openUrl(url))
         prompter.showAddress(this, _("The web browser could not be started.") + "\n" + whereMessage, url);
 }
@@ -510,7 +515,7 @@ void EditorFrame::OnMenuAbout(wxCommandEvent& event)
     wxIcon icon;
     icon.CopyFromBitmap(wxBitmap(appIcon(128)));
     info.SetIcon(icon);
-    wxGetApp().prompter().showAbout(this, info);
+    installedPrompter().showAbout(this, info);
     event.Skip();
 }
 

@@ -2,9 +2,11 @@
 #include <string>
 
 #include <wx/filehistory.h>
+#include <wx/weakref.h>
 
 #include "document/DeferredChanges.h"
 #include "editor/EditorFrameGui.h"
+#include "editor/EditorHost.h"
 
 class EditorCanvas;
 class EditorSettings;
@@ -17,8 +19,12 @@ public:
     // File > Recent maps: the maps last loaded or saved, newest first.
     wxFileHistory recentMaps{8, wxID_FILE1};
 
-    EditorFrame(wxWindow* parent, Document& document, EditorSettings& settings);
+    EditorFrame(wxWindow* parent, Document& document, EditorSettings& settings, EditorHost& host);
     ~EditorFrame() override;
+
+    // The palette and the properties window: View shows and hides them, its ticks follow them when
+    // they hide themselves, and they close with this window.
+    void setCompanions(wxFrame* palette, wxFrame* properties);
 
     // Runs the update-UI pass over the window and repaints it.
     void updateAndRepaint();
@@ -81,6 +87,9 @@ protected:
 private:
     Document& document_;
     EditorSettings& settings_;
+    EditorHost& host_;
+    wxWeakRef<wxFrame> palette_;
+    wxWeakRef<wxFrame> properties_;
     // The menus, the title and the layer's name follow every change.
     DeferredChanges changes_{document_, *this, [this](const DocumentChange&) { UpdateWindowUI(wxUPDATE_UI_RECURSE); }};
 

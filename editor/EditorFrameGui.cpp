@@ -4,39 +4,7 @@
 
 #include <wx/sizer.h>
 
-#include "app/Fonts.h"
-
-namespace {
-
-// In the editing state's order of tools: pencil, bucket, selection, sprites. T stays free for a
-// terrain tool.
-const char toolKeys[EditorFrameGui::toolCount] = {'B', 'F', 'S', 'O'};
-
-}  // namespace
-
-wxString EditorFrameGui::toolLabel(int tool)
-{
-    switch (tool) {
-    case 0: return _("Tile pencil tool");
-    case 1: return _("Tile bucket tool");
-    case 2: return _("Tile selection tool");
-    case 3: return _("Sprite add tool");
-    default: return wxString();
-    }
-}
-
-wxString EditorFrameGui::toolKey(int tool)
-{
-    return tool >= 0 && tool < toolCount ? wxString(toolKeys[tool]) : wxString();
-}
-
-int EditorFrameGui::toolForKey(int keyCode)
-{
-    if (keyCode >= 'a' && keyCode <= 'z') keyCode -= 'a' - 'A';
-    for (int i = 0; i < toolCount; ++i)
-        if (keyCode == toolKeys[i]) return i;
-    return -1;
-}
+#include "ui/Fonts.h"
 
 EditorFrameGui::EditorFrameGui(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                                const wxSize& size, long style)

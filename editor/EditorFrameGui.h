@@ -6,6 +6,8 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 
+#include "ui/ToolNames.h"
+
 // Layout of the editor window: builds the controls and connects every event to a virtual
 // handler whose base version lets the event go on.
 class EditorFrameGui : public wxFrame {
@@ -22,13 +24,7 @@ public:
         ID_USE_AS_STAMP = 1030,
         ID_TOOL_FIRST = 1040,  // Tools > pencil, bucket, selection, sprites: the editing state's tool order
     };
-    static constexpr int toolCount = 4;
-    // A tool's name (its button's tool tip without the key) and the key that chooses it: B pencil,
-    // F bucket, S selection, O sprites, as in other tile editors.
-    static wxString toolLabel(int tool);
-    static wxString toolKey(int tool);
-    // The tool a key chooses (unmodified letter, either case), or -1.
-    static int toolForKey(int keyCode);
+    static constexpr int toolCount = builtInToolCount;
     // The fields of the status bar.
     enum { STATUS_MESSAGE = 0, STATUS_POSITION = 1, STATUS_ZOOM = 2 };
 

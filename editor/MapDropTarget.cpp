@@ -3,13 +3,13 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
-#include "app/YarbApp.h"
+#include "document/MapKind.h"
 #include "editor/EditorFrame.h"
 
 bool MapDropTarget::OnDropFiles(wxCoord, wxCoord, const wxArrayString& files)
 {
     for (const wxString& file : files) {
-        if (YarbApp::mapKind(file) == YarbApp::MapKind::none) continue;
+        if (mapKindOf(file) == MapKind::none) continue;
         // Questions are not asked while the other program waits for the drop to finish.
         EditorFrame& frame = frame_;
         frame.CallAfter([&frame, file] { frame.loadMapAsked(file); });

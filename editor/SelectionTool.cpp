@@ -10,7 +10,7 @@
 #include <wx/log.h>
 
 #include "app/YarbApp.h"
-#include "editor/CanvasBuffer.h"
+#include "ui/CanvasBuffer.h"
 #include "editor/EditorCanvas.h"
 #include "export/ClipboardData.h"
 #include "history/DocumentEdits.h"
@@ -1022,7 +1022,7 @@ void SelectionTool::editSpriteProperties(Sprite& sprite)
     }
     if (!found) return;
     SpritePropertiesDlg dialog(&canvas_, sprite.properties, sprite.type ? sprite.type->name : std::wstring());
-    if (wxGetApp().prompter().showModal(dialog) != wxID_OK) return;
+    if (installedPrompter().showModal(dialog) != wxID_OK) return;
     if (dialog.properties() == sprite.properties) return;
     documentEdits::setSpriteProperties(document().editTarget(), layer, index, dialog.properties());
 }

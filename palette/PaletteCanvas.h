@@ -5,9 +5,9 @@
 #include <wx/pen.h>
 #include <wx/scrolwin.h>
 
-#include "editor/CanvasBuffer.h"
-#include "editor/ScaledBitmapCache.h"
-#include "editor/ViewNavigator.h"
+#include "ui/CanvasBuffer.h"
+#include "ui/ScaledBitmapCache.h"
+#include "ui/ViewNavigator.h"
 
 class Document;
 class EditorSettings;

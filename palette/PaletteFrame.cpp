@@ -2,10 +2,8 @@
 
 #include <wx/textentry.h>
 
-#include "app/YarbApp.h"
-#include "editor/EditorCanvas.h"
-#include "editor/EditorFrame.h"
-#include "editor/ZoomSteps.h"
+#include "ui/ToolNames.h"
+#include "ui/ZoomSteps.h"
 #include "document/Document.h"
 #include "document/EditorSettings.h"
 #include "palette/PaletteCanvas.h"
@@ -34,7 +32,7 @@ PaletteFrame::PaletteFrame(wxWindow* parent, Document& document, EditorSettings&
     for (size_t i = 0; i < WXSIZEOF(tools); ++i) {
         auto* button = new wxBitmapToggleButton(bottomPanel, tools[i].id, toolBitmap(tools[i].bitmap));
         const int tool = toolForButton(tools[i].id);
-        button->SetToolTip(wxString::Format(_("%s (%s)"), EditorFrameGui::toolLabel(tool), EditorFrameGui::toolKey(tool)));
+        button->SetToolTip(wxString::Format(_("%s (%s)"), toolLabel(tool), toolKey(tool)));
         button->Bind(wxEVT_TOGGLEBUTTON, &PaletteFrame::OnToolButton, this);
         toolSizer->Add(button, 0, wxALL, 1);
         toolButtons[i] = button;
@@ -49,7 +47,7 @@ PaletteFrame::PaletteFrame(wxWindow* parent, Document& document, EditorSettings&
 
 void PaletteFrame::OnCharHook(wxKeyEvent& event)
 {
-    const int tool = event.GetModifiers() == wxMOD_NONE ? EditorFrameGui::toolForKey(event.GetKeyCode()) : -1;
+    const int tool = event.GetModifiers() == wxMOD_NONE ? toolForKey(event.GetKeyCode()) : -1;
     // Letters typed into a text field stay text.
     const wxWindow* focus = wxWindow::FindFocus();
     if (tool < 0 || (focus && dynamic_cast<const wxTextEntry*>(focus))) {
@@ -59,10 +57,7 @@ void PaletteFrame::OnCharHook(wxKeyEvent& event)
     selectTool(static_cast<EditorSettings::Tool>(tool));
 }
 
-PaletteFrame::~PaletteFrame()
-{
-    if (wxTheApp && wxGetApp().paletteFrame == this) wxGetApp().paletteFrame = nullptr;
-}
+PaletteFrame::~PaletteFrame() = default;
 
 void PaletteFrame::fitTileRow()
 {
@@ -104,7 +99,6 @@ void PaletteFrame::OnClose(wxCloseEvent& event)
     }
     event.Veto();
     Hide();
-    if (EditorFrame* editor = wxGetApp().editorFrame) editor->menuItemPalette->Check(false);
 }
 
 void PaletteFrame::zoomTo(int index, wxPoint anchor)

@@ -154,37 +154,10 @@ uint8_t loadColour(YarbXmlIArchive& ar, const char* name)
 
 }  // namespace
 
-ArchiveBaseFolder& baseFolderOf(boost::archive::xml_woarchive& ar)
-{
-    static const char key = 0;  // tells this helper from others the archive may hold
-    return ar.get_helper<ArchiveBaseFolder>(const_cast<char*>(&key));
-}
-
 namespace boost {
 namespace serialization {
 
 // YarbMap -------------------------------------------------------------------------------------
-
-void save(boost::archive::xml_woarchive& ar, const YarbMap& m, const unsigned int)
-{
-    // A sprite is written as a reference to its type, which must be in the list written
-    // above it: anything else would make a file that cannot be read back.
-    std::unordered_set<const SpriteType*> listed;
-    for (const SpriteType& t : m.spriteTypeList.types) listed.insert(&t);
-    for (const auto& layer : m.layerList.layers)
-        for (const Sprite& s : layer->spriteList.sprites)
-            if (!listed.count(s.type))
-                throw std::logic_error("a sprite on layer \"" + wxString(layer->name).utf8_string() +
-                                       "\" has no sprite type of this map");
-
-    ar << make_nvp("spriteTypeList", m.spriteTypeList);
-    ar << make_nvp("map", m.map);
-    ar << make_nvp("layerList", m.layerList);
-    ar << make_nvp("importExport", m.importExport);
-    ar << make_nvp("customCode", m.customCode);
-    ar << make_nvp("customValues", m.customValues);
-    ar << make_nvp("uidCounter", m.uidCounter);
-}
 
 void load(YarbXmlIArchive& ar, YarbMap& m, const unsigned int version)
 {
@@ -210,19 +183,6 @@ void load(YarbXmlIArchive& ar, YarbMap& m, const unsigned int version)
 
 // Map -----------------------------------------------------------------------------------------
 
-void save(boost::archive::xml_woarchive& ar, const MapSettings& m, const unsigned int)
-{
-    ar << make_nvp("name", m.name);
-    ar << make_nvp("baseWidth", m.baseWidth);
-    ar << make_nvp("baseHeight", m.baseHeight);
-    ar << make_nvp("baseTileset", m.baseTileset);
-    ar << make_nvp("bgColor.r", m.bgColor.r);
-    ar << make_nvp("bgColor.g", m.bgColor.g);
-    ar << make_nvp("bgColor.b", m.bgColor.b);
-    ar << make_nvp("screenPxWidth", m.screenPxWidth);
-    ar << make_nvp("screenPxHeight", m.screenPxHeight);
-}
-
 void load(YarbXmlIArchive& ar, MapSettings& m, const unsigned int version)
 {
     ar.noteClass<MapSettings>();
@@ -244,17 +204,6 @@ void load(YarbXmlIArchive& ar, MapSettings& m, const unsigned int version)
 
 // ImportExport --------------------------------------------------------------------------------
 
-void save(boost::archive::xml_woarchive& ar, const ImportExport& ie, const unsigned int)
-{
-    ar << make_nvp("csvDirPath", ie.csvDirPath);
-    ar << make_nvp("as3DirPath", ie.as3DirPath);
-    ar << make_nvp("package", ie.package);
-    ar << make_nvp("useBaseClass", ie.useBaseClass);
-    ar << make_nvp("baseClassName", ie.baseClassName);
-    ar << make_nvp("csvFilenameFormat", ie.csvFilenameFormat);
-    ar << make_nvp("as3FilenameFormat", ie.as3FilenameFormat);
-}
-
 void load(YarbXmlIArchive& ar, ImportExport& ie, const unsigned int version)
 {
     ar.noteClass<ImportExport>();
@@ -272,12 +221,6 @@ void load(YarbXmlIArchive& ar, ImportExport& ie, const unsigned int version)
 
 // AutoPath: written relative to the base folder, held absolute.
 
-void save(boost::archive::xml_woarchive& ar, const AutoPath& p, const unsigned int)
-{
-    const std::wstring relative = p.relative(baseFolderOf(ar).folder);
-    ar << make_nvp("path", relative);
-}
-
 void load(YarbXmlIArchive& ar, AutoPath& p, const unsigned int version)
 {
     ar.noteClass<AutoPath>();
@@ -290,11 +233,6 @@ void load(YarbXmlIArchive& ar, AutoPath& p, const unsigned int version)
 
 // Sprite types --------------------------------------------------------------------------------
 
-void save(boost::archive::xml_woarchive& ar, const SpriteTypeList& l, const unsigned int)
-{
-    ar << make_nvp("types", l.types);
-}
-
 void load(YarbXmlIArchive& ar, SpriteTypeList& l, const unsigned int version)
 {
     ar.noteClass<SpriteTypeList>();
@@ -302,14 +240,6 @@ void load(YarbXmlIArchive& ar, SpriteTypeList& l, const unsigned int version)
     SpriteTypesIn types{l.types};
     ar >> make_nvp("types", types);
     l.updateStripSize();
-}
-
-void save(boost::archive::xml_woarchive& ar, const SpriteType& t, const unsigned int)
-{
-    ar << make_nvp("name", t.name);
-    ar << make_nvp("createCode", t.createCode);
-    ar << make_nvp("imgPath", t.imgPath);
-    ar << make_nvp("tileIndex", t.tileIndex);
 }
 
 void load(YarbXmlIArchive& ar, SpriteType& t, const unsigned int version)
@@ -334,13 +264,6 @@ void load_construct_data(YarbXmlIArchive& ar, SpriteType* t, const unsigned int)
 
 // Layers --------------------------------------------------------------------------------------
 
-void save(boost::archive::xml_woarchive& ar, const LayerList& l, const unsigned int)
-{
-    std::list<const Layer*> layers;
-    for (const auto& layer : l.layers) layers.push_back(layer.get());
-    ar << make_nvp("layers", layers);
-}
-
 void load(YarbXmlIArchive& ar, LayerList& l, const unsigned int version)
 {
     ar.noteClass<LayerList>();
@@ -361,22 +284,6 @@ void load_construct_data(YarbXmlIArchive& ar, Layer* t, const unsigned int)
     // A layer read through a pointer starts as a default 1 x 1 layer.
     ::new (t) Layer();
     ar.createdLayer(t);
-}
-
-void save(boost::archive::xml_woarchive& ar, const Layer& l, const unsigned int)
-{
-    ar << make_nvp("name", l.name);
-    ar << make_nvp("firstVisible", l.firstVisible);
-    ar << make_nvp("firstCollidable", l.firstCollidable);
-    ar << make_nvp("hidden", l.hidden);
-    ar << make_nvp("tileset", l.tileset);
-    ar << make_nvp("matrix", l.matrix);
-    ar << make_nvp("pxOffsetX", l.pxOffsetX);
-    ar << make_nvp("pxOffsetY", l.pxOffsetY);
-    ar << make_nvp("isMain", l.isMain);
-    ar << make_nvp("scrollFactorX", l.scrollFactorX);
-    ar << make_nvp("scrollFactorY", l.scrollFactorY);
-    ar << make_nvp("spriteList", l.spriteList);
 }
 
 void load(YarbXmlIArchive& ar, Layer& l, const unsigned int version)
@@ -409,11 +316,6 @@ void load(YarbXmlIArchive& ar, Layer& l, const unsigned int version)
     l.updateNames();
 }
 
-void save(boost::archive::xml_woarchive& ar, const TileSet& t, const unsigned int)
-{
-    ar << make_nvp("path", t.path);
-}
-
 void load(YarbXmlIArchive& ar, TileSet& t, const unsigned int version)
 {
     ar.noteClass<TileSet>();
@@ -435,13 +337,6 @@ void checkCellCount(size_t count, uint32_t width, uint32_t height)
 }
 
 }  // namespace
-
-void save(boost::archive::xml_woarchive& ar, const MapMatrix<TileInfo>& m, const unsigned int)
-{
-    ar << make_nvp("array", m.array);
-    ar << make_nvp("width", m.width);
-    ar << make_nvp("height", m.height);
-}
 
 void load(YarbXmlIArchive& ar, MapMatrix<TileInfo>& m, const unsigned int version)
 {
@@ -471,14 +366,6 @@ void load(YarbXmlIArchive& ar, MapMatrix<unsigned int>& m, const unsigned int ve
     checkCellCount(m.array.size(), m.width, m.height);
 }
 
-void save(boost::archive::xml_woarchive& ar, const TileInfo& c, const unsigned int)
-{
-    ar << make_nvp("tile", c.tile);
-    ar << make_nvp("empty", c.empty);
-    ar << make_nvp("pattern", c.pattern);
-    ar << make_nvp("uid", c.uid);
-}
-
 void load(YarbXmlIArchive& ar, TileInfo& c, const unsigned int version)
 {
     ar.noteClass<TileInfo>();
@@ -496,26 +383,12 @@ void load(YarbXmlIArchive& ar, TileInfo& c, const unsigned int version)
 
 // Sprites -------------------------------------------------------------------------------------
 
-void save(boost::archive::xml_woarchive& ar, const SpriteList& l, const unsigned int)
-{
-    ar << make_nvp("sprites", l.sprites);
-}
-
 void load(YarbXmlIArchive& ar, SpriteList& l, const unsigned int version)
 {
     ar.noteClass<SpriteList>();
     checkVersion("A sprite list", version, 0);
     SpritesIn sprites{l.sprites};
     ar >> make_nvp("sprites", sprites);
-}
-
-void save(boost::archive::xml_woarchive& ar, const Sprite& s, const unsigned int)
-{
-    const SpriteType* type = s.type;
-    ar << make_nvp("type", type);
-    ar << make_nvp("pxX", s.pxX);
-    ar << make_nvp("pxY", s.pxY);
-    ar << make_nvp("properties", s.properties);
 }
 
 void load(YarbXmlIArchive& ar, Sprite& s, const unsigned int version)

@@ -1,6 +1,8 @@
 #pragma once
-// How the document's classes go through the XML archive. Writing uses Boost's xml_woarchive,
-// reading YarbXmlIArchive. Included only by the persistence code (and its tests and tools).
+// How the document's classes go through the XML archive. Reading uses YarbXmlIArchive; the
+// writing functions, for Boost's xml_woarchive, are the reference writer the tests hold the
+// program's own writer to (tests/support/ReferenceWriter.cpp). Included only by the persistence
+// code (and its tests and tools).
 #include <boost/archive/xml_woarchive.hpp>
 #include <boost/serialization/split_free.hpp>
 #include <boost/serialization/tracking.hpp>

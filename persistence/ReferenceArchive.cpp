@@ -14,7 +14,6 @@
 #include "persistence/ArchiveFormatError.h"
 #include "persistence/MapSerialization.h"
 #include "persistence/Utf8FileReader.h"
-#include "persistence/Utf8FileWriter.h"
 
 namespace xmlarchive {
 namespace serialization {
@@ -26,54 +25,12 @@ const char* const kXmlErrorText =
     "Error opening XML archive, the application could be in an inconsistentstate, please close and save changes "
     "to a different file.";
 
-// The archive library writes its own version into the header; files of this program carry
-// version 5, which every reader of the format accepts.
-const wchar_t* const kHeader =
-    L"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n"
-    L"<!DOCTYPE boost_serialization>\n"
-    L"<boost_serialization signature=\"serialization::archive\" version=\"5\">\n";
-const wchar_t* const kTrailer = L"</boost_serialization>\n";
-
 FileProblem problemOf(FileProblem::Kind kind, std::string detail = std::string())
 {
     FileProblem p;
     p.kind = kind;
     p.detail = std::move(detail);
     return p;
-}
-
-template <class T>
-bool writeObject(const std::string& name, int fd, const T& object, FileProblem& problem,
-                 const std::wstring& baseFolder)
-{
-    Utf8FileWriter buffer(fd);
-    const auto writeFailed = [&] {
-        problem = FileProblem::fromErrno(FileProblem::Kind::cannotWrite, buffer.error() ? buffer.error() : EIO);
-        return false;
-    };
-    try {
-        std::wostream os(&buffer);
-        os.imbue(std::locale::classic());
-        os << kHeader;
-        {
-            boost::archive::xml_woarchive ar(os, boost::archive::no_header | boost::archive::no_codecvt);
-            baseFolderOf(ar).folder = baseFolder;
-            ar << boost::serialization::make_nvp(name.c_str(), object);
-        }
-        // The archive ends with an empty line of its own where the trailer goes.
-        if (!os) return writeFailed();
-        buffer.dropLast(L'\n');
-        os << kTrailer;
-        if (!os || !buffer.flushAll()) return writeFailed();
-    } catch (const boost::archive::xml_archive_exception& e) {
-        reportXmlError(e.what());
-        problem = problemOf(FileProblem::Kind::badValue, e.what());
-        return false;
-    } catch (const boost::archive::archive_exception& e) {
-        if (e.code != boost::archive::archive_exception::output_stream_error) throw;
-        return writeFailed();
-    }
-    return true;
 }
 
 // What went wrong, from where the reading stopped. `ar` is null when the header was refused.
@@ -138,18 +95,6 @@ bool readObject(const std::string& name, int fd, uint64_t size, T& fresh, const 
 void reportXmlError(const char* description)
 {
     diagnostics::debugOut << diagnostics::Level{2} << kXmlErrorText << description << diagnostics::endEntry;
-}
-
-bool write(const std::string& name, int fd, const YarbMap& object, FileProblem& problem,
-           const std::wstring& baseFolder)
-{
-    return writeObject(name, fd, object, problem, baseFolder);
-}
-
-bool write(const std::string& name, int fd, const SpriteTypeList& object, FileProblem& problem,
-           const std::wstring& baseFolder)
-{
-    return writeObject(name, fd, object, problem, baseFolder);
 }
 
 bool read(const std::string& name, int fd, uint64_t size, YarbMap& fresh, const std::wstring& baseFolder,

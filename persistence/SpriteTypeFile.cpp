@@ -7,7 +7,6 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
-#include "history/ReplaceSpriteTypesStep.h"
 #include "model/YarbMap.h"
 #include "persistence/XmlArchive.h"
 
@@ -45,14 +44,6 @@ bool importSpriteTypes(const std::wstring& path, SpriteTypeList& imported, const
         wxLogError(_("Exception loading Yarb Sprite Types from path: %s -- %s"), path, wxString::FromUTF8(e.what()));
     }
     return false;
-}
-
-void replaceSpriteTypes(YarbMap& doc, SpriteTypeList& imported, DocumentChoices& choices)
-{
-    // The same change the undoable import makes, here without a history: the step goes at
-    // once with the old types.
-    ReplaceSpriteTypesStep step(choices, doc, imported, _("import sprite types"));
-    step.redo();
 }
 
 void loadSpriteTypeImage(SpriteType& type, const std::wstring& written, const std::wstring& otherFolder,

@@ -2,7 +2,6 @@
 #include <string>
 
 class DocumentBudget;
-struct DocumentChoices;
 class YarbMap;
 struct SpriteType;
 struct SpriteTypeList;
@@ -17,12 +16,6 @@ bool exportSpriteTypes(const std::wstring& path, const SpriteTypeList& types, co
 // Reads the sprite-type file at `path` into `imported`, a list of its own. A failure is reported
 // to the user with its reason and leaves `imported` as it was; returns whether the file was read.
 bool importSpriteTypes(const std::wstring& path, SpriteTypeList& imported, const std::wstring& mapFolder);
-
-// Puts the sprite types of `imported` (read from a sprite-type file) in place of the document's:
-// every sprite is re-attached to the imported type of its old type's name (the last one of
-// that name), and sprites whose name has no match are removed. The selected sprite type of
-// `choices` is cleared and the layer bounds recomputed. `imported` is left empty.
-void replaceSpriteTypes(YarbMap& doc, SpriteTypeList& imported, DocumentChoices& choices);
 
 // Loads the image of a sprite type just read from a file: `type.imgPath` (already absolute
 // against the map's folder) and `type.tileIndex` as the file holds them, `written` the path as

@@ -29,7 +29,7 @@ FileProblem problemOf(FileProblem::Kind kind)
 
 template <class T>
 bool saveObject(const std::string& name, const std::wstring& path, const T& object, const std::wstring& baseFolder,
-                bool keepBackup, FileProblem& problem, const FileProgress& progress, Engine engine)
+                bool keepBackup, FileProblem& problem, const FileProgress& progress)
 {
     AtomicFile file(toFsPath(path));
     if (!file.open()) {
@@ -38,14 +38,10 @@ bool saveObject(const std::string& name, const std::wstring& path, const T& obje
                                     : FileProblem::fromErrno(FileProblem::Kind::cannotWrite, file.error());
         return false;
     }
-    if (engine == Engine::reference) {
-        if (!reference::write(name, file.fd(), object, problem, baseFolder)) return false;
-    } else {
-        ArchiveWriter writer(file.fd(), progress, baseFolder);
-        if (!writer.write(name.c_str(), object)) {
-            problem = FileProblem::fromErrno(FileProblem::Kind::cannotWrite, writer.error());
-            return false;
-        }
+    ArchiveWriter writer(file.fd(), progress, baseFolder);
+    if (!writer.write(name.c_str(), object)) {
+        problem = FileProblem::fromErrno(FileProblem::Kind::cannotWrite, writer.error());
+        return false;
     }
     if (!file.commit(keepBackup)) {
         problem = FileProblem::fromErrno(FileProblem::Kind::cannotWrite, file.error());
@@ -192,19 +188,17 @@ void adopt(SpriteTypeList& object, SpriteTypeList& fresh)
 }  // namespace
 
 bool saveXML(const std::string& name, const std::wstring& path, const YarbMap& object, bool keepBackup,
-             FileProblem* problem, const FileProgress& progress, Engine engine)
+             FileProblem* problem, const FileProgress& progress)
 {
     FileProblem local;
-    return saveObject(name, path, object, absoluteFolderOf(path), keepBackup, problem ? *problem : local, progress,
-                      engine);
+    return saveObject(name, path, object, absoluteFolderOf(path), keepBackup, problem ? *problem : local, progress);
 }
 
 bool saveXML(const std::string& name, const std::wstring& path, const SpriteTypeList& object,
-             const std::wstring& baseFolder, bool keepBackup, FileProblem* problem, const FileProgress& progress,
-             Engine engine)
+             const std::wstring& baseFolder, bool keepBackup, FileProblem* problem, const FileProgress& progress)
 {
     FileProblem local;
-    return saveObject(name, path, object, baseFolder, keepBackup, problem ? *problem : local, progress, engine);
+    return saveObject(name, path, object, baseFolder, keepBackup, problem ? *problem : local, progress);
 }
 
 bool loadXML(const std::string& name, const std::wstring& path, YarbMap& object, FileProblem* problem,

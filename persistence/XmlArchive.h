@@ -10,9 +10,10 @@ struct SpriteTypeList;
 namespace xmlarchive {
 namespace serialization {
 
-// Which writer and reader go over the file: the program's own, which write and read the archive
-// layout directly (the reader handing files it does not know over to the archive library's
-// reader), or the archive library's alone, as the program did before (ReferenceArchive.h).
+// Which reader goes over the file: the program's own, which reads the archive layout directly
+// (handing files it does not know over to the archive library's reader), or the archive
+// library's alone, as the program did before (ReferenceArchive.h). Files are always written
+// with the program's own writer.
 enum class Engine { fast, reference };
 
 // Writes `object` as the XML archive element `name` at `path`, its paths relative to the map
@@ -24,10 +25,10 @@ enum class Engine { fast, reference };
 // it cannot be opened); other exceptions pass to the caller. `progress` hears how much is
 // written.
 bool saveXML(const std::string& name, const std::wstring& path, const YarbMap& object, bool keepBackup = false,
-             FileProblem* problem = nullptr, const FileProgress& progress = {}, Engine engine = Engine::fast);
+             FileProblem* problem = nullptr, const FileProgress& progress = {});
 bool saveXML(const std::string& name, const std::wstring& path, const SpriteTypeList& object,
              const std::wstring& baseFolder, bool keepBackup = false, FileProblem* problem = nullptr,
-             const FileProgress& progress = {}, Engine engine = Engine::fast);
+             const FileProgress& progress = {});
 
 // Reads the XML archive element `name` from `path` into `object`, relative paths taken against
 // the map file's folder (a map) or `baseFolder` (sprite types). The file is read into a new
@@ -43,7 +44,7 @@ bool saveXML(const std::string& name, const std::wstring& path, const SpriteType
 bool loadXML(const std::string& name, const std::wstring& path, YarbMap& object, FileProblem* problem = nullptr,
              const FileProgress& progress = {}, Engine engine = Engine::fast);
 // For a sprite-type list the old types are gone afterwards: read into a list of its own and
-// hand it to replaceSpriteTypes (SpriteTypeFile.h) to put it in a document. An image path that
+// hand it to replaceSpriteTypes (history/ReplaceSpriteTypes.h) to put it in a document. An image path that
 // names no file against `baseFolder` is looked for against the folder of `path` too.
 bool loadXML(const std::string& name, const std::wstring& path, SpriteTypeList& object,
              const std::wstring& baseFolder, FileProblem* problem = nullptr, const FileProgress& progress = {},

@@ -9,7 +9,7 @@
 #include <wx/log.h>
 
 #include "app/YarbApp.h"
-#include "app/Prompter.h"
+#include "ui/Prompter.h"
 #include "editor/EditorFrame.h"
 #include "history/DocumentEdits.h"
 #include "model/DocumentChange.h"
@@ -239,7 +239,7 @@ void PropertiesFrame::fillImportExportPage()
 
 bool PropertiesFrame::confirmWarnings(const wxString& warnings)
 {
-    return wxGetApp().prompter().askYesNo(this, warnings + _("\nAre you sure you want to apply the changes?"), false);
+    return installedPrompter().askYesNo(this, warnings + _("\nAre you sure you want to apply the changes?"), false);
 }
 
 void PropertiesFrame::repaintEditor()
@@ -403,7 +403,7 @@ void PropertiesFrame::OnLyrRemove(wxCommandEvent& event)
         wxLogWarning(_("No layer selected!"));
         return;
     }
-    if (!wxGetApp().prompter().askYesNo(nullptr,
+    if (!installedPrompter().askYesNo(nullptr,
                                         _("You're about to remove a whole layer.\n"
                                           "All sprites in this layer will be removed as well.\nConfirm removal?"),
                                         true))

@@ -2,7 +2,7 @@
 #include "history/DocumentEdits.h"
 #include "document/Document.h"
 #include "document/EditorSettings.h"
-#include "properties/NameValueGrid.h"
+#include "ui/NameValueGrid.h"
 #include "properties/PropertiesFrame.h"
 
 void PropertiesFrame::fillCustomPage()

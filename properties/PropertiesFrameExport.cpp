@@ -113,7 +113,7 @@ void PropertiesFrame::OnImportCSV(wxCommandEvent& event)
         wxLogWarning(_("No layer selected!"));
         return;
     }
-    const wxString path = wxGetApp().prompter().chooseOpenFile(this, _("Select import file"), csvWildcard());
+    const wxString path = installedPrompter().chooseOpenFile(this, _("Select import file"), csvWildcard());
     if (path.empty()) return;
     // The grid may get a new size: the step recomputes the bounds the canvas scrolls over.
     bool padded = false;
@@ -129,7 +129,7 @@ void PropertiesFrame::OnImportCSVAsNew(wxCommandEvent& event)
                        "sorry!"));
         return;
     }
-    const wxString path = wxGetApp().prompter().chooseOpenFile(this, _("Select import file"), csvWildcard());
+    const wxString path = installedPrompter().chooseOpenFile(this, _("Select import file"), csvWildcard());
     if (path.empty()) {
         refreshLayers();
         return;
@@ -147,7 +147,7 @@ void PropertiesFrame::OnExportCSV(wxCommandEvent& event)
         wxLogWarning(_("No layer selected!"));
         return;
     }
-    const wxString path = wxGetApp().prompter().chooseSaveFile(this, _("Select export file"), csvWildcard());
+    const wxString path = installedPrompter().chooseSaveFile(this, _("Select export file"), csvWildcard());
     if (path.empty()) return;
     exportLayerCsv(*layer, path.ToStdWstring());
 }

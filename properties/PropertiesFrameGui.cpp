@@ -8,8 +8,8 @@
 #include <wx/statbox.h>
 #include <wx/statline.h>
 
-#include "app/Fonts.h"
-#include "properties/GroupBox.h"
+#include "ui/Fonts.h"
+#include "ui/GroupBox.h"
 
 namespace {
 

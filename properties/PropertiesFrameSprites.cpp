@@ -8,7 +8,7 @@
 #include "document/EditorSettings.h"
 #include "persistence/ConvertedImageFiles.h"
 #include "persistence/SpriteTypeFile.h"
-#include "properties/NameValueGrid.h"
+#include "ui/NameValueGrid.h"
 #include "properties/PropertiesFrame.h"
 #include "sprites/SpriteTypeDialog.h"
 
@@ -64,7 +64,7 @@ void PropertiesFrame::OnSpriteTypeAdd(wxCommandEvent& event)
 {
     event.Skip();
     SpriteTypeDialog dialog(nullptr, this, &document_.map().convertedImages, document_.baseDirectory());
-    if (wxGetApp().prompter().showModal(dialog) != wxID_OK) return;
+    if (installedPrompter().showModal(dialog) != wxID_OK) return;
     documentEdits::addSpriteType(document_.editTarget(), dialog.spriteType());
 }
 
@@ -77,7 +77,7 @@ void PropertiesFrame::OnSpriteTypeModify(wxCommandEvent& event)
         return;
     }
     SpriteTypeDialog dialog(selected, this, &document_.map().convertedImages, document_.baseDirectory());
-    if (wxGetApp().prompter().showModal(dialog) != wxID_OK) return;
+    if (installedPrompter().showModal(dialog) != wxID_OK) return;
     // The sprites keep pointing to the same type and show the change.
     documentEdits::modifySpriteType(document_.editTarget(), selected, dialog.spriteType());
 }
@@ -94,7 +94,7 @@ void PropertiesFrame::OnSpriteTypeRemove(wxCommandEvent& event)
         wxString::Format(_("This action will erase all Sprites of the selected type %s, are you sure you want to "
                            "continue?"),
                          selected->name);
-    if (!wxGetApp().prompter().askYesNo(this, question, false)) return;
+    if (!installedPrompter().askYesNo(this, question, false)) return;
     documentEdits::removeSpriteType(document_.editTarget(), selected);  // with its sprites; no type is selected then
 }
 
@@ -122,7 +122,7 @@ void PropertiesFrame::OnExportSpriteTypesList(wxCommandEvent& event)
 {
     event.Skip();
     const wxString path =
-        wxGetApp().prompter().choosePath(this, spriteTypeFileRequest(document_, _("Select export file"), true));
+        installedPrompter().choosePath(this, spriteTypeFileRequest(document_, _("Select export file"), true));
     if (path.empty()) return;
     YarbMap& doc = document_.map();
     // The file names the types' images: strips converted from a Tiled map go to disk first.
@@ -135,7 +135,7 @@ void PropertiesFrame::OnExportSpriteTypesList(wxCommandEvent& event)
 void PropertiesFrame::OnImportSpriteTypesList(wxCommandEvent& event)
 {
     event.Skip();
-    Prompter& prompter = wxGetApp().prompter();
+    Prompter& prompter = installedPrompter();
     if (!prompter.askYesNo(this,
                            _("Importing could lead to loss of sprites if no matches could be found for their "
                              "type.\nIt's recommended to save the work before trying this.\nDo you agree to "

@@ -1,6 +1,6 @@
 #include "sprites/SpritePropertiesDlg.h"
 
-#include "properties/NameValueGrid.h"
+#include "ui/NameValueGrid.h"
 
 SpritePropertiesDlg::SpritePropertiesDlg(wxWindow* parent, const PropertyMap& properties, const std::wstring& typeName)
     : SpritePropertiesDlgGui(parent), properties_(properties)

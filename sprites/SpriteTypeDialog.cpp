@@ -5,7 +5,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
-#include "editor/PictureConversion.h"
+#include "ui/PictureConversion.h"
 
 SpriteTypeDialog::SpriteTypeDialog(const SpriteType* source, wxWindow* parent, const ConvertedImages* converted,
                      const std::wstring& baseFolder)

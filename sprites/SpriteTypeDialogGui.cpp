@@ -4,7 +4,7 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
-#include "app/Fonts.h"
+#include "ui/Fonts.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "editor/CanvasMapping.h"
-#include "editor/PictureConversion.h"
-#include "editor/ScaledBitmapCache.h"
+#include "ui/PictureConversion.h"
+#include "ui/ScaledBitmapCache.h"
 #include "model/Layer.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
-#include "editor/PictureConversion.h"
+#include "ui/PictureConversion.h"
 #include "harness/GuiTest.h"
 #include "model/LayerList.h"
 #include "model/SpriteType.h"

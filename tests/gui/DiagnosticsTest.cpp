@@ -3,7 +3,7 @@
 #include <wx/menu.h>
 #include <wx/utils.h>
 
-#include "app/Settings.h"
+#include "ui/Settings.h"
 #include "diagnostics/DebugSink.h"
 #include "editor/EditorFrame.h"
 #include "harness/GuiTest.h"

@@ -10,7 +10,7 @@
 #include "history/FloodFillStep.h"
 #include "history/PaintStep.h"
 #include "editor/EditorCanvas.h"
-#include "app/UserGuide.h"
+#include "ui/UserGuide.h"
 #include "editor/EditorFrame.h"
 #include "harness/GuiTest.h"
 #include "packaging/Version.h"

@@ -4,7 +4,7 @@
 #include <wx/image.h>
 #include <wx/stdpaths.h>
 
-#include "app/FileAssociation.h"
+#include "ui/FileAssociation.h"
 #include "editor/EditorFrame.h"
 #include "harness/GuiTest.h"
 

@@ -7,8 +7,8 @@
 #include "CanvasTestSupport.h"
 #include "editor/EditorCanvas.h"
 #include "editor/EditorFrame.h"
-#include "editor/WheelAccumulator.h"
-#include "editor/ZoomSteps.h"
+#include "ui/WheelAccumulator.h"
+#include "ui/ZoomSteps.h"
 #include "palette/PaletteCanvas.h"
 #include "palette/PaletteFrame.h"
 

@@ -3,7 +3,7 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 
-#include "app/Settings.h"
+#include "ui/Settings.h"
 #include "editor/EditorCanvas.h"
 #include "editor/EditorFrame.h"
 #include "editor/MapDropTarget.h"

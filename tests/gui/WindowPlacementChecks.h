@@ -9,7 +9,7 @@
 #include <wx/menu.h>
 #include <wx/listbook.h>
 
-#include "app/Settings.h"
+#include "ui/Settings.h"
 #include "app/WindowPlacer.h"
 #include "editor/EditorFrame.h"
 #include "harness/GuiTest.h"

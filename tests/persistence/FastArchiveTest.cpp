@@ -14,6 +14,7 @@
 #include "persistence/ArchiveWriter.h"
 #include "persistence/MapFileFixture.h"
 #include "persistence/ReferenceArchive.h"
+#include "support/ReferenceWriter.h"
 #include "persistence/XmlArchive.h"
 #include "persistence/YarbMapFile.h"
 

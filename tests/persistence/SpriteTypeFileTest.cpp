@@ -3,6 +3,7 @@
 
 #include "model/DocumentChoices.h"
 #include "persistence/MapFileFixture.h"
+#include "history/ReplaceSpriteTypes.h"
 #include "persistence/SpriteTypeFile.h"
 #include "persistence/XmlArchive.h"
 

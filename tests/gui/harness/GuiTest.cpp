@@ -9,7 +9,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
-#include "app/Settings.h"
+#include "ui/Settings.h"
 #include "editor/EditorFrame.h"
 #include "palette/PaletteFrame.h"
 #include "properties/PropertiesFrame.h"

@@ -13,7 +13,7 @@
 #include <wx/log.h>
 
 #include "app/YarbApp.h"
-#include "app/Settings.h"
+#include "ui/Settings.h"
 #include "diagnostics/DebugSink.h"
 #include "model/EditingState.h"
 

@@ -5,7 +5,7 @@
 
 #include <wx/aboutdlg.h>
 
-#include "app/Prompter.h"
+#include "ui/Prompter.h"
 
 // Answers the program's questions from scripted answers, in order, and records every question.
 // A question without a scripted answer fails the test and gets the cautious answer (the

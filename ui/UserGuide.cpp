@@ -1,4 +1,4 @@
-#include "app/UserGuide.h"
+#include "ui/UserGuide.h"
 
 #include <wx/filename.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <wx/gdicmn.h>
 
-#include "editor/WheelAccumulator.h"
+#include "ui/WheelAccumulator.h"
 
 class wxMouseEvent;
 class wxScrolledWindow;

@@ -1,4 +1,4 @@
-#include "properties/GroupBox.h"
+#include "ui/GroupBox.h"
 
 GroupBox::GroupBox(wxWindow* parent, const wxString& label) : wxStaticBox(parent, wxID_ANY, label)
 {

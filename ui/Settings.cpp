@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "ui/Settings.h"
 
 #include <wx/config.h>
 #include <wx/fileconf.h>

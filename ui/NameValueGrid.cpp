@@ -1,4 +1,4 @@
-#include "properties/NameValueGrid.h"
+#include "ui/NameValueGrid.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "editor/WheelAccumulator.h"
+#include "ui/WheelAccumulator.h"
 
 int WheelAccumulator::add(int rotation, int delta, int perNotch)
 {

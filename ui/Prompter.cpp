@@ -1,7 +1,21 @@
-#include "app/Prompter.h"
+#include "ui/Prompter.h"
 
 #include <wx/filename.h>
 #include <wx/intl.h>
+
+namespace {
+Prompter* installed = nullptr;
+}
+
+Prompter& installedPrompter()
+{
+    return *installed;
+}
+
+void usePrompter(Prompter* prompter)
+{
+    installed = prompter;
+}
 
 wxString Prompter::choosePath(wxWindow* parent, const FileRequest& request)
 {

@@ -1,4 +1,4 @@
-#include "persistence/Utf8FileWriter.h"
+#include "support/Utf8FileWriter.h"
 
 #include <cerrno>
 

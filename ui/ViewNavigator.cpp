@@ -1,4 +1,4 @@
-#include "editor/ViewNavigator.h"
+#include "ui/ViewNavigator.h"
 
 #include <algorithm>
 #include <cmath>

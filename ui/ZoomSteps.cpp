@@ -1,4 +1,4 @@
-#include "editor/ZoomSteps.h"
+#include "ui/ZoomSteps.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/FileAssociation.h"
+#include "ui/FileAssociation.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>

@@ -1,4 +1,4 @@
-#include "editor/PictureConversion.h"
+#include "ui/PictureConversion.h"
 
 #include <cstring>
 

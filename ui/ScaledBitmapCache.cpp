@@ -1,4 +1,4 @@
-#include "editor/ScaledBitmapCache.h"
+#include "ui/ScaledBitmapCache.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "editor/CanvasBuffer.h"
+#include "ui/CanvasBuffer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,7 +12,7 @@
 #include <wx/graphics.h>
 #include <wx/image.h>
 
-#include "editor/ScaledBitmapCache.h"
+#include "ui/ScaledBitmapCache.h"
 
 namespace {
 

@@ -71,3 +71,8 @@ public:
     // Save dialog that asks before overwriting, no default folder or file name.
     wxString chooseSaveFile(wxWindow* parent, const wxString& message, const wxString& wildcard);
 };
+
+// The prompter the windows ask through: the one the application installed with usePrompter.
+Prompter& installedPrompter();
+// Makes `prompter` (owned by the caller, which keeps it alive while installed) the one the windows ask through.
+void usePrompter(Prompter* prompter);

@@ -1,0 +1,12 @@
+#include "history/ReplaceSpriteTypes.h"
+
+#include <wx/intl.h>
+
+#include "history/ReplaceSpriteTypesStep.h"
+
+void replaceSpriteTypes(YarbMap& doc, SpriteTypeList& imported, DocumentChoices& choices)
+{
+    // The same change the undoable import makes: the step goes at once with the old types.
+    ReplaceSpriteTypesStep step(choices, doc, imported, _("import sprite types"));
+    step.redo();
+}

@@ -1,0 +1,41 @@
+# Fails when a source file includes a header of a folder its library may not use: the folders and
+# what each uses are listed in cmake/YarbLayers.cmake. Run as
+#   cmake -DLAYERS=<cmake/YarbLayers.cmake> -DROOT=<source tree> -P CheckIncludes.cmake
+cmake_minimum_required(VERSION 3.20)
+include(${LAYERS})
+set(layers ${YARB_CORE_LAYERS} toolkitimage cli ${YARB_GUI_LAYERS})
+
+# Everything a layer may include: itself, the generated headers, and what it uses, transitively.
+foreach(layer IN LISTS layers)
+  set(reach ${layer} packaging)
+  set(todo ${YARB_USES_${layer}})
+  while(todo)
+    list(POP_FRONT todo next)
+    if(NOT next IN_LIST reach)
+      list(APPEND reach ${next})
+      list(APPEND todo ${YARB_USES_${next}})
+    endif()
+  endwhile()
+  set(reach_${layer} ${reach})
+endforeach()
+
+set(faults "")
+foreach(layer IN LISTS layers)
+  file(GLOB_RECURSE sources ${ROOT}/${layer}/*.h ${ROOT}/${layer}/*.cpp)
+  foreach(source IN LISTS sources)
+    file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[A-Za-z0-9_]+/")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([A-Za-z0-9_]+)/.*" "\\1" folder "${line}")
+      file(RELATIVE_PATH shown ${ROOT} ${source})
+      if(NOT folder IN_LIST reach_${layer} AND NOT shown IN_LIST YARB_LAYER_EXCEPTIONS)
+        string(STRIP "${line}" line)
+        string(APPEND faults "\n  ${shown}: ${line} (${layer} may not use ${folder})")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(faults)
+  message(FATAL_ERROR "Includes of folders a library may not use:${faults}")
+endif()
+message(STATUS "Every include stays within the folders its library uses.")

@@ -1,0 +1,3 @@
+#pragma once
+// A model header that reaches up into the history: the check must refuse it.
+#include "history/Step.h"
