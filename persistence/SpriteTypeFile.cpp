@@ -52,7 +52,7 @@ void replaceSpriteTypes(YarbMap& doc, SpriteTypeList& imported, DocumentChoices&
     // The same change the undoable import makes, here without a history: the step goes at
     // once with the old types.
     ReplaceSpriteTypesStep step(choices, doc, imported, _("import sprite types"));
-    step.redo();
+    doc.changes.notify(step.apply());
 }
 
 void loadSpriteTypeImage(SpriteType& type, const std::wstring& written, const std::wstring& otherFolder,
