@@ -15,8 +15,7 @@ class YarbMap;
 
 // Reads a map file on a thread of its own, so that the program can build its windows meanwhile:
 // at start-up the map given to the program is the longest work, and the two cores run both.
-// The thread touches nothing but a document of its own; the editing state's base directory must
-// be the map's folder and stay so until finish(). Its messages reach the log only in finish().
+// The thread touches nothing but a map of its own. Its messages reach the log only in finish().
 class BackgroundMapRead {
 public:
     explicit BackgroundMapRead(const std::wstring& path);

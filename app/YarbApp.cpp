@@ -18,7 +18,7 @@
 #include "editor/EditorFrame.h"
 #include "ui/PictureConversion.h"
 #include "interop/TmxReader.h"
-#include "model/EditingState.h"
+#include "model/ProcessEnvironment.h"
 #include "model/ImageLoading.h"
 #include "palette/PaletteFrame.h"
 #include "persistence/YarbMapFile.h"

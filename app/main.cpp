@@ -7,7 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/YarbApp.h"
-#include "model/EditingState.h"
+#include "model/ProcessEnvironment.h"
 #include "packaging/Version.h"
 
 int main(int argc, char** argv)

@@ -9,9 +9,10 @@
 #include <unistd.h>
 
 #include <wx/init.h>
+#include <wx/string.h>
 
 #include "export/As3Export.h"
-#include "model/EditingState.h"  // initTextLocale
+#include "model/ProcessEnvironment.h"  // initTextLocale
 #include "model/YarbMap.h"
 
 namespace {

@@ -102,8 +102,8 @@ void runFill(benchmark::State& state, Layer& layer)
     for (auto _ : state) {
         FloodFillStep action(&layer, 0, 0, fill, counter);
         const auto start = Clock::now();
-        action.redo();
-        action.undo();
+        action.apply();
+        action.revert();
         totalNs += nsSince(start);
         benchmark::DoNotOptimize(layer.matrix.array.data());
     }

@@ -22,7 +22,7 @@
 #include "app/YarbApp.h"
 #include "editor/EditorCanvas.h"
 #include "ui/PictureConversion.h"
-#include "model/EditingState.h"
+#include "model/ProcessEnvironment.h"
 #include "model/LayerList.h"
 #include "model/SpriteType.h"
 #include "model/TileBlock.h"
@@ -51,8 +51,9 @@ wxImage makeStrip(bool holes, unsigned seed)
 
 void buildMap()
 {
-    resetEditingState();
-    YarbMap& doc = *editingState().document;
+    Document& document = wxGetApp().document();
+    document.reset();
+    YarbMap& doc = document.map();
     std::mt19937 rng(42);
     for (int l = 0; l < 4; ++l) {
         doc.layerList.layers.push_back(std::make_unique<Layer>(mapCells, mapCells));
@@ -78,7 +79,7 @@ void buildMap()
         Layer& layer = **std::next(layerIt, s % 4);
         layer.addSprite(types[s % 3], int(rng() % (mapCells * tileSize)), int(rng() % (mapCells * tileSize)));
     }
-    editingState().currentLayer = doc.layerList.layers.front().get();
+    document.setCurrentLayer(doc.layerList.layers.front().get());
 }
 
 wxFrame* frame = nullptr;
@@ -119,7 +120,7 @@ void BM_CanvasFullRepaintFloatingPaste(benchmark::State& state)
     wxGetApp().editorSettings().editorZoom = static_cast<float>(state.range(0)) / 100.0f;
     wxBitmap target(W, H, 24);
     wxMemoryDC dc(target);
-    const Layer& current = *editingState().currentLayer;
+    const Layer& current = *wxGetApp().document().currentLayer();
     auto cpuNs = [] {
         timespec ts{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
@@ -211,7 +212,7 @@ int main(int argc, char** argv)
     floating = new EditorCanvas(frame, wxGetApp().document(), wxGetApp().editorSettings());
     ::benchmark::RunSpecifiedBenchmarks();
     frame->Destroy();
-    resetEditingState();
+    wxGetApp().document().close();
     wxEntryCleanup();
     return 0;
 }

@@ -28,7 +28,7 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
-#include "model/EditingState.h"
+#include "model/ProcessEnvironment.h"
 #include "model/LayerList.h"
 #include "model/YarbMap.h"
 #include "persistence/YarbMapFile.h"
@@ -72,10 +72,7 @@ void makeMap()
     const std::string stripPath = folder + "tiles.png";
     if (!strip.SaveFile(stripPath, wxBITMAP_TYPE_PNG)) std::abort();
 
-    resetEditingState();
-    EditingState& st = editingState();
-    st.baseDirectory = wxString(folder).ToStdWstring();
-    YarbMap& doc = *st.document;
+    YarbMap doc;
     doc.map.name = L"Open";
     doc.map.updateNames();
     doc.map.baseWidth = mapCells;
@@ -89,7 +86,6 @@ void makeMap()
     }
     mapPath = folder + "open.yarb";
     if (!saveMap(doc, wxString(mapPath).ToStdWstring())) std::abort();
-    resetEditingState();
 }
 
 pid_t start(const std::string& exe, std::vector<std::string> args)

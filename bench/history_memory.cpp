@@ -13,7 +13,7 @@
 #include "history/DocumentEdits.h"
 #include "history/UndoHistory.h"
 #include "model/DocumentChoices.h"
-#include "model/EditingState.h"  // initTextLocale
+#include "model/ProcessEnvironment.h"  // initTextLocale
 #include "model/YarbMap.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include "model/EditingState.h"
+#include "model/ProcessEnvironment.h"
 #include "model/YarbMap.h"
 #include "persistence/XmlArchive.h"
 #include "support/ReferenceWriter.h"
@@ -141,7 +141,6 @@ struct Scratch {
     explicit Scratch(uint32_t side)
     {
         const std::wstring wdir = wide(folder);
-        editingState().baseDirectory = wdir;
         path = wdir + L"map-" + std::to_wstring(side) + L".yarb";
         target = wdir + L"saved-" + std::to_wstring(side) + L".yarb";
         wxImage(16 * 16, 16).SaveFile(wdir + L"tiles.png", wxBITMAP_TYPE_PNG);
@@ -201,7 +200,6 @@ Scratch& scratch(uint32_t side)
     static ScratchMaps scratchMaps;
     auto& s = scratchMaps.maps[side];
     if (!s) s = std::make_unique<Scratch>(side);
-    editingState().baseDirectory = wide(s->folder);
     return *s;
 }
 

@@ -19,7 +19,8 @@
 
 #include "interop/TmxReader.h"
 #include "interop/TmxWriter.h"
-#include "model/EditingState.h"
+#include "model/ProcessEnvironment.h"
+#include "model/YarbMap.h"
 
 extern char** environ;
 
@@ -39,7 +40,6 @@ struct Scratch {
         char tmpl[] = "/tmp/yarb-bench-tmx-XXXXXX";
         dir = mkdtemp(tmpl);
         wdir = wxString::FromUTF8(dir + "/").ToStdWstring();
-        editingState().baseDirectory = wdir;
         wxImage strip(16 * tileCount, 16);
         strip.SaveFile(wdir + L"tiles.png", wxBITMAP_TYPE_PNG);
         wxImage sprite(16, 16);

@@ -20,7 +20,8 @@
 #include "interop/TmxReader.h"
 #include "interop/TmxWriter.h"
 #include "model/AutoPath.h"
-#include "model/EditingState.h"
+#include "model/ProcessEnvironment.h"
+#include "model/YarbMap.h"
 #include "packaging/Version.h"
 #include "persistence/YarbMapFile.h"
 
@@ -37,25 +38,17 @@ std::wstring absolutePath(const std::wstring& path)
     return fn.GetFullPath().ToStdWstring();
 }
 
-bool readMap(const ExportOptions& opt)
+// The map named on the command line, or null when it could not be read.
+std::unique_ptr<YarbMap> readMap(const ExportOptions& opt)
 {
-    EditingState& st = editingState();
-    st.baseDirectory = directoryOf(absolutePath(opt.mapPath));
+    auto map = std::make_unique<YarbMap>();
     if (wxFileName(opt.mapPath).GetExt().Lower() == "tmx") {
         // A Tiled map comes in as a new, unnamed document.
-        auto doc = std::make_unique<YarbMap>();
-        if (!readTmx(absolutePath(opt.mapPath), *doc)) return false;
-        st.document = std::move(doc);
-        st.currentLayer = st.document->layerList.front();
-        return true;
+        if (!readTmx(absolutePath(opt.mapPath), *map)) return nullptr;
+        return map;
     }
-    if (!loadMap(*st.document, opt.mapPath)) {
-        st.resetBaseDirectory();
-        return false;
-    }
-    st.currentMapPath = absolutePath(opt.mapPath);
-    st.currentLayer = st.document->layerList.front();
-    return true;
+    if (!loadMap(*map, opt.mapPath)) return nullptr;
+    return map;
 }
 
 // A folder named on the command line is made when missing, as `mkdir -p` would; a folder
@@ -70,9 +63,8 @@ bool makeFolder(const std::wstring& path)
     return false;
 }
 
-bool exportMap(const ExportOptions& opt, const std::wstring& flixelPackage)
+bool exportMap(YarbMap& doc, const ExportOptions& opt, const std::wstring& flixelPackage)
 {
-    YarbMap& doc = *editingState().document;
     // The folders given for this run are not kept in the document.
     const ImportExport stored = doc.importExport;
     if (opt.csvDir) {
@@ -89,24 +81,18 @@ bool exportMap(const ExportOptions& opt, const std::wstring& flixelPackage)
     return exported;
 }
 
-bool writeStateCode(const std::wstring& target)
+bool writeStateCode(const YarbMap& doc, const std::wstring& target)
 {
-    const std::wstring code = generateLayerCode(*editingState().document);
+    const std::wstring code = generateLayerCode(doc);
     if (code.empty()) return false;  // no layers: already reported
     if (target == L"-") return writeGeneratedText(stdout, _("standard output").ToStdWstring(), code);
     return writeGeneratedFile(target, code, _("Error opening path %s to write the state code to."));
 }
 
-bool saveMapAs(const std::wstring& target)
+bool saveMapAs(YarbMap& doc, const std::wstring& target)
 {
-    EditingState& st = editingState();
     const std::wstring path = absolutePath(target);
-    st.baseDirectory = directoryOf(path);  // every path is written relative to the new folder
-    if (!saveMap(*st.document, path)) {
-        st.resetBaseDirectory();
-        return false;
-    }
-    st.currentMapPath = path;
+    if (!saveMap(doc, path)) return false;
     wxLogStatus(_("Saved %s"), path);
     return true;
 }
@@ -153,16 +139,16 @@ int main(int argc, char** argv)
     // when asked for.
     diagnostics::DebugSink::configure({std::string(), 0, opt.verbose ? stderr : nullptr});
 
-    resetEditingState();
     const std::wstring flixelPackage = opt.flixelPackage ? *opt.flixelPackage : flixelPackageFor(workingDirectory());
 
-    if (!readMap(opt)) return exitProblems;  // nothing is written for a map that did not load
+    const std::unique_ptr<YarbMap> map = readMap(opt);
+    if (!map) return exitProblems;  // nothing is written for a map that did not load
     // A refused export says so in a warning: the run fails by the steps' results, not the level.
     bool done = true;
-    if (opt.runExport()) done = exportMap(opt, flixelPackage) && done;
-    if (opt.stateCode) done = writeStateCode(*opt.stateCode) && done;
-    if (opt.saveAs) done = saveMapAs(*opt.saveAs) && done;
-    if (opt.tmx) done = writeTmx(*editingState().document, absolutePath(*opt.tmx)) && done;
+    if (opt.runExport()) done = exportMap(*map, opt, flixelPackage) && done;
+    if (opt.stateCode) done = writeStateCode(*map, *opt.stateCode) && done;
+    if (opt.saveAs) done = saveMapAs(*map, *opt.saveAs) && done;
+    if (opt.tmx) done = writeTmx(*map, absolutePath(*opt.tmx)) && done;
     // Warnings tell of what the designer may want to fix; the files were written all the same.
     if (!done || log.errors() > 0 || (opt.strict && log.warnings() > 0)) return exitProblems;
     return exitDone;

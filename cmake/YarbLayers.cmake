@@ -45,6 +45,6 @@ set(YARB_USES_editor palette properties interop)
 set(YARB_USES_app editor)
 
 # Files that still reach above their folder, on their way out.
-set(YARB_LAYER_EXCEPTIONS model/EditingState.h properties/CanvasSettings.cpp properties/PropertiesFrame.cpp
+set(YARB_LAYER_EXCEPTIONS properties/CanvasSettings.cpp properties/PropertiesFrame.cpp
     properties/PropertiesFrameExport.cpp properties/PropertiesFrameSprites.cpp editor/EditorCanvas.cpp
     editor/SelectionTool.cpp)

@@ -3,138 +3,160 @@
 #include <wx/filename.h>
 
 #include "history/UndoHistory.h"
-#include "model/EditingState.h"
+#include "model/ProcessEnvironment.h"
 #include "model/YarbMap.h"
 
 Document::Document()
 {
-    setDocumentChangeCallback([this](const DocumentChange& change) { notify(change); });
+    reset();
 }
 
 Document::~Document()
 {
-    setDocumentChangeCallback(nullptr);
+    close();
+}
+
+void Document::attachMap()
+{
+    map_->changes.setListener([this](const DocumentChange& change) { notify(change); });
+    history_->announceTo(&map_->changes);
 }
 
 YarbMap& Document::map() const
 {
-    return *editingState().document;
+    return *map_;
 }
 
 UndoHistory& Document::history() const
 {
-    return *editingState().history;
+    return *history_;
 }
 
 documentEdits::Target Document::editTarget()
 {
-    return editingState().editTarget();
+    return {*map_, *history_, choices_};
 }
 
 Layer* Document::currentLayer() const
 {
-    return editingState().currentLayer;
+    return choices_.currentLayer;
 }
 
 void Document::setCurrentLayer(Layer* layer)
 {
-    editingState().currentLayer = layer;
+    choices_.currentLayer = layer;
 }
 
 SpriteType* Document::selectedSpriteType() const
 {
-    return editingState().selectedSpriteType;
+    return choices_.selectedSpriteType;
 }
 
 void Document::setSelectedSpriteType(SpriteType* type)
 {
-    editingState().selectedSpriteType = type;
+    choices_.selectedSpriteType = type;
 }
 
 const std::wstring& Document::path() const
 {
-    return editingState().currentMapPath;
+    return path_;
 }
 
 void Document::setPath(const std::wstring& path)
 {
-    editingState().currentMapPath = path;
+    path_ = path;
 }
 
 const std::wstring& Document::baseDirectory() const
 {
-    return editingState().baseDirectory;
+    return baseDirectory_;
 }
 
 void Document::setBaseDirectory(const std::wstring& folder)
 {
-    editingState().baseDirectory = folder;
+    baseDirectory_ = folder;
 }
 
 void Document::resetBaseDirectory()
 {
-    editingState().resetBaseDirectory();
+    baseDirectory_ = path_.empty() ? workingDirectory() : baseDirectoryFor(path_);
 }
 
 std::wstring Document::mapFolder() const
 {
-    return editingState().mapFolder();
+    const std::wstring dir = path_.empty() ? std::wstring() : directoryOf(path_);
+    return dir.empty() ? baseDirectory_ : dir;
 }
 
 std::wstring Document::proposedFileName(const std::wstring& extension) const
 {
-    return editingState().proposedFileName(extension);
+    wxString name;
+    if (!path_.empty()) {
+        name = wxFileName(path_).GetFullName();
+        // level.yarb and its backup level.yarb.bak are both "level".
+        if (name.Lower().EndsWith(".bak")) name.RemoveLast(4);
+        if (name.Lower().EndsWith(".yarb")) name.RemoveLast(5);
+    } else if (map_) {
+        name = map_->map.name;
+        name.Replace("/", "_");
+    }
+    name.Trim().Trim(false);
+    if (name.empty()) return std::wstring();
+    return (name + "." + extension).ToStdWstring();
 }
 
 bool Document::isModified() const
 {
-    return editingState().isModified();
+    return !history_ || !history_->isClean();
 }
 
 void Document::markModified()
 {
-    editingState().markModified();
+    if (history_) history_->forgetClean();
 }
 
 void Document::markSaved()
 {
-    editingState().markSaved();
+    if (history_) history_->markClean();
 }
 
 void Document::replace(std::unique_ptr<YarbMap> map, const std::wstring& path, const std::wstring& baseDirectory,
                        bool modified)
 {
-    DocumentChangeBatch batch;  // heard once
-    EditingState& st = editingState();
-    st.history->clear();  // before the layers its steps point to go
-    st.selectedSpriteType = nullptr;
-    st.currentLayer = nullptr;
-    st.document = std::move(map);
-    st.currentMapPath = path;
+    // The history's emptying and the new map are heard once, from the new map.
+    history_->announceTo(nullptr);
+    history_->clear();  // before the layers its steps point to go
+    choices_ = DocumentChoices();
+    map_ = std::move(map);
+    attachMap();
+    path_ = path;
     if (!baseDirectory.empty())
-        st.baseDirectory = baseDirectory;
+        baseDirectory_ = baseDirectory;
     else
-        st.resetBaseDirectory();
+        resetBaseDirectory();
     if (modified)
-        st.markModified();
+        markModified();
     else
-        st.markSaved();
-    st.currentLayer = st.document->layerList.front();
-    notifyDocumentChange(DocumentChange::document);
+        markSaved();
+    choices_.currentLayer = map_->layerList.front();
+    map_->changes.notify(DocumentChange::document | DocumentChange::history);
 }
 
 void Document::reset()
 {
-    resetEditingState();
+    history_ = std::make_unique<UndoHistory>();  // before the layers its steps point to go
+    choices_ = DocumentChoices();
+    map_ = std::make_unique<YarbMap>();
+    attachMap();
+    path_.clear();
+    baseDirectory_ = workingDirectory();
 }
 
 void Document::close()
 {
-    EditingState& st = editingState();
-    st.currentLayer = nullptr;
-    st.selectedSpriteType = nullptr;
-    st.document.reset();
-    st.history.reset();
+    choices_ = DocumentChoices();
+    history_.reset();
+    map_.reset();
 }
 
 Document::Subscription Document::subscribe(Listeners::Listener listener)

@@ -6,12 +6,14 @@
 #include "history/DocumentEdits.h"
 #include "history/UndoHistory.h"
 #include "model/DocumentChange.h"
+#include "model/DocumentChoices.h"
 #include "model/YarbMap.h"
 
 // The open map with everything that belongs to it: the file it came from, the folder its relative
 // paths start from, the undo history, whether it was changed since it was saved, the current
 // layer and the selected sprite type. The windows get it from the application and hear of its
-// changes as listeners.
+// changes as listeners. A new document holds a default map without a file, based in the working
+// directory.
 class Document {
 public:
     using Listeners = ListenerList<DocumentChange>;
@@ -74,10 +76,18 @@ public:
     // `listener` hears every change announced for this document until the subscription goes.
     // Listeners only refresh windows: they never change the document.
     [[nodiscard]] Subscription subscribe(Listeners::Listener listener);
-    // Delivers a change to the listeners (the model's announcements arrive here).
+    // Delivers a change to the listeners (the announcements of the map's sink arrive here).
     void notify(const DocumentChange& change);
 
 private:
+    // Listens to the map's changes and has the history announce to the map.
+    void attachMap();
+
+    std::unique_ptr<YarbMap> map_;
+    std::unique_ptr<UndoHistory> history_;  // goes before the map: its steps point into it
+    DocumentChoices choices_;
+    std::wstring path_;
+    std::wstring baseDirectory_;
     Listeners listeners_;
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "document/Listeners.h"
+#include "model/TileBrush.h"
 
 // What changed among the editor's settings.
 struct SettingsChange {
@@ -21,8 +22,10 @@ struct SettingsChange {
 class EditorSettings {
 public:
     enum Tool { toolPencil = 0, toolBucket = 1, toolSelection = 2, toolSprite = 3 };
-    // What the pencil and the bucket paint with (the palette's "Palette tiles" choice, in its order).
-    enum TileMode { tilesSimple = 0, tilesRandom = 1, tilesPattern = 2, tilesComplex = 3 };
+    // What the pencil and the bucket paint with: model/TileBrush.h.
+    using TileMode = ::TileMode;
+    static constexpr TileMode tilesSimple = ::tilesSimple, tilesRandom = ::tilesRandom,
+                              tilesPattern = ::tilesPattern, tilesComplex = ::tilesComplex;
 
     using Listeners = ListenerList<SettingsChange>;
     using Subscription = Listeners::Subscription;

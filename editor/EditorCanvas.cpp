@@ -479,7 +479,7 @@ void EditorCanvas::OnMouseMotion(wxMouseEvent& event)
                 layer->pickedTiles.assign(1, layer->selectedTile.tile);
                 layer->stamp = TileBlock();
                 layer->patternFromStamp = false;
-                notifyDocumentChange(DocumentChange::brush, layer);
+                document_.map().changes.notify(DocumentChange::brush, layer);
             }
         } else if (leftHeld) {
             if (settings_.tool() == EditorSettings::toolPencil && stroke_ == Stroke::none) beginStroke();

@@ -727,7 +727,7 @@ bool SelectionTool::useSelectionAsStamp()
     }
     layer->stamp = TileBlock::copyOf(*layer, sel);
     layer->patternFromStamp = true;
-    notifyDocumentChange(DocumentChange::brush, layer);
+    document().map().changes.notify(DocumentChange::brush, layer);
     return true;
 }
 

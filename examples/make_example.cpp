@@ -5,7 +5,8 @@
 
 #include <wx/init.h>
 
-#include "model/EditingState.h"
+#include "model/ProcessEnvironment.h"
+#include "model/YarbMap.h"
 #include "persistence/YarbMapFile.h"
 
 namespace {
@@ -41,10 +42,7 @@ int main(int argc, char** argv)
     initTextLocale();
     wxInitializer wx(argc, argv);
     initTextLocale();
-    resetEditingState();
-    EditingState& st = editingState();
-    st.baseDirectory = workingDirectory() + L"examples/";
-    YarbMap& doc = *st.document;
+    YarbMap doc;
     doc.map.name = L"Example";
     doc.map.updateNames();
     doc.map.baseWidth = 40;

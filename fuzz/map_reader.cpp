@@ -17,9 +17,10 @@
 
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/string.h>
 
 #include "diagnostics/DebugSink.h"
-#include "model/EditingState.h"
+#include "model/ProcessEnvironment.h"
 #include "model/YarbMap.h"
 #include "persistence/ArchiveReader.h"
 #include "persistence/XmlArchive.h"
@@ -174,8 +175,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (!mkdtemp(folder)) std::abort();
     const std::string dir = std::string(folder) + "/";
     inputPath = wxString::FromUTF8(dir + "input.yarb").ToStdWstring();
-    resetEditingState();
-    editingState().baseDirectory = wxString::FromUTF8(dir).ToStdWstring();
     return 0;
 }
 

@@ -10,10 +10,11 @@
 
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/string.h>
 
 #include "diagnostics/DebugSink.h"
 #include "interop/TmxReader.h"
-#include "model/EditingState.h"
+#include "model/ProcessEnvironment.h"
 #include "model/YarbMap.h"
 
 namespace {
@@ -35,8 +36,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (!mkdtemp(folder)) std::abort();
     const std::string dir = std::string(folder) + "/";
     inputPath = wxString::FromUTF8(dir + "input.tmx").ToStdWstring();
-    resetEditingState();
-    editingState().baseDirectory = wxString::FromUTF8(dir).ToStdWstring();
     return 0;
 }
 

@@ -5,7 +5,6 @@
 #include <wx/intl.h>
 
 #include "history/MemorySize.h"
-#include "model/DocumentChange.h"
 #include "model/LayerList.h"
 
 AddRemoveLayerStep::AddRemoveLayerStep(DocumentChoices& choices, LayerList& list,
@@ -43,36 +42,30 @@ AddRemoveLayerStep::AddRemoveLayerStep(DocumentChoices& choices, LayerList& list
 
 AddRemoveLayerStep::~AddRemoveLayerStep() = default;
 
-void AddRemoveLayerStep::insert()
+DocumentChange AddRemoveLayerStep::insert()
 {
-    if (!detached_) return;
+    if (!detached_) return DocumentChange();
     list_->insertAt(index_, std::move(detached_));
     list_->updateBounds();
-    notifyDocumentChange(DocumentChange::layerList, layer_);
+    return DocumentChange::of(DocumentChange::layerList, layer_);
 }
 
-void AddRemoveLayerStep::remove()
+DocumentChange AddRemoveLayerStep::remove()
 {
-    if (!layer_) return;
+    if (!layer_) return DocumentChange();
     detached_ = list_->detach(layer_);
     list_->updateBounds();
-    notifyDocumentChange(DocumentChange::layerList | DocumentChange::sprites, layer_);
+    return DocumentChange::of(DocumentChange::layerList | DocumentChange::sprites, layer_);
 }
 
-void AddRemoveLayerStep::apply()
+DocumentChange AddRemoveLayerStep::doApply()
 {
-    if (adding_)
-        insert();
-    else
-        remove();
+    return adding_ ? insert() : remove();
 }
 
-void AddRemoveLayerStep::revert()
+DocumentChange AddRemoveLayerStep::doRevert()
 {
-    if (adding_)
-        remove();
-    else
-        insert();
+    return adding_ ? remove() : insert();
 }
 
 size_t AddRemoveLayerStep::memorySize() const

@@ -19,15 +19,16 @@ public:
     AddRemoveLayerStep(DocumentChoices& choices, LayerList& list, Layer* layer);
     ~AddRemoveLayerStep() override;
 
-    void apply() override;
-    void revert() override;
     size_t memorySize() const override;
     wxString name() const override { return label_; }
     bool changesSomething() const override { return layer_ != nullptr; }
 
 private:
-    void insert();
-    void remove();
+    DocumentChange doApply() override;
+    DocumentChange doRevert() override;
+
+    DocumentChange insert();
+    DocumentChange remove();
 
     LayerList* list_;
     Layer* layer_ = nullptr;

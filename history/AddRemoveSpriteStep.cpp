@@ -5,7 +5,6 @@
 #include <wx/intl.h>
 
 #include "history/MemorySize.h"
-#include "model/DocumentChange.h"
 #include "model/Layer.h"
 
 AddRemoveSpriteStep::AddRemoveSpriteStep(DocumentChoices& choices, Layer* layer, const Sprite& sprite)
@@ -25,38 +24,32 @@ AddRemoveSpriteStep::AddRemoveSpriteStep(DocumentChoices& choices, Layer* layer,
     if (valid_) sprite_ = *std::next(sprites.begin(), static_cast<std::ptrdiff_t>(index));
 }
 
-void AddRemoveSpriteStep::insert()
+DocumentChange AddRemoveSpriteStep::insert()
 {
     auto& sprites = layer_->spriteList.sprites;
-    if (index_ > sprites.size()) return;
+    if (index_ > sprites.size()) return DocumentChange();
     sprites.insert(std::next(sprites.begin(), static_cast<std::ptrdiff_t>(index_)), sprite_);
-    notifyDocumentChange(DocumentChange::sprites, layer_);
+    return DocumentChange::of(DocumentChange::sprites, layer_);
 }
 
-void AddRemoveSpriteStep::remove()
+DocumentChange AddRemoveSpriteStep::remove()
 {
     auto& sprites = layer_->spriteList.sprites;
-    if (index_ >= sprites.size()) return;
+    if (index_ >= sprites.size()) return DocumentChange();
     sprites.erase(std::next(sprites.begin(), static_cast<std::ptrdiff_t>(index_)));
-    notifyDocumentChange(DocumentChange::sprites, layer_);
+    return DocumentChange::of(DocumentChange::sprites, layer_);
 }
 
-void AddRemoveSpriteStep::apply()
+DocumentChange AddRemoveSpriteStep::doApply()
 {
-    if (!valid_) return;
-    if (adding_)
-        insert();
-    else
-        remove();
+    if (!valid_) return DocumentChange();
+    return adding_ ? insert() : remove();
 }
 
-void AddRemoveSpriteStep::revert()
+DocumentChange AddRemoveSpriteStep::doRevert()
 {
-    if (!valid_) return;
-    if (adding_)
-        remove();
-    else
-        insert();
+    if (!valid_) return DocumentChange();
+    return adding_ ? remove() : insert();
 }
 
 size_t AddRemoveSpriteStep::memorySize() const

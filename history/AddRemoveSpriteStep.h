@@ -15,15 +15,16 @@ public:
     // Removes the sprite at `index` of the layer's sprites.
     AddRemoveSpriteStep(DocumentChoices& choices, Layer* layer, size_t index);
 
-    void apply() override;
-    void revert() override;
     size_t memorySize() const override;
     wxString name() const override;
     bool changesSomething() const override { return valid_; }
 
 private:
-    void insert();
-    void remove();
+    DocumentChange doApply() override;
+    DocumentChange doRevert() override;
+
+    DocumentChange insert();
+    DocumentChange remove();
 
     Layer* layer_;
     size_t index_;

@@ -6,7 +6,6 @@
 #include <wx/intl.h>
 
 #include "history/MemorySize.h"
-#include "model/DocumentChange.h"
 #include "model/YarbMap.h"
 
 namespace {
@@ -44,9 +43,9 @@ AddRemoveSpriteTypeStep::AddRemoveSpriteTypeStep(DocumentChoices& choices, YarbM
     }
 }
 
-void AddRemoveSpriteTypeStep::insert()
+DocumentChange AddRemoveSpriteTypeStep::insert()
 {
-    if (detached_.empty()) return;
+    if (detached_.empty()) return DocumentChange();
     std::list<SpriteType>& types = doc_->spriteTypeList.types;
     types.splice(at(types, index_), detached_);  // the node moves, the address stays
     // Back at their places in increasing order, so every index is that of the list as it was.
@@ -57,12 +56,12 @@ void AddRemoveSpriteTypeStep::insert()
     }
     const bool hadSprites = !sprites_.empty();
     sprites_.clear();
-    notifyDocumentChange(DocumentChange::spriteTypes | (hadSprites ? DocumentChange::sprites : 0u));
+    return DocumentChange::of(DocumentChange::spriteTypes | (hadSprites ? DocumentChange::sprites : 0u));
 }
 
-void AddRemoveSpriteTypeStep::remove()
+DocumentChange AddRemoveSpriteTypeStep::remove()
 {
-    if (!type_ || !detached_.empty()) return;
+    if (!type_ || !detached_.empty()) return DocumentChange();
     std::list<SpriteType>& types = doc_->spriteTypeList.types;
     // Sprites first: they point to the type.
     sprites_.clear();
@@ -84,23 +83,17 @@ void AddRemoveSpriteTypeStep::remove()
             break;
         }
     }
-    notifyDocumentChange(DocumentChange::spriteTypes | (sprites_.empty() ? 0u : DocumentChange::sprites));
+    return DocumentChange::of(DocumentChange::spriteTypes | (sprites_.empty() ? 0u : DocumentChange::sprites));
 }
 
-void AddRemoveSpriteTypeStep::apply()
+DocumentChange AddRemoveSpriteTypeStep::doApply()
 {
-    if (adding_)
-        insert();
-    else
-        remove();
+    return adding_ ? insert() : remove();
 }
 
-void AddRemoveSpriteTypeStep::revert()
+DocumentChange AddRemoveSpriteTypeStep::doRevert()
 {
-    if (adding_)
-        remove();
-    else
-        insert();
+    return adding_ ? remove() : insert();
 }
 
 size_t AddRemoveSpriteTypeStep::memorySize() const

@@ -20,8 +20,6 @@ public:
     // Removes `type` and its sprites; no sprite type is selected afterwards.
     AddRemoveSpriteTypeStep(DocumentChoices& choices, YarbMap& doc, SpriteType* type);
 
-    void apply() override;
-    void revert() override;
     size_t memorySize() const override;
     wxString name() const override;
     bool changesSomething() const override { return type_ != nullptr; }
@@ -30,13 +28,16 @@ public:
     SpriteType* type() const { return type_; }
 
 private:
+    DocumentChange doApply() override;
+    DocumentChange doRevert() override;
+
     struct RemovedSprite {
         Layer* layer;
         size_t index;  // in the layer's list as it was
         Sprite sprite;
     };
-    void insert();
-    void remove();
+    DocumentChange insert();
+    DocumentChange remove();
 
     YarbMap* doc_;
     SpriteType* type_ = nullptr;

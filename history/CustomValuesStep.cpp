@@ -4,32 +4,30 @@
 
 #include <wx/intl.h>
 
-#include "model/DocumentChange.h"
 #include "model/YarbMap.h"
 
-CustomValuesStep::CustomValuesStep(DocumentChoices& choices, YarbMap& doc,
-                                       std::map<std::wstring, std::wstring> values, std::wstring code)
-    : DocumentStep(choices), doc_(&doc), values_(std::move(values)), code_(std::move(code))
+DocumentChange CustomValuesAccess::swap(YarbMap& doc, Value& value)
 {
-    changes_ = values_ != doc.customValues || code_ != doc.customCode;
+    doc.customValues.swap(value.values);
+    doc.customCode.swap(value.code);
+    return DocumentChange::of(DocumentChange::custom);
 }
 
-void CustomValuesStep::swap()
+bool CustomValuesAccess::savesSame(const YarbMap& doc, const Value& value)
 {
-    doc_->customValues.swap(values_);
-    doc_->customCode.swap(code_);
-    notifyDocumentChange(DocumentChange::custom);
+    return value.values == doc.customValues && value.code == doc.customCode;
 }
 
-size_t CustomValuesStep::memorySize() const
+size_t CustomValuesAccess::heldBytes(const Value& value)
 {
-    size_t size = sizeof(*this) + code_.capacity() * sizeof(wchar_t);
-    for (const auto& [name, value] : values_)
-        size += 4 * sizeof(void*) + sizeof(name) * 2 + (name.capacity() + value.capacity()) * sizeof(wchar_t);
+    size_t size = value.code.capacity() * sizeof(wchar_t);
+    for (const auto& [name, text] : value.values)
+        size += 4 * sizeof(void*) + sizeof(name) * 2 + (name.capacity() + text.capacity()) * sizeof(wchar_t);
     return size;
 }
 
-wxString CustomValuesStep::name() const
+CustomValuesStep::CustomValuesStep(DocumentChoices& choices, YarbMap& doc,
+                                   std::map<std::wstring, std::wstring> values, std::wstring code)
+    : SwapStep(choices, doc, Value{std::move(values), std::move(code)}, _("custom values"))
 {
-    return _("custom values");
 }

@@ -2,27 +2,25 @@
 #include <map>
 #include <string>
 
-#include "history/DocumentStep.h"
+#include "history/SwapStep.h"
 
 class YarbMap;
 
+// The custom values and the custom code of a map.
+struct CustomValuesAccess {
+    using Target = YarbMap;
+    struct Value {
+        std::map<std::wstring, std::wstring> values;
+        std::wstring code;
+    };
+    static DocumentChange swap(YarbMap& doc, Value& value);
+    static bool savesSame(const YarbMap& doc, const Value& value);
+    static size_t heldBytes(const Value& value);
+};
+
 // Changes the custom values and the custom code of the map ("custom values").
-class CustomValuesStep : public DocumentStep {
+class CustomValuesStep : public SwapStep<CustomValuesAccess> {
 public:
     CustomValuesStep(DocumentChoices& choices, YarbMap& doc, std::map<std::wstring, std::wstring> values,
-                       std::wstring code);
-
-    void apply() override { swap(); }
-    void revert() override { swap(); }
-    size_t memorySize() const override;
-    wxString name() const override;
-    bool changesSomething() const override { return changes_; }
-
-private:
-    void swap();
-
-    YarbMap* doc_;
-    std::map<std::wstring, std::wstring> values_;  // those not in the document
-    std::wstring code_;
-    bool changes_;
+                     std::wstring code);
 };

@@ -168,7 +168,7 @@ bool applyLayerOptions(Target st, Layer* layer, const LayerOptions& o)
     settings->set(layer, after);
     if (!resized) {
         // Nothing saved changes, but the tileset was read again from its file: it is shown.
-        if (!settings->changesSomething()) settings->redo();
+        if (!settings->changesSomething()) st.map.changes.notify(settings->apply());
         return commit(st, std::move(settings));
     }
 
@@ -297,9 +297,7 @@ bool removeSprites(Target st, Layer* layer, const std::vector<size_t>& indices, 
 bool setSpriteProperties(Target st, Layer* layer, size_t index, const PropertyMap& properties)
 {
     if (!layer || index >= layer->spriteList.sprites.size()) return false;
-    const Sprite& sprite = *std::next(layer->spriteList.sprites.begin(), static_cast<std::ptrdiff_t>(index));
-    return commit(
-        st, std::make_unique<SpritePropertiesStep>(st.choices, layer, index, sprite.properties, properties));
+    return commit(st, std::make_unique<SpritePropertiesStep>(st.choices, layer, index, properties));
 }
 
 SpriteType* addSpriteType(Target st, const SpriteType& type)
@@ -332,7 +330,7 @@ bool importSpriteTypes(Target st, SpriteTypeList& imported)
         st.map.spriteTypeList.updateStripSize();
         imported.types.clear();
         imported.updateStripSize();
-        notifyDocumentChange(DocumentChange::spriteTypes | DocumentChange::sprites);
+        st.map.changes.notify(DocumentChange::spriteTypes | DocumentChange::sprites);
         return false;
     }
     return commit(

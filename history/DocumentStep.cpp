@@ -9,32 +9,36 @@ DocumentStep::DocumentStep(DocumentChoices& choices) : choices_(&choices)
     selectedTypeBefore = selectedTypeAfter = st.selectedSpriteType;
 }
 
-void DocumentStep::select(Layer* layer, SpriteType* type) const
+DocumentChange DocumentStep::select(Layer* layer, SpriteType* type) const
 {
+    DocumentChange change;
     // Other steps leave the user's choices alone.
     if (!restoresChoices && currentLayerBefore == currentLayerAfter && selectedTypeBefore == selectedTypeAfter)
-        return;
+        return change;
     DocumentChoices& st = *choices_;
     if (st.currentLayer != layer) {
         st.currentLayer = layer;
-        notifyDocumentChange(DocumentChange::currentLayer, layer);
+        change.merge(DocumentChange::of(DocumentChange::currentLayer, layer));
     }
     if (st.selectedSpriteType != type) {
         st.selectedSpriteType = type;
-        notifyDocumentChange(DocumentChange::selectedSpriteType);
+        change.merge(DocumentChange::of(DocumentChange::selectedSpriteType));
     }
+    return change;
 }
 
-void DocumentStep::redo()
+DocumentChange DocumentStep::apply()
 {
-    DocumentChangeBatch batch;
-    UndoStep::redo();
-    select(currentLayerAfter, selectedTypeAfter);
+    DocumentChange change;
+    change.merge(doApply());
+    change.merge(select(currentLayerAfter, selectedTypeAfter));
+    return change;
 }
 
-void DocumentStep::undo()
+DocumentChange DocumentStep::revert()
 {
-    DocumentChangeBatch batch;
-    UndoStep::undo();
-    select(currentLayerBefore, selectedTypeBefore);
+    DocumentChange change;
+    change.merge(doRevert());
+    change.merge(select(currentLayerBefore, selectedTypeBefore));
+    return change;
 }

@@ -7,12 +7,18 @@
 // redo those of after it, when the step changed them or when it adds or removes what they may
 // point to. Steps are undone and redone strictly in order, so what they point to is in the
 // document whenever they are applied or reverted.
+//
+// A step makes its change in doApply() and takes it back in doRevert(); apply() and revert()
+// call them and then put the choices back, so no step can forget to.
 class DocumentStep : public UndoStep {
 public:
-    void redo() override;
-    void undo() override;
+    DocumentChange apply() final;
+    DocumentChange revert() final;
 
 protected:
+    virtual DocumentChange doApply() = 0;
+    virtual DocumentChange doRevert() = 0;
+
     // Before and after both start as the current `choices`, which the step then keeps putting back.
     explicit DocumentStep(DocumentChoices& choices);
 
@@ -25,7 +31,8 @@ protected:
     bool restoresChoices = false;
 
 private:
-    void select(Layer* layer, SpriteType* type) const;
+    // Puts the choices back; returns what changed among them.
+    DocumentChange select(Layer* layer, SpriteType* type) const;
 
     DocumentChoices* choices_;
 };

@@ -8,7 +8,6 @@
 
 #include <wx/intl.h>
 
-#include "model/DocumentChange.h"
 #include "model/Layer.h"
 
 namespace {
@@ -122,26 +121,26 @@ FloodFillStep::FloodFillStep(Layer* layer, int32_t x, int32_t y, const TileInfo&
     if (layer && layer->matrix.contains(x, y)) oldCell = layer->matrix.at(x, y);
 }
 
-void FloodFillStep::apply()
+DocumentChange FloodFillStep::apply()
 {
     *counter_ = counterAfter_;
-    if (!layer) return;
+    if (!layer) return DocumentChange();
     const TileInfo old = oldCell;
     fillRegion(layer->matrix, x, y, newCell, [&old](const TileInfo& c) {
         // Without short-circuit: one branch less per cell where tiles alternate.
         return (c.tile == old.tile) & (c.pattern == old.pattern);
     });
-    notifyCellsChanged(*layer, CellRect());
+    return DocumentChange::ofCells(*layer, CellRect());
 }
 
-void FloodFillStep::revert()
+DocumentChange FloodFillStep::revert()
 {
     // The counter goes back with the fill, so a map saved after the undo is the one before it.
     *counter_ = counterBefore_;
-    if (!layer) return;
+    if (!layer) return DocumentChange();
     const uint32_t uid = newCell.uid;
     fillRegion(layer->matrix, x, y, oldCell, [uid](const TileInfo& c) { return c.uid == uid; });
-    notifyCellsChanged(*layer, CellRect());
+    return DocumentChange::ofCells(*layer, CellRect());
 }
 
 wxString FloodFillStep::name() const

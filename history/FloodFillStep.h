@@ -20,8 +20,8 @@ public:
     // grid, so a counter at 0 (maps of old versions) or wrapping round skips it.
     FloodFillStep(Layer* layer, int32_t x, int32_t y, const TileInfo& fill, uint32_t& uidCounter);
 
-    void apply() override;
-    void revert() override;
+    DocumentChange apply() override;
+    DocumentChange revert() override;
     size_t memorySize() const override { return 52; }
     wxString name() const override;
 

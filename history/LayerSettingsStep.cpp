@@ -1,56 +1,52 @@
 #include "history/LayerSettingsStep.h"
 
-#include "model/DocumentChange.h"
+#include <utility>
+
 #include "model/LayerList.h"
 
+DocumentChange LayerSettingsAccess::swap(LayerList& list, Value& value)
+{
+    DocumentChange change;
+    for (Entry& e : value) {
+        LayerSettings held = LayerSettings::of(*e.layer);
+        e.settings.applyTo(*e.layer);
+        e.settings = std::move(held);
+        change.merge(DocumentChange::of(DocumentChange::layerSettings, e.layer));
+    }
+    list.updateBounds();  // offsets and tile sizes span the bounds
+    return change;
+}
+
+bool LayerSettingsAccess::savesSame(const LayerList&, const Value& value)
+{
+    for (const Entry& e : value)
+        if (!e.settings.savesAs(LayerSettings::of(*e.layer))) return false;
+    return true;
+}
+
+size_t LayerSettingsAccess::heldBytes(const Value& value)
+{
+    size_t size = 0;
+    for (const Entry& e : value) size += sizeof(e) + e.settings.name.capacity() * 3 * sizeof(wchar_t);
+    return size;
+}
+
 LayerSettingsStep::LayerSettingsStep(DocumentChoices& choices, LayerList& list, const wxString& label)
-    : DocumentStep(choices), list_(&list), label_(label)
+    : SwapStep(choices, list, Value(), label)
 {
 }
 
 void LayerSettingsStep::set(Layer* layer, const LayerSettings& after)
 {
     if (!layer) return;
-    for (Entry& e : entries_) {
+    Value& entries = value();
+    bool found = false;
+    for (LayerSettingsAccess::Entry& e : entries) {
         if (e.layer == layer) {
-            e.after = after;
-            return;
+            e.settings = after;
+            found = true;
         }
     }
-    entries_.push_back({layer, LayerSettings::of(*layer), after});
-}
-
-void LayerSettingsStep::write(bool after)
-{
-    DocumentChangeBatch batch;
-    for (const Entry& e : entries_) {
-        (after ? e.after : e.before).applyTo(*e.layer);
-        notifyDocumentChange(DocumentChange::layerSettings, e.layer);
-    }
-    list_->updateBounds();  // offsets and tile sizes span the bounds
-}
-
-void LayerSettingsStep::apply()
-{
-    write(true);
-}
-
-void LayerSettingsStep::revert()
-{
-    write(false);
-}
-
-size_t LayerSettingsStep::memorySize() const
-{
-    size_t size = sizeof(*this);
-    for (const Entry& e : entries_)
-        size += sizeof(e) + (e.before.name.capacity() + e.after.name.capacity()) * 3 * sizeof(wchar_t);
-    return size;
-}
-
-bool LayerSettingsStep::changesSomething() const
-{
-    for (const Entry& e : entries_)
-        if (!e.before.savesAs(e.after)) return true;
-    return false;
+    if (!found) entries.push_back({layer, after});
+    recheck();
 }

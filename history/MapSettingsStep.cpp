@@ -1,8 +1,8 @@
 #include "history/MapSettingsStep.h"
 
-#include <wx/intl.h>
+#include <utility>
 
-#include "model/DocumentChange.h"
+#include <wx/intl.h>
 
 namespace {
 
@@ -20,53 +20,30 @@ bool sameSaved(const ImportExport& a, const ImportExport& b)
            a.csvFilenameFormat == b.csvFilenameFormat && a.as3FilenameFormat == b.as3FilenameFormat;
 }
 
+// The new settings with the names derived from the map's name.
+MapSettingsAccess::Value named(const MapSettings& map, const ImportExport& importExport)
+{
+    MapSettingsAccess::Value value{map, importExport};
+    value.map.updateNames();
+    return value;
+}
+
 }  // namespace
 
+DocumentChange MapSettingsAccess::swap(YarbMap& doc, Value& value)
+{
+    std::swap(doc.map, value.map);
+    std::swap(doc.importExport, value.importExport);
+    return DocumentChange::of(DocumentChange::mapSettings);
+}
+
+bool MapSettingsAccess::savesSame(const YarbMap& doc, const Value& value)
+{
+    return sameSaved(doc.map, value.map) && sameSaved(doc.importExport, value.importExport);
+}
+
 MapSettingsStep::MapSettingsStep(DocumentChoices& choices, YarbMap& doc, const MapSettings& map,
-                                                 const ImportExport& importExport, int mergeKey)
-    : DocumentStep(choices),
-      doc_(&doc),
-      mapBefore_(doc.map),
-      mapAfter_(map),
-      ioBefore_(doc.importExport),
-      ioAfter_(importExport),
-      mergeKey_(mergeKey)
+                                 const ImportExport& importExport, int mergeKey)
+    : SwapStep(choices, doc, named(map, importExport), _("map settings"), mergeKey)
 {
-    mapAfter_.updateNames();
-}
-
-void MapSettingsStep::write(const MapSettings& map, const ImportExport& importExport)
-{
-    doc_->map = map;
-    doc_->importExport = importExport;
-    notifyDocumentChange(DocumentChange::mapSettings);
-}
-
-void MapSettingsStep::apply()
-{
-    write(mapAfter_, ioAfter_);
-}
-
-void MapSettingsStep::revert()
-{
-    write(mapBefore_, ioBefore_);
-}
-
-wxString MapSettingsStep::name() const
-{
-    return _("map settings");
-}
-
-bool MapSettingsStep::changesSomething() const
-{
-    return !sameSaved(mapBefore_, mapAfter_) || !sameSaved(ioBefore_, ioAfter_);
-}
-
-bool MapSettingsStep::mergeWith(const UndoStep& next)
-{
-    const auto* other = dynamic_cast<const MapSettingsStep*>(&next);
-    if (!other || mergeKey_ == 0 || other->mergeKey_ != mergeKey_ || other->doc_ != doc_) return false;
-    mapAfter_ = other->mapAfter_;
-    ioAfter_ = other->ioAfter_;
-    return true;
 }

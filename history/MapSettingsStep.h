@@ -1,27 +1,24 @@
 #pragma once
-#include "history/DocumentStep.h"
+#include "history/SwapStep.h"
 #include "model/YarbMap.h"
 
+// The map settings and the export settings of a map.
+struct MapSettingsAccess {
+    using Target = YarbMap;
+    struct Value {
+        MapSettings map;
+        ImportExport importExport;
+    };
+    static DocumentChange swap(YarbMap& doc, Value& value);
+    static bool savesSame(const YarbMap& doc, const Value& value);
+    static size_t heldBytes(const Value&) { return 0; }
+};
+
 // Changes the map settings and the export settings ("map settings").
-class MapSettingsStep : public DocumentStep {
+class MapSettingsStep : public SwapStep<MapSettingsAccess> {
 public:
     // Steps with the same non-zero key that follow each other become one (typing a package name,
     // stepping a spin control).
     MapSettingsStep(DocumentChoices& choices, YarbMap& doc, const MapSettings& map, const ImportExport& importExport,
-                            int mergeKey = 0);
-
-    void apply() override;
-    void revert() override;
-    size_t memorySize() const override { return sizeof(*this); }
-    wxString name() const override;
-    bool changesSomething() const override;
-    bool mergeWith(const UndoStep& next) override;
-
-private:
-    void write(const MapSettings& map, const ImportExport& importExport);
-
-    YarbMap* doc_;
-    MapSettings mapBefore_, mapAfter_;
-    ImportExport ioBefore_, ioAfter_;
-    int mergeKey_;
+                    int mergeKey = 0);
 };

@@ -5,28 +5,25 @@
 #include <wx/intl.h>
 
 #include "history/MemorySize.h"
-#include "model/DocumentChange.h"
 
-ModifySpriteTypeStep::ModifySpriteTypeStep(DocumentChoices& choices, SpriteType* type,
-                                                           const SpriteType& value)
-    : DocumentStep(choices), type_(type), other_(value)
+DocumentChange SpriteTypeAccess::swap(SpriteType& type, SpriteType& value)
 {
-    changes_ = type->name != value.name || type->createCode != value.createCode ||
-               type->imgPath.path != value.imgPath.path || type->tileIndex != value.tileIndex;
+    std::swap(type, value);
+    return DocumentChange::of(DocumentChange::spriteTypes | DocumentChange::sprites);
 }
 
-void ModifySpriteTypeStep::swap()
+bool SpriteTypeAccess::savesSame(const SpriteType& type, const SpriteType& value)
 {
-    std::swap(*type_, other_);
-    notifyDocumentChange(DocumentChange::spriteTypes | DocumentChange::sprites);
+    return type.name == value.name && type.createCode == value.createCode &&
+           type.imgPath.path == value.imgPath.path && type.tileIndex == value.tileIndex;
 }
 
-size_t ModifySpriteTypeStep::memorySize() const
+size_t SpriteTypeAccess::heldBytes(const SpriteType& value)
 {
-    return sizeof(*this) + memorySize::of(other_) - sizeof(other_);
+    return memorySize::of(value) - sizeof(value);
 }
 
-wxString ModifySpriteTypeStep::name() const
+ModifySpriteTypeStep::ModifySpriteTypeStep(DocumentChoices& choices, SpriteType* type, const SpriteType& value)
+    : SwapStep(choices, *type, value, _("modify sprite type"))
 {
-    return _("modify sprite type");
 }

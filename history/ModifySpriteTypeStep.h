@@ -1,23 +1,18 @@
 #pragma once
-#include "history/DocumentStep.h"
+#include "history/SwapStep.h"
 #include "model/SpriteType.h"
 
-// Gives a sprite type new fields ("modify sprite type"); it keeps its address, so its sprites
-// show the change.
-class ModifySpriteTypeStep : public DocumentStep {
+// The fields of a sprite type, which keeps its address: its sprites show the change.
+struct SpriteTypeAccess {
+    using Target = SpriteType;
+    using Value = SpriteType;
+    static DocumentChange swap(SpriteType& type, SpriteType& value);
+    static bool savesSame(const SpriteType& type, const SpriteType& value);
+    static size_t heldBytes(const SpriteType& value);
+};
+
+// Gives a sprite type new fields ("modify sprite type").
+class ModifySpriteTypeStep : public SwapStep<SpriteTypeAccess> {
 public:
     ModifySpriteTypeStep(DocumentChoices& choices, SpriteType* type, const SpriteType& value);
-
-    void apply() override { swap(); }
-    void revert() override { swap(); }
-    size_t memorySize() const override;
-    wxString name() const override;
-    bool changesSomething() const override { return changes_; }
-
-private:
-    void swap();
-
-    SpriteType* type_;
-    SpriteType other_;  // the fields not in the type
-    bool changes_;
 };

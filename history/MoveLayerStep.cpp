@@ -2,7 +2,6 @@
 
 #include <wx/intl.h>
 
-#include "model/DocumentChange.h"
 #include "model/LayerList.h"
 
 MoveLayerStep::MoveLayerStep(DocumentChoices& choices, LayerList& list, Layer* layer, bool up)
@@ -12,24 +11,24 @@ MoveLayerStep::MoveLayerStep(DocumentChoices& choices, LayerList& list, Layer* l
     movable_ = index < list.size() && (up ? index > 0 : index + 1 < list.size());
 }
 
-void MoveLayerStep::move(bool up)
+DocumentChange MoveLayerStep::move(bool up)
 {
-    if (!movable_) return;
+    if (!movable_) return DocumentChange();
     if (up)
         list_->moveLayerUp(layer_);
     else
         list_->moveLayerDown(layer_);
-    notifyDocumentChange(DocumentChange::layerList, layer_);
+    return DocumentChange::of(DocumentChange::layerList, layer_);
 }
 
-void MoveLayerStep::apply()
+DocumentChange MoveLayerStep::doApply()
 {
-    move(up_);
+    return move(up_);
 }
 
-void MoveLayerStep::revert()
+DocumentChange MoveLayerStep::doRevert()
 {
-    move(!up_);
+    return move(!up_);
 }
 
 wxString MoveLayerStep::name() const

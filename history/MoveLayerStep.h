@@ -9,15 +9,16 @@ class MoveLayerStep : public DocumentStep {
 public:
     MoveLayerStep(DocumentChoices& choices, LayerList& list, Layer* layer, bool up);
 
-    void apply() override;
-    void revert() override;
     size_t memorySize() const override { return sizeof(*this); }
     wxString name() const override;
     // The first layer cannot go up, nor the last one down.
     bool changesSomething() const override { return movable_; }
 
 private:
-    void move(bool up);
+    DocumentChange doApply() override;
+    DocumentChange doRevert() override;
+
+    DocumentChange move(bool up);
 
     LayerList* list_;
     Layer* layer_;

@@ -4,7 +4,6 @@
 
 #include <wx/intl.h>
 
-#include "model/DocumentChange.h"
 #include "model/Layer.h"
 
 MoveSpritesStep::MoveSpritesStep(DocumentChoices& choices, Layer* layer, std::vector<Move> moves)
@@ -14,7 +13,7 @@ MoveSpritesStep::MoveSpritesStep(DocumentChoices& choices, Layer* layer, std::ve
     if (!layer_) moves_.clear();
 }
 
-void MoveSpritesStep::place(bool to)
+DocumentChange MoveSpritesStep::place(bool to)
 {
     auto it = layer_->spriteList.sprites.begin();
     size_t index = 0;
@@ -27,17 +26,17 @@ void MoveSpritesStep::place(bool to)
         it->pxX = to ? m.toX : m.fromX;
         it->pxY = to ? m.toY : m.fromY;
     }
-    notifyDocumentChange(DocumentChange::sprites, layer_);
+    return DocumentChange::of(DocumentChange::sprites, layer_);
 }
 
-void MoveSpritesStep::apply()
+DocumentChange MoveSpritesStep::doApply()
 {
-    if (layer_) place(true);
+    return layer_ ? place(true) : DocumentChange();
 }
 
-void MoveSpritesStep::revert()
+DocumentChange MoveSpritesStep::doRevert()
 {
-    if (layer_) place(false);
+    return layer_ ? place(false) : DocumentChange();
 }
 
 wxString MoveSpritesStep::name() const

@@ -18,14 +18,15 @@ public:
 
     MoveSpritesStep(DocumentChoices& choices, Layer* layer, std::vector<Move> moves);
 
-    void apply() override;
-    void revert() override;
     size_t memorySize() const override { return sizeof(*this) + moves_.capacity() * sizeof(Move); }
     wxString name() const override;
     bool changesSomething() const override { return !moves_.empty(); }
 
 private:
-    void place(bool to);
+    DocumentChange doApply() override;
+    DocumentChange doRevert() override;
+
+    DocumentChange place(bool to);
 
     Layer* layer_;
     std::vector<Move> moves_;  // by ascending index

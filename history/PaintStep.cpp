@@ -2,7 +2,6 @@
 
 #include <wx/intl.h>
 
-#include "model/DocumentChange.h"
 #include "model/Layer.h"
 
 PaintStep::PaintStep(Layer* layer, int32_t x, int32_t y, const TileInfo& newCell)
@@ -11,21 +10,21 @@ PaintStep::PaintStep(Layer* layer, int32_t x, int32_t y, const TileInfo& newCell
     if (layer && layer->matrix.contains(x, y)) oldCell = layer->matrix.at(x, y);
 }
 
-void PaintStep::write(const TileInfo& value)
+DocumentChange PaintStep::write(const TileInfo& value)
 {
-    if (!layer || !layer->matrix.contains(x, y)) return;
+    if (!layer || !layer->matrix.contains(x, y)) return DocumentChange();
     layer->matrix.at(x, y) = value;
-    notifyCellsChanged(*layer, CellRect{x, y, 1, 1});
+    return DocumentChange::ofCells(*layer, CellRect{x, y, 1, 1});
 }
 
-void PaintStep::apply()
+DocumentChange PaintStep::apply()
 {
-    write(newCell);
+    return write(newCell);
 }
 
-void PaintStep::revert()
+DocumentChange PaintStep::revert()
 {
-    write(oldCell);
+    return write(oldCell);
 }
 
 wxString PaintStep::name() const

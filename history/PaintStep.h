@@ -18,12 +18,12 @@ public:
     // Reads the old cell from the layer now; a cell outside the grid reads as the default cell.
     PaintStep(Layer* layer, int32_t x, int32_t y, const TileInfo& newCell);
 
-    void apply() override;
-    void revert() override;
+    DocumentChange apply() override;
+    DocumentChange revert() override;
     size_t memorySize() const override { return 52; }
     wxString name() const override;
 
 private:
     // A grid resized since the action was made may no longer hold the cell: then nothing is written.
-    void write(const TileInfo& value);
+    DocumentChange write(const TileInfo& value);
 };

@@ -3,33 +3,39 @@
 #include <utility>
 
 #include "history/MemorySize.h"
-#include "model/DocumentChange.h"
 #include "model/LayerList.h"
 
-ReplaceGridStep::ReplaceGridStep(DocumentChoices& choices, LayerList& list, Layer* layer,
-                                                 MapMatrix<TileInfo> grid, const wxString& label)
-    : DocumentStep(choices), list_(&list), layer_(layer), other_(std::move(grid)), label_(label)
+DocumentChange LayerGridAccess::swap(LayerList& list, Value& value)
 {
-    const MapMatrix<TileInfo>& now = layer->matrix;
-    changes_ = now.width != other_.width || now.height != other_.height || now.array != other_.array;
-}
-
-void ReplaceGridStep::swap()
-{
-    MapMatrix<TileInfo>& grid = layer_->matrix;
-    const bool resized = grid.width != other_.width || grid.height != other_.height;
-    grid.array.swap(other_.array);
-    std::swap(grid.width, other_.width);
-    std::swap(grid.height, other_.height);
-    DocumentChangeBatch batch;
-    notifyCellsChanged(*layer_, CellRect());
+    MapMatrix<TileInfo>& grid = value.layer->matrix;
+    MapMatrix<TileInfo>& other = value.grid;
+    const bool resized = grid.width != other.width || grid.height != other.height;
+    grid.array.swap(other.array);
+    std::swap(grid.width, other.width);
+    std::swap(grid.height, other.height);
+    DocumentChange change;
+    change.merge(DocumentChange::ofCells(*value.layer, CellRect()));
     if (resized) {
-        list_->updateBounds();
-        notifyDocumentChange(DocumentChange::layerSettings, layer_);
+        list.updateBounds();
+        change.merge(DocumentChange::of(DocumentChange::layerSettings, value.layer));
     }
+    return change;
 }
 
-size_t ReplaceGridStep::memorySize() const
+bool LayerGridAccess::savesSame(const LayerList&, const Value& value)
 {
-    return sizeof(*this) + memorySize::of(other_);
+    const MapMatrix<TileInfo>& now = value.layer->matrix;
+    const MapMatrix<TileInfo>& other = value.grid;
+    return now.width == other.width && now.height == other.height && now.array == other.array;
+}
+
+size_t LayerGridAccess::heldBytes(const Value& value)
+{
+    return memorySize::of(value.grid);
+}
+
+ReplaceGridStep::ReplaceGridStep(DocumentChoices& choices, LayerList& list, Layer* layer, MapMatrix<TileInfo> grid,
+                                 const wxString& label)
+    : SwapStep(choices, list, Value{layer, std::move(grid)}, label)
+{
 }

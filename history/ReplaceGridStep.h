@@ -1,30 +1,27 @@
 #pragma once
-#include "history/DocumentStep.h"
+#include "history/SwapStep.h"
 #include "model/MapMatrix.h"
 #include "model/TileInfo.h"
 
 class Layer;
 class LayerList;
 
+// The grid of one layer of a list (the list's bounds follow its size).
+struct LayerGridAccess {
+    using Target = LayerList;
+    struct Value {
+        Layer* layer;
+        MapMatrix<TileInfo> grid;
+    };
+    static DocumentChange swap(LayerList& list, Value& value);
+    static bool savesSame(const LayerList& list, const Value& value);
+    static size_t heldBytes(const Value& value);
+};
+
 // Puts another grid in a layer (a resize, a shift of its tiles, a CSV import). The step keeps
 // the grid that is not in the layer: the old one while applied, the new one while undone.
-class ReplaceGridStep : public DocumentStep {
+class ReplaceGridStep : public SwapStep<LayerGridAccess> {
 public:
     ReplaceGridStep(DocumentChoices& choices, LayerList& list, Layer* layer, MapMatrix<TileInfo> grid,
-                            const wxString& label);
-
-    void apply() override { swap(); }
-    void revert() override { swap(); }
-    size_t memorySize() const override;
-    wxString name() const override { return label_; }
-    bool changesSomething() const override { return changes_; }
-
-private:
-    void swap();
-
-    LayerList* list_;
-    Layer* layer_;
-    MapMatrix<TileInfo> other_;
-    wxString label_;
-    bool changes_;
+                    const wxString& label);
 };

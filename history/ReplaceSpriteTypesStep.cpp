@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "history/MemorySize.h"
-#include "model/DocumentChange.h"
 #include "model/YarbMap.h"
 
 bool ReplaceSpriteTypesStep::savesSameTypes(const std::list<SpriteType>& a, const std::list<SpriteType>& b)
@@ -53,7 +52,7 @@ ReplaceSpriteTypesStep::ReplaceSpriteTypesStep(DocumentChoices& choices, YarbMap
     changes_ = !spritesKept || !savesSameTypes(types_, doc.spriteTypeList.types);
 }
 
-void ReplaceSpriteTypesStep::swap()
+DocumentChange ReplaceSpriteTypesStep::swap()
 {
     SpriteTypeList& list = doc_->spriteTypeList;
     list.types.swap(types_);  // nodes keep their addresses
@@ -61,7 +60,7 @@ void ReplaceSpriteTypesStep::swap()
     std::swap(list.stripHeight, stripHeight_);
     for (auto& [layer, sprites] : sprites_) layer->spriteList.sprites.swap(sprites);
     doc_->layerList.updateBounds();
-    notifyDocumentChange(DocumentChange::spriteTypes | DocumentChange::sprites);
+    return DocumentChange::of(DocumentChange::spriteTypes | DocumentChange::sprites);
 }
 
 size_t ReplaceSpriteTypesStep::memorySize() const

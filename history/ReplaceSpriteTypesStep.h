@@ -20,8 +20,6 @@ public:
     ReplaceSpriteTypesStep(DocumentChoices& choices, YarbMap& doc, SpriteTypeList& imported,
                                    const wxString& label);
 
-    void apply() override { swap(); }
-    void revert() override { swap(); }
     size_t memorySize() const override;
     wxString name() const override { return label_; }
     bool changesSomething() const override { return changes_; }
@@ -30,7 +28,10 @@ public:
     static bool savesSameTypes(const std::list<SpriteType>& a, const std::list<SpriteType>& b);
 
 private:
-    void swap();
+    DocumentChange doApply() override { return swap(); }
+    DocumentChange doRevert() override { return swap(); }
+
+    DocumentChange swap();
 
     YarbMap* doc_;
     std::list<SpriteType> types_;

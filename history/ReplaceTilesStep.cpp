@@ -2,7 +2,6 @@
 
 #include <wx/intl.h>
 
-#include "model/DocumentChange.h"
 #include "model/Layer.h"
 
 ReplaceTilesStep::ReplaceTilesStep(DocumentChoices& choices, const std::vector<Layer*>& layers,
@@ -22,15 +21,16 @@ ReplaceTilesStep::ReplaceTilesStep(DocumentChoices& choices, const std::vector<L
     }
 }
 
-void ReplaceTilesStep::write(uint32_t tile)
+DocumentChange ReplaceTilesStep::write(uint32_t tile)
 {
-    DocumentChangeBatch batch;
+    DocumentChange change;
     for (const Entry& e : entries_) {
         std::vector<TileInfo>& cells = e.layer->matrix.array;
         for (uint32_t i : e.cells)
             if (i < cells.size()) cells[i].tile = tile;
-        notifyCellsChanged(*e.layer, CellRect());
+        change.merge(DocumentChange::ofCells(*e.layer, CellRect()));
     }
+    return change;
 }
 
 size_t ReplaceTilesStep::memorySize() const

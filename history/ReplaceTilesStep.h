@@ -12,18 +12,19 @@ class ReplaceTilesStep : public DocumentStep {
 public:
     ReplaceTilesStep(DocumentChoices& choices, const std::vector<Layer*>& layers, uint32_t from, uint32_t to);
 
-    void apply() override { write(to_); }
-    void revert() override { write(from_); }
     size_t memorySize() const override;
     wxString name() const override;
     bool changesSomething() const override;
 
 private:
+    DocumentChange doApply() override { return write(to_); }
+    DocumentChange doRevert() override { return write(from_); }
+
     struct Entry {
         Layer* layer;
         std::vector<uint32_t> cells;  // indices into the layer's grid
     };
-    void write(uint32_t tile);
+    DocumentChange write(uint32_t tile);
 
     std::vector<Entry> entries_;
     uint32_t from_;

@@ -1,28 +1,25 @@
 #pragma once
 #include <cstddef>
 
-#include "history/DocumentStep.h"
+#include "history/SwapStep.h"
 #include "model/Sprite.h"
 
 class Layer;
 
+// The per-sprite properties of one sprite of a layer, found by its place in the layer's list.
+struct SpritePropertiesAccess {
+    using Target = Layer;
+    struct Value {
+        size_t index;
+        PropertyMap properties;
+    };
+    static DocumentChange swap(Layer& layer, Value& value);
+    static bool savesSame(const Layer& layer, const Value& value);
+    static size_t heldBytes(const Value& value);
+};
+
 // Gives one sprite of a layer new per-sprite properties ("sprite properties").
-class SpritePropertiesStep : public DocumentStep {
+class SpritePropertiesStep : public SwapStep<SpritePropertiesAccess> {
 public:
-    SpritePropertiesStep(DocumentChoices& choices, Layer* layer, size_t index, PropertyMap before,
-                                 PropertyMap after);
-
-    void apply() override { set(after_); }
-    void revert() override { set(before_); }
-    size_t memorySize() const override;
-    wxString name() const override;
-    bool changesSomething() const override { return layer_ && before_ != after_; }
-
-private:
-    void set(const PropertyMap& properties);
-
-    Layer* layer_;
-    size_t index_;
-    PropertyMap before_;
-    PropertyMap after_;
+    SpritePropertiesStep(DocumentChoices& choices, Layer* layer, size_t index, PropertyMap properties);
 };

@@ -1,7 +1,5 @@
 #include "history/StepGroup.h"
 
-#include "model/DocumentChange.h"
-
 void StepGroup::addApplied(std::unique_ptr<UndoStep> action)
 {
     if (!action) return;
@@ -9,16 +7,18 @@ void StepGroup::addApplied(std::unique_ptr<UndoStep> action)
     children.push_back(std::move(action));
 }
 
-void StepGroup::apply()
+DocumentChange StepGroup::apply()
 {
-    DocumentChangeBatch batch;
-    for (auto& child : children) child->redo();
+    DocumentChange change;
+    for (auto& child : children) change.merge(child->apply());
+    return change;
 }
 
-void StepGroup::revert()
+DocumentChange StepGroup::revert()
 {
-    DocumentChangeBatch batch;
-    for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->undo();
+    DocumentChange change;
+    for (auto it = children.rbegin(); it != children.rend(); ++it) change.merge((*it)->revert());
+    return change;
 }
 
 size_t StepGroup::memorySize() const

@@ -15,8 +15,8 @@ public:
     // Keeps an action already applied by the caller.
     void addApplied(std::unique_ptr<UndoStep> action);
 
-    void apply() override;
-    void revert() override;
+    DocumentChange apply() override;
+    DocumentChange revert() override;
     size_t memorySize() const override;
     wxString name() const override { return label; }
     bool changesSomething() const override;

@@ -19,9 +19,17 @@ UndoHistory::~UndoHistory()
     actions.clear();
 }
 
-void UndoHistory::announce(bool undoRedo)
+void UndoHistory::report(const DocumentChange& change)
 {
-    notifyDocumentChange(DocumentChange::history | (undoRedo ? DocumentChange::undoRedo : 0u));
+    if (changes_) changes_->notify(change);
+}
+
+void UndoHistory::announce(const DocumentChange& change, bool undoRedo)
+{
+    DocumentChange all;
+    all.merge(change);
+    all.merge(DocumentChange::of(DocumentChange::history | (undoRedo ? DocumentChange::undoRedo : 0u)));
+    report(all);
 }
 
 void UndoHistory::removeAt(size_t index)
@@ -65,14 +73,14 @@ void UndoHistory::push(std::unique_ptr<UndoStep> step)
 void UndoHistory::addAction(std::unique_ptr<UndoStep> action)
 {
     if (!action) return;
-    DocumentChangeBatch batch;  // the step's changes and the history's, announced once
-    action->redo();
+    const DocumentChange change = action->apply();
     if (group_) {
         group_->addApplied(std::move(action));
+        report(change);
         return;
     }
     if (action->changesSomething() && !mergeIntoLast(*action)) push(std::move(action));
-    announce();
+    announce(change);  // the step's changes and the history's, announced once
 }
 
 bool UndoHistory::mergeIntoLast(const UndoStep& next)
@@ -99,9 +107,8 @@ void UndoHistory::beginGroup(const wxString& label)
 void UndoHistory::endGroup()
 {
     if (groupDepth_ == 0 || --groupDepth_ > 0) return;
-    DocumentChangeBatch batch;
+    DocumentChangeBatch batch(changes_);
     std::unique_ptr<StepGroup> group = std::move(group_);
-    group->done = true;
     if (group->changesSomething()) push(std::move(group));
     announce();
 }
@@ -109,39 +116,37 @@ void UndoHistory::endGroup()
 void UndoHistory::cancelGroup()
 {
     if (groupDepth_ == 0) return;
-    DocumentChangeBatch batch;
     groupDepth_ = 0;
     std::unique_ptr<StepGroup> group = std::move(group_);
-    group->undo();
-    announce();
+    announce(group->revert());
 }
 
 void UndoHistory::undo()
 {
-    DocumentChangeBatch batch;
+    DocumentChangeBatch batch(changes_);
     if (inGroup()) {
         groupDepth_ = 1;
         endGroup();
     }
     if (!canUndo()) return;
-    actions[position]->undo();
+    const DocumentChange change = actions[position]->revert();
     remeasure(position);
     position = position == 0 ? none : position - 1;
-    announce(true);
+    announce(change, true);
 }
 
 void UndoHistory::redo()
 {
-    DocumentChangeBatch batch;
+    DocumentChangeBatch batch(changes_);
     if (inGroup()) {
         groupDepth_ = 1;
         endGroup();
     }
     if (!canRedo()) return;
     position = position == none ? 0 : position + 1;
-    actions[position]->redo();
+    const DocumentChange change = actions[position]->apply();
     remeasure(position);
-    announce(true);
+    announce(change, true);
 }
 
 bool UndoHistory::canUndo() const
@@ -169,7 +174,6 @@ wxString UndoHistory::redoLabel() const
 
 void UndoHistory::clear()
 {
-    DocumentChangeBatch batch;
     group_.reset();
     groupDepth_ = 0;
     actions.clear();

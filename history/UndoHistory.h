@@ -64,6 +64,10 @@ public:
     // Whether the document matches the saved one: the position is where it was when saved.
     bool isClean() const;
 
+    // Where the changes of the steps and of the history itself are announced: the sink of the
+    // map the steps change (null: nowhere).
+    void announceTo(DocumentChangeSink* sink) { changes_ = sink; }
+
 private:
     void push(std::unique_ptr<UndoStep> step);
     // Joins `next` (just applied) to the last step when both allow it and no redo or saved
@@ -71,11 +75,14 @@ private:
     bool mergeIntoLast(const UndoStep& next);
     void removeAt(size_t index);
     void remeasure(size_t index);
-    static void announce(bool undoRedo = false);
+    // Announces `change` (what steps changed) with the history's own change.
+    void announce(const DocumentChange& change = DocumentChange(), bool undoRedo = false);
+    void report(const DocumentChange& change);
 
     std::deque<size_t> sizes_;  // bytes accounted for each step
     std::unique_ptr<StepGroup> group_;
     int groupDepth_ = 0;
     bool cleanKnown_ = true;
     size_t cleanPosition_ = none;
+    DocumentChangeSink* changes_ = nullptr;
 };

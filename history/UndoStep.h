@@ -3,17 +3,22 @@
 
 #include <wx/string.h>
 
-// One undoable change. The history applies it with redo() and reverts it with undo().
+#include "model/DocumentChange.h"
+
+// One undoable change. The history applies it and reverts it, strictly in order, and announces
+// what apply() and revert() return: what the step changed. Whether a step is in the document is
+// the history's to know: every step up to its position is.
 class UndoStep {
 public:
-    bool done = false;  // true while the change is in the document
     // Undoing it clears the canvas's selection: a cut, a move or a paste, after which the
     // selection frames what the step changed.
     bool dropsSelection = false;
 
     virtual ~UndoStep() = default;
-    virtual void apply() = 0;
-    virtual void revert() = 0;
+    // Makes the change.
+    virtual DocumentChange apply() = 0;
+    // Takes it back.
+    virtual DocumentChange revert() = 0;
     // Bytes the history accounts for this action; measured again after every apply and revert,
     // since an action may hold a copy of what it replaced only while it is applied.
     virtual size_t memorySize() const = 0;
@@ -24,6 +29,4 @@ public:
     // Takes in `next`, a change of the same thing applied just after this one (typing in a
     // field), so the two are undone as one; false when they stay separate steps.
     virtual bool mergeWith(const UndoStep& /*next*/) { return false; }
-    virtual void redo();
-    virtual void undo();
 };

@@ -124,13 +124,13 @@ void WriteCellsStep::restoresCounter(uint32_t* counter, uint32_t before, uint32_
     counterAfter_ = after;
 }
 
-void WriteCellsStep::swapWithLayer()
+DocumentChange WriteCellsStep::swapWithLayer()
 {
-    if (!layer_ || rect_.empty()) return;
+    if (!layer_ || rect_.empty()) return DocumentChange();
     MapMatrix<TileInfo>& grid = layer_->matrix;
     // A grid made smaller since keeps only the rows and columns it still has.
     const CellRect r = clipToGrid(rect_, grid.width, grid.height);
-    if (r.empty() || grid.array.size() < size_t(grid.width) * grid.height) return;
+    if (r.empty() || grid.array.size() < size_t(grid.width) * grid.height) return DocumentChange();
     const size_t w = size_t(rect_.width);
     for (int32_t y = 0; y < r.height; ++y) {
         TileInfo* mine = cells_.data() + size_t(y) * w;
@@ -141,19 +141,19 @@ void WriteCellsStep::swapWithLayer()
     }
     // From now on the buffer holds what the layer had, or the new cells with their uids cleared.
     clearUids_ = false;
-    notifyCellsChanged(*layer_, r);
+    return DocumentChange::ofCells(*layer_, r);
 }
 
-void WriteCellsStep::apply()
+DocumentChange WriteCellsStep::apply()
 {
     if (counter_) *counter_ = counterAfter_;
-    swapWithLayer();
+    return swapWithLayer();
 }
 
-void WriteCellsStep::revert()
+DocumentChange WriteCellsStep::revert()
 {
     if (counter_) *counter_ = counterBefore_;
-    swapWithLayer();
+    return swapWithLayer();
 }
 
 size_t WriteCellsStep::memorySize() const

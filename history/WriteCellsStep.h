@@ -41,8 +41,8 @@ public:
     // saved after the undo is the one saved before the step.
     void restoresCounter(uint32_t* counter, uint32_t before, uint32_t after);
 
-    void apply() override;
-    void revert() override;
+    DocumentChange apply() override;
+    DocumentChange revert() override;
     size_t memorySize() const override;
     wxString name() const override { return label_; }
     bool changesSomething() const override { return changes_; }
@@ -50,7 +50,7 @@ public:
     const CellRect& rect() const { return rect_; }
 
 private:
-    void swapWithLayer();
+    DocumentChange swapWithLayer();
 
     Layer* layer_;
     CellRect rect_;

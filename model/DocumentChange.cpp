@@ -3,28 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
-
-struct Notifier {
-    DocumentChangeCallback callback;
-    int batchDepth = 0;
-    DocumentChange pending;
-};
-
-Notifier& notifier()
-{
-    static Notifier n;
-    return n;
-}
-
-void deliver(const DocumentChange& change)
-{
-    Notifier& n = notifier();
-    if (n.callback && change.kinds != 0) n.callback(change);
-}
-
-}  // namespace
-
 void CellRect::unite(const CellRect& other)
 {
     if (other.empty()) return;
@@ -59,47 +37,54 @@ void DocumentChange::merge(const DocumentChange& other)
     kinds |= other.kinds;
 }
 
-void setDocumentChangeCallback(DocumentChangeCallback callback)
+DocumentChange DocumentChange::of(unsigned kinds, const Layer* layer)
 {
-    notifier().callback = std::move(callback);
+    DocumentChange change;
+    change.kinds = kinds;
+    change.layer = layer;
+    return change;
 }
 
-void notifyDocumentChange(const DocumentChange& change)
+DocumentChange DocumentChange::ofCells(const Layer& layer, const CellRect& rect)
 {
-    Notifier& n = notifier();
-    if (n.batchDepth > 0)
-        n.pending.merge(change);
+    DocumentChange change;
+    change.kinds = cells;
+    change.layer = &layer;
+    change.cellRect = rect;
+    return change;
+}
+
+void DocumentChangeSink::setListener(Listener listener)
+{
+    listener_ = std::move(listener);
+}
+
+void DocumentChangeSink::deliver(const DocumentChange& change) const
+{
+    if (listener_ && change.kinds != 0) listener_(change);
+}
+
+void DocumentChangeSink::notify(const DocumentChange& change)
+{
+    if (batchDepth_ > 0)
+        pending_.merge(change);
     else
         deliver(change);
 }
 
-void notifyDocumentChange(unsigned kinds, const Layer* layer)
+void DocumentChangeSink::notify(unsigned kinds, const Layer* layer)
 {
-    DocumentChange change;
-    change.kinds = kinds;
-    // Only cells name a layer of their own; for the other kinds the layer is informative.
-    change.layer = layer;
-    notifyDocumentChange(change);
+    notify(DocumentChange::of(kinds, layer));
 }
 
-void notifyCellsChanged(const Layer& layer, const CellRect& rect)
+DocumentChangeBatch::DocumentChangeBatch(DocumentChangeSink* sink) : sink_(sink)
 {
-    DocumentChange change;
-    change.kinds = DocumentChange::cells;
-    change.layer = &layer;
-    change.cellRect = rect;
-    notifyDocumentChange(change);
-}
-
-DocumentChangeBatch::DocumentChangeBatch()
-{
-    ++notifier().batchDepth;
+    if (sink_) ++sink_->batchDepth_;
 }
 
 DocumentChangeBatch::~DocumentChangeBatch()
 {
-    Notifier& n = notifier();
-    if (--n.batchDepth > 0) return;
-    const DocumentChange change = std::exchange(n.pending, DocumentChange());
-    deliver(change);
+    if (!sink_ || --sink_->batchDepth_ > 0) return;
+    const DocumentChange change = std::exchange(sink_->pending_, DocumentChange());
+    sink_->deliver(change);
 }

@@ -21,8 +21,8 @@ struct CellRect {
 };
 
 // What a change to the document (or to what refers to it) touched. The windows learn of changes
-// made by the core (undo, redo, the history itself) through one callback that the application
-// sets; they repaint only what a change names.
+// made by the core (undo, redo, the history itself) through the sink of the map they show; they
+// repaint only what a change names.
 struct DocumentChange {
     enum Kind : unsigned {
         cells = 1u << 0,               // tiles of `layer` inside `cellRect`: the whole layer when the
@@ -33,8 +33,8 @@ struct DocumentChange {
         sprites = 1u << 4,             // sprites placed, moved, removed or edited
         spriteTypes = 1u << 5,         // the sprite-type list
         custom = 1u << 6,              // custom values and code
-        currentLayer = 1u << 7,        // the editing state's current layer
-        selectedSpriteType = 1u << 8,  // the editing state's selected sprite type
+        currentLayer = 1u << 7,        // the document's current layer
+        selectedSpriteType = 1u << 8,  // the document's selected sprite type
         brush = 1u << 9,               // a layer's brush cell (selectedTile)
         history = 1u << 10,            // the undo history's steps or position
         document = 1u << 11,           // the whole document replaced (new map, load)
@@ -46,28 +46,53 @@ struct DocumentChange {
     const Layer* layer = nullptr;
     CellRect cellRect;
 
+    // A change of `kinds`; only cells name a layer of their own, for the other kinds the layer
+    // is informative.
+    static DocumentChange of(unsigned kinds, const Layer* layer = nullptr);
+    // The cells of `layer` inside `rect` (the whole layer when it is empty).
+    static DocumentChange ofCells(const Layer& layer, const CellRect& rect);
+
     bool has(unsigned kind) const { return (kinds & kind) != 0; }
     // Adds another change to this one: cells of two different layers become "every layer".
     void merge(const DocumentChange& other);
 };
 
-using DocumentChangeCallback = std::function<void(const DocumentChange&)>;
+// Where the changes of one map are announced: to the listener that the document owning the map
+// sets, at once, or merged when the outermost open batch ends. A map nobody listens to announces
+// to no one. Listeners only refresh windows: they never change the document.
+class DocumentChangeSink {
+public:
+    using Listener = std::function<void(const DocumentChange&)>;
 
-// The application's callback; an empty one (headless programs, tests) drops every change.
-// Callbacks only refresh windows: they never edit the document.
-void setDocumentChangeCallback(DocumentChangeCallback callback);
+    DocumentChangeSink() = default;
+    DocumentChangeSink(const DocumentChangeSink&) = delete;
+    DocumentChangeSink& operator=(const DocumentChangeSink&) = delete;
 
-// Announces a change: at once, or when the outermost open batch ends.
-void notifyDocumentChange(const DocumentChange& change);
-void notifyDocumentChange(unsigned kinds, const Layer* layer = nullptr);
-void notifyCellsChanged(const Layer& layer, const CellRect& rect);
+    // An empty listener drops every change.
+    void setListener(Listener listener);
 
-// Collects the changes made while it lives and announces them once, merged, when the outermost
-// batch ends. Batches nest.
+    void notify(const DocumentChange& change);
+    void notify(unsigned kinds, const Layer* layer = nullptr);
+
+private:
+    friend class DocumentChangeBatch;
+    void deliver(const DocumentChange& change) const;
+
+    Listener listener_;
+    int batchDepth_ = 0;
+    DocumentChange pending_;
+};
+
+// Collects the changes announced to `sink` while it lives and announces them once, merged, when
+// the outermost batch of that sink ends. Batches nest; a batch of no sink collects nothing.
 class DocumentChangeBatch {
 public:
-    DocumentChangeBatch();
+    explicit DocumentChangeBatch(DocumentChangeSink* sink);
+    explicit DocumentChangeBatch(DocumentChangeSink& sink) : DocumentChangeBatch(&sink) {}
     ~DocumentChangeBatch();
     DocumentChangeBatch(const DocumentChangeBatch&) = delete;
     DocumentChangeBatch& operator=(const DocumentChangeBatch&) = delete;
+
+private:
+    DocumentChangeSink* sink_;
 };

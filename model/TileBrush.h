@@ -8,13 +8,16 @@
 
 class Layer;
 
+// What the pencil and the bucket paint with (the palette's "Palette tiles" choice, in its order).
+enum TileMode { tilesSimple = 0, tilesRandom = 1, tilesPattern = 2, tilesComplex = 3 };
+
 // What the pencil and the bucket write into a cell of a layer in each of the palette's tile
 // modes: the brush cell (simple), one of the picked tiles drawn at random (random sets), the
 // picked row or the stamp repeated from the layer's origin (pattern sets), or whole stamps
 // (complex; the bucket repeats the stamp like a pattern).
 class TileBrush {
 public:
-    TileBrush(const Layer& layer, int tileMode, std::mt19937& random);
+    TileBrush(const Layer& layer, TileMode tileMode, std::mt19937& random);
     TileBrush(const TileBrush&) = delete;
     TileBrush& operator=(const TileBrush&) = delete;
 
@@ -39,7 +42,7 @@ private:
     TileInfo blockCell(uint32_t column, uint32_t row) const;
 
     const Layer& layer_;
-    int mode_;
+    TileMode mode_;
     std::mt19937& random_;
     std::vector<uint32_t> set_;
     TileBlock own_;                     // the picked row, or the brush cell alone

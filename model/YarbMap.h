@@ -5,6 +5,7 @@
 
 #include "model/AutoPath.h"
 #include "model/ConvertedImages.h"
+#include "model/DocumentChange.h"
 #include "model/LayerList.h"
 #include "model/SpriteType.h"
 
@@ -52,6 +53,8 @@ public:
     // Tileset strips converted from a Tiled map, kept here until they are written (not saved in
     // the map file).
     ConvertedImages convertedImages;
+    // Where the changes made to this map are announced; the document that owns the map listens.
+    DocumentChangeSink changes;
 
     YarbMap();
     YarbMap(const YarbMap&) = delete;

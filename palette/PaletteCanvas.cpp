@@ -335,7 +335,7 @@ void PaletteCanvas::OnLeftDown(wxMouseEvent& event)
     layer->selectedTile = brush;
     layer->patternFromStamp = false;
     Refresh(false);
-    notifyDocumentChange(DocumentChange::brush, layer);
+    document_.map().changes.notify(DocumentChange::brush, layer);
 }
 
 void PaletteCanvas::OnMotion(wxMouseEvent& event)
@@ -379,5 +379,5 @@ void PaletteCanvas::finishRun()
     brush.tile = run.front();
     layer->selectedTile = brush;
     Refresh(false);
-    notifyDocumentChange(DocumentChange::brush, layer);
+    document_.map().changes.notify(DocumentChange::brush, layer);
 }

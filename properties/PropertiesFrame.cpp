@@ -349,7 +349,7 @@ void PropertiesFrame::OnLyrSelected(wxListEvent& event)
     document_.setCurrentLayer(layer);
     lyrHideToggle->SetValue(layer->hidden);
     refreshCurrentLayer();
-    notifyDocumentChange(DocumentChange::currentLayer, layer);
+    document_.map().changes.notify(DocumentChange::currentLayer, layer);
 }
 
 void PropertiesFrame::OnLyrToggleHide(wxCommandEvent& event)

@@ -12,7 +12,8 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include "model/EditingState.h"
+#include "model/ProcessEnvironment.h"
+#include "model/YarbMap.h"
 #include "persistence/YarbMapFile.h"
 
 namespace {
@@ -48,7 +49,6 @@ SpriteType* spriteType(YarbMap& doc, const wchar_t* name, const std::wstring& co
 
 bool save(YarbMap& doc, const std::wstring& rel)
 {
-    editingState().baseDirectory = root;
     doc.layerList.updateBounds();
     return saveMap(doc, at(rel));
 }
@@ -201,7 +201,6 @@ int main(int argc, char** argv)
     }
     wxLog::SetLogLevel(wxLOG_Message);  // errors and warnings show, debug records do not
     wxInitAllImageHandlers();
-    resetEditingState();
     root = wxFileName::DirName(wxString::FromUTF8(argv[1])).GetFullPath().ToStdWstring();
     for (const wchar_t* f :
          {L"gfx", L"src/levels", L"src/gfx", L"src/maps/csv", L"data/csv", L"gfx/we\"ird\\", L"src/we\"ird\\csv"})

@@ -8,6 +8,7 @@
 #include "history/DocumentEdits.h"
 #include "history/PaintStep.h"
 #include "history/UndoHistory.h"
+#include "model/ProcessEnvironment.h"
 #include "model/YarbMap.h"
 #include "support/LogCapture.h"
 
@@ -77,6 +78,23 @@ TEST_F(DocumentTest, ReplacingTheMapEmptiesTheHistoryAndMakesTheFirstLayerCurren
     EXPECT_EQ(document.proposedFileName(L"tmx"), L"other.tmx");
 }
 
+TEST_F(DocumentTest, ResetGivesAFreshMapBasedInTheWorkingDirectoryAndSaysNothing)
+{
+    openMapWithLayer();
+    EXPECT_EQ(document.baseDirectory(), L"/maps/");
+    document.reset();
+    EXPECT_TRUE(changes.empty());
+    EXPECT_TRUE(document.path().empty());
+    EXPECT_EQ(document.baseDirectory(), workingDirectory());
+    EXPECT_EQ(document.currentLayer(), nullptr);
+    EXPECT_TRUE(document.map().layerList.layers.empty());
+    EXPECT_FALSE(document.isModified());
+    EXPECT_FALSE(document.history().canUndo());
+
+    ASSERT_NE(documentEdits::addLayer(document.editTarget()), nullptr);
+    EXPECT_FALSE(changes.empty()) << "the new map is heard";
+}
+
 TEST_F(DocumentTest, ListenersHearWhatAnEditAndItsUndoTouched)
 {
     Layer& layer = openMapWithLayer();
@@ -111,7 +129,7 @@ TEST_F(DocumentTest, AGroupIsHeardOnceWhenItEnds)
     Layer& layer = openMapWithLayer();
     UndoHistory& history = document.history();
     {
-        DocumentChangeBatch batch;
+        DocumentChangeBatch batch(document.map().changes);
         history.beginGroup("draw tiles");
         history.addAction(std::make_unique<PaintStep>(&layer, 0, 0, tile(1)));
         history.addAction(std::make_unique<PaintStep>(&layer, 3, 2, tile(1)));
@@ -144,6 +162,32 @@ TEST_F(DocumentTest, ASubscriptionGoneHearsNothing)
     document.history().addAction(std::make_unique<PaintStep>(&layer, 0, 0, tile(1)));
     EXPECT_EQ(second, 1);
     EXPECT_FALSE(changes.empty()) << "the others still hear";
+}
+
+TEST(Documents, EachHearsOnlyItsOwnMapAndAMapNobodyOwnsTellsNoOne)
+{
+    Document first, second;
+    int heardFirst = 0, heardSecond = 0;
+    Document::Subscription a = first.subscribe([&](const DocumentChange&) { ++heardFirst; });
+    Document::Subscription b = second.subscribe([&](const DocumentChange&) { ++heardSecond; });
+
+    Layer* layer = documentEdits::addLayer(first.editTarget());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_GT(heardFirst, 0);
+    EXPECT_EQ(heardSecond, 0);
+    EXPECT_EQ(first.currentLayer(), layer);
+    EXPECT_EQ(second.currentLayer(), nullptr);
+    EXPECT_TRUE(second.map().layerList.layers.empty());
+
+    heardFirst = 0;
+    YarbMap loose;
+    UndoHistory history;
+    history.announceTo(&loose.changes);
+    DocumentChoices choices;
+    documentEdits::addLayer({loose, history, choices});
+    history.undo();
+    EXPECT_EQ(loose.layerList.size(), 0u);
+    EXPECT_EQ(heardFirst + heardSecond, 0);
 }
 
 TEST(EditorSettings, ListenersHearEveryChoiceOfToolOrTileModeWhileSubscribed)

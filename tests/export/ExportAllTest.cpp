@@ -246,7 +246,7 @@ TEST_F(ExportAllTest, NamesThatDoNotFitStopTheWholeExport)
     };
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.what);
-        resetEditingState();
+        resetMap();
         SetUp();
         log.clear();
         c.change(doc());

@@ -82,7 +82,7 @@ protected:
     // list does (the list sends its selection event).
     void pickLayer(const Layer& target)
     {
-        notifyDocumentChange(DocumentChange::layerList);  // layers appended by the test show up
+        document().map().changes.notify(DocumentChange::layerList);  // layers appended by the test show up
         processEvents();
         wxListCtrl& list = *properties().layerList;
         for (long row = 0; row < list.GetItemCount(); ++row)

@@ -10,7 +10,6 @@
 #include "history/FloodFillStep.h"
 #include "history/UndoHistory.h"
 #include "history/FloodRegion.h"
-#include "model/EditingState.h"
 #include "model/Layer.h"
 #include "model/TileBrush.h"
 
@@ -175,8 +174,6 @@ TEST(FloodRegionTest, TheBucketsRegion)
 
 class TileBrushTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetEditingState(); }
-    void TearDown() override { resetEditingState(); }
     std::mt19937 random{7};
 };
 
@@ -184,7 +181,7 @@ TEST_F(TileBrushTest, RandomSetsDrawUniformlyAndLeaveSetTilesAlone)
 {
     Layer layer(1, 1);
     layer.pickedTiles = {4, 6, 9};
-    TileBrush brush(layer, EditingState::tilesRandom, random);
+    TileBrush brush(layer, tilesRandom, random);
     std::map<uint32_t, int> drawn;
     for (int i = 0; i < 3000; ++i) ++drawn[brush.fill(0, 0).tile];
     ASSERT_EQ(drawn.size(), 3u);
@@ -201,7 +198,7 @@ TEST_F(TileBrushTest, PatternsRepeatFromTheLayersOrigin)
 {
     Layer layer(1, 1);
     layer.pickedTiles = {1, 2, 3};
-    TileBrush row(layer, EditingState::tilesPattern, random);
+    TileBrush row(layer, tilesPattern, random);
     std::string tiles;
     for (uint32_t c = 0; c < 7; ++c) tiles += char('0' + row.fill(c, 5).tile);
     EXPECT_EQ(tiles, "1231231");
@@ -210,7 +207,7 @@ TEST_F(TileBrushTest, PatternsRepeatFromTheLayersOrigin)
     layer.stamp = blockOf({"12", "34"});
     layer.stamp.cells[3].pattern = 8;
     layer.patternFromStamp = true;
-    TileBrush stamp(layer, EditingState::tilesPattern, random);
+    TileBrush stamp(layer, tilesPattern, random);
     EXPECT_EQ(stamp.fill(4, 3), (TileInfo{3, -1, 0, false}));
     EXPECT_EQ(stamp.fill(5, 7), (TileInfo{4, -1, 0, false}));
     TileInfo out;
@@ -222,7 +219,7 @@ TEST_F(TileBrushTest, PatternsRepeatFromTheLayersOrigin)
     layer.pickedTiles.clear();
     layer.patternFromStamp = false;
     layer.selectedTile.tile = 6;
-    TileBrush single(layer, EditingState::tilesPattern, random);
+    TileBrush single(layer, tilesPattern, random);
     EXPECT_EQ(single.fill(3, 3).tile, 6u);
 }
 
@@ -230,14 +227,14 @@ TEST_F(TileBrushTest, ComplexModePlacesTheStampOrTheBrushCell)
 {
     Layer layer(1, 1);
     layer.selectedTile = TileInfo{5, 2, 0, false};
-    TileBrush none(layer, EditingState::tilesComplex, random);
+    TileBrush none(layer, tilesComplex, random);
     ASSERT_TRUE(none.placesStamps());
     EXPECT_EQ(none.stamp().width, 1u);
     EXPECT_EQ(none.stamp().cells[0], layer.selectedTile);
     layer.stamp = blockOf({"123"});
-    TileBrush three(layer, EditingState::tilesComplex, random);
+    TileBrush three(layer, tilesComplex, random);
     EXPECT_EQ(three.stamp().width, 3u);
-    EXPECT_FALSE(TileBrush(layer, EditingState::tilesSimple, random).placesStamps());
+    EXPECT_FALSE(TileBrush(layer, tilesSimple, random).placesStamps());
 }
 
 }  // namespace

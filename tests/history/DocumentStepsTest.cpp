@@ -11,7 +11,7 @@
 #include "history/FloodFillStep.h"
 #include "history/PaintStep.h"
 #include "history/UndoHistory.h"
-#include "model/EditingState.h"
+#include "support/EditedMap.h"
 #include "persistence/XmlArchive.h"
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"
@@ -41,13 +41,13 @@ protected:
     SpriteType* coin = nullptr;
     int saves = 0;
 
-    EditingState& st() { return editingState(); }
-    YarbMap& doc() { return *editingState().document; }
+    std::unique_ptr<EditedMap> edited;
+    EditedMap& st() { return *edited; }
+    YarbMap& doc() { return edited->map; }
 
     void SetUp() override
     {
-        resetEditingState();
-        st().baseDirectory = dir.path();
+        edited = std::make_unique<EditedMap>();
         writeStripPng(dir.file(L"tiles.png"), 64, 16);
         writeStripPng(dir.file(L"other.png"), 128, 16);
         writeStripPng(dir.file(L"enemy.png"), 12, 10);
@@ -87,8 +87,6 @@ protected:
         st().markSaved();
     }
 
-    void TearDown() override { resetEditingState(); }
-
     // The document as a map file holds it.
     std::string saved()
     {
@@ -120,10 +118,10 @@ protected:
 
 struct StepCase {
     const char* label;
-    std::function<void(EditingState&)> change;
+    std::function<void(EditedMap&)> change;
 };
 
-std::string describe(const EditingState& st)
+std::string describe(const EditedMap& st)
 {
     std::string s = "current=";
     s += st.currentLayer ? wxString(st.currentLayer->name).utf8_string() : "none";
@@ -137,19 +135,19 @@ std::string describe(const EditingState& st)
 TEST_F(DocumentSteps, EachChangeIsOneStepThatUndoesAndRedoesTheSavedMapExactly)
 {
     const StepCase cases[] = {
-        {"add layer", [](EditingState& s) { edits::addLayer(s.editTarget()); }},
-        {"remove layer", [](EditingState& s) { edits::removeLayer(s.editTarget(), s.currentLayer); }},
-        {"move layer up", [](EditingState& s) { edits::moveLayer(s.editTarget(), s.currentLayer, true); }},
-        {"move layer down", [](EditingState& s) { edits::moveLayer(s.editTarget(), s.currentLayer, false); }},
-        {"hide layer", [](EditingState& s) { edits::setLayerHidden(s.editTarget(), s.currentLayer, true); }},
+        {"add layer", [](EditedMap& s) { edits::addLayer(s.editTarget()); }},
+        {"remove layer", [](EditedMap& s) { edits::removeLayer(s.editTarget(), s.currentLayer); }},
+        {"move layer up", [](EditedMap& s) { edits::moveLayer(s.editTarget(), s.currentLayer, true); }},
+        {"move layer down", [](EditedMap& s) { edits::moveLayer(s.editTarget(), s.currentLayer, false); }},
+        {"hide layer", [](EditedMap& s) { edits::setLayerHidden(s.editTarget(), s.currentLayer, true); }},
         {"show layer",
-         [](EditingState& s) {
-             edits::setLayerHidden(s.editTarget(), s.document->layerList.layers.back().get(), false);
+         [](EditedMap& s) {
+             edits::setLayerHidden(s.editTarget(), s.map.layerList.layers.back().get(), false);
          }},
-        {"hide other layers", [](EditingState& s) { edits::hideOtherLayers(s.editTarget(), s.currentLayer); }},
-        {"show all layers", [](EditingState& s) { edits::showAllLayers(s.editTarget()); }},
+        {"hide other layers", [](EditedMap& s) { edits::hideOtherLayers(s.editTarget(), s.currentLayer); }},
+        {"show all layers", [](EditedMap& s) { edits::showAllLayers(s.editTarget()); }},
         {"rename layer",
-         [](EditingState& s) {
+         [](EditedMap& s) {
              edits::LayerOptions o;
              const Layer& l = *s.currentLayer;
              o.name = L"Middle ground";
@@ -161,10 +159,10 @@ TEST_F(DocumentSteps, EachChangeIsOneStepThatUndoesAndRedoesTheSavedMapExactly)
              edits::applyLayerOptions(s.editTarget(), s.currentLayer, o);
          }},
         {"layer options",
-         [](EditingState& s) {
+         [](EditedMap& s) {
              edits::LayerOptions o;
              o.name = L"Middle";
-             o.tilesetPath = s.document->layerList.layers.back()->tileset.path.path;
+             o.tilesetPath = s.map.layerList.layers.back()->tileset.path.path;
              o.firstCollidable = 3;
              o.firstVisible = 2;
              o.width = 4;  // crops two columns
@@ -177,26 +175,26 @@ TEST_F(DocumentSteps, EachChangeIsOneStepThatUndoesAndRedoesTheSavedMapExactly)
              edits::applyLayerOptions(s.editTarget(), s.currentLayer, o);
          }},
         {"shift layer tiles",
-         [](EditingState& s) { edits::modifyLayerTiles(s.editTarget(), s.currentLayer, false, 2, -1, 0, 0); }},
+         [](EditedMap& s) { edits::modifyLayerTiles(s.editTarget(), s.currentLayer, false, 2, -1, 0, 0); }},
         {"shift layer tiles",
-         [](EditingState& s) { edits::modifyLayerTiles(s.editTarget(), nullptr, true, -3, 1, 0, 0); }},
+         [](EditedMap& s) { edits::modifyLayerTiles(s.editTarget(), nullptr, true, -3, 1, 0, 0); }},
         {"replace tiles",
-         [](EditingState& s) { edits::modifyLayerTiles(s.editTarget(), s.currentLayer, true, 0, 0, 1, 9); }},
+         [](EditedMap& s) { edits::modifyLayerTiles(s.editTarget(), s.currentLayer, true, 0, 0, 1, 9); }},
         {"shift and replace tiles",
-         [](EditingState& s) { edits::modifyLayerTiles(s.editTarget(), s.currentLayer, false, 1, 1, 2, 5); }},
+         [](EditedMap& s) { edits::modifyLayerTiles(s.editTarget(), s.currentLayer, false, 1, 1, 2, 5); }},
         {"map settings",
-         [](EditingState& s) {
-             MapSettings map = s.document->map;
+         [](EditedMap& s) {
+             MapSettings map = s.map.map;
              map.name = L"level two";
              map.baseWidth = 30;
              map.bgColor = Color8{1, 2, 3};
-             ImportExport io = s.document->importExport;
+             ImportExport io = s.map.importExport;
              io.package = L"game.levels";
              io.useBaseClass = false;
              edits::applyMapSettings(s.editTarget(), map, io);
          }},
         {"add sprite",
-         [](EditingState& s) {
+         [](EditedMap& s) {
              Sprite sprite;
              sprite.type = s.selectedSpriteType;
              sprite.pxX = 33;
@@ -204,9 +202,9 @@ TEST_F(DocumentSteps, EachChangeIsOneStepThatUndoesAndRedoesTheSavedMapExactly)
              edits::addSprite(s.editTarget(), s.currentLayer, sprite);
          }},
         {"remove sprite",
-         [](EditingState& s) { edits::removeSpriteAt(s.editTarget(), s.document->layerList.front(), 8, 8); }},
+         [](EditedMap& s) { edits::removeSpriteAt(s.editTarget(), s.map.layerList.front(), 8, 8); }},
         {"paste sprites",
-         [](EditingState& s) {
+         [](EditedMap& s) {
              std::vector<Sprite> pasted(2);
              pasted[0].type = pasted[1].type = s.selectedSpriteType;
              pasted[1].pxY = 12;
@@ -214,44 +212,44 @@ TEST_F(DocumentSteps, EachChangeIsOneStepThatUndoesAndRedoesTheSavedMapExactly)
              edits::pasteSprites(s.editTarget(), s.currentLayer, pasted);
          }},
         {"move sprite",
-         [](EditingState& s) {
+         [](EditedMap& s) {
              // A drag shows the sprite at its new place before the step is made.
-             Sprite& coinSprite = s.document->layerList.front()->spriteList.sprites.back();
+             Sprite& coinSprite = s.map.layerList.front()->spriteList.sprites.back();
              coinSprite.pxX = 64;
-             edits::moveSprites(s.editTarget(), s.document->layerList.front(), {{1, 40, 8, 64, 8}});
+             edits::moveSprites(s.editTarget(), s.map.layerList.front(), {{1, 40, 8, 64, 8}});
          }},
         {"remove sprite",
-         [](EditingState& s) {
-             edits::removeSprites(s.editTarget(), s.document->layerList.front(), {1, 0, 1}, "remove sprite");
+         [](EditedMap& s) {
+             edits::removeSprites(s.editTarget(), s.map.layerList.front(), {1, 0, 1}, "remove sprite");
          }},
         {"sprite properties",
-         [](EditingState& s) {
-             edits::setSpriteProperties(s.editTarget(), s.document->layerList.front(), 1,
+         [](EditedMap& s) {
+             edits::setSpriteProperties(s.editTarget(), s.map.layerList.front(), 1,
                                         {{L"value", L"20"}, {L"shiny", L"true"}});
          }},
         {"add sprite type",
-         [](EditingState& s) {
+         [](EditedMap& s) {
              SpriteType t;
              t.name = L"Door";
              t.createCode = L"%OBJ% = new Door(%X%, %Y%);";
              edits::addSpriteType(s.editTarget(), t);
          }},
         {"modify sprite type",
-         [](EditingState& s) {
+         [](EditedMap& s) {
              SpriteType t = *s.selectedSpriteType;
              t.name = L"Gem";
              edits::modifySpriteType(s.editTarget(), s.selectedSpriteType, t);
          }},
         {"remove sprite type",
-         [](EditingState& s) { edits::removeSpriteType(s.editTarget(), &s.document->spriteTypeList.types.front()); }},
+         [](EditedMap& s) { edits::removeSpriteType(s.editTarget(), &s.map.spriteTypeList.types.front()); }},
         {"custom values",
-         [](EditingState& s) {
+         [](EditedMap& s) {
              edits::setCustom(s.editTarget(), {{L"Level", L"2"}, {L"Music", L"\"m2\""}}, L"return 2;");
          }},
         {"bucket",
-         [](EditingState& s) {
-             s.history->addAction(
-                 std::make_unique<FloodFillStep>(s.currentLayer, 0, 0, cell(3), s.document->uidCounter));
+         [](EditedMap& s) {
+             s.history.addAction(
+                 std::make_unique<FloodFillStep>(s.currentLayer, 0, 0, cell(3), s.map.uidCounter));
          }},
     };
     for (const StepCase& c : cases) {
@@ -260,23 +258,23 @@ TEST_F(DocumentSteps, EachChangeIsOneStepThatUndoesAndRedoesTheSavedMapExactly)
         const std::string before = saved();
         const std::string refsBefore = describe(st());
         c.change(st());
-        ASSERT_TRUE(st().history->canUndo());
-        EXPECT_EQ(st().history->actions.size(), 1u);
-        EXPECT_EQ(st().history->undoLabel(), wxString("Undo ") + c.label);
+        ASSERT_TRUE(st().history.canUndo());
+        EXPECT_EQ(st().history.actions.size(), 1u);
+        EXPECT_EQ(st().history.undoLabel(), wxString("Undo ") + c.label);
         EXPECT_TRUE(st().isModified());
         const std::string after = saved();
         const std::string refsAfter = describe(st());
         EXPECT_NE(after, before);
 
-        st().history->undo();
+        st().history.undo();
         EXPECT_EQ(saved(), before);
         EXPECT_EQ(describe(st()), refsBefore);
         EXPECT_FALSE(st().isModified());
-        st().history->redo();
+        st().history.redo();
         EXPECT_EQ(saved(), after);
         EXPECT_EQ(describe(st()), refsAfter);
         EXPECT_TRUE(st().isModified());
-        st().history->undo();
+        st().history.undo();
         EXPECT_EQ(saved(), before);
         TearDown();
     }
@@ -315,17 +313,17 @@ TEST_F(DocumentSteps, ImportsAreStepsThatUndoToTheSameObjects)
         Layer* const current = st().currentLayer;
         SpriteType* const enemyBefore = enemy;
         c.change();
-        EXPECT_EQ(st().history->undoLabel(), wxString("Undo ") + c.label);
+        EXPECT_EQ(st().history.undoLabel(), wxString("Undo ") + c.label);
         const std::string after = saved();
         EXPECT_NE(after, before);
-        st().history->undo();
+        st().history.undo();
         EXPECT_EQ(saved(), before);
         EXPECT_EQ(st().currentLayer, current);
         EXPECT_EQ(st().selectedSpriteType, coin);
         // The very objects come back: sprites still point into the list.
         EXPECT_EQ(&doc().spriteTypeList.types.front(), enemyBefore);
         EXPECT_EQ(back->spriteList.sprites.front().type, enemyBefore);
-        st().history->redo();
+        st().history.redo();
         EXPECT_EQ(saved(), after);
         TearDown();
     }
@@ -368,32 +366,32 @@ TEST_F(DocumentSteps, ChangesThatSaveTheSameMapMakeNoStep)
     EXPECT_EQ(middle->spriteList.sprites.front().type, enemy);
     EXPECT_EQ(sizeOf(enemy->image), wxSize(3, 2));
 
-    EXPECT_FALSE(st().history->canUndo());
+    EXPECT_FALSE(st().history.canUndo());
     EXPECT_FALSE(st().isModified());
 }
 
 TEST_F(DocumentSteps, RemovedLayerComesBackForTheStepsBeforeIt)
 {
-    st().history->addAction(std::make_unique<PaintStep>(middle, 1, 1, cell(3)));
+    st().history.addAction(std::make_unique<PaintStep>(middle, 1, 1, cell(3)));
     const std::string painted = saved();
     ASSERT_TRUE(edits::removeLayer(st().editTarget(), middle));
     EXPECT_EQ(st().currentLayer, front);
-    EXPECT_EQ(st().history->actions.size(), 2u);  // removing a layer keeps the history
-    st().history->undo();
+    EXPECT_EQ(st().history.actions.size(), 2u);  // removing a layer keeps the history
+    st().history.undo();
     EXPECT_EQ(saved(), painted);
     EXPECT_EQ(st().currentLayer, middle);
-    st().history->undo();
+    st().history.undo();
     EXPECT_EQ(middle->matrix.at(1, 1).tile, 1u);
 
     // Dropping the oldest steps past the limit takes the paint step before the removal that
     // owns its layer: nothing is left that points to the layer.
-    st().history->redo();
-    st().history->redo();
-    st().history->maxActions = 1;
+    st().history.redo();
+    st().history.redo();
+    st().history.maxActions = 1;
     edits::addLayer(st().editTarget());
-    EXPECT_EQ(st().history->actions.size(), 1u);
-    st().history->undo();
-    EXPECT_FALSE(st().history->canUndo());
+    EXPECT_EQ(st().history.actions.size(), 1u);
+    st().history.undo();
+    EXPECT_FALSE(st().history.canUndo());
 }
 
 TEST_F(DocumentSteps, ChoicesPointOnlyIntoTheDocument)
@@ -402,7 +400,7 @@ TEST_F(DocumentSteps, ChoicesPointOnlyIntoTheDocument)
     edits::setCustom(st().editTarget(), {}, L"");
     st().currentLayer = back;
     st().selectedSpriteType = enemy;
-    st().history->undo();
+    st().history.undo();
     EXPECT_EQ(st().currentLayer, back);
     EXPECT_EQ(st().selectedSpriteType, enemy);
 
@@ -410,12 +408,12 @@ TEST_F(DocumentSteps, ChoicesPointOnlyIntoTheDocument)
     // away again and the choices are those the removal left.
     edits::removeLayer(st().editTarget(), front);
     edits::removeSpriteType(st().editTarget(), enemy);
-    st().history->undo();
-    st().history->undo();
+    st().history.undo();
+    st().history.undo();
     st().currentLayer = front;
     st().selectedSpriteType = enemy;
-    st().history->redo();
-    st().history->redo();
+    st().history.redo();
+    st().history.redo();
     EXPECT_EQ(st().currentLayer, back);
     EXPECT_EQ(st().selectedSpriteType, nullptr);
     EXPECT_EQ(doc().layerList.indexOf(front), doc().layerList.size());
@@ -429,30 +427,30 @@ TEST_F(DocumentSteps, ScreenSizeStepsInARowAreOneUnlessTheMapWasSavedBetween)
         map.screenPxWidth = w;
         edits::applyMapSettings(st().editTarget(), map, doc().importExport, edits::screenSize);
     }
-    EXPECT_EQ(st().history->actions.size(), 1u);
+    EXPECT_EQ(st().history.actions.size(), 1u);
     EXPECT_EQ(doc().map.screenPxWidth, 323u);
-    st().history->undo();
+    st().history.undo();
     EXPECT_EQ(saved(), before);
-    st().history->redo();
+    st().history.redo();
 
     // Saved at 323: the next change stays a step of its own, so undo comes back to the saved map.
     st().markSaved();
     MapSettings map = doc().map;
     map.screenPxWidth = 400;
     edits::applyMapSettings(st().editTarget(), map, doc().importExport, edits::screenSize);
-    EXPECT_EQ(st().history->actions.size(), 2u);
-    st().history->undo();
+    EXPECT_EQ(st().history.actions.size(), 2u);
+    st().history.undo();
     EXPECT_FALSE(st().isModified());
 
     // Typed back to what it was: the merged step goes.
-    st().history->redo();
+    st().history.redo();
     ImportExport io = doc().importExport;
     io.package = L"a";
     edits::applyMapSettings(st().editTarget(), doc().map, io, edits::exportPackage);
     io.package.clear();
     edits::applyMapSettings(st().editTarget(), doc().map, io, edits::exportPackage);
-    EXPECT_EQ(st().history->actions.size(), 2u);
-    EXPECT_EQ(st().history->undoLabel(), "Undo map settings");
+    EXPECT_EQ(st().history.actions.size(), 2u);
+    EXPECT_EQ(st().history.undoLabel(), "Undo map settings");
 }
 
 TEST_F(DocumentSteps, StepsKeepingAGridCountItsBytesAndOldOnesGo)
@@ -460,7 +458,7 @@ TEST_F(DocumentSteps, StepsKeepingAGridCountItsBytesAndOldOnesGo)
     doc().map.baseWidth = 1000;
     doc().map.baseHeight = 1000;
     Layer* big = edits::addLayer(st().editTarget());
-    UndoHistory& history = *st().history;
+    UndoHistory& history = st().history;
     history.memoryLimit = size_t(40) << 20;
     for (int i = 0; i < 10; ++i) {
         edits::LayerOptions o;

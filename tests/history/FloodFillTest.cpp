@@ -119,9 +119,9 @@ TEST(FloodFillStep, UnfillLeavesOverwrittenAndCutOffCells)
     auto layer = layerFrom({"00000"});
     uint32_t counter = 1;
     FloodFillStep fill(layer.get(), 0, 0, tileCell(1), counter);
-    fill.redo();
+    fill.apply();
     layer->matrix.at(2, 0) = tileCell(7);  // overwritten, and it cuts cells 3 and 4 off the start
-    fill.undo();
+    fill.revert();
     EXPECT_EQ(rowsOf(*layer)[0], "00711");
 }
 
@@ -144,10 +144,10 @@ TEST(FloodFillStep, UidsComeFromTheDocumentAndNeverZero)
     FloodFillStep fill(row.get(), 0, 0, tileCell(1), counter);
     EXPECT_EQ(fill.newCell.uid, 1u);
     EXPECT_EQ(counter, 2u);
-    fill.redo();
+    fill.apply();
     row->matrix.at(4, 0) = TileInfo();  // joins the filled cells to the untouched ones
     row->matrix.at(6, 0).tile = 3;
-    fill.undo();
+    fill.revert();
     EXPECT_EQ(rowsOf(*row)[0], "000000300");
 }
 
@@ -158,11 +158,11 @@ TEST(FloodFillStep, EndsWhenTheWrittenCellsStillMatch)
     auto layer = layerFrom({"0010", "0000"});
     uint32_t counter = 6;
     FloodFillStep same(layer.get(), 0, 0, tileCell(0), counter);
-    same.redo();
+    same.apply();
     int marked = 0;
     for (const TileInfo& c : layer->matrix.array) marked += c.uid == 6;
     EXPECT_EQ(marked, 7);
-    same.undo();
+    same.revert();
     for (const TileInfo& c : layer->matrix.array) EXPECT_EQ(c.uid, 0u);
 
     // The undo gave the counter back: the next fill draws the same uid again.
@@ -171,8 +171,8 @@ TEST(FloodFillStep, EndsWhenTheWrittenCellsStillMatch)
     layer->matrix.at(0, 0).uid = 6;
     FloodFillStep collide(layer.get(), 0, 0, tileCell(5), counter);
     ASSERT_EQ(collide.newCell.uid, 6u);
-    collide.redo();
-    collide.undo();
+    collide.apply();
+    collide.revert();
     EXPECT_EQ(rowsOf(*layer), (std::vector<std::string>{"0010", "0000"}));
 }
 
@@ -304,10 +304,10 @@ TEST(FloodFillStep, IrregularRegionsOfABigGridMatchTheReference)
         if (cell.tile == layer.matrix.at(x, y).tile) cell.tile = 1;
         FloodFillStep fill(&layer, x, y, cell, counter);
         ref.add({true, x, y, ref.at(x, y), fill.newCell});
-        fill.redo();
+        fill.apply();
         ASSERT_EQ(layer.matrix.array, ref.grid) << "fill " << n;
         if (n % 2) {
-            fill.undo();
+            fill.revert();
             ref.undo();
             ASSERT_EQ(layer.matrix.array, ref.grid) << "undo " << n;
             ref.steps.pop_back();

@@ -99,11 +99,10 @@ TEST(UndoHistory, SequencesOfActionsUndoAndRedo)
         EXPECT_EQ(s.history.undoLabel(), c.undoLabel);
         EXPECT_EQ(s.history.redoLabel(), c.redoLabel);
         EXPECT_EQ(s.history.memoryUsed, 52 * c.actions);
-        // The invariant: done up to the position, undone after it.
-        for (size_t i = 0; i < s.history.actions.size(); ++i) {
-            const bool applied = s.history.position != UndoHistory::none && i <= s.history.position;
-            EXPECT_EQ(s.history.actions[i]->done, applied) << "action " << i;
-        }
+        // Every step up to the position is in the row, none after it: undoing them all gives
+        // the untouched row back.
+        while (s.history.canUndo()) s.history.undo();
+        EXPECT_EQ(s.tiles(), "00000000");
     }
 }
 
@@ -157,8 +156,8 @@ TEST(UndoHistory, ActionsOutsideAResizedGridChangeNothing)
     // Made outside the grid: the old cell is the default cell, and nothing is written.
     PaintStep outside(&layer, -1, 7, tileCell(9));
     EXPECT_EQ(outside.oldCell, TileInfo());
-    outside.redo();
-    outside.undo();
+    outside.apply();
+    outside.revert();
     EXPECT_EQ(layer.matrix.array, before);
 }
 
@@ -232,10 +231,19 @@ TEST(UndoHistory, OldestStepsGoPastTheMemoryLimitAndTakeTheSavedStateWithThem)
     // An action whose size is what it holds while undone, the way a removal keeps what it removed.
     struct Big : UndoStep {
         size_t heldWhileUndone;
+        bool applied = false;
         explicit Big(size_t bytes) : heldWhileUndone(bytes) {}
-        void apply() override {}
-        void revert() override {}
-        size_t memorySize() const override { return done ? 10 : heldWhileUndone; }
+        DocumentChange apply() override
+        {
+            applied = true;
+            return DocumentChange();
+        }
+        DocumentChange revert() override
+        {
+            applied = false;
+            return DocumentChange();
+        }
+        size_t memorySize() const override { return applied ? 10 : heldWhileUndone; }
         wxString name() const override { return "big"; }
     };
     UndoHistory history;
@@ -262,8 +270,10 @@ TEST(UndoHistory, OldestStepsGoPastTheMemoryLimitAndTakeTheSavedStateWithThem)
 TEST(UndoHistory, ChangesAreAnnouncedOncePerStepWithTheCellsTheyTouched)
 {
     std::vector<DocumentChange> seen;
-    setDocumentChangeCallback([&](const DocumentChange& c) { seen.push_back(c); });
+    DocumentChangeSink sink;
+    sink.setListener([&](const DocumentChange& c) { seen.push_back(c); });
     Session s;
+    s.history.announceTo(&sink);
     s.run("p1");
     ASSERT_EQ(seen.size(), 1u);  // the cell, and the history, in one announcement
     EXPECT_EQ(seen[0].kinds, unsigned(DocumentChange::cells | DocumentChange::history));
@@ -281,5 +291,4 @@ TEST(UndoHistory, ChangesAreAnnouncedOncePerStepWithTheCellsTheyTouched)
     s.run("f5");
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_TRUE(seen[0].cellRect.empty());  // a fill names its whole layer
-    setDocumentChangeCallback(nullptr);
 }

@@ -12,6 +12,7 @@
 #include "export/As3Export.h"
 #include "export/ExportAll.h"
 #include "history/DocumentEdits.h"
+#include "history/UndoHistory.h"
 #include "interop/TmxReader.h"
 #include "interop/TmxWriter.h"
 #include "persistence/YarbMapFile.h"
@@ -66,15 +67,13 @@ protected:
     {
         auto fresh = std::make_unique<YarbMap>();
         ASSERT_TRUE(readTmx(tiled() + L"map.tmx", *fresh));
-        editingState().document = std::move(fresh);
-        editingState().baseDirectory = tiled();
+        resetMap(std::move(fresh));
         ASSERT_TRUE(log.records.empty()) << wxString(log.records.front().text);
         if (!doc().convertedImages.empty()) png_ = doc().convertedImages.images().front().png;
     }
 
     bool saveAs(const std::wstring& path)
     {
-        editingState().baseDirectory = directoryOf(path);
         return saveMap(doc(), path);
     }
 
@@ -103,7 +102,10 @@ TEST_F(ConvertedStripTest, OpeningWritesNothingAndTheDocumentUsesTheStripInMemor
 
     // What loads a tileset from its path finds the strip too: a new layer gets the base tileset,
     // the layer options load the layer's again.
-    Layer* added = documentEdits::addLayer(editingState().editTarget());
+    UndoHistory history;
+    DocumentChoices choices;
+    const documentEdits::Target edited{doc(), history, choices};
+    Layer* added = documentEdits::addLayer(edited);
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->tileset.tileCount, 5);
     documentEdits::LayerOptions o;
@@ -111,7 +113,7 @@ TEST_F(ConvertedStripTest, OpeningWritesNothingAndTheDocumentUsesTheStripInMemor
     o.tilesetPath = strip;
     o.width = 3;
     o.height = 2;
-    EXPECT_TRUE(documentEdits::applyLayerOptions(editingState().editTarget(), &ground, o));
+    EXPECT_TRUE(documentEdits::applyLayerOptions(edited, &ground, o));
     EXPECT_EQ(ground.tileset.tileCount, 5);
     EXPECT_TRUE(log.records.empty()) << wxString(log.records.front().text);
     EXPECT_EQ(contentsOf(tiled()), before);

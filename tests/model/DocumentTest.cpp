@@ -37,17 +37,6 @@ TEST_F(DocumentTest, MapIdentifierAndCsvName)
     EXPECT_EQ(layerCsvFileName(doc(), *l), L"MapCSV_LevelOne_BackGround.txt");
 }
 
-TEST_F(DocumentTest, ResetStateGivesFreshDocumentAndWorkingDirectory)
-{
-    editingState().currentMapPath = L"/x/y.yarb";
-    editingState().resetBaseDirectory();
-    EXPECT_EQ(editingState().baseDirectory, L"/x/");
-    resetEditingState();
-    EXPECT_EQ(editingState().baseDirectory, workingDirectory());
-    EXPECT_EQ(editingState().currentLayer, nullptr);
-    EXPECT_TRUE(editingState().currentMapPath.empty());
-}
-
 TEST(Locale, CharacterTypeIsUtf8AndNumbersStayC)
 {
     EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C.UTF-8");

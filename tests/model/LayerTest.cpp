@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "model/EditingState.h"
+#include "model/ProcessEnvironment.h"
 #include "model/LayerNames.h"
 #include "support/StateFixture.h"
 #include "support/TestFiles.h"

@@ -5,7 +5,8 @@
 #include <wx/init.h>
 
 #include "diagnostics/DebugSink.h"
-#include "model/EditingState.h"
+#include "model/AutoPath.h"
+#include "model/ProcessEnvironment.h"
 #include "support/TestFiles.h"
 
 int main(int argc, char** argv)
@@ -16,7 +17,6 @@ int main(int argc, char** argv)
     if (!wx.IsOk()) return 1;
     initTextLocale();  // wx may have taken the user's locale while starting
     wxInitAllImageHandlers();
-    resetEditingState();
     // Diagnostics of the run go to a log in a folder of its own, removed at the end.
     TempDir logFolder;
     diagnostics::DebugSink::configure({toFsPath(logFolder.file(L"log.txt"))});

@@ -31,7 +31,7 @@
 #include "harness/ScriptedPrompter.h"
 #include "document/Document.h"
 #include "document/EditorSettings.h"
-#include "model/EditingState.h"
+#include "model/ProcessEnvironment.h"
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"
 

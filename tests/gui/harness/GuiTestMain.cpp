@@ -15,7 +15,7 @@
 #include "app/YarbApp.h"
 #include "ui/Settings.h"
 #include "diagnostics/DebugSink.h"
-#include "model/EditingState.h"
+#include "model/ProcessEnvironment.h"
 
 namespace {
 

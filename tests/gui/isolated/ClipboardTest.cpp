@@ -153,7 +153,7 @@ TEST_F(ClipboardTest, PastesOnAnotherLayerAndTextFromSpreadsheets)
     menu(EditorFrameGui::ID_COPY);
     Layer& other = appendLayer(doc(), 4, 4, 16, 0);
     document().setCurrentLayer(&other);
-    notifyDocumentChange(DocumentChange::currentLayer, &other);
+    document().map().changes.notify(DocumentChange::currentLayer, &other);
     menu(EditorFrameGui::ID_PASTE);
     moveTo(at(1, 1), false);
     click(at(1, 1));
@@ -205,11 +205,11 @@ TEST_F(ClipboardTest, TileNumbersTheStripDoesNotHaveAreRefused)
     giveTileset(longer, solidStrip(12, 16));
     longer.matrix.at(1, 0).tile = 10;
     document().setCurrentLayer(&longer);
-    notifyDocumentChange(DocumentChange::currentLayer, &longer);
+    document().map().changes.notify(DocumentChange::currentLayer, &longer);
     select(CellRect{0, 0, 2, 1});
     menu(EditorFrameGui::ID_COPY);
     document().setCurrentLayer(layer);
-    notifyDocumentChange(DocumentChange::currentLayer, layer);
+    document().map().changes.notify(DocumentChange::currentLayer, layer);
     log.clear();
     menu(EditorFrameGui::ID_PASTE);
     EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"Row 1, column 2 holds the tile number 10, but the layer's "
@@ -304,7 +304,7 @@ TEST_F(ClipboardTest, SpritesAreCopiedWithTheirPropertiesAndTypesFoundByName)
 
     Layer& other = appendLayer(doc(), 4, 4, 16);
     document().setCurrentLayer(&other);
-    notifyDocumentChange(DocumentChange::currentLayer, &other);
+    document().map().changes.notify(DocumentChange::currentLayer, &other);
     chooseTool(EditorSettings::toolPencil);
     menu(EditorFrameGui::ID_PASTE);
     // Types without an image are a box of one tile (16 pixels here). They float with the middle of
