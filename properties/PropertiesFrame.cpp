@@ -78,6 +78,28 @@ PropertiesFrame::PropertiesFrame(wxWindow* parent, Document& document, EditorSet
     replaced_ = document_.subscribe([this](const DocumentChange& change) {
         if (change.has(DocumentChange::document)) refreshAll();
     });
+    canvasShown_ = settings_.subscribe([this](const SettingsChange& change) {
+        if (change.has(SettingsChange::canvas)) showCanvasSettings();
+    });
+    showCanvasSettings();
+}
+
+void PropertiesFrame::showCanvasSettings()
+{
+    const CanvasSettings& canvas = settings_.canvas();
+    parallaxXSlider->SetValue(canvas.cameraX);
+    parallaxYSlider->SetValue(canvas.cameraY);
+    // "Follow mouse cursor" tests nothing either: it stays chosen while the test is off.
+    if (canvas.parallaxTest)
+        parallaxEnableRadio->SetValue(true);
+    else if (parallaxEnableRadio->GetValue())
+        parallaxDisableRadio->SetValue(true);
+    wxRadioButton* const nonCollidable[] = {hideNonCollidableNeverRadio, hideNonCollidableCurrentRadio,
+                                            hideNonCollidableAlwaysRadio};
+    nonCollidable[std::clamp(canvas.hideNonCollidable, 0, 2)]->SetValue(true);
+    wxRadioButton* const layers[] = {hideLayersAboveRadio, hideLayersExceptRadio, hideLayersManualRadio};
+    layers[std::clamp(canvas.hideLayers, 0, 2)]->SetValue(true);
+    alignToGridCheck->SetValue(canvas.alignToGrid);
 }
 
 void PropertiesFrame::documentChanged(const DocumentChange& change)
@@ -282,12 +304,19 @@ void PropertiesFrame::OnScreenSpin(wxSpinEvent& event)
 
 void PropertiesFrame::OnParallaxScroll(wxScrollEvent& event)
 {
+    CanvasSettings canvas = settings_.canvas();
+    canvas.cameraX = parallaxXSlider->GetValue();
+    canvas.cameraY = parallaxYSlider->GetValue();
+    settings_.setCanvas(canvas);
     repaintEditor();
     event.Skip();
 }
 
 void PropertiesFrame::OnParallaxRadio(wxCommandEvent& event)
 {
+    CanvasSettings canvas = settings_.canvas();
+    canvas.parallaxTest = parallaxEnableRadio->GetValue();
+    settings_.setCanvas(canvas);
     repaintEditor();
     event.Skip();
 }
@@ -545,6 +574,12 @@ void PropertiesFrame::OnLyrModApplyChanges(wxCommandEvent& event)
 
 void PropertiesFrame::OnLyrVisibilityRadio(wxCommandEvent& event)
 {
+    CanvasSettings canvas = settings_.canvas();
+    canvas.hideNonCollidable = hideNonCollidableCurrentRadio->GetValue()  ? 1
+                               : hideNonCollidableAlwaysRadio->GetValue() ? 2
+                                                                           : 0;
+    canvas.hideLayers = hideLayersAboveRadio->GetValue() ? 0 : hideLayersExceptRadio->GetValue() ? 1 : 2;
+    settings_.setCanvas(canvas);
     repaintEditor();
     event.Skip();
 }

@@ -2,9 +2,9 @@
 #include <optional>
 
 #include "document/DeferredChanges.h"
+#include "document/EditorSettings.h"
 #include "properties/PropertiesFrameGui.h"
 
-class EditorSettings;
 class wxClipboard;
 
 // The properties window: a notebook of tabs that show and edit the document.
@@ -82,6 +82,7 @@ protected:
     void OnSpritePropChanged(wxGridEvent& event) override;
     void OnSpritePropClearValues(wxCommandEvent& event) override;
     void OnSpritePropClearAll(wxCommandEvent& event) override;
+    void OnAlignToGrid(wxCommandEvent& event) override;
     void OnExportSpriteTypesList(wxCommandEvent& event) override;
     void OnImportSpriteTypesList(wxCommandEvent& event) override;
 
@@ -98,6 +99,9 @@ private:
     DeferredChanges changes_{document_, *this, [this](const DocumentChange& change) { documentChanged(change); }};
     // A new document: every page at once, so that nothing of the previous one is written back.
     Document::Subscription replaced_;
+    // The canvas settings changed here or elsewhere: the controls show them.
+    EditorSettings::Subscription canvasShown_;
+    void showCanvasSettings();
 
     void fillScreenPage();
     void fillMapPage();

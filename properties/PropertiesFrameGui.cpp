@@ -637,6 +637,7 @@ void PropertiesFrameGui::connectEvents()
     spritePropGrid->Bind(wxEVT_GRID_CELL_CHANGED, &PropertiesFrameGui::OnSpritePropChanged, this);
     spritePropClearValuesButton->Bind(wxEVT_BUTTON, &PropertiesFrameGui::OnSpritePropClearValues, this);
     spritePropClearAllButton->Bind(wxEVT_BUTTON, &PropertiesFrameGui::OnSpritePropClearAll, this);
+    alignToGridCheck->Bind(wxEVT_CHECKBOX, &PropertiesFrameGui::OnAlignToGrid, this);
     exportSpriteTypesButton->Bind(wxEVT_BUTTON, &PropertiesFrameGui::OnExportSpriteTypesList, this);
     importSpriteTypesButton->Bind(wxEVT_BUTTON, &PropertiesFrameGui::OnImportSpriteTypesList, this);
 

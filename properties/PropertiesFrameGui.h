@@ -210,6 +210,7 @@ protected:
     virtual void OnSpritePropChanged(wxGridEvent& event) { event.Skip(); }
     virtual void OnSpritePropClearValues(wxCommandEvent& event) { event.Skip(); }
     virtual void OnSpritePropClearAll(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnAlignToGrid(wxCommandEvent& event) { event.Skip(); }
     virtual void OnExportSpriteTypesList(wxCommandEvent& event) { event.Skip(); }
     virtual void OnImportSpriteTypesList(wxCommandEvent& event) { event.Skip(); }
 

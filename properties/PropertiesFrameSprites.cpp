@@ -118,6 +118,14 @@ void PropertiesFrame::OnSpritePropClearAll(wxCommandEvent& event)
     event.Skip();
 }
 
+void PropertiesFrame::OnAlignToGrid(wxCommandEvent& event)
+{
+    CanvasSettings canvas = settings_.canvas();
+    canvas.alignToGrid = alignToGridCheck->GetValue();
+    settings_.setCanvas(canvas);
+    event.Skip();
+}
+
 void PropertiesFrame::OnExportSpriteTypesList(wxCommandEvent& event)
 {
     event.Skip();

@@ -173,10 +173,31 @@ TEST_F(PropertiesLayoutTest, CanvasSettingsFollowTheControls)
         EXPECT_EQ(frame().parallaxYSlider->IsEnabled(), c.testOn) << c.radio->GetLabel();
     }
 
-    app().destroyWindows();
-    processEvents();
-    s = currentCanvasSettings();  // no window: the defaults
-    EXPECT_EQ(s.hideLayers, 2);
-    EXPECT_EQ(s.cameraX, 0);
     restart();
+    EXPECT_EQ(currentCanvasSettings(), CanvasSettings()) << "a fresh start has the defaults";
+}
+
+TEST_F(PropertiesLayoutTest, CanvasSettingsChangedElsewhereShowInTheControls)
+{
+    choose(frame().parallaxFollowRadio);
+    CanvasSettings s;
+    s.cameraX = 40;
+    s.cameraY = 60;
+    s.hideNonCollidable = 1;
+    s.hideLayers = 0;
+    s.alignToGrid = true;
+    editorSettings().setCanvas(s);
+    EXPECT_EQ(frame().parallaxXSlider->GetValue(), 40);
+    EXPECT_EQ(frame().parallaxYSlider->GetValue(), 60);
+    EXPECT_TRUE(frame().parallaxFollowRadio->GetValue()) << "the test is off either way";
+    EXPECT_TRUE(frame().hideNonCollidableCurrentRadio->GetValue());
+    EXPECT_TRUE(frame().hideLayersAboveRadio->GetValue());
+    EXPECT_TRUE(frame().alignToGridCheck->GetValue());
+
+    s.parallaxTest = true;
+    editorSettings().setCanvas(s);
+    EXPECT_TRUE(frame().parallaxEnableRadio->GetValue());
+    s.parallaxTest = false;
+    editorSettings().setCanvas(s);
+    EXPECT_TRUE(frame().parallaxDisableRadio->GetValue());
 }
