@@ -1,5 +1,4 @@
 #include "PropertiesTest.h"
-#include "properties/CanvasSettings.h"
 
 using PropertiesLayoutTest = PropertiesTest;
 
@@ -134,7 +133,7 @@ TEST_F(PropertiesLayoutTest, PickersKeepPathsThatDoNotExist)
 
 TEST_F(PropertiesLayoutTest, CanvasSettingsFollowTheControls)
 {
-    CanvasSettings s = currentCanvasSettings();
+    CanvasSettings s = editorSettings().canvas();
     EXPECT_FALSE(s.parallaxTest);
     EXPECT_EQ(s.cameraX, 0);
     EXPECT_EQ(s.hideNonCollidable, 0);
@@ -146,7 +145,7 @@ TEST_F(PropertiesLayoutTest, CanvasSettingsFollowTheControls)
     choose(visibilityTab().hideNonCollidableAlwaysRadio);
     choose(visibilityTab().hideLayersExceptRadio);
     check(spritesTab().alignToGridCheck, true);
-    s = currentCanvasSettings();
+    s = editorSettings().canvas();
     EXPECT_EQ(s.cameraX, 30);
     EXPECT_EQ(s.cameraY, 70);
     EXPECT_EQ(s.hideNonCollidable, 2);
@@ -154,7 +153,7 @@ TEST_F(PropertiesLayoutTest, CanvasSettingsFollowTheControls)
     EXPECT_TRUE(s.alignToGrid);
     choose(visibilityTab().hideNonCollidableCurrentRadio);
     choose(visibilityTab().hideLayersAboveRadio);
-    s = currentCanvasSettings();
+    s = editorSettings().canvas();
     EXPECT_EQ(s.hideNonCollidable, 1);
     EXPECT_EQ(s.hideLayers, 0);
 
@@ -167,13 +166,13 @@ TEST_F(PropertiesLayoutTest, CanvasSettingsFollowTheControls)
                           Case{screenTab().parallaxDisableRadio, false}}) {
         choose(c.radio);
         updateUI();
-        EXPECT_EQ(currentCanvasSettings().parallaxTest, c.testOn) << c.radio->GetLabel();
+        EXPECT_EQ(editorSettings().canvas().parallaxTest, c.testOn) << c.radio->GetLabel();
         EXPECT_EQ(screenTab().parallaxXSlider->IsEnabled(), c.testOn) << c.radio->GetLabel();
         EXPECT_EQ(screenTab().parallaxYSlider->IsEnabled(), c.testOn) << c.radio->GetLabel();
     }
 
     restart();
-    EXPECT_EQ(currentCanvasSettings(), CanvasSettings()) << "a fresh start has the defaults";
+    EXPECT_EQ(editorSettings().canvas(), CanvasSettings()) << "a fresh start has the defaults";
 }
 
 TEST_F(PropertiesLayoutTest, CanvasSettingsChangedElsewhereShowInTheControls)

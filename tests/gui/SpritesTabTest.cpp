@@ -5,7 +5,6 @@
 #include "PropertiesTest.h"
 #include "SendEvents.h"
 #include "persistence/YarbMapFile.h"
-#include "properties/CanvasSettings.h"
 #include "sprites/SpriteTypeDialog.h"
 
 namespace {
@@ -272,9 +271,9 @@ TEST_F(SpritesTabTest, ClearValuesKeepsTheNamesAndClearAllEmptiesTheGrid)
 TEST_F(SpritesTabTest, AlignToGridIsReadByTheCanvasAndTheTwoDisabledButtonsDoNothing)
 {
     EXPECT_FALSE(spritesTab().alignToGridCheck->GetValue());
-    EXPECT_FALSE(currentCanvasSettings().alignToGrid);
+    EXPECT_FALSE(editorSettings().canvas().alignToGrid);
     check(spritesTab().alignToGridCheck, true);
-    EXPECT_TRUE(currentCanvasSettings().alignToGrid);
+    EXPECT_TRUE(editorSettings().canvas().alignToGrid);
 
     SpriteType* coin = addType(L"Coin");
     Layer* a = addLayer(L"a");
