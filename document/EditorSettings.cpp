@@ -19,10 +19,18 @@ void EditorSettings::setTileMode(TileMode mode)
     notify(SettingsChange::tileMode);
 }
 
+void EditorSettings::setCanvas(const CanvasSettings& canvas)
+{
+    if (canvas == canvas_) return;
+    canvas_ = canvas;
+    notify(SettingsChange::canvas);
+}
+
 void EditorSettings::reset()
 {
     tool_ = toolPencil;
     tileMode_ = tilesSimple;
+    canvas_ = CanvasSettings();
     editorZoom = 1.0f;
     paletteZoom = 1.0f;
     random.seed(static_cast<std::mt19937::result_type>(

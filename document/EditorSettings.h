@@ -11,13 +11,33 @@ struct SettingsChange {
     enum Kind : unsigned {
         tool = 1u << 0,
         tileMode = 1u << 1,
+        canvas = 1u << 2,
     };
     unsigned kinds = 0;
     bool has(unsigned kind) const { return (kinds & kind) != 0; }
 };
 
-// How the user edits, as opposed to what: the tool, what the tiles tools paint with, the zooms and
-// the values a new sprite gets. None of it is saved in the map or undone; the windows read it
+// How the editor canvas shows the map and places new sprites, read at every paint and mouse event.
+struct CanvasSettings {
+    // The map as the player sees it with the camera at (cameraX, cameraY), each layer moved by its
+    // scroll factor.
+    bool parallaxTest = false;
+    int cameraX = 0, cameraY = 0;
+    int hideNonCollidable = 0; /*0 Never, 1 Current layer, 2 Always*/
+    int hideLayers = 2;        /*0 All above current, 1 All except current, 2 Only manually*/
+    bool alignToGrid = false;
+
+    bool operator==(const CanvasSettings& other) const
+    {
+        return parallaxTest == other.parallaxTest && cameraX == other.cameraX && cameraY == other.cameraY &&
+               hideNonCollidable == other.hideNonCollidable && hideLayers == other.hideLayers &&
+               alignToGrid == other.alignToGrid;
+    }
+    bool operator!=(const CanvasSettings& other) const { return !(*this == other); }
+};
+
+// How the user edits, as opposed to what: the tool, what the tiles tools paint with, how the canvas
+// shows the map, the zooms and the values a new sprite gets. None of it is saved in the map or undone; the windows read it
 // from here and hear of its changes as listeners.
 class EditorSettings {
 public:
@@ -38,6 +58,9 @@ public:
     void setTool(Tool tool);
     TileMode tileMode() const { return tileMode_; }
     void setTileMode(TileMode mode);
+    const CanvasSettings& canvas() const { return canvas_; }
+    // Listeners hear of a change only.
+    void setCanvas(const CanvasSettings& canvas);
 
     float editorZoom = 1.0f;
     float paletteZoom = 1.0f;
@@ -48,8 +71,8 @@ public:
     // The package of the Flixel classes the generated ActionScript imports.
     std::wstring flixelPackage = L"com.adamatomic.flixel";
 
-    // The settings of a fresh start: pencil, simple tiles, zooms at 100%, a new seed, no sprite
-    // properties. Listeners hear nothing.
+    // The settings of a fresh start: pencil, simple tiles, the canvas's defaults, zooms at 100%, a
+    // new seed, no sprite properties. Listeners hear nothing.
     void reset();
 
     [[nodiscard]] Subscription subscribe(Listeners::Listener listener);
@@ -59,5 +82,6 @@ private:
 
     Tool tool_ = toolPencil;
     TileMode tileMode_ = tilesSimple;
+    CanvasSettings canvas_;
     Listeners listeners_;
 };

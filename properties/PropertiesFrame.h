@@ -1,118 +1,72 @@
 #pragma once
-#include <optional>
+#include <wx/frame.h>
+#include <wx/listbook.h>
 
 #include "document/DeferredChanges.h"
-#include "properties/PropertiesFrameGui.h"
 
+class CustomPage;
 class EditorSettings;
-class wxClipboard;
+class ImportExportPage;
+class LayerModificationsPage;
+class LayerOptionsPage;
+class LayersPage;
+class LayerVisibilityPage;
+class MapPage;
+class ScreenPage;
+class SpritesPage;
 
-// The properties window: a notebook of tabs that show and edit the document.
-class PropertiesFrame : public PropertiesFrameGui {
+// The properties window: a notebook of pages that show and edit the document and the canvas
+// settings. The window hands the document's changes to the pages that show them.
+class PropertiesFrame : public wxFrame {
 public:
+    // Identifiers of the notebook pages that show the document.
+    enum {
+        ID_PAGE_SCREEN = 1000,
+        ID_PAGE_MAP = 1001,
+        ID_PAGE_LAYERS = 1002,
+        ID_PAGE_LAYER_OPTIONS = 1003,
+        ID_PAGE_IMPORT_EXPORT = 1004,
+        ID_PAGE_SPRITES = 1005,
+        ID_PAGE_CUSTOM = 1006,
+    };
+
     PropertiesFrame(wxWindow* parent, Document& document, EditorSettings& settings);
     ~PropertiesFrame() override;
 
-    // Fills one page from the document; an identifier without a page does nothing.
-    void refreshPage(int pageId);
+    // Makes the notebook as wide as its widest page needs, so that no page scrolls sideways;
+    // a page taller than the window scrolls vertically.
+    void fitPages();
+
     // Every page but the sprites and custom pages, then the current layer and the layers.
     void refreshAll();
     // The layers page and the bounds.
     void refreshLayers();
-    // The current layer in the layer list.
-    void refreshCurrentLayer();
 
-    // The suggested layer width (or height) in tiles for parallax scrolling of the current
-    // layer against the main layer; none without both, when they are the same layer, or when
-    // either tileset has no tiles.
-    std::optional<int> parallaxSuggestion(bool horizontal) const;
-
-    // The sprite type list of the "Sprites" page from the document, the selected sprite type
-    // selected without a selection event.
-    void rebuildSpriteTypeList();
-    // Tests put a clipboard that refuses to open here; null means the system clipboard.
-    void setClipboard(wxClipboard* clipboard) { clipboard_ = clipboard; }
-
-protected:
-    void OnClose(wxCloseEvent& event) override;
-    void OnPageChanged(wxBookCtrlEvent& event) override;
-
-    void OnScreenSpin(wxSpinEvent& event) override;
-    void OnParallaxScroll(wxScrollEvent& event) override;
-    void OnParallaxRadio(wxCommandEvent& event) override;
-    void OnParallaxSliderUpdateUI(wxUpdateUIEvent& event) override;
-
-    void OnMapApplyChanges(wxCommandEvent& event) override;
-    void OnMapBoundsUpdateUI(wxUpdateUIEvent& event) override;
-
-    void OnLyrSelected(wxListEvent& event) override;
-    void OnLyrToggleHide(wxCommandEvent& event) override;
-    void OnLyrHideRest(wxCommandEvent& event) override;
-    void OnLyrShowAll(wxCommandEvent& event) override;
-    // "Show all" needs a layer; it stays enabled while none is hidden, so the tab order holds.
-    void OnLyrShowAllUpdateUI(wxUpdateUIEvent& event) override;
-    void OnLyrAdd(wxCommandEvent& event) override;
-    void OnLyrRemove(wxCommandEvent& event) override;
-    void OnLyrMoveUp(wxCommandEvent& event) override;
-    void OnLyrMoveDown(wxCommandEvent& event) override;
-    void OnLyrCommandUpdateUI(wxUpdateUIEvent& event) override;
-
-    void OnLyrOptApplyChanges(wxCommandEvent& event) override;
-    void OnLyrOptSuggestionUpdateUI(wxUpdateUIEvent& event) override;
-    void OnLyrModApplyChanges(wxCommandEvent& event) override;
-    void OnLyrVisibilityRadio(wxCommandEvent& event) override;
-
-    // PropertiesFrameExport.cpp
-    void OnExportDirChanged(wxFileDirPickerEvent& event) override;
-    void OnPackageChanged(wxCommandEvent& event) override;
-    void OnUseBaseClass(wxCommandEvent& event) override;
-    void OnMapExportAll(wxCommandEvent& event) override;
-    void OnMapExportCSV(wxCommandEvent& event) override;
-    void OnGenerateLayerCode(wxCommandEvent& event) override;
-    void OnImportCSV(wxCommandEvent& event) override;
-    void OnImportCSVAsNew(wxCommandEvent& event) override;
-    void OnExportCSV(wxCommandEvent& event) override;
-    void OnCurrentLayerCsvUpdateUI(wxUpdateUIEvent& event) override;
-
-    // PropertiesFrameSprites.cpp
-    void OnSpriteTypeSelected(wxListEvent& event) override;
-    void OnSpriteTypeAdd(wxCommandEvent& event) override;
-    void OnSpriteTypeModify(wxCommandEvent& event) override;
-    void OnSpriteTypeRemove(wxCommandEvent& event) override;
-    void OnSpritePropChanged(wxGridEvent& event) override;
-    void OnSpritePropClearValues(wxCommandEvent& event) override;
-    void OnSpritePropClearAll(wxCommandEvent& event) override;
-    void OnExportSpriteTypesList(wxCommandEvent& event) override;
-    void OnImportSpriteTypesList(wxCommandEvent& event) override;
-
-    // PropertiesFrameCustom.cpp
-    void OnCustomValueChanged(wxGridEvent& event) override;
-    void OnCustomValuesKillFocus(wxFocusEvent& event) override;
-    void OnCustomCodeKillFocus(wxFocusEvent& event) override;
+    // The pages, their titles listed down the left side one per row: every page is one click
+    // away at any width.
+    wxListbook* notebook;
+    ScreenPage* screenPage;
+    MapPage* mapPage;
+    LayersPage* layersPage;
+    LayerOptionsPage* layerOptionsPage;
+    LayerModificationsPage* layerModificationsPage;
+    LayerVisibilityPage* layerVisibilityPage;
+    ImportExportPage* importExportPage;
+    SpritesPage* spritesPage;
+    CustomPage* customPage;
 
 private:
+    void addPages(EditorSettings& settings);
+    void refitPagesLater();
+    bool refitPending_ = false;
+
+    void OnClose(wxCloseEvent& event);
+    void OnPageChanged(wxBookCtrlEvent& event);
+
     Document& document_;
-    EditorSettings& settings_;
     // Refills the pages that show what changed, once per event.
     void documentChanged(const DocumentChange& change);
     DeferredChanges changes_{document_, *this, [this](const DocumentChange& change) { documentChanged(change); }};
     // A new document: every page at once, so that nothing of the previous one is written back.
     Document::Subscription replaced_;
-
-    void fillScreenPage();
-    void fillMapPage();
-    void fillLayersPage();
-    void fillLayerOptionsPage();
-    void fillImportExportPage();
-    void fillSpritesPage();
-    void fillCustomPage();
-    // Bold row for the current layer, normal rows for the others; the "Hide" toggle follows it.
-    void presentCurrentLayer();
-    // Shows the collected warnings and asks whether to go on (No is the default).
-    bool confirmWarnings(const wxString& warnings);
-    static void repaintEditor();
-    void storeCustomCode();
-    wxClipboard& clipboard();
-
-    wxClipboard* clipboard_ = nullptr;
 };

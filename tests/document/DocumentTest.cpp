@@ -207,3 +207,22 @@ TEST(EditorSettings, ListenersHearEveryChoiceOfToolOrTileModeWhileSubscribed)
     EXPECT_EQ(settings.tool(), EditorSettings::toolPencil);
     EXPECT_EQ(settings.tileMode(), EditorSettings::tilesSimple);
 }
+
+TEST(EditorSettings, CanvasSettingsAreHeardWhenTheyChangeAndAFreshStartHasTheDefaults)
+{
+    EditorSettings settings;
+    std::vector<unsigned> heard;
+    EditorSettings::Subscription s = settings.subscribe([&](const SettingsChange& c) { heard.push_back(c.kinds); });
+    CanvasSettings canvas;
+    canvas.parallaxTest = true;
+    canvas.cameraX = 30;
+    canvas.hideLayers = 0;
+    settings.setCanvas(canvas);
+    settings.setCanvas(canvas);  // the same again: nothing to show anew
+    EXPECT_EQ(heard, (std::vector<unsigned>{SettingsChange::canvas}));
+    EXPECT_EQ(settings.canvas(), canvas);
+
+    settings.reset();
+    EXPECT_EQ(settings.canvas(), CanvasSettings());
+    EXPECT_EQ(heard.size(), 1u);
+}

@@ -15,7 +15,7 @@ protected:
         PropertiesTest::SetUp();
         showPage(customPage);
     }
-    wxGrid* grid() { return frame().customValuesGrid; }
+    wxGrid* grid() { return customTab().customValuesGrid; }
 };
 
 }  // namespace
@@ -64,31 +64,31 @@ TEST_F(CustomTabTest, PageShowsTheValuesOnTwoMoreRowsThanEntriesAndAtLeastTen)
 
 TEST_F(CustomTabTest, CodeIsStoredWhenTheCodeOrTheGridLosesTheFocus)
 {
-    send::type(frame().customCodeText, "return param * 2;");
+    send::type(customTab().customCodeText, "return param * 2;");
     EXPECT_TRUE(doc().customCode.empty());  // not while the caret is in it
     send::killFocus(grid()->GetGridWindow());
     EXPECT_EQ(doc().customCode, L"return param * 2;");
 
-    send::type(frame().customCodeText, "trace(param);\nreturn null;");
-    send::killFocus(frame().customCodeText);
+    send::type(customTab().customCodeText, "trace(param);\nreturn null;");
+    send::killFocus(customTab().customCodeText);
     EXPECT_EQ(doc().customCode, L"trace(param);\nreturn null;");
 
     showPage(0);
-    frame().customCodeText->ChangeValue("");
+    customTab().customCodeText->ChangeValue("");
     showPage(customPage);
-    EXPECT_EQ(frame().customCodeText->GetValue(), "trace(param);\nreturn null;");
+    EXPECT_EQ(customTab().customCodeText->GetValue(), "trace(param);\nreturn null;");
 }
 
 TEST_F(CustomTabTest, ANewDocumentIsNotOverwrittenWithThePreviousOnesValues)
 {
     editCell(grid(), 0, 0, "Music");
-    send::type(frame().customCodeText, "old code");
-    send::killFocus(frame().customCodeText);
+    send::type(customTab().customCodeText, "old code");
+    send::killFocus(customTab().customCodeText);
 
     app().newMap();
-    EXPECT_EQ(frame().customCodeText->GetValue(), "");
+    EXPECT_EQ(customTab().customCodeText->GetValue(), "");
     EXPECT_EQ(grid()->GetCellValue(0, 0), "");
-    send::killFocus(frame().customCodeText);
+    send::killFocus(customTab().customCodeText);
     editCell(grid(), 1, 0, "Speed");
     EXPECT_TRUE(doc().customCode.empty());
     EXPECT_EQ(doc().customValues, (Values{{L"Speed", L""}}));
@@ -98,9 +98,9 @@ TEST_F(CustomTabTest, EditsAreStepsAndUndoShowsThePageAgain)
 {
     editCell(grid(), 3, 0, "Music");
     editCell(grid(), 3, 1, "m1");
-    send::type(frame().customCodeText, "return 1;");
-    send::killFocus(frame().customCodeText);
-    send::killFocus(frame().customCodeText);  // nothing new: no step
+    send::type(customTab().customCodeText, "return 1;");
+    send::killFocus(customTab().customCodeText);
+    send::killFocus(customTab().customCodeText);  // nothing new: no step
     processEvents();
     // The window's own edits leave the grid as the user arranged it.
     EXPECT_EQ(grid()->GetCellValue(3, 0), "Music");
@@ -109,7 +109,7 @@ TEST_F(CustomTabTest, EditsAreStepsAndUndoShowsThePageAgain)
 
     undo();
     EXPECT_TRUE(doc().customCode.empty());
-    EXPECT_EQ(frame().customCodeText->GetValue(), "");
+    EXPECT_EQ(customTab().customCodeText->GetValue(), "");
     undo();
     EXPECT_EQ(doc().customValues, (Values{{L"Music", L""}}));
     EXPECT_EQ(grid()->GetCellValue(0, 0), "Music");  // shown again in name order

@@ -27,10 +27,10 @@ TEST_F(DocumentLimitsTest, SizesTheDocumentCannotHoldAreRefusedBeforeAnythingIsA
 
     // Layer options: 8100 x 8200 cells fit alone, not beside the sky's million.
     showPage(3);
-    frame().lyrOptNameText->SetValue("renamed");
-    setSpin(frame().lyrOptWidthSpin, 8100);
-    setSpin(frame().lyrOptHeightSpin, 8200);
-    click(frame().lyrOptApplyButton);
+    optionsTab().lyrOptNameText->SetValue("renamed");
+    setSpin(optionsTab().lyrOptWidthSpin, 8100);
+    setSpin(optionsTab().lyrOptHeightSpin, 8200);
+    click(optionsTab().lyrOptApplyButton);
     EXPECT_EQ(log.warnings(), Rows{tooLarge(L"Layer \"walls\" of 8100 x 8200 cells", 67420000)});
     EXPECT_TRUE(prompter().yesNoQuestions.empty());
     EXPECT_EQ(walls->name, L"walls");
@@ -40,9 +40,9 @@ TEST_F(DocumentLimitsTest, SizesTheDocumentCannotHoldAreRefusedBeforeAnythingIsA
     // The Map tab: a base size no layer could have.
     log.clear();
     showPage(1);
-    setSpin(frame().mapBaseWidthSpin, 10000);
-    setSpin(frame().mapBaseHeightSpin, 10000);
-    click(frame().mapApplyButton);
+    setSpin(mapTab().mapBaseWidthSpin, 10000);
+    setSpin(mapTab().mapBaseHeightSpin, 10000);
+    click(mapTab().mapApplyButton);
     EXPECT_EQ(log.warnings(), Rows{tooLarge(L"A layer of the base size, 10000 x 10000 cells,", 100000000)});
     EXPECT_TRUE(prompter().yesNoQuestions.empty());
     EXPECT_EQ(doc().map.baseWidth, 20);
@@ -53,7 +53,7 @@ TEST_F(DocumentLimitsTest, SizesTheDocumentCannotHoldAreRefusedBeforeAnythingIsA
     doc().map.baseWidth = 8100;
     doc().map.baseHeight = 8200;
     showPage(2);
-    click(frame().lyrAddButton);
+    click(layersTab().lyrAddButton);
     EXPECT_EQ(log.warnings(), Rows{tooLarge(L"Layer \"New layer\" of 8100 x 8200 cells", 67420800)});
     EXPECT_EQ(doc().layerList.size(), 2u);
     EXPECT_EQ(undoableSteps(), 0u);
@@ -72,8 +72,8 @@ TEST_F(DocumentLimitsTest, ACsvImportTheDocumentCannotHoldChangesNothing)
     const std::wstring path = dir.file(L"long.csv");
     writeFileBytes(path, text);
     // Into the current layer its own cells go; beside it they stay.
-    for (const auto& [button, cells] : {std::make_pair(frame().importCsvButton, uint64_t(81000000)),
-                                        std::make_pair(frame().importCsvAsNewButton, uint64_t(81000004))}) {
+    for (const auto& [button, cells] : {std::make_pair(exportTab().importCsvButton, uint64_t(81000000)),
+                                        std::make_pair(exportTab().importCsvAsNewButton, uint64_t(81000004))}) {
         log.clear();
         prompter().answerFile(path);
         click(button);

@@ -318,14 +318,17 @@ TEST_F(CanvasMouseTest, UndoAndRedoRepaintOnlyTheCellsTheyChange)
     canvas().refreshRecord = nullptr;
 }
 
-TEST_F(CanvasMouseTest, TheSettingsComeFromThePropertiesWindowControls)
+TEST_F(CanvasMouseTest, TheSettingsComeFromTheEditorSettings)
 {
     canvas().settingsSource = currentCanvasSettings;
-    properties().parallaxEnableRadio->SetValue(true);
+    CanvasSettings settings;
+    settings.parallaxTest = true;
+    editorSettings().setCanvas(settings);
     leftClick(5, 5);
     EXPECT_EQ(undoableSteps(), 0u);
     EXPECT_EQ(log.warnings().size(), 1u);
-    properties().parallaxDisableRadio->SetValue(true);
+    settings.parallaxTest = false;
+    editorSettings().setCanvas(settings);
     leftClick(5, 5);
     EXPECT_EQ(undoableSteps(), 1u);
 
@@ -333,7 +336,8 @@ TEST_F(CanvasMouseTest, TheSettingsComeFromThePropertiesWindowControls)
     type.image = Picture(10, 10);
     document().setSelectedSpriteType(&type);
     editorSettings().setTool(EditorSettings::toolSprite);
-    properties().alignToGridCheck->SetValue(true);
+    settings.alignToGrid = true;
+    editorSettings().setCanvas(settings);
     leftClick(17, 30);
     ASSERT_EQ(layer->spriteList.sprites.size(), 1u);
     EXPECT_EQ(layer->spriteList.sprites.front().pxX, 19);

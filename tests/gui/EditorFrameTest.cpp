@@ -70,20 +70,20 @@ TEST_F(EditorFrameTest, MenusCarryTheirLabelsShortcutsAndIds)
         {"File", "Open Tiled map…", 0},
         {"File", "Export as Tiled map…", 0},
         {"File", "Quit\tCtrl+Q", wxID_EXIT},
-        {"Edit", "Copy\tCtrl+C", 1007},
-        {"Edit", "Cut\tCtrl+X", 1008},
-        {"Edit", "Paste\tCtrl+V", 1009},
-        {"Edit", "Undo\tCtrl+Z", 1010},
-        {"Edit", "Redo\tCtrl+Shift+Z", 1011},
-        {"Select", "Deselect\tCtrl+D", 1013},
-        {"Select", "Select all\tCtrl+A", 1014},
+        {"Edit", "Copy\tCtrl+C", EditorFrame::ID_COPY},
+        {"Edit", "Cut\tCtrl+X", EditorFrame::ID_CUT},
+        {"Edit", "Paste\tCtrl+V", EditorFrame::ID_PASTE},
+        {"Edit", "Undo\tCtrl+Z", EditorFrame::ID_UNDO},
+        {"Edit", "Redo\tCtrl+Shift+Z", EditorFrame::ID_REDO},
+        {"Select", "Deselect\tCtrl+D", EditorFrame::ID_DESELECT},
+        {"Select", "Select all\tCtrl+A", EditorFrame::ID_SELECT_ALL},
         {"View", "Palette\tCtrl+Shift+P", 0},
         {"View", "Properties\tCtrl+W", 0},
         {"Tools", "Tile pencil tool\tB", 0},
         {"Tools", "Tile bucket tool\tF", 0},
         {"Tools", "Tile selection tool\tS", 0},
         {"Tools", "Sprite add tool\tO", 0},
-        {"Tools", "Associate .yarb files to this program.", 1015},
+        {"Tools", "Associate .yarb files to this program.", EditorFrame::ID_ASSOCIATE},
         {"Help", "User guide\tF1", 0},
         {"Help", "About Yarb", 0},
         {"Feedback/Bugs", "Please post any bugs on the forums or drop me a line. Thanks!", 0},
@@ -148,11 +148,13 @@ TEST_F(EditorFrameTest, IdleUpdateShowsTitleLayerAndEnablesTheCommands)
     EXPECT_EQ(editor().GetTitle(), programTitle);
     EXPECT_EQ(editor().layerName->GetLabel(), "(none)");
     EXPECT_EQ(editor().layerName->GetForegroundColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
-    for (int id : {1007, 1008, 1009, 1013, 1014, 1015}) EXPECT_TRUE(enabled(id)) << id;
-    EXPECT_FALSE(enabled(1010));
-    EXPECT_FALSE(enabled(1011));
-    EXPECT_EQ(label(1010), "Can't undo\tCtrl+Z");
-    EXPECT_EQ(label(1011), "Can't redo\tCtrl+Shift+Z");
+    for (int id : {EditorFrame::ID_COPY, EditorFrame::ID_CUT, EditorFrame::ID_PASTE, EditorFrame::ID_DESELECT,
+                   EditorFrame::ID_SELECT_ALL, EditorFrame::ID_ASSOCIATE})
+        EXPECT_TRUE(enabled(id)) << id;
+    EXPECT_FALSE(enabled(EditorFrame::ID_UNDO));
+    EXPECT_FALSE(enabled(EditorFrame::ID_REDO));
+    EXPECT_EQ(label(EditorFrame::ID_UNDO), "Can't undo\tCtrl+Z");
+    EXPECT_EQ(label(EditorFrame::ID_REDO), "Can't redo\tCtrl+Shift+Z");
 
     Layer& layer = addTestLayer(4, 3);
     layer.name = L"Back ground";
@@ -169,29 +171,29 @@ TEST_F(EditorFrameTest, UndoAndRedoLabelsFollowTheHistory)
     paint(layer, 1, 1, 2);
     updateUI();
     // The labels name the step and keep their shortcuts.
-    EXPECT_EQ(label(1010), "Undo draw tile\tCtrl+Z");
-    EXPECT_TRUE(enabled(1010));
-    EXPECT_EQ(label(1011), "Can't redo\tCtrl+Shift+Z");
-    EXPECT_FALSE(enabled(1011));
+    EXPECT_EQ(label(EditorFrame::ID_UNDO), "Undo draw tile\tCtrl+Z");
+    EXPECT_TRUE(enabled(EditorFrame::ID_UNDO));
+    EXPECT_EQ(label(EditorFrame::ID_REDO), "Can't redo\tCtrl+Shift+Z");
+    EXPECT_FALSE(enabled(EditorFrame::ID_REDO));
 
     document().history().addAction(std::make_unique<FloodFillStep>(&layer, 0, 0, tileCell(3), doc().uidCounter));
-    sendMenu(editor(), 1010);
+    sendMenu(editor(), EditorFrame::ID_UNDO);
     updateUI();
     EXPECT_EQ(layer.matrix.at(0, 0).tile, 0u);
-    EXPECT_EQ(label(1010), "Undo draw tile\tCtrl+Z");
-    EXPECT_EQ(label(1011), "Redo bucket\tCtrl+Shift+Z");
-    EXPECT_TRUE(enabled(1011));
+    EXPECT_EQ(label(EditorFrame::ID_UNDO), "Undo draw tile\tCtrl+Z");
+    EXPECT_EQ(label(EditorFrame::ID_REDO), "Redo bucket\tCtrl+Shift+Z");
+    EXPECT_TRUE(enabled(EditorFrame::ID_REDO));
 
-    sendMenu(editor(), 1011);
+    sendMenu(editor(), EditorFrame::ID_REDO);
     EXPECT_EQ(layer.matrix.at(0, 0).tile, 3u);
-    sendMenu(editor(), 1010);
-    sendMenu(editor(), 1010);
-    sendMenu(editor(), 1011);
+    sendMenu(editor(), EditorFrame::ID_UNDO);
+    sendMenu(editor(), EditorFrame::ID_UNDO);
+    sendMenu(editor(), EditorFrame::ID_REDO);
     updateUI();
     EXPECT_EQ(layer.matrix.at(1, 1).tile, 2u);
     EXPECT_EQ(layer.matrix.at(0, 0).tile, 0u);
-    EXPECT_EQ(label(1010), "Undo draw tile\tCtrl+Z");
-    EXPECT_EQ(label(1011), "Redo bucket\tCtrl+Shift+Z");
+    EXPECT_EQ(label(EditorFrame::ID_UNDO), "Undo draw tile\tCtrl+Z");
+    EXPECT_EQ(label(EditorFrame::ID_REDO), "Redo bucket\tCtrl+Shift+Z");
 }
 
 TEST_F(EditorFrameTest, ClipboardAndSelectionCommandsAreAlwaysThereAndSayWhenNothingIsSelected)
@@ -200,14 +202,16 @@ TEST_F(EditorFrameTest, ClipboardAndSelectionCommandsAreAlwaysThereAndSayWhenNot
     paint(layer, 2, 1, 3);
     const std::vector<TileInfo> cells = layer.matrix.array;
     // Copy and Cut with nothing selected say so and change nothing (the clipboard: ClipboardTest).
-    for (int id : {1007, 1008}) sendMenu(editor(), id);
+    for (int id : {EditorFrame::ID_COPY, EditorFrame::ID_CUT}) sendMenu(editor(), id);
     EXPECT_EQ(log.warnings(), (std::vector<std::wstring>{L"Nothing is selected to copy.", L"Nothing is selected to copy."}));
-    for (int id : {1014, 1013}) sendMenu(editor(), id);
+    for (int id : {EditorFrame::ID_SELECT_ALL, EditorFrame::ID_DESELECT}) sendMenu(editor(), id);
     updateUI();
     EXPECT_EQ(layer.matrix.array, cells);
     EXPECT_EQ(document().history().undoLabel(), "Undo draw tile");
     EXPECT_EQ(document().currentLayer(), &layer);
-    for (int id : {1007, 1008, 1009, 1013, 1014}) EXPECT_TRUE(enabled(id)) << id;
+    for (int id : {EditorFrame::ID_COPY, EditorFrame::ID_CUT, EditorFrame::ID_PASTE, EditorFrame::ID_DESELECT,
+                   EditorFrame::ID_SELECT_ALL})
+        EXPECT_TRUE(enabled(id)) << id;
 }
 
 TEST_F(EditorFrameTest, NewMapWithoutChangesAsksNothing)
@@ -248,7 +252,7 @@ TEST_F(EditorFrameTest, NewMapStartsFromScratch)
     EXPECT_EQ(editor().GetTitle(), programTitle);
     EXPECT_EQ(editor().layerName->GetLabel(), "(none)");
     EXPECT_EQ(editor().layerName->GetForegroundColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
-    EXPECT_EQ(label(1010), "Can't undo\tCtrl+Z");
+    EXPECT_EQ(label(EditorFrame::ID_UNDO), "Can't undo\tCtrl+Z");
 }
 
 TEST_F(EditorFrameTest, CancelledFileDialogsChangeNothing)

@@ -49,7 +49,7 @@ const wxString successMessage =
 
 class FileAssociationTest : public GuiTest {
 protected:
-    void associate() { sendMenu(editor(), 1015); }
+    void associate() { sendMenu(editor(), EditorFrame::ID_ASSOCIATE); }
     std::string read(const std::wstring& relative) { return readFileBytes(tempDir().path() + relative); }
 };
 

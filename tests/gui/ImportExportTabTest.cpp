@@ -79,26 +79,26 @@ TEST_F(ImportExportTabTest, PageShowsTheSettingsAndStoresEveryChange)
     doc().importExport.useBaseClass = false;
     showPage(0);
     showPage(importExportPage);
-    EXPECT_EQ(frame().csvDirPicker->GetPath(), csv);
-    EXPECT_EQ(frame().as3DirPicker->GetPath(), later);  // a folder to be made later is shown and kept
-    EXPECT_EQ(frame().packageText->GetValue(), "game.maps");
-    EXPECT_FALSE(frame().useBaseClassCheck->GetValue());
-    EXPECT_EQ(frame().baseClassNameText->GetValue(), "MapBase");
+    EXPECT_EQ(exportTab().csvDirPicker->GetPath(), csv);
+    EXPECT_EQ(exportTab().as3DirPicker->GetPath(), later);  // a folder to be made later is shown and kept
+    EXPECT_EQ(exportTab().packageText->GetValue(), "game.maps");
+    EXPECT_FALSE(exportTab().useBaseClassCheck->GetValue());
+    EXPECT_EQ(exportTab().baseClassNameText->GetValue(), "MapBase");
 
     // Choosing the AS3 folder stores the CSV folder shown as well.
     doc().importExport.csvDirPath.set(dir.file(L"elsewhere"));
-    send::type(frame().as3DirPicker->GetTextCtrl(), as3);
+    send::type(exportTab().as3DirPicker->GetTextCtrl(), as3);
     EXPECT_EQ(doc().importExport.as3DirPath.path, as3);
     EXPECT_EQ(doc().importExport.csvDirPath.path, csv);
-    send::type(frame().csvDirPicker->GetTextCtrl(), dir.file(L"typed"));
+    send::type(exportTab().csvDirPicker->GetTextCtrl(), dir.file(L"typed"));
     EXPECT_EQ(doc().importExport.csvDirPath.path, dir.file(L"typed"));
-    send::type(frame().csvDirPicker->GetTextCtrl(), csv);
+    send::type(exportTab().csvDirPicker->GetTextCtrl(), csv);
     EXPECT_EQ(doc().importExport.csvDirPath.path, csv);
     EXPECT_EQ(doc().importExport.as3DirPath.path, as3);
 
-    send::type(frame().packageText, "com.game");
+    send::type(exportTab().packageText, "com.game");
     EXPECT_EQ(doc().importExport.package, L"com.game");
-    check(frame().useBaseClassCheck, true);
+    check(exportTab().useBaseClassCheck, true);
     EXPECT_TRUE(doc().importExport.useBaseClass);
     EXPECT_TRUE(log.records.empty());
 }
@@ -109,12 +109,12 @@ TEST_F(ImportExportTabTest, ExportAllChecksBothFoldersBeforeWritingAnything)
     const std::wstring as3 = folder(L"as3"), missing = dir.file(L"missing");
     const std::wstring csvWarning = L"You must select a VALID output directory to generate the CSV tilemaps and code.\n\"";
     const std::wstring as3Warning = L"You must select a VALID output directory to generate the AS3 code.\n\"";
-    click(frame().exportAllButton);
+    click(exportTab().exportAllButton);
     EXPECT_EQ(log.warnings(), (std::vector<std::wstring>{csvWarning + L"\" is not valid", as3Warning + L"\" is not valid"}));
 
     log.clear();
     setFolders(missing, as3);
-    click(frame().exportAllButton);
+    click(exportTab().exportAllButton);
     EXPECT_EQ(log.warnings(), std::vector<std::wstring>{csvWarning + missing + L"\" is not valid"});
     EXPECT_TRUE(filesIn(as3).empty());
 }
@@ -124,14 +124,14 @@ TEST_F(ImportExportTabTest, ExportAllWritesTheClassesAndTheCsvFilesUnderFixedNam
     levelOne();
     const std::wstring csv = folder(L"csv"), as3 = folder(L"as3");
     setFolders(csv, as3);
-    frame().csvFilenameFormatText->ChangeValue("Other_%LAYER%");  // never read
-    check(frame().useBaseClassCheck, false);
-    click(frame().exportAllButton);
+    exportTab().csvFilenameFormatText->ChangeValue("Other_%LAYER%");  // never read
+    check(exportTab().useBaseClassCheck, false);
+    click(exportTab().exportAllButton);
     EXPECT_EQ(filesIn(as3), std::vector<std::wstring>{L"MapLevelOne.as"});
     EXPECT_EQ(filesIn(csv), (std::vector<std::wstring>{L"MapCSV_LevelOne_Back.txt", L"MapCSV_LevelOne_Front.txt"}));
 
-    check(frame().useBaseClassCheck, true);
-    click(frame().exportAllButton);
+    check(exportTab().useBaseClassCheck, true);
+    click(exportTab().exportAllButton);
     EXPECT_EQ(filesIn(as3), (std::vector<std::wstring>{L"MapBase.as", L"MapLevelOne.as"}));
     EXPECT_TRUE(log.records.empty());
     EXPECT_EQ(log.statuses, (std::vector<std::wstring>{
@@ -196,7 +196,7 @@ TEST_F(ImportExportTabTest, ExportAllChecksEveryNameBeforeWritingAnyFile)
         c.change();
         const auto before = tree(dir.path());
         log.clear();
-        click(frame().exportAllButton);
+        click(exportTab().exportAllButton);
         EXPECT_EQ(log.warnings(),
                   std::vector<std::wstring>{L"Nothing was exported. Rename these and export again:\n" + c.lines});
         EXPECT_TRUE(log.statuses.empty());
@@ -211,7 +211,7 @@ TEST_F(ImportExportTabTest, ExportAllChecksEveryNameBeforeWritingAnyFile)
     doc().importExport.package = L"levels";
     auto expected = tree(dir.path());
     log.clear();
-    click(frame().exportAllButton);
+    click(exportTab().exportAllButton);
     EXPECT_TRUE(log.records.empty());
     EXPECT_EQ(log.statuses,
               std::vector<std::wstring>{L"Exported 2 CSV files and 2 classes to " + csv + L" and " + home});
@@ -231,8 +231,8 @@ TEST_F(ImportExportTabTest, ExportAllWithoutLayersWarnsOncePerClass)
     for (const bool base : {false, true}) {
         SCOPED_TRACE(base);
         log.clear();
-        check(frame().useBaseClassCheck, base);
-        click(frame().exportAllButton);
+        check(exportTab().useBaseClassCheck, base);
+        click(exportTab().exportAllButton);
         EXPECT_EQ(log.warnings(), std::vector<std::wstring>(base ? 2 : 1, L"There are no layers to export."));
         EXPECT_TRUE(filesIn(dir.file(L"csv")).empty());
     }
@@ -243,12 +243,12 @@ TEST_F(ImportExportTabTest, ExportOfTheCsvFilesOnly)
     levelOne();
     const std::wstring csv = dir.file(L"csv");
     setFolders(csv, std::wstring());
-    click(frame().exportCsvButton);
+    click(exportTab().exportCsvButton);
     EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"You must select a VALID output directory to generate the "
                                                         L"CSV tilemaps/code.\n\"" + csv + L"\" is not valid"});
     log.clear();
     folder(L"csv");
-    click(frame().exportCsvButton);
+    click(exportTab().exportCsvButton);
     EXPECT_EQ(filesIn(csv), (std::vector<std::wstring>{L"MapCSV_LevelOne_Back.txt", L"MapCSV_LevelOne_Front.txt"}));
     EXPECT_EQ(readFileBytes(csv + L"/MapCSV_LevelOne_Back.txt"), "0,0,0\r\n0,0,0\r\n");
     EXPECT_TRUE(log.records.empty());
@@ -260,7 +260,7 @@ TEST_F(ImportExportTabTest, ExportOfTheCsvFilesOnly)
     restart();
     const std::wstring empty = folder(L"empty");
     setFolders(empty, std::wstring());
-    click(frame().exportCsvButton);
+    click(exportTab().exportCsvButton);
     EXPECT_TRUE(filesIn(empty).empty());
     EXPECT_TRUE(log.records.empty());
     EXPECT_TRUE(log.statuses.empty());
@@ -269,7 +269,7 @@ TEST_F(ImportExportTabTest, ExportOfTheCsvFilesOnly)
 TEST_F(ImportExportTabTest, ImportAsANewLayerNamesItAfterTheFile)
 {
     const std::wstring tiles = csvFile(L"tiles.csv", "1,2,3\r\n0,1,3\r\n");
-    click(frame().importCsvAsNewButton);
+    click(exportTab().importCsvAsNewButton);
     EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"You need to set the base tileset path on\nthe Map tab before "
                                                         L"trying to import a layer, sorry!"});
     EXPECT_TRUE(prompter().fileQuestions.empty());
@@ -279,11 +279,11 @@ TEST_F(ImportExportTabTest, ImportAsANewLayerNamesItAfterTheFile)
     Layer* top = addLayer(L"top");
     refreshWith(top);
     prompter().cancelFile();
-    click(frame().importCsvAsNewButton);
+    click(exportTab().importCsvAsNewButton);
     EXPECT_EQ(doc().layerList.size(), 1u);
 
     prompter().answerFile(tiles);
-    click(frame().importCsvAsNewButton);
+    click(exportTab().importCsvAsNewButton);
     ASSERT_EQ(prompter().fileQuestions.size(), 2u);
     const Prompter::FileRequest& request = prompter().fileQuestions.back().request;
     EXPECT_EQ(request.message, "Select import file");
@@ -310,14 +310,14 @@ TEST_F(ImportExportTabTest, ImportAsANewLayerNamesItAfterTheFile)
 
     // The same file again: a layer of its own name.
     prompter().answerFile(tiles);
-    click(frame().importCsvAsNewButton);
+    click(exportTab().importCsvAsNewButton);
     EXPECT_EQ(rowNames(), (std::vector<std::wstring>{L"top", L"tiles", L"tiles 2"}));
     added = doc().layerList.layers.back().get();
 
     // An empty file adds nothing and keeps the current layer.
     log.clear();
     prompter().answerFile(csvFile(L"empty.csv", ""));
-    click(frame().importCsvAsNewButton);
+    click(exportTab().importCsvAsNewButton);
     EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"Empty file " + dir.file(L"empty.csv")});
     EXPECT_TRUE(log.statuses.empty());
     EXPECT_EQ(doc().layerList.size(), 3u);
@@ -327,7 +327,7 @@ TEST_F(ImportExportTabTest, ImportAsANewLayerNamesItAfterTheFile)
     // So does a tile the base strip of 4 tiles does not have.
     log.clear();
     prompter().answerFile(csvFile(L"beyond.csv", "1,2,3\r\n4,5,6\r\n"));
-    click(frame().importCsvAsNewButton);
+    click(exportTab().importCsvAsNewButton);
     EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"Row 2, column 1 holds the tile number 4, but the layer's "
                                                         L"strip has tiles 0 to 3 only. Nothing was changed."});
     EXPECT_TRUE(log.statuses.empty());
@@ -336,18 +336,18 @@ TEST_F(ImportExportTabTest, ImportAsANewLayerNamesItAfterTheFile)
 
 TEST_F(ImportExportTabTest, ImportIntoTheCurrentLayerReplacesItsGrid)
 {
-    click(frame().importCsvButton);
+    click(exportTab().importCsvButton);
     EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"No layer selected!"});
 
     log.clear();
     Layer* layer = addLayer(L"ground", 2, 2, tileset(L"t.png"));
     refreshWith(layer);
     prompter().cancelFile();
-    click(frame().importCsvButton);
+    click(exportTab().importCsvButton);
     EXPECT_EQ(layer->matrix.width, 2u);
 
     prompter().answerFile(csvFile(L"wide.csv", "1,2,3,0,1\n2,3,0,1,2\n1,1,1,1,1\n"));
-    click(frame().importCsvButton);
+    click(exportTab().importCsvButton);
     EXPECT_EQ(prompter().fileQuestions.back().request.message, "Select import file");
     EXPECT_FALSE(prompter().fileQuestions.back().request.save);
     EXPECT_TRUE(log.records.empty());
@@ -361,14 +361,14 @@ TEST_F(ImportExportTabTest, ImportIntoTheCurrentLayerReplacesItsGrid)
 
     // A failed import leaves the grid alone.
     prompter().answerFile(dir.file(L"none.csv"));
-    click(frame().importCsvButton);
+    click(exportTab().importCsvButton);
     EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error opening path " + dir.file(L"none.csv") + L" to read CSV from."});
     EXPECT_EQ(layer->matrix.width, 5u);
 
     // A value that is no number is named without a prefix meant for developers.
     log.clear();
     prompter().answerFile(csvFile(L"word.csv", "1,2\nx,3\n"));
-    click(frame().importCsvButton);
+    click(exportTab().importCsvButton);
     EXPECT_EQ(log.errors(), std::vector<std::wstring>{
                                 L"\"x\" on line 2 is not a whole number from -2147483648 to 2147483647"});
     EXPECT_EQ(layer->matrix.width, 5u);
@@ -381,7 +381,7 @@ TEST_F(ImportExportTabTest, ImportIntoTheCurrentLayerReplacesItsGrid)
                             L"Nothing was changed."}}) {
         log.clear();
         prompter().answerFile(csvFile(L"bad.csv", text));
-        click(frame().importCsvButton);
+        click(exportTab().importCsvButton);
         EXPECT_EQ(log.warnings(), std::vector<std::wstring>{message});
         EXPECT_TRUE(log.statuses.empty());
         EXPECT_EQ(layer->matrix.width, 5u);
@@ -391,7 +391,7 @@ TEST_F(ImportExportTabTest, ImportIntoTheCurrentLayerReplacesItsGrid)
     // Rows of different lengths are padded as before, and the warning is all that is said.
     log.clear();
     prompter().answerFile(csvFile(L"ragged.csv", "1,1,1,1,1,1,1,1\n0,0\n2,2,2,2,2,2,2\n"));
-    click(frame().importCsvButton);
+    click(exportTab().importCsvButton);
     EXPECT_EQ(log.records, (std::vector<LogCapture::Record>{
                                {wxLOG_Warning, L"Rows have different lengths: row 2 has 2 values, row 1 has 8; short "
                                                L"rows were filled with 0."}}));
@@ -404,7 +404,7 @@ TEST_F(ImportExportTabTest, ImportIntoTheCurrentLayerReplacesItsGrid)
 
 TEST_F(ImportExportTabTest, ExportOfTheCurrentLayer)
 {
-    click(frame().exportCsvLayerButton);
+    click(exportTab().exportCsvLayerButton);
     EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"No layer selected!"});
 
     log.clear();
@@ -413,11 +413,11 @@ TEST_F(ImportExportTabTest, ExportOfTheCurrentLayer)
     refreshWith(layer);
     const std::wstring out = dir.file(L"out.txt");
     prompter().cancelFile();
-    click(frame().exportCsvLayerButton);
+    click(exportTab().exportCsvLayerButton);
     EXPECT_FALSE(wxFileName::FileExists(out));
 
     prompter().answerFile(out);
-    click(frame().exportCsvLayerButton);
+    click(exportTab().exportCsvLayerButton);
     const Prompter::FileRequest& request = prompter().fileQuestions.back().request;
     EXPECT_EQ(request.message, "Select export file");
     EXPECT_EQ(request.wildcard, csvWildcard);
@@ -429,13 +429,13 @@ TEST_F(ImportExportTabTest, ExportOfTheCurrentLayer)
 TEST_F(ImportExportTabTest, LayerCommandsNeedACurrentLayer)
 {
     updateUI();
-    EXPECT_FALSE(frame().importCsvButton->IsEnabled());
-    EXPECT_FALSE(frame().exportCsvLayerButton->IsEnabled());
-    EXPECT_TRUE(frame().importCsvAsNewButton->IsEnabled());
+    EXPECT_FALSE(exportTab().importCsvButton->IsEnabled());
+    EXPECT_FALSE(exportTab().exportCsvLayerButton->IsEnabled());
+    EXPECT_TRUE(exportTab().importCsvAsNewButton->IsEnabled());
     refreshWith(addLayer(L"ground"));
     updateUI();
-    EXPECT_TRUE(frame().importCsvButton->IsEnabled());
-    EXPECT_TRUE(frame().exportCsvLayerButton->IsEnabled());
+    EXPECT_TRUE(exportTab().importCsvButton->IsEnabled());
+    EXPECT_TRUE(exportTab().exportCsvLayerButton->IsEnabled());
 }
 
 // One test for everything the clipboard sees: the test programs run in parallel on one display.
@@ -446,7 +446,7 @@ TEST_F(ImportExportTabTest, StateCodeGoesToTheClipboardWithCrLf)
     // Without layers the clipboard keeps its text and is left closed.
     setFolders(csv, as3);
     setClipboardText("before");
-    click(frame().generateCodeButton);
+    click(exportTab().generateCodeButton);
     EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"There are no layers to generate code from."});
     EXPECT_FALSE(wxTheClipboard->IsOpened());
     EXPECT_EQ(clipboardText(), "before");
@@ -456,9 +456,9 @@ TEST_F(ImportExportTabTest, StateCodeGoesToTheClipboardWithCrLf)
     levelOne();
     doc().spriteTypeList.addType()->name = L"Enemy";
     setFolders(dir.file(L"missing csv"), dir.file(L"missing as3"));
-    click(frame().generateCodeButton);
+    click(exportTab().generateCodeButton);
     setFolders(dir.file(L"missing csv"), as3);
-    click(frame().generateCodeButton);
+    click(exportTab().generateCodeButton);
     EXPECT_EQ(log.warnings(),
               (std::vector<std::wstring>{
                   L"You must select a VALID & EXISTING AS3 directory path to make all paths relative to it when "
@@ -471,15 +471,15 @@ TEST_F(ImportExportTabTest, StateCodeGoesToTheClipboardWithCrLf)
     log.clear();
     setFolders(csv, as3);
     BusyClipboard busy;
-    frame().setClipboard(&busy);
-    click(frame().generateCodeButton);
-    frame().setClipboard(nullptr);
+    exportTab().setClipboard(&busy);
+    click(exportTab().generateCodeButton);
+    exportTab().setClipboard(nullptr);
     EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error trying to save data to the clipboard"});
     EXPECT_EQ(clipboardText(), "before");
 
     EXPECT_TRUE(log.statuses.empty());  // nothing was copied so far
     log.clear();
-    click(frame().generateCodeButton);
+    click(exportTab().generateCodeButton);
     EXPECT_FALSE(wxTheClipboard->IsOpened());
     EXPECT_TRUE(log.records.empty());
     EXPECT_EQ(log.statuses, std::vector<std::wstring>{L"State code copied to the clipboard"});
@@ -495,23 +495,23 @@ TEST_F(ImportExportTabTest, StateCodeGoesToTheClipboardWithCrLf)
 TEST_F(ImportExportTabTest, TypingIsOneStepPerFieldAndUndoShowsTheOldSettings)
 {
     const std::wstring csv = folder(L"csv");
-    send::type(frame().packageText, "c");
-    send::type(frame().packageText, "co");
-    send::type(frame().packageText, "com");
-    send::type(frame().csvDirPicker->GetTextCtrl(), csv);
-    check(frame().useBaseClassCheck, false);
+    send::type(exportTab().packageText, "c");
+    send::type(exportTab().packageText, "co");
+    send::type(exportTab().packageText, "com");
+    send::type(exportTab().csvDirPicker->GetTextCtrl(), csv);
+    check(exportTab().useBaseClassCheck, false);
     processEvents();
-    EXPECT_EQ(frame().packageText->GetValue(), "com");  // the window's own change is left as typed
+    EXPECT_EQ(exportTab().packageText->GetValue(), "com");  // the window's own change is left as typed
     EXPECT_EQ(document().history().actions.size(), 3u);  // the package, the folder, the check box
     EXPECT_EQ(document().history().undoLabel(), "Undo map settings");
 
     undo();
-    EXPECT_TRUE(frame().useBaseClassCheck->GetValue());
+    EXPECT_TRUE(exportTab().useBaseClassCheck->GetValue());
     undo();
-    EXPECT_EQ(frame().csvDirPicker->GetPath(), "");
+    EXPECT_EQ(exportTab().csvDirPicker->GetPath(), "");
     EXPECT_TRUE(doc().importExport.csvDirPath.empty());
     undo();
-    EXPECT_EQ(frame().packageText->GetValue(), "");
+    EXPECT_EQ(exportTab().packageText->GetValue(), "");
     EXPECT_TRUE(doc().importExport.package.empty());
     EXPECT_FALSE(document().isModified());
 }

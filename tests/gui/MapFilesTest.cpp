@@ -128,7 +128,7 @@ TEST_F(MapFilesTest, AFailedLoadLeavesEverythingAsItWas)
     EXPECT_EQ(editor().layerName->GetLabel(), layer.name);
     // The document was not replaced: its history still holds.
     EXPECT_TRUE(document().history().canUndo());
-    sendMenu(editor(), 1010);
+    sendMenu(editor(), EditorFrame::ID_UNDO);
     EXPECT_EQ(layer.matrix.at(1, 1).tile, 0u);
 }
 

@@ -92,32 +92,32 @@ TEST_F(PaletteFollowsTest, ChoosingAndReorderingLayers)
     expectPaletteShows(second);
 
     refreshes = 0;
-    click(frame().lyrUpButton);
+    click(layersTab().lyrUpButton);
     ASSERT_EQ(doc().layerList.front(), second);
     expectPaletteShows(second);
 
     refreshes = 0;
-    click(frame().lyrDownButton);
+    click(layersTab().lyrDownButton);
     expectPaletteShows(second);
 }
 
 TEST_F(PaletteFollowsTest, AddingAndRemovingLayers)
 {
-    click(frame().lyrAddButton);
+    click(layersTab().lyrAddButton);
     Layer* added = doc().layerList.layers.back().get();
     expectPaletteShows(added);  // the base tileset
 
     refreshWith(first);
     refreshes = 0;
     prompter().answerYes();
-    click(frame().lyrRemoveButton);
+    click(layersTab().lyrRemoveButton);
     expectPaletteShows(second);  // the layer that took the removed one's place
 }
 
 TEST_F(PaletteFollowsTest, LayerOptionsWithAnotherTileset)
 {
-    frame().lyrOptTilesetPicker->SetPath(stripD);
-    click(frame().lyrOptApplyButton);
+    optionsTab().lyrOptTilesetPicker->SetPath(stripD);
+    click(optionsTab().lyrOptApplyButton);
     ASSERT_EQ(first->tileset.tileSize, 24u);
     expectPaletteShows(first);
 }
@@ -127,12 +127,12 @@ TEST_F(PaletteFollowsTest, CsvImports)
     const std::wstring csv = dir.file(L"rows.csv");
     writeFileBytes(csv, "1,2,0\r\n0,0,1\r\n");  // tiles the base strip of 3 has too
     prompter().answerFile(csv);
-    click(frame().importCsvButton);
+    click(exportTab().importCsvButton);
     expectPaletteShows(first);
 
     refreshes = 0;
     prompter().answerFile(csv);
-    click(frame().importCsvAsNewButton);
+    click(exportTab().importCsvAsNewButton);
     ASSERT_EQ(doc().layerList.size(), 3u);
     expectPaletteShows(doc().layerList.layers.back().get());
 }
@@ -183,11 +183,11 @@ TEST_F(PaletteFollowsTest, SpriteTypeImport)
     doc().spriteTypeList.addType()->name = L"Coin";
     doc().spriteTypeList.addType()->name = L"Door";
     prompter().answerFile(file);
-    click(frame().exportSpriteTypesButton);
+    click(spritesTab().exportSpriteTypesButton);
     EXPECT_EQ(log.statuses, std::vector<std::wstring>{L"Exported 2 sprite types to " + file});
     prompter().answerYes();
     prompter().answerFile(file);
-    click(frame().importSpriteTypesButton);
+    click(spritesTab().importSpriteTypesButton);
     ASSERT_EQ(doc().spriteTypeList.types.size(), 2u);
     expectPaletteShows(first);
 }

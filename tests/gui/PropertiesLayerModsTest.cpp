@@ -36,17 +36,17 @@ protected:
     }
     void apply(int dx, int dy, int from, int to, bool all)
     {
-        frame().lyrModMoveXSpin->SetValue(dx);
-        frame().lyrModMoveYSpin->SetValue(dy);
-        frame().lyrModReplaceSpin->SetValue(from);
-        frame().lyrModReplaceWithSpin->SetValue(to);
-        check(frame().lyrModAllLayersCheck, all);
-        click(frame().lyrModApplyButton);
+        modsTab().lyrModMoveXSpin->SetValue(dx);
+        modsTab().lyrModMoveYSpin->SetValue(dy);
+        modsTab().lyrModReplaceSpin->SetValue(from);
+        modsTab().lyrModReplaceWithSpin->SetValue(to);
+        check(modsTab().lyrModAllLayersCheck, all);
+        click(modsTab().lyrModApplyButton);
     }
     std::vector<int> spins()
     {
-        return {frame().lyrModMoveXSpin->GetValue(), frame().lyrModMoveYSpin->GetValue(),
-                frame().lyrModReplaceSpin->GetValue(), frame().lyrModReplaceWithSpin->GetValue()};
+        return {modsTab().lyrModMoveXSpin->GetValue(), modsTab().lyrModMoveYSpin->GetValue(),
+                modsTab().lyrModReplaceSpin->GetValue(), modsTab().lyrModReplaceWithSpin->GetValue()};
     }
 
     std::wstring tiles, otherTiles;
@@ -115,7 +115,7 @@ TEST_F(PropertiesLayerModsTest, ReplacingOnAllLayersOfTheSameTilesetPath)
     EXPECT_EQ(a->matrix.at(3, 1).tile, 7u);
     EXPECT_EQ(b->matrix.at(3, 1).tile, 7u);
     EXPECT_EQ(c->matrix.at(3, 1).tile, 3u);  // another tileset path
-    EXPECT_TRUE(frame().lyrModAllLayersCheck->GetValue());
+    EXPECT_TRUE(modsTab().lyrModAllLayersCheck->GetValue());
 }
 
 TEST_F(PropertiesLayerModsTest, AllLayersWithoutACurrentLayer)

@@ -17,7 +17,7 @@ protected:
     wxString suggestionTexts()
     {
         updateUI();
-        return frame().lyrOptWidthSuggestion->GetLabel() + "|" + frame().lyrOptHeightSuggestion->GetLabel();
+        return optionsTab().lyrOptWidthSuggestion->GetLabel() + "|" + optionsTab().lyrOptHeightSuggestion->GetLabel();
     }
 };
 
@@ -25,7 +25,7 @@ TEST_F(PropertiesLayerOptionsTest, PageShowsTheCurrentLayer)
 {
     refreshWith(nullptr);
     showPage(optionsPage);
-    PropertiesFrame& f = frame();
+    LayerOptionsPage& f = optionsTab();
     for (wxWindow* w : std::initializer_list<wxWindow*>{f.lyrOptTilesetPicker, f.lyrOptFirstCollidableSpin,
                                                         f.lyrOptFirstVisibleSpin, f.lyrOptWidthSpin,
                                                         f.lyrOptHeightSpin, f.lyrOptMainCheck})
@@ -74,7 +74,7 @@ TEST_F(PropertiesLayerOptionsTest, ApplyWritesTheLayer)
     Layer* layer = addLayer(L"walls", 10, 5, tiles);
     refreshWith(layer);
     showPage(optionsPage);
-    PropertiesFrame& f = frame();
+    LayerOptionsPage& f = optionsTab();
     f.lyrOptNameText->SetValue("stone  walls");
     f.lyrOptTilesetPicker->SetPath(bigTiles);
     f.lyrOptFirstCollidableSpin->SetValue(5);
@@ -121,8 +121,8 @@ TEST_F(PropertiesLayerOptionsTest, ATilesetInAnyFormatTheToolkitReadsApplies)
     Layer* layer = addLayer(L"walls", 10, 5, tiles);
     refreshWith(layer);
     showPage(optionsPage);
-    frame().lyrOptTilesetPicker->SetPath(bmp);
-    click(frame().lyrOptApplyButton);
+    optionsTab().lyrOptTilesetPicker->SetPath(bmp);
+    click(optionsTab().lyrOptApplyButton);
     EXPECT_TRUE(log.records.empty());
     EXPECT_EQ(layer->tileset.path.path, bmp);
     EXPECT_EQ(layer->tileset.tileCount, 3);
@@ -140,7 +140,7 @@ TEST_F(PropertiesLayerOptionsTest, UndoGivesBackTheLayerThePageAndTheSavedMap)
     refreshWith(layer);
     showPage(optionsPage);
     const std::string before = savedMap();
-    PropertiesFrame& f = frame();
+    LayerOptionsPage& f = optionsTab();
     f.lyrOptNameText->SetValue("stone walls");
     f.lyrOptTilesetPicker->SetPath(bigTiles);
     f.lyrOptWidthSpin->SetValue(7);  // crops three columns
@@ -190,9 +190,9 @@ TEST_F(PropertiesLayerOptionsTest, ATilesetThatFailsToLoadKeepsTheOldOne)
     Layer* layer = addLayer(L"walls", 10, 5, tiles);
     refreshWith(layer);
     showPage(optionsPage);
-    frame().lyrOptTilesetPicker->SetPath("/gone/tiles.png");
-    frame().lyrOptFirstVisibleSpin->SetValue(3);
-    click(frame().lyrOptApplyButton);
+    optionsTab().lyrOptTilesetPicker->SetPath("/gone/tiles.png");
+    optionsTab().lyrOptFirstVisibleSpin->SetValue(3);
+    click(optionsTab().lyrOptApplyButton);
     EXPECT_EQ(log.errors(), Rows{L"Error loading tileset at path: /gone/tiles.png"});
     EXPECT_EQ(layer->tileset.path.path, tiles);
     EXPECT_EQ(layer->tileset.tileCount, 4);
@@ -206,8 +206,8 @@ TEST_F(PropertiesLayerOptionsTest, APngDroppedOnThePageFillsTheTilesetFieldForAp
     Layer* layer = addLayer(L"walls", 10, 5, tiles);
     refreshWith(layer);
     showPage(optionsPage);
-    PropertiesFrame& f = frame();
-    auto* target = dynamic_cast<wxFileDropTarget*>(f.pageLayerOptions->GetDropTarget());
+    LayerOptionsPage& f = optionsTab();
+    auto* target = dynamic_cast<wxFileDropTarget*>(f.GetDropTarget());
     ASSERT_NE(target, nullptr);
 
     // Only a PNG image is taken.
@@ -260,11 +260,11 @@ TEST_F(PropertiesLayerOptionsTest, WarningsAreCollectedInOrderAndConfirmed)
         number(layer);
         refreshWith(layer);
         showPage(optionsPage);
-        frame().lyrOptNameText->SetValue("renamed");
-        frame().lyrOptWidthSpin->SetValue(c.width);
-        frame().lyrOptHeightSpin->SetValue(c.height);
+        optionsTab().lyrOptNameText->SetValue("renamed");
+        optionsTab().lyrOptWidthSpin->SetValue(c.width);
+        optionsTab().lyrOptHeightSpin->SetValue(c.height);
         prompter().yesNoAnswers.push_back(c.answer);
-        click(frame().lyrOptApplyButton);
+        click(optionsTab().lyrOptApplyButton);
         ASSERT_EQ(prompter().yesNoQuestions.size(), 1u);
         EXPECT_EQ(lastQuestion(), c.warnings + "\nAre you sure you want to apply the changes?");
         EXPECT_FALSE(prompter().yesNoQuestions[0].defaultYes);
@@ -287,17 +287,17 @@ TEST_F(PropertiesLayerOptionsTest, NoLayerOrNoName)
 {
     refreshWith(nullptr);
     showPage(optionsPage);
-    frame().lyrOptNameText->SetValue("name");
-    click(frame().lyrOptApplyButton);
+    optionsTab().lyrOptNameText->SetValue("name");
+    click(optionsTab().lyrOptApplyButton);
     EXPECT_EQ(log.warnings(), Rows{L"No layer selected!"});
 
     log.clear();
     Layer* layer = addLayer(L"walls", 40, 20);
     refreshWith(layer);
     showPage(optionsPage);
-    frame().lyrOptNameText->SetValue("");
-    frame().lyrOptWidthSpin->SetValue(5);  // would ask, but the name comes first
-    click(frame().lyrOptApplyButton);
+    optionsTab().lyrOptNameText->SetValue("");
+    optionsTab().lyrOptWidthSpin->SetValue(5);  // would ask, but the name comes first
+    click(optionsTab().lyrOptApplyButton);
     EXPECT_EQ(log.warnings(), Rows{L"Layer name can not be empty.\n"});
     EXPECT_TRUE(prompter().yesNoQuestions.empty());
     EXPECT_EQ(layer->matrix.width, 40u);
@@ -311,12 +311,12 @@ TEST_F(PropertiesLayerOptionsTest, ANameAnotherLayerHasGetsANumber)
     Layer* walls = addLayer(L"walls", 4, 4, tiles);
     refreshWith(walls);
     showPage(optionsPage);
-    frame().lyrOptNameText->SetValue("Floor");  // layerFloor as well
-    click(frame().lyrOptApplyButton);
+    optionsTab().lyrOptNameText->SetValue("Floor");  // layerFloor as well
+    click(optionsTab().lyrOptApplyButton);
     EXPECT_EQ(walls->name, L"Floor 2");
-    EXPECT_EQ(frame().lyrOptNameText->GetValue(), "Floor 2");
+    EXPECT_EQ(optionsTab().lyrOptNameText->GetValue(), "Floor 2");
     EXPECT_EQ(rowNames(), (Rows{L"floor", L"Floor 2"}));
-    click(frame().lyrOptApplyButton);  // its own name is its own
+    click(optionsTab().lyrOptApplyButton);  // its own name is its own
     EXPECT_EQ(walls->name, L"Floor 2");
     EXPECT_TRUE(log.records.empty());
 }
@@ -329,15 +329,15 @@ TEST_F(PropertiesLayerOptionsTest, MainLayerRule)
     a->isMain = true;
     refreshWith(b);
     showPage(optionsPage);
-    EXPECT_FALSE(frame().lyrOptMainCheck->GetValue());
-    frame().lyrOptMainCheck->SetValue(true);
-    click(frame().lyrOptApplyButton);
+    EXPECT_FALSE(optionsTab().lyrOptMainCheck->GetValue());
+    optionsTab().lyrOptMainCheck->SetValue(true);
+    click(optionsTab().lyrOptApplyButton);
     EXPECT_FALSE(a->isMain);
     EXPECT_TRUE(b->isMain);
     EXPECT_EQ(rowAttributes(), (Rows{L"--", L"M-"}));
 
-    frame().lyrOptMainCheck->SetValue(false);  // unchecking never takes the flag away
-    click(frame().lyrOptApplyButton);
+    optionsTab().lyrOptMainCheck->SetValue(false);  // unchecking never takes the flag away
+    click(optionsTab().lyrOptApplyButton);
     EXPECT_TRUE(b->isMain);
     EXPECT_FALSE(a->isMain);
 }
@@ -358,7 +358,7 @@ TEST_F(PropertiesLayerOptionsTest, ParallaxSizeSuggestion)
     EXPECT_EQ(suggestionTexts(), "(Sug. 60 for Plx.)|(Sug. 22 for Plx.)");
 
     far->scrollFactorX = 0;  // stays with the screen: the screen size in tiles, rounded up
-    setSpin(frame().screenWidthSpin, 330);
+    setSpin(screenTab().screenWidthSpin, 330);
     EXPECT_EQ(suggestionTexts(), "(Sug. 21 for Plx.)|(Sug. 22 for Plx.)");
 
     refreshWith(main);

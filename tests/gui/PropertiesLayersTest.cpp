@@ -37,7 +37,7 @@ TEST_F(PropertiesLayersTest, RowsShowNamesAttributesAndTheCurrentLayer)
     a->hidden = true;
     c->hidden = true;
     int selectionEvents = 0;
-    frame().layerList->Bind(wxEVT_LIST_ITEM_SELECTED, [&](wxListEvent& e) {
+    layersTab().layerList->Bind(wxEVT_LIST_ITEM_SELECTED, [&](wxListEvent& e) {
         ++selectionEvents;
         e.Skip();
     });
@@ -47,39 +47,39 @@ TEST_F(PropertiesLayersTest, RowsShowNamesAttributesAndTheCurrentLayer)
     EXPECT_EQ(rowAttributes(), (Rows{L"MH", L"--", L"-H"}));
     EXPECT_EQ(boldRows(), Longs{1});
     EXPECT_EQ(selectedRows(), Longs{1});
-    EXPECT_EQ(frame().layerList->GetItemFont(0).GetPointSize(), 8);
-    EXPECT_EQ(frame().layerList->GetItemData(2), reinterpret_cast<wxUIntPtr>(c));
-    EXPECT_EQ(frame().layerList->GetColumnCount(), 2);
+    EXPECT_EQ(layersTab().layerList->GetItemFont(0).GetPointSize(), 8);
+    EXPECT_EQ(layersTab().layerList->GetItemData(2), reinterpret_cast<wxUIntPtr>(c));
+    EXPECT_EQ(layersTab().layerList->GetColumnCount(), 2);
 }
 
 TEST_F(PropertiesLayersTest, SelectingARowMakesItsLayerCurrent)
 {
     c->hidden = true;
     refreshWith(a);
-    EXPECT_FALSE(frame().lyrHideToggle->GetValue());
+    EXPECT_FALSE(layersTab().lyrHideToggle->GetValue());
     selectRow(2);
     EXPECT_EQ(document().currentLayer(), c);
-    EXPECT_TRUE(frame().lyrHideToggle->GetValue());
+    EXPECT_TRUE(layersTab().lyrHideToggle->GetValue());
     EXPECT_EQ(boldRows(), Longs{2});
     updateUI();
     EXPECT_EQ(editor().layerName->GetLabel(), "back");
 
     // The layer options page then shows that layer.
     showPage(3);
-    EXPECT_EQ(frame().lyrOptNameText->GetValue(), "back");
+    EXPECT_EQ(optionsTab().lyrOptNameText->GetValue(), "back");
 }
 
 TEST_F(PropertiesLayersTest, HideAndHideRest)
 {
     refreshWith(b);
-    toggle(frame().lyrHideToggle, true);
+    toggle(layersTab().lyrHideToggle, true);
     EXPECT_TRUE(b->hidden);
     EXPECT_EQ(rowAttributes(), (Rows{L"--", L"-H", L"--"}));
-    toggle(frame().lyrHideToggle, false);
+    toggle(layersTab().lyrHideToggle, false);
     EXPECT_FALSE(b->hidden);
 
     b->hidden = true;
-    click(frame().lyrHideRestButton);
+    click(layersTab().lyrHideRestButton);
     EXPECT_EQ(rowAttributes(), (Rows{L"-H", L"--", L"-H"}));
     EXPECT_TRUE(a->hidden);
     EXPECT_FALSE(b->hidden);
@@ -92,9 +92,9 @@ TEST_F(PropertiesLayersTest, ShowAllUnhidesEveryLayerInOneStep)
     c->hidden = true;
     refreshWith(nullptr);  // no current layer needed
     updateUI();
-    EXPECT_TRUE(frame().lyrShowAllButton->IsEnabled());
+    EXPECT_TRUE(layersTab().lyrShowAllButton->IsEnabled());
     const std::string before = savedMap();
-    click(frame().lyrShowAllButton);
+    click(layersTab().lyrShowAllButton);
     EXPECT_FALSE(a->hidden || b->hidden || c->hidden);
     EXPECT_EQ(rowAttributes(), (Rows{L"--", L"--", L"--"}));
     EXPECT_TRUE(document().isModified());
@@ -107,7 +107,7 @@ TEST_F(PropertiesLayersTest, ShowAllUnhidesEveryLayerInOneStep)
     EXPECT_EQ(rowAttributes(), (Rows{L"--", L"--", L"--"}));
 
     // With nothing hidden it changes nothing and adds no step.
-    click(frame().lyrShowAllButton);
+    click(layersTab().lyrShowAllButton);
     EXPECT_EQ(document().history().undoLabel(), "Undo show all layers");
     undo();
     EXPECT_FALSE(document().history().canUndo());
@@ -118,25 +118,25 @@ TEST_F(PropertiesLayersTest, ShowAllUnhidesEveryLayerInOneStep)
     while (!doc().layerList.layers.empty()) doc().layerList.layers.pop_back();
     refreshWith(nullptr);
     updateUI();
-    EXPECT_FALSE(frame().lyrShowAllButton->IsEnabled());
+    EXPECT_FALSE(layersTab().lyrShowAllButton->IsEnabled());
 }
 
 TEST_F(PropertiesLayersTest, AddNeedsABaseTilesetAndAppendsACurrentLayer)
 {
     refreshWith(a);
-    click(frame().lyrAddButton);
+    click(layersTab().lyrAddButton);
     EXPECT_EQ(log.warnings(),
               Rows{L"You need to set the base tileset path on\nthe Map tab before trying to add a layer, sorry!"});
     EXPECT_EQ(doc().layerList.size(), 3u);
 
     log.clear();
     showPage(1);
-    frame().mapBaseTilesetPicker->SetPath(tiles);
-    frame().mapBaseWidthSpin->SetValue(7);
-    frame().mapBaseHeightSpin->SetValue(6);
-    click(frame().mapApplyButton);
+    mapTab().mapBaseTilesetPicker->SetPath(tiles);
+    mapTab().mapBaseWidthSpin->SetValue(7);
+    mapTab().mapBaseHeightSpin->SetValue(6);
+    click(mapTab().mapApplyButton);
     showPage(2);
-    click(frame().lyrAddButton);
+    click(layersTab().lyrAddButton);
     EXPECT_TRUE(log.records.empty());
     ASSERT_EQ(doc().layerList.size(), 4u);
     Layer* added = doc().layerList.layers.back().get();
@@ -148,23 +148,23 @@ TEST_F(PropertiesLayersTest, AddNeedsABaseTilesetAndAppendsACurrentLayer)
     EXPECT_EQ(boldRows(), Longs{3});
     EXPECT_EQ(selectedRows(), Longs{3});
     // Every new layer gets a name of its own.
-    click(frame().lyrAddButton);
+    click(layersTab().lyrAddButton);
     EXPECT_EQ(rowNames(), (Rows{L"front", L"middle", L"back", L"New layer", L"New layer 2"}));
 }
 
 TEST_F(PropertiesLayersTest, UpAndDown)
 {
     refreshWith(a);
-    click(frame().lyrUpButton);  // already on top: nothing moves, the list is filled again
+    click(layersTab().lyrUpButton);  // already on top: nothing moves, the list is filled again
     EXPECT_EQ(rowNames(), (Rows{L"front", L"middle", L"back"}));
-    click(frame().lyrDownButton);
+    click(layersTab().lyrDownButton);
     EXPECT_EQ(rowNames(), (Rows{L"middle", L"front", L"back"}));
     EXPECT_EQ(boldRows(), Longs{1});
     EXPECT_EQ(selectedRows(), Longs{1});
-    click(frame().lyrDownButton);
-    click(frame().lyrDownButton);  // already at the bottom
+    click(layersTab().lyrDownButton);
+    click(layersTab().lyrDownButton);  // already at the bottom
     EXPECT_EQ(rowNames(), (Rows{L"middle", L"back", L"front"}));
-    click(frame().lyrUpButton);
+    click(layersTab().lyrUpButton);
     EXPECT_EQ(rowNames(), (Rows{L"middle", L"front", L"back"}));
     EXPECT_EQ(document().currentLayer(), a);
     EXPECT_TRUE(log.records.empty());
@@ -175,7 +175,7 @@ TEST_F(PropertiesLayersTest, RemoveAsksAndUndoBringsTheLayerBack)
     refreshWith(b);
     paintOn(b);
     prompter().answerNo();
-    click(frame().lyrRemoveButton);
+    click(layersTab().lyrRemoveButton);
     ASSERT_EQ(prompter().yesNoQuestions.size(), 1u);
     const auto& q = prompter().yesNoQuestions[0];
     EXPECT_EQ(q.parent, nullptr);
@@ -187,7 +187,7 @@ TEST_F(PropertiesLayersTest, RemoveAsksAndUndoBringsTheLayerBack)
     EXPECT_EQ(document().currentLayer(), b);
 
     prompter().answerYes();
-    click(frame().lyrRemoveButton);
+    click(layersTab().lyrRemoveButton);
     EXPECT_EQ(rowNames(), (Rows{L"front", L"back"}));
     EXPECT_EQ(document().currentLayer(), c);  // the next layer
     EXPECT_EQ(boldRows(), Longs{1});
@@ -196,10 +196,10 @@ TEST_F(PropertiesLayersTest, RemoveAsksAndUndoBringsTheLayerBack)
     EXPECT_EQ(document().history().undoLabel(), "Undo remove layer");
 
     prompter().answerYes();
-    click(frame().lyrRemoveButton);  // the last layer: the one above becomes current
+    click(layersTab().lyrRemoveButton);  // the last layer: the one above becomes current
     EXPECT_EQ(document().currentLayer(), a);
     prompter().answerYes();
-    click(frame().lyrRemoveButton);
+    click(layersTab().lyrRemoveButton);
     EXPECT_EQ(document().currentLayer(), nullptr);
     EXPECT_TRUE(rowNames().empty());
 }
@@ -215,7 +215,7 @@ TEST_F(PropertiesLayersTest, UndoOfARemovalGivesBackTheSavedMapAndTheWindows)
     document().markSaved();
     const std::string before = savedMap();
     prompter().answerYes();
-    click(frame().lyrRemoveButton);
+    click(layersTab().lyrRemoveButton);
     const std::string after = savedMap();
     updateUI();
     EXPECT_TRUE(editor().GetTitle().StartsWith("*"));
@@ -244,12 +244,12 @@ TEST_F(PropertiesLayersTest, EveryLayerCommandIsAStepWithItsName)
     doc().map.baseTileset.set(tiles);
     refreshWith(b);
     const std::string before = savedMap();
-    toggle(frame().lyrHideToggle, true);
-    click(frame().lyrHideRestButton);
-    click(frame().lyrUpButton);
-    click(frame().lyrDownButton);
-    click(frame().lyrDownButton);
-    click(frame().lyrAddButton);
+    toggle(layersTab().lyrHideToggle, true);
+    click(layersTab().lyrHideRestButton);
+    click(layersTab().lyrUpButton);
+    click(layersTab().lyrDownButton);
+    click(layersTab().lyrDownButton);
+    click(layersTab().lyrAddButton);
     std::vector<wxString> labels;
     while (document().history().canUndo()) {
         labels.push_back(document().history().undoLabel());
@@ -260,7 +260,7 @@ TEST_F(PropertiesLayersTest, EveryLayerCommandIsAStepWithItsName)
     EXPECT_EQ(savedMap(), before);
     EXPECT_EQ(rowNames(), (Rows{L"front", L"middle", L"back"}));
     EXPECT_EQ(rowAttributes(), (Rows{L"--", L"--", L"--"}));
-    EXPECT_FALSE(frame().lyrHideToggle->GetValue());
+    EXPECT_FALSE(layersTab().lyrHideToggle->GetValue());
     EXPECT_EQ(document().currentLayer(), b);
 }
 
@@ -268,16 +268,16 @@ TEST_F(PropertiesLayersTest, CommandsNeedACurrentLayer)
 {
     refreshWith(nullptr);
     updateUI();
-    for (wxWindow* w : std::initializer_list<wxWindow*>{frame().lyrHideToggle, frame().lyrHideRestButton,
-                                                        frame().lyrRemoveButton, frame().lyrUpButton,
-                                                        frame().lyrDownButton})
+    for (wxWindow* w : std::initializer_list<wxWindow*>{layersTab().lyrHideToggle, layersTab().lyrHideRestButton,
+                                                        layersTab().lyrRemoveButton, layersTab().lyrUpButton,
+                                                        layersTab().lyrDownButton})
         EXPECT_FALSE(w->IsEnabled()) << w->GetLabel();
-    EXPECT_TRUE(frame().lyrAddButton->IsEnabled());
+    EXPECT_TRUE(layersTab().lyrAddButton->IsEnabled());
 
     // Commands that reach the window anyway only warn.
-    toggle(frame().lyrHideToggle, true);
-    for (wxButton* button : {frame().lyrHideRestButton, frame().lyrRemoveButton, frame().lyrUpButton,
-                             frame().lyrDownButton})
+    toggle(layersTab().lyrHideToggle, true);
+    for (wxButton* button : {layersTab().lyrHideRestButton, layersTab().lyrRemoveButton, layersTab().lyrUpButton,
+                             layersTab().lyrDownButton})
         click(button);
     EXPECT_EQ(log.warnings(), Rows(5, L"No layer selected!"));
     EXPECT_FALSE(a->hidden || b->hidden || c->hidden);
@@ -285,8 +285,8 @@ TEST_F(PropertiesLayersTest, CommandsNeedACurrentLayer)
 
     selectRow(0);
     updateUI();
-    for (wxWindow* w : std::initializer_list<wxWindow*>{frame().lyrHideToggle, frame().lyrHideRestButton,
-                                                        frame().lyrRemoveButton, frame().lyrUpButton,
-                                                        frame().lyrDownButton})
+    for (wxWindow* w : std::initializer_list<wxWindow*>{layersTab().lyrHideToggle, layersTab().lyrHideRestButton,
+                                                        layersTab().lyrRemoveButton, layersTab().lyrUpButton,
+                                                        layersTab().lyrDownButton})
         EXPECT_TRUE(w->IsEnabled()) << w->GetLabel();
 }

@@ -1,5 +1,4 @@
 #include "PropertiesTest.h"
-#include "properties/CanvasSettings.h"
 
 using PropertiesLayoutTest = PropertiesTest;
 
@@ -48,19 +47,19 @@ TEST_F(PropertiesLayoutTest, EveryPageIsOneClickAwayDownTheLeftSide)
 
 TEST_F(PropertiesLayoutTest, HelpLabelsCarryTheHelpTexts)
 {
-    for (wxStaticText* help : {frame().screenHelp, frame().mapHelp, frame().layersHelp, frame().layerOptionsHelp,
-                               frame().spritesHelp, frame().customHelp}) {
+    for (wxStaticText* help : {screenTab().screenHelp, mapTab().mapHelp, layersTab().layersHelp, optionsTab().layerOptionsHelp,
+                               spritesTab().spritesHelp, customTab().customHelp}) {
         EXPECT_EQ(help->GetLabel(), " Hover for help ");
         EXPECT_EQ(help->GetForegroundColour(), wxColour(255, 128, 64));
         EXPECT_EQ(help->GetBackgroundColour(), *wxWHITE);
         EXPECT_EQ(help->GetFont().GetPointSize(), 10);
         EXPECT_FALSE(help->GetToolTipText().empty());
     }
-    EXPECT_EQ(frame().layersHelp->GetToolTipText(),
+    EXPECT_EQ(layersTab().layersHelp->GetToolTipText(),
               "In this tab you can add, remove and reorder layers.\nThe top layer is the nearest to you and the "
               "bottom layer is the farthest away from you.\n\n\"Attrib.\" column reference:\nH: Hidden\nM: Main "
               "layer\n");
-    EXPECT_TRUE(frame().customHelp->GetToolTipText().EndsWith("(map.customValues[\"Music\"])));\n"));
+    EXPECT_TRUE(customTab().customHelp->GetToolTipText().EndsWith("(map.customValues[\"Music\"])));\n"));
 }
 
 TEST_F(PropertiesLayoutTest, ControlsStartWithTheirRangesAndDefaults)
@@ -69,64 +68,63 @@ TEST_F(PropertiesLayoutTest, ControlsStartWithTheirRangesAndDefaults)
         wxSpinCtrl* spin;
         int min, max, value;
     };
-    PropertiesFrame& f = frame();
     // The map and layer spins show the document; their ranges are fixed.
-    for (const Spin& s : std::vector<Spin>{{f.screenWidthSpin, 2, 10000, 320},
-                                           {f.screenHeightSpin, 2, 10000, 240},
-                                           {f.mapBaseWidthSpin, 1, 10000, -1},
-                                           {f.mapBaseHeightSpin, 1, 10000, -1},
-                                           {f.lyrOptFirstCollidableSpin, 0, 1000, 1},
-                                           {f.lyrOptFirstVisibleSpin, 0, 1000, 0},
-                                           {f.lyrOptWidthSpin, 1, 10000, 40},
-                                           {f.lyrOptHeightSpin, 1, 10000, 20},
-                                           {f.lyrOptOffsetXSpin, -10000, 10000, 0},
-                                           {f.lyrOptOffsetYSpin, -10000, 10000, 0},
-                                           {f.lyrOptScrollXSpin, 0, 1000, 100},
-                                           {f.lyrOptScrollYSpin, 0, 1000, 100},
-                                           {f.lyrModMoveXSpin, -1000, 1000, 0},
-                                           {f.lyrModMoveYSpin, -1000, 1000, 0},
-                                           {f.lyrModReplaceSpin, 0, 1000, 0},
-                                           {f.lyrModReplaceWithSpin, 0, 1000, 0}}) {
+    for (const Spin& s : std::vector<Spin>{{screenTab().screenWidthSpin, 2, 10000, 320},
+                                           {screenTab().screenHeightSpin, 2, 10000, 240},
+                                           {mapTab().mapBaseWidthSpin, 1, 10000, -1},
+                                           {mapTab().mapBaseHeightSpin, 1, 10000, -1},
+                                           {optionsTab().lyrOptFirstCollidableSpin, 0, 1000, 1},
+                                           {optionsTab().lyrOptFirstVisibleSpin, 0, 1000, 0},
+                                           {optionsTab().lyrOptWidthSpin, 1, 10000, 40},
+                                           {optionsTab().lyrOptHeightSpin, 1, 10000, 20},
+                                           {optionsTab().lyrOptOffsetXSpin, -10000, 10000, 0},
+                                           {optionsTab().lyrOptOffsetYSpin, -10000, 10000, 0},
+                                           {optionsTab().lyrOptScrollXSpin, 0, 1000, 100},
+                                           {optionsTab().lyrOptScrollYSpin, 0, 1000, 100},
+                                           {modsTab().lyrModMoveXSpin, -1000, 1000, 0},
+                                           {modsTab().lyrModMoveYSpin, -1000, 1000, 0},
+                                           {modsTab().lyrModReplaceSpin, 0, 1000, 0},
+                                           {modsTab().lyrModReplaceWithSpin, 0, 1000, 0}}) {
         EXPECT_EQ(s.spin->GetMin(), s.min);
         EXPECT_EQ(s.spin->GetMax(), s.max);
         if (s.value != -1) {
             EXPECT_EQ(s.spin->GetValue(), s.value);
         }
     }
-    EXPECT_EQ(f.mapBaseWidthSpin->GetValue(), doc().map.baseWidth);
-    EXPECT_EQ(f.parallaxXSlider->GetMin(), 0);
-    EXPECT_EQ(f.parallaxXSlider->GetMax(), 100);
-    EXPECT_EQ(f.parallaxYSlider->GetValue(), 0);
-    EXPECT_TRUE(f.parallaxDisableRadio->GetValue());
-    EXPECT_TRUE(f.hideNonCollidableNeverRadio->GetValue());
-    EXPECT_TRUE(f.hideLayersManualRadio->GetValue());
-    EXPECT_FALSE(f.alignToGridCheck->GetValue());
-    EXPECT_TRUE(f.useBaseClassCheck->GetValue());
-    EXPECT_FALSE(f.lyrModAllLayersCheck->GetValue());
-    EXPECT_FALSE(f.baseClassNameText->IsEnabled());
-    EXPECT_EQ(f.csvFilenameFormatText->GetValue(), "MapCSV_%MAP%_%LAYER%");
-    EXPECT_EQ(f.as3FilenameFormatText->GetValue(), "Map%LAYER%");
-    EXPECT_FALSE(f.findOverlappingButton->IsEnabled());
-    EXPECT_FALSE(f.moveToMainLayerButton->IsEnabled());
-    EXPECT_EQ(f.layerList->GetColumnCount(), 2);
-    EXPECT_EQ(f.layerList->GetColumnWidth(0), 120);
-    EXPECT_EQ(f.spritePropGrid->GetNumberRows(), 10);
-    EXPECT_EQ(f.spritePropGrid->GetColLabelValue(1), "Prop. Value");
-    EXPECT_EQ(f.customValuesGrid->GetNumberRows(), 10);
-    EXPECT_EQ(f.customValuesGrid->GetRowLabelSize(), 0);
+    EXPECT_EQ(mapTab().mapBaseWidthSpin->GetValue(), doc().map.baseWidth);
+    EXPECT_EQ(screenTab().parallaxXSlider->GetMin(), 0);
+    EXPECT_EQ(screenTab().parallaxXSlider->GetMax(), 100);
+    EXPECT_EQ(screenTab().parallaxYSlider->GetValue(), 0);
+    EXPECT_TRUE(screenTab().parallaxDisableRadio->GetValue());
+    EXPECT_TRUE(visibilityTab().hideNonCollidableNeverRadio->GetValue());
+    EXPECT_TRUE(visibilityTab().hideLayersManualRadio->GetValue());
+    EXPECT_FALSE(spritesTab().alignToGridCheck->GetValue());
+    EXPECT_TRUE(exportTab().useBaseClassCheck->GetValue());
+    EXPECT_FALSE(modsTab().lyrModAllLayersCheck->GetValue());
+    EXPECT_FALSE(exportTab().baseClassNameText->IsEnabled());
+    EXPECT_EQ(exportTab().csvFilenameFormatText->GetValue(), "MapCSV_%MAP%_%LAYER%");
+    EXPECT_EQ(exportTab().as3FilenameFormatText->GetValue(), "Map%LAYER%");
+    EXPECT_FALSE(spritesTab().findOverlappingButton->IsEnabled());
+    EXPECT_FALSE(spritesTab().moveToMainLayerButton->IsEnabled());
+    EXPECT_EQ(layersTab().layerList->GetColumnCount(), 2);
+    EXPECT_EQ(layersTab().layerList->GetColumnWidth(0), 120);
+    EXPECT_EQ(spritesTab().spritePropGrid->GetNumberRows(), 10);
+    EXPECT_EQ(spritesTab().spritePropGrid->GetColLabelValue(1), "Prop. Value");
+    EXPECT_EQ(customTab().customValuesGrid->GetNumberRows(), 10);
+    EXPECT_EQ(customTab().customValuesGrid->GetRowLabelSize(), 0);
 }
 
 // GTK's own picker cannot hold a path whose file is missing; the text control keeps it.
 TEST_F(PropertiesLayoutTest, PickersKeepPathsThatDoNotExist)
 {
-    for (wxFilePickerCtrl* picker : {frame().mapBaseTilesetPicker, frame().lyrOptTilesetPicker}) {
+    for (wxFilePickerCtrl* picker : {mapTab().mapBaseTilesetPicker, optionsTab().lyrOptTilesetPicker}) {
         ASSERT_TRUE(picker->HasTextCtrl());
         picker->SetPath("/no/such/folder/tiles.png");
         EXPECT_EQ(picker->GetPath(), "/no/such/folder/tiles.png");
         picker->GetTextCtrl()->SetValue("/typed/missing.png");
         EXPECT_EQ(picker->GetPath(), "/typed/missing.png");
     }
-    for (wxDirPickerCtrl* picker : {frame().csvDirPicker, frame().as3DirPicker}) {
+    for (wxDirPickerCtrl* picker : {exportTab().csvDirPicker, exportTab().as3DirPicker}) {
         ASSERT_TRUE(picker->HasTextCtrl());
         picker->SetPath("/no/such/folder");
         EXPECT_EQ(picker->GetPath(), "/no/such/folder");
@@ -135,27 +133,27 @@ TEST_F(PropertiesLayoutTest, PickersKeepPathsThatDoNotExist)
 
 TEST_F(PropertiesLayoutTest, CanvasSettingsFollowTheControls)
 {
-    CanvasSettings s = currentCanvasSettings();
+    CanvasSettings s = editorSettings().canvas();
     EXPECT_FALSE(s.parallaxTest);
     EXPECT_EQ(s.cameraX, 0);
     EXPECT_EQ(s.hideNonCollidable, 0);
     EXPECT_EQ(s.hideLayers, 2);
     EXPECT_FALSE(s.alignToGrid);
 
-    scroll(frame().parallaxXSlider, 30);
-    scroll(frame().parallaxYSlider, 70);
-    choose(frame().hideNonCollidableAlwaysRadio);
-    choose(frame().hideLayersExceptRadio);
-    check(frame().alignToGridCheck, true);
-    s = currentCanvasSettings();
+    scroll(screenTab().parallaxXSlider, 30);
+    scroll(screenTab().parallaxYSlider, 70);
+    choose(visibilityTab().hideNonCollidableAlwaysRadio);
+    choose(visibilityTab().hideLayersExceptRadio);
+    check(spritesTab().alignToGridCheck, true);
+    s = editorSettings().canvas();
     EXPECT_EQ(s.cameraX, 30);
     EXPECT_EQ(s.cameraY, 70);
     EXPECT_EQ(s.hideNonCollidable, 2);
     EXPECT_EQ(s.hideLayers, 1);
     EXPECT_TRUE(s.alignToGrid);
-    choose(frame().hideNonCollidableCurrentRadio);
-    choose(frame().hideLayersAboveRadio);
-    s = currentCanvasSettings();
+    choose(visibilityTab().hideNonCollidableCurrentRadio);
+    choose(visibilityTab().hideLayersAboveRadio);
+    s = editorSettings().canvas();
     EXPECT_EQ(s.hideNonCollidable, 1);
     EXPECT_EQ(s.hideLayers, 0);
 
@@ -164,19 +162,40 @@ TEST_F(PropertiesLayoutTest, CanvasSettingsFollowTheControls)
         wxRadioButton* radio;
         bool testOn;
     };
-    for (const Case& c : {Case{frame().parallaxEnableRadio, true}, Case{frame().parallaxFollowRadio, false},
-                          Case{frame().parallaxDisableRadio, false}}) {
+    for (const Case& c : {Case{screenTab().parallaxEnableRadio, true}, Case{screenTab().parallaxFollowRadio, false},
+                          Case{screenTab().parallaxDisableRadio, false}}) {
         choose(c.radio);
         updateUI();
-        EXPECT_EQ(currentCanvasSettings().parallaxTest, c.testOn) << c.radio->GetLabel();
-        EXPECT_EQ(frame().parallaxXSlider->IsEnabled(), c.testOn) << c.radio->GetLabel();
-        EXPECT_EQ(frame().parallaxYSlider->IsEnabled(), c.testOn) << c.radio->GetLabel();
+        EXPECT_EQ(editorSettings().canvas().parallaxTest, c.testOn) << c.radio->GetLabel();
+        EXPECT_EQ(screenTab().parallaxXSlider->IsEnabled(), c.testOn) << c.radio->GetLabel();
+        EXPECT_EQ(screenTab().parallaxYSlider->IsEnabled(), c.testOn) << c.radio->GetLabel();
     }
 
-    app().destroyWindows();
-    processEvents();
-    s = currentCanvasSettings();  // no window: the defaults
-    EXPECT_EQ(s.hideLayers, 2);
-    EXPECT_EQ(s.cameraX, 0);
     restart();
+    EXPECT_EQ(editorSettings().canvas(), CanvasSettings()) << "a fresh start has the defaults";
+}
+
+TEST_F(PropertiesLayoutTest, CanvasSettingsChangedElsewhereShowInTheControls)
+{
+    choose(screenTab().parallaxFollowRadio);
+    CanvasSettings s;
+    s.cameraX = 40;
+    s.cameraY = 60;
+    s.hideNonCollidable = 1;
+    s.hideLayers = 0;
+    s.alignToGrid = true;
+    editorSettings().setCanvas(s);
+    EXPECT_EQ(screenTab().parallaxXSlider->GetValue(), 40);
+    EXPECT_EQ(screenTab().parallaxYSlider->GetValue(), 60);
+    EXPECT_TRUE(screenTab().parallaxFollowRadio->GetValue()) << "the test is off either way";
+    EXPECT_TRUE(visibilityTab().hideNonCollidableCurrentRadio->GetValue());
+    EXPECT_TRUE(visibilityTab().hideLayersAboveRadio->GetValue());
+    EXPECT_TRUE(spritesTab().alignToGridCheck->GetValue());
+
+    s.parallaxTest = true;
+    editorSettings().setCanvas(s);
+    EXPECT_TRUE(screenTab().parallaxEnableRadio->GetValue());
+    s.parallaxTest = false;
+    editorSettings().setCanvas(s);
+    EXPECT_TRUE(screenTab().parallaxDisableRadio->GetValue());
 }

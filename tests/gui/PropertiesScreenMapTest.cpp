@@ -4,47 +4,47 @@ using PropertiesScreenMapTest = PropertiesTest;
 
 TEST_F(PropertiesScreenMapTest, ScreenSpinsChangeTheDocumentAtOnce)
 {
-    setSpin(frame().screenWidthSpin, 400);
+    setSpin(screenTab().screenWidthSpin, 400);
     EXPECT_EQ(doc().map.screenPxWidth, 400u);
     EXPECT_EQ(doc().map.screenPxHeight, 240u);
-    setSpin(frame().screenHeightSpin, 20000);  // clamped by the control
+    setSpin(screenTab().screenHeightSpin, 20000);  // clamped by the control
     EXPECT_EQ(doc().map.screenPxHeight, 10000u);
-    setSpin(frame().screenWidthSpin, 1);
+    setSpin(screenTab().screenWidthSpin, 1);
     EXPECT_EQ(doc().map.screenPxWidth, 2u);
 
     // A loaded document shows its own screen size.
     doc().map.screenPxWidth = 640;
     doc().map.screenPxHeight = 480;
     frame().refreshAll();
-    EXPECT_EQ(frame().screenWidthSpin->GetValue(), 640);
-    EXPECT_EQ(frame().screenHeightSpin->GetValue(), 480);
+    EXPECT_EQ(screenTab().screenWidthSpin->GetValue(), 640);
+    EXPECT_EQ(screenTab().screenHeightSpin->GetValue(), 480);
 }
 
 TEST_F(PropertiesScreenMapTest, ScreenAndMapChangesAreStepsThatTheUndoShows)
 {
-    setSpin(frame().screenWidthSpin, 321);
-    setSpin(frame().screenWidthSpin, 322);
-    setSpin(frame().screenHeightSpin, 200);
+    setSpin(screenTab().screenWidthSpin, 321);
+    setSpin(screenTab().screenWidthSpin, 322);
+    setSpin(screenTab().screenHeightSpin, 200);
     EXPECT_EQ(document().history().actions.size(), 1u);  // stepping the spins is one change
     showPage(1);
-    frame().mapNameText->SetValue("level two");
-    frame().mapBaseWidthSpin->SetValue(33);
-    click(frame().mapApplyButton);
+    mapTab().mapNameText->SetValue("level two");
+    mapTab().mapBaseWidthSpin->SetValue(33);
+    click(mapTab().mapApplyButton);
     EXPECT_EQ(doc().map.identifierName, L"LevelTwo");
     EXPECT_EQ(document().history().actions.size(), 2u);
 
     undo();
     EXPECT_EQ(doc().map.name, L"New map");
     EXPECT_EQ(doc().map.identifierName, L"NewMap");
-    EXPECT_EQ(frame().mapNameText->GetValue(), "New map");
-    EXPECT_EQ(frame().mapBaseWidthSpin->GetValue(), 20);
+    EXPECT_EQ(mapTab().mapNameText->GetValue(), "New map");
+    EXPECT_EQ(mapTab().mapBaseWidthSpin->GetValue(), 20);
     undo();
-    EXPECT_EQ(frame().screenWidthSpin->GetValue(), 320);
-    EXPECT_EQ(frame().screenHeightSpin->GetValue(), 240);
+    EXPECT_EQ(screenTab().screenWidthSpin->GetValue(), 320);
+    EXPECT_EQ(screenTab().screenHeightSpin->GetValue(), 240);
     EXPECT_FALSE(document().isModified());
     redo();
-    EXPECT_EQ(frame().screenWidthSpin->GetValue(), 322);
-    EXPECT_EQ(frame().screenHeightSpin->GetValue(), 200);
+    EXPECT_EQ(screenTab().screenWidthSpin->GetValue(), 322);
+    EXPECT_EQ(screenTab().screenHeightSpin->GetValue(), 200);
 }
 
 TEST_F(PropertiesScreenMapTest, MapPageShowsTheDocument)
@@ -56,11 +56,11 @@ TEST_F(PropertiesScreenMapTest, MapPageShowsTheDocument)
     map.baseTileset.set(L"/elsewhere/missing tiles.png");
     map.bgColor = Color8{10, 20, 30};
     showPage(1);
-    EXPECT_EQ(frame().mapNameText->GetValue(), "Level one");
-    EXPECT_EQ(frame().mapBaseWidthSpin->GetValue(), 55);
-    EXPECT_EQ(frame().mapBaseHeightSpin->GetValue(), 33);
-    EXPECT_EQ(frame().mapBaseTilesetPicker->GetPath(), "/elsewhere/missing tiles.png");
-    EXPECT_EQ(frame().mapBgColourPicker->GetColour(), wxColour(10, 20, 30));
+    EXPECT_EQ(mapTab().mapNameText->GetValue(), "Level one");
+    EXPECT_EQ(mapTab().mapBaseWidthSpin->GetValue(), 55);
+    EXPECT_EQ(mapTab().mapBaseHeightSpin->GetValue(), 33);
+    EXPECT_EQ(mapTab().mapBaseTilesetPicker->GetPath(), "/elsewhere/missing tiles.png");
+    EXPECT_EQ(mapTab().mapBgColourPicker->GetColour(), wxColour(10, 20, 30));
 }
 
 TEST_F(PropertiesScreenMapTest, ApplyingTheMapPage)
@@ -87,13 +87,13 @@ TEST_F(PropertiesScreenMapTest, ApplyingTheMapPage)
         SCOPED_TRACE(c.what);
         restart();
         log.clear();
-        frame().mapNameText->SetValue(c.name);
-        frame().mapBaseWidthSpin->SetValue(c.width);
-        frame().mapBaseHeightSpin->SetValue(c.height);
-        frame().mapBaseTilesetPicker->SetPath(tiles);
-        frame().mapBgColourPicker->SetColour(wxColour(1, 2, 3));
+        mapTab().mapNameText->SetValue(c.name);
+        mapTab().mapBaseWidthSpin->SetValue(c.width);
+        mapTab().mapBaseHeightSpin->SetValue(c.height);
+        mapTab().mapBaseTilesetPicker->SetPath(tiles);
+        mapTab().mapBgColourPicker->SetColour(wxColour(1, 2, 3));
         if (c.answer >= 0) prompter().yesNoAnswers.push_back(c.answer == 1);
-        click(frame().mapApplyButton);
+        click(mapTab().mapApplyButton);
 
         if (c.answer >= 0) {
             ASSERT_EQ(prompter().yesNoQuestions.size(), 1u);
@@ -132,7 +132,7 @@ TEST_F(PropertiesScreenMapTest, ApplyKeepsABaseTilesetWhoseFileIsMissing)
 {
     doc().map.baseTileset.set(L"/elsewhere/missing.png");
     frame().refreshAll();
-    click(frame().mapApplyButton);
+    click(mapTab().mapApplyButton);
     EXPECT_EQ(doc().map.baseTileset.path, L"/elsewhere/missing.png");
     EXPECT_TRUE(log.records.empty());
 }
@@ -141,11 +141,11 @@ TEST_F(PropertiesScreenMapTest, BoundsText)
 {
     showPage(1);
     updateUI();
-    EXPECT_EQ(frame().mapBoundsText->GetLabel(), "Bounds (px): (0;0)-(31;31)");
+    EXPECT_EQ(mapTab().mapBoundsText->GetLabel(), "Bounds (px): (0;0)-(31;31)");
 
     Layer* layer = addLayer(L"back", 10, 5, tileset(L"t.png"));
     layer->pxOffsetX = -64;
     doc().layerList.updateBounds();
     updateUI();
-    EXPECT_EQ(frame().mapBoundsText->GetLabel(), "Bounds (px): (-64;0)-(96;80)");
+    EXPECT_EQ(mapTab().mapBoundsText->GetLabel(), "Bounds (px): (-64;0)-(96;80)");
 }

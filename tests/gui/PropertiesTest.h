@@ -7,12 +7,31 @@
 #include "editor/EditorFrame.h"
 #include "harness/GuiTest.h"
 #include "persistence/XmlArchive.h"
+#include "properties/CustomPage.h"
+#include "properties/ImportExportPage.h"
+#include "properties/LayerModificationsPage.h"
+#include "properties/LayerOptionsPage.h"
+#include "properties/LayerVisibilityPage.h"
+#include "properties/LayersPage.h"
+#include "properties/MapPage.h"
 #include "properties/PropertiesFrame.h"
+#include "properties/ScreenPage.h"
+#include "properties/SpritesPage.h"
 #include "support/TestFiles.h"
 
 class PropertiesTest : public GuiTest {
 protected:
     PropertiesFrame& frame() { return properties(); }
+    // The window's pages, in the notebook's order.
+    ScreenPage& screenTab() { return *frame().screenPage; }
+    MapPage& mapTab() { return *frame().mapPage; }
+    LayersPage& layersTab() { return *frame().layersPage; }
+    LayerOptionsPage& optionsTab() { return *frame().layerOptionsPage; }
+    LayerModificationsPage& modsTab() { return *frame().layerModificationsPage; }
+    LayerVisibilityPage& visibilityTab() { return *frame().layerVisibilityPage; }
+    ImportExportPage& exportTab() { return *frame().importExportPage; }
+    SpritesPage& spritesTab() { return *frame().spritesPage; }
+    CustomPage& customTab() { return *frame().customPage; }
 
     // Makes page `index` the selected notebook page (the page-changed event follows).
     void showPage(size_t index)
@@ -71,15 +90,15 @@ protected:
     // Selects a row of the layer list as a click does (the list sends its selection event).
     void selectRow(long row)
     {
-        frame().layerList->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        layersTab().layerList->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
         processEvents();
     }
 
     std::vector<std::wstring> rowColumn(int column)
     {
         std::vector<std::wstring> texts;
-        for (long row = 0; row < frame().layerList->GetItemCount(); ++row)
-            texts.push_back(frame().layerList->GetItemText(row, column).ToStdWstring());
+        for (long row = 0; row < layersTab().layerList->GetItemCount(); ++row)
+            texts.push_back(layersTab().layerList->GetItemText(row, column).ToStdWstring());
         return texts;
     }
     std::vector<std::wstring> rowNames() { return rowColumn(0); }
@@ -88,15 +107,15 @@ protected:
     std::vector<long> boldRows()
     {
         std::vector<long> rows;
-        for (long row = 0; row < frame().layerList->GetItemCount(); ++row)
-            if (frame().layerList->GetItemFont(row).GetWeight() == wxFONTWEIGHT_BOLD) rows.push_back(row);
+        for (long row = 0; row < layersTab().layerList->GetItemCount(); ++row)
+            if (layersTab().layerList->GetItemFont(row).GetWeight() == wxFONTWEIGHT_BOLD) rows.push_back(row);
         return rows;
     }
     std::vector<long> selectedRows()
     {
         std::vector<long> rows;
-        for (long row = 0; row < frame().layerList->GetItemCount(); ++row)
-            if (frame().layerList->GetItemState(row, wxLIST_STATE_SELECTED)) rows.push_back(row);
+        for (long row = 0; row < layersTab().layerList->GetItemCount(); ++row)
+            if (layersTab().layerList->GetItemState(row, wxLIST_STATE_SELECTED)) rows.push_back(row);
         return rows;
     }
 

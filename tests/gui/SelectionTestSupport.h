@@ -9,6 +9,7 @@
 #include "editor/EditorFrame.h"
 #include "palette/PaletteCanvas.h"
 #include "palette/PaletteFrame.h"
+#include "properties/LayersPage.h"
 #include "properties/PropertiesFrame.h"
 
 class SelectionTest : public GuiTest {
@@ -84,7 +85,7 @@ protected:
     {
         document().map().changes.notify(DocumentChange::layerList);  // layers appended by the test show up
         processEvents();
-        wxListCtrl& list = *properties().layerList;
+        wxListCtrl& list = *properties().layersPage->layerList;
         for (long row = 0; row < list.GetItemCount(); ++row)
             if (reinterpret_cast<const Layer*>(list.GetItemData(row)) == &target)
                 list.SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);

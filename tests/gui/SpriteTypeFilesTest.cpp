@@ -57,15 +57,15 @@ protected:
     std::vector<std::wstring> listNames()
     {
         std::vector<std::wstring> names;
-        for (long i = 0; i < frame().spriteTypeList->GetItemCount(); ++i)
-            names.push_back(frame().spriteTypeList->GetItemText(i).ToStdWstring());
+        for (long i = 0; i < spritesTab().spriteTypeList->GetItemCount(); ++i)
+            names.push_back(spritesTab().spriteTypeList->GetItemText(i).ToStdWstring());
         return names;
     }
     void import(const std::wstring& path)
     {
         prompter().answerYes();
         prompter().answerFile(path);
-        click(frame().importSpriteTypesButton);
+        click(spritesTab().importSpriteTypesButton);
     }
     // Enemy and Coin, with sprites of both on two layers; Coin is selected.
     void enemiesAndCoins()
@@ -119,11 +119,11 @@ TEST_F(SpriteTypeFilesTest, ExportWritesTheTypesWithPathsRelativeToTheMap)
     const std::wstring out = dir.file(L"types.yarbst");
 
     prompter().cancelFile();
-    click(frame().exportSpriteTypesButton);
+    click(spritesTab().exportSpriteTypesButton);
     EXPECT_FALSE(wxFileName::FileExists(out));
 
     prompter().answerFile(out);
-    click(frame().exportSpriteTypesButton);
+    click(spritesTab().exportSpriteTypesButton);
     const Prompter::FileRequest& request = prompter().fileQuestions.back().request;
     EXPECT_EQ(request.message, "Select export file");
     EXPECT_EQ(request.wildcard, typeFileWildcard);
@@ -169,7 +169,7 @@ TEST_F(SpriteTypeFilesTest, AFailedExportIsReported)
     addType(L"Coin");
     const std::wstring out = dir.file(L"no such folder/types.yarbst");
     prompter().answerFile(out);
-    click(frame().exportSpriteTypesButton);
+    click(spritesTab().exportSpriteTypesButton);
     EXPECT_EQ(log.errors(),
               std::vector<std::wstring>{L"Error saving Yarb Sprite Types at path: " + out + L"\nNo such file or directory"});
 }
@@ -197,7 +197,7 @@ TEST_F(SpriteTypeFilesTest, ImportReattachesSpritesByNameAndDeletesTheOthers)
     EXPECT_EQ(b->spriteList.sprites.front().type, newCoin);
     EXPECT_EQ(document().selectedSpriteType(), nullptr);
     EXPECT_EQ(listNames(), (std::vector<std::wstring>{L"Coin", L"Door"}));
-    EXPECT_EQ(frame().spriteTypeList->GetSelectedItemCount(), 0);
+    EXPECT_EQ(spritesTab().spriteTypeList->GetSelectedItemCount(), 0);
     EXPECT_TRUE(log.records.empty());  // types without an image are valid
 }
 
@@ -214,7 +214,7 @@ TEST_F(SpriteTypeFilesTest, UndoOfAnImportGivesBackTheTypesTheirSpritesAndTheLis
     EXPECT_EQ(savedMap(), before);
     EXPECT_FALSE(document().isModified());
     expectUnchanged();  // the very same type objects, the sprites on them, Coin selected in the list
-    EXPECT_EQ(frame().spriteTypeList->GetItemState(1, wxLIST_STATE_SELECTED), wxLIST_STATE_SELECTED);
+    EXPECT_EQ(spritesTab().spriteTypeList->GetItemState(1, wxLIST_STATE_SELECTED), wxLIST_STATE_SELECTED);
 
     redo();
     EXPECT_EQ(savedMap(), after);
@@ -239,13 +239,13 @@ TEST_F(SpriteTypeFilesTest, NoOrCancelChangesNothing)
 {
     enemiesAndCoins();
     prompter().answerNo();
-    click(frame().importSpriteTypesButton);
+    click(spritesTab().importSpriteTypesButton);
     EXPECT_TRUE(prompter().fileQuestions.empty());
     expectUnchanged();
 
     prompter().answerYes();
     prompter().cancelFile();
-    click(frame().importSpriteTypesButton);
+    click(spritesTab().importSpriteTypesButton);
     expectUnchanged();
     EXPECT_TRUE(log.records.empty());
 }
@@ -288,7 +288,7 @@ TEST_F(SpriteTypeFilesTest, AFileWithoutTypesDeletesEverySprite)
     import(file(L"none.yarbst", typesFile({})));
     EXPECT_TRUE(doc().spriteTypeList.types.empty());
     EXPECT_TRUE(sprites().empty());
-    EXPECT_EQ(frame().spriteTypeList->GetItemCount(), 0);
+    EXPECT_EQ(spritesTab().spriteTypeList->GetItemCount(), 0);
     EXPECT_EQ(document().selectedSpriteType(), nullptr);
     EXPECT_TRUE(log.records.empty());
 }

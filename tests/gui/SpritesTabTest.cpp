@@ -5,7 +5,6 @@
 #include "PropertiesTest.h"
 #include "SendEvents.h"
 #include "persistence/YarbMapFile.h"
-#include "properties/CanvasSettings.h"
 #include "sprites/SpriteTypeDialog.h"
 
 namespace {
@@ -20,8 +19,8 @@ protected:
         PropertiesTest::SetUp();
         showPage(spritesPage);
     }
-    wxListCtrl* list() { return frame().spriteTypeList; }
-    wxGrid* grid() { return frame().spritePropGrid; }
+    wxListCtrl* list() { return spritesTab().spriteTypeList; }
+    wxGrid* grid() { return spritesTab().spritePropGrid; }
 
     SpriteType* addType(const std::wstring& name)
     {
@@ -114,12 +113,12 @@ TEST_F(SpritesTabTest, AddAppendsTheConfirmedTypeWithItsImage)
     reshowPage();
 
     answerDialog([](SpriteTypeDialog& dlg) { send::type(dlg.spriteClass, "Ghost"); }, false);
-    click(frame().spriteTypeAddButton);
+    click(spritesTab().spriteTypeAddButton);
     EXPECT_EQ(doc().spriteTypeList.types.size(), 1u);
 
     // OK without a name keeps the dialog open: it is then cancelled.
     answerDialog([](SpriteTypeDialog&) {});
-    click(frame().spriteTypeAddButton);
+    click(spritesTab().spriteTypeAddButton);
     EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"Name can't be empty"});
     EXPECT_EQ(doc().spriteTypeList.types.size(), 1u);
 
@@ -131,7 +130,7 @@ TEST_F(SpritesTabTest, AddAppendsTheConfirmedTypeWithItsImage)
         dlg.tileIndex->SetValue(2);
         send::type(dlg.previewTileset->GetTextCtrl(), strip);
     });
-    click(frame().spriteTypeAddButton);
+    click(spritesTab().spriteTypeAddButton);
     EXPECT_EQ(prompter().dialogTitles, std::vector<wxString>(3, "Edit Sprite/Entity"));
     ASSERT_EQ(doc().spriteTypeList.types.size(), 2u);
     const SpriteType& enemy = doc().spriteTypeList.types.back();
@@ -147,7 +146,7 @@ TEST_F(SpritesTabTest, AddAppendsTheConfirmedTypeWithItsImage)
 
 TEST_F(SpritesTabTest, ModifyChangesTheSelectedTypeInPlace)
 {
-    click(frame().spriteTypeModifyButton);
+    click(spritesTab().spriteTypeModifyButton);
     EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"No sprite type selected!"});
 
     log.clear();
@@ -159,7 +158,7 @@ TEST_F(SpritesTabTest, ModifyChangesTheSelectedTypeInPlace)
     reshowPage();
 
     answerDialog([](SpriteTypeDialog& dlg) { send::type(dlg.spriteClass, "Changed"); }, false);
-    click(frame().spriteTypeModifyButton);
+    click(spritesTab().spriteTypeModifyButton);
     EXPECT_EQ(coin->name, L"Coin");
 
     answerDialog([](SpriteTypeDialog& dlg) {
@@ -167,7 +166,7 @@ TEST_F(SpritesTabTest, ModifyChangesTheSelectedTypeInPlace)
         EXPECT_EQ(dlg.createCode->GetValue(), "%OBJ% = new Coin(%X%, %Y%);");
         send::type(dlg.spriteClass, "Gold");
     });
-    click(frame().spriteTypeModifyButton);
+    click(spritesTab().spriteTypeModifyButton);
     EXPECT_EQ(doc().spriteTypeList.types.size(), 1u);
     EXPECT_EQ(coin->name, L"Gold");
     EXPECT_EQ(coin->createCode, L"%OBJ% = new Coin(%X%, %Y%);");
@@ -180,7 +179,7 @@ TEST_F(SpritesTabTest, ModifyChangesTheSelectedTypeInPlace)
 
 TEST_F(SpritesTabTest, RemoveDeletesTheTypeAndItsSpritesAfterConfirmation)
 {
-    click(frame().spriteTypeRemoveButton);
+    click(spritesTab().spriteTypeRemoveButton);
     EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"No sprite type selected!"});
     EXPECT_TRUE(prompter().yesNoQuestions.empty());
 
@@ -195,7 +194,7 @@ TEST_F(SpritesTabTest, RemoveDeletesTheTypeAndItsSpritesAfterConfirmation)
     reshowPage();
 
     prompter().answerNo();
-    click(frame().spriteTypeRemoveButton);
+    click(spritesTab().spriteTypeRemoveButton);
     const auto& asked = prompter().yesNoQuestions.back();
     EXPECT_EQ(asked.message, "This action will erase all Sprites of the selected type Enemy, are you sure you want "
                              "to continue?");
@@ -206,7 +205,7 @@ TEST_F(SpritesTabTest, RemoveDeletesTheTypeAndItsSpritesAfterConfirmation)
     EXPECT_EQ(document().selectedSpriteType(), enemy);
 
     prompter().answerYes();
-    click(frame().spriteTypeRemoveButton);
+    click(spritesTab().spriteTypeRemoveButton);
     EXPECT_EQ(sprites(), (std::vector<std::pair<std::wstring, int>>{{L"Coin", 100}, {L"Coin", 200}}));
     EXPECT_EQ(doc().spriteTypeList.types.size(), 1u);
     EXPECT_EQ(document().selectedSpriteType(), nullptr);
@@ -259,22 +258,22 @@ TEST_F(SpritesTabTest, ClearValuesKeepsTheNamesAndClearAllEmptiesTheGrid)
 {
     editorSettings().defaultSpriteProperties = {{L"speed", L"3"}, {L"life", L"10"}};
     reshowPage();
-    click(frame().spritePropClearValuesButton);
+    click(spritesTab().spritePropClearValuesButton);
     EXPECT_EQ(editorSettings().defaultSpriteProperties, (Values{{L"life", L""}, {L"speed", L""}}));
     EXPECT_EQ(grid()->GetCellValue(0, 0), "life");
     EXPECT_EQ(grid()->GetCellValue(0, 1), "");
 
-    click(frame().spritePropClearAllButton);
+    click(spritesTab().spritePropClearAllButton);
     EXPECT_TRUE(editorSettings().defaultSpriteProperties.empty());
     for (const auto& [name, value] : gridRows(grid())) EXPECT_TRUE(name.empty() && value.empty());
 }
 
 TEST_F(SpritesTabTest, AlignToGridIsReadByTheCanvasAndTheTwoDisabledButtonsDoNothing)
 {
-    EXPECT_FALSE(frame().alignToGridCheck->GetValue());
-    EXPECT_FALSE(currentCanvasSettings().alignToGrid);
-    check(frame().alignToGridCheck, true);
-    EXPECT_TRUE(currentCanvasSettings().alignToGrid);
+    EXPECT_FALSE(spritesTab().alignToGridCheck->GetValue());
+    EXPECT_FALSE(editorSettings().canvas().alignToGrid);
+    check(spritesTab().alignToGridCheck, true);
+    EXPECT_TRUE(editorSettings().canvas().alignToGrid);
 
     SpriteType* coin = addType(L"Coin");
     Layer* a = addLayer(L"a");
@@ -282,7 +281,7 @@ TEST_F(SpritesTabTest, AlignToGridIsReadByTheCanvasAndTheTwoDisabledButtonsDoNot
     a->addSprite(coin, 1, 1);
     a->addSprite(coin, 1, 1);
     updateUI();
-    for (wxButton* button : {frame().findOverlappingButton, frame().moveToMainLayerButton}) {
+    for (wxButton* button : {spritesTab().findOverlappingButton, spritesTab().moveToMainLayerButton}) {
         EXPECT_FALSE(button->IsEnabled());
         click(button);
     }

@@ -8,6 +8,8 @@
 #include "harness/GuiTest.h"
 #include "history/PaintStep.h"
 #include "interop/TmxWriter.h"
+#include "properties/LayersPage.h"
+#include "properties/MapPage.h"
 #include "properties/PropertiesFrame.h"
 
 namespace {
@@ -102,8 +104,8 @@ TEST_F(TiledMapFilesTest, OpenReplacesTheDocumentWithAnUnnamedChangedOne)
     processEvents();
     updateUI();
     EXPECT_EQ(editor().layerName->GetLabel(), "Back");
-    EXPECT_EQ(properties().mapNameText->GetValue(), "From Tiled");
-    ASSERT_EQ(properties().layerList->GetItemCount(), 2);
+    EXPECT_EQ(properties().mapPage->mapNameText->GetValue(), "From Tiled");
+    ASSERT_EQ(properties().layersPage->layerList->GetItemCount(), 2);
 
     // Save asks where to put the .yarb file rather than writing over the Tiled map.
     const std::string tmxBytes = readFileBytes(tmx);

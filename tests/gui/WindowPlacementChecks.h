@@ -15,6 +15,8 @@
 #include "harness/GuiTest.h"
 #include "palette/PaletteCanvas.h"
 #include "palette/PaletteFrame.h"
+#include "properties/LayerOptionsPage.h"
+#include "properties/LayersPage.h"
 #include "properties/PropertiesFrame.h"
 #include "SendEvents.h"
 
@@ -155,7 +157,7 @@ protected:
         expectNoPageScrollsSideways("on the example map");
 
         properties().notebook->SetSelection(2);
-        send::click(properties().lyrAddButton);
+        send::click(properties().layersPage->lyrAddButton);
         processEvents();
         ASSERT_EQ(doc().layerList.layers.size(), 4u);
         expectNoPageScrollsSideways("after adding a layer");
@@ -172,7 +174,7 @@ protected:
         book->SetSelection(3);
         settleSizes();
         auto* page = static_cast<wxScrolledWindow*>(book->GetPage(3));
-        wxButton* apply = properties().lyrOptApplyButton;
+        wxButton* apply = properties().layerOptionsPage->lyrOptApplyButton;
         const wxRect visible(page->GetClientSize());
         ASSERT_GT(page->GetVirtualSize().y, visible.height) << "the page is not taller than the window";
         EXPECT_FALSE(visible.Contains(wxRect(page->ScreenToClient(apply->GetScreenPosition()), apply->GetSize())));

@@ -29,7 +29,7 @@ TEST_F(GuiTest, EachShortcutActsOnceWhileTheLabelsShowIt)
     document().history().addAction(std::make_unique<PaintStep>(&layer, 0, 0, TileInfo{1, -1, 0, false}));
     document().history().addAction(std::make_unique<PaintStep>(&layer, 1, 0, TileInfo{2, -1, 0, false}));
     updateUI();
-    ASSERT_EQ(label(editor(), 1010), "Undo draw tile\tCtrl+Z");
+    ASSERT_EQ(label(editor(), EditorFrame::ID_UNDO), "Undo draw tile\tCtrl+Z");
 
     auto settle = [&] { waitUntil([] { return false; }, 300); };
     typeKey(*editor().canvas, 'z', wxMOD_CONTROL);
@@ -42,12 +42,12 @@ TEST_F(GuiTest, EachShortcutActsOnceWhileTheLabelsShowIt)
     settle();
     EXPECT_EQ(layer.matrix.at(2, 2).tile, 3u);
     updateUI();
-    ASSERT_EQ(label(editor(), 1010), "Undo draw tiles\tCtrl+Z");
+    ASSERT_EQ(label(editor(), EditorFrame::ID_UNDO), "Undo draw tiles\tCtrl+Z");
     typeKey(*editor().canvas, 'z', wxMOD_CONTROL);  // the whole stroke
     EXPECT_TRUE(waitUntil([&] { return layer.matrix.at(2, 2).tile == 0 && layer.matrix.at(3, 2).tile == 0; }));
 
     updateUI();
-    ASSERT_EQ(label(editor(), 1011), "Redo draw tiles\tCtrl+Shift+Z");
+    ASSERT_EQ(label(editor(), EditorFrame::ID_REDO), "Redo draw tiles\tCtrl+Shift+Z");
     typeKey(*editor().canvas, 'z', wxMOD_CONTROL | wxMOD_SHIFT);
     EXPECT_TRUE(waitUntil([&] { return layer.matrix.at(2, 2).tile == 3; }));
     settle();

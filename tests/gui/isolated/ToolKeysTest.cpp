@@ -11,6 +11,7 @@
 #include "harness/WindowManagerTest.h"
 #include "palette/PaletteCanvas.h"
 #include "palette/PaletteFrame.h"
+#include "properties/LayerOptionsPage.h"
 #include "properties/PropertiesFrame.h"
 
 class ToolKeysTest : public WindowManagerTest {
@@ -52,7 +53,7 @@ TEST_F(ToolKeysTest, TheToolKeysWorkInTheEditorAndThePalette)
 TEST_F(ToolKeysTest, KeysTypedIntoTextFieldsStayText)
 {
     properties().notebook->SetSelection(3);  // "Layer options"
-    wxTextCtrl& name = *properties().lyrOptNameText;
+    wxTextCtrl& name = *properties().layerOptionsPage->lyrOptNameText;
     name.ChangeValue("");
     typeInto("^Properties$", name, "b o s f");
     EXPECT_TRUE(waitUntil([&] { return name.GetValue() == "bosf"; })) << name.GetValue();

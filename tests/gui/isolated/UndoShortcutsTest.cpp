@@ -13,7 +13,10 @@
 #include "history/PaintStep.h"
 #include "palette/PaletteCanvas.h"
 #include "palette/PaletteFrame.h"
+#include "properties/LayersPage.h"
+#include "properties/MapPage.h"
 #include "properties/PropertiesFrame.h"
+#include "properties/ScreenPage.h"
 
 class UndoShortcutsTest : public WindowManagerTest {
 protected:
@@ -43,9 +46,9 @@ TEST_F(UndoShortcutsTest, PaletteAndPropertiesWindowRunUndoAndRedo)
     properties().notebook->SetSelection(2);  // "Layers"
     processEvents();
 
-    typeInto("^Properties$", *properties().layerList, "ctrl+z");
+    typeInto("^Properties$", *properties().layersPage->layerList, "ctrl+z");
     EXPECT_TRUE(waitUntil([&] { return painted() == 1; }));
-    typeInto("^Properties$", *properties().layerList, "ctrl+y");
+    typeInto("^Properties$", *properties().layersPage->layerList, "ctrl+y");
     EXPECT_TRUE(waitUntil([&] { return painted() == 2; }));
     typeInto("^Palette$", *palette().canvas, "ctrl+shift+z");
     EXPECT_TRUE(waitUntil([&] { return painted() == 3; }));
@@ -57,16 +60,16 @@ TEST_F(UndoShortcutsTest, InsideATextFieldTheKeysBelongToTheField)
     PropertiesFrame& f = properties();
     f.notebook->SetSelection(1);  // "Map": the name text
     processEvents();
-    typeInto("^Properties$", *f.mapNameText, "ctrl+z");
-    typeInto("^Properties$", *f.mapNameText, "x");
+    typeInto("^Properties$", *f.mapPage->mapNameText, "ctrl+z");
+    typeInto("^Properties$", *f.mapPage->mapNameText, "x");
     // The typed letter shows that the keys reached the field; the document kept its steps.
-    EXPECT_TRUE(waitUntil([&] { return f.mapNameText->GetValue().Contains("x"); }));
+    EXPECT_TRUE(waitUntil([&] { return f.mapPage->mapNameText->GetValue().Contains("x"); }));
     EXPECT_EQ(painted(), 3);
 
     f.notebook->SetSelection(0);  // "Screen": a spin control is a text field too
     processEvents();
-    typeInto("^Properties$", *f.screenWidthSpin, "ctrl+z");
-    typeInto("^Properties$", *f.screenWidthSpin, "ctrl+y");
+    typeInto("^Properties$", *f.screenPage->screenWidthSpin, "ctrl+z");
+    typeInto("^Properties$", *f.screenPage->screenWidthSpin, "ctrl+y");
     waitUntil([] { return false; }, 300);
     EXPECT_EQ(painted(), 3);
     EXPECT_EQ(document().history().actions.size(), 3u);
