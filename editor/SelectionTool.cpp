@@ -14,7 +14,6 @@
 #include "editor/EditorCanvas.h"
 #include "export/ClipboardData.h"
 #include "history/DocumentEdits.h"
-#include "history/WriteCellsStep.h"
 #include "model/DocumentBudget.h"
 #include "document/Document.h"
 #include "document/EditorSettings.h"
@@ -26,42 +25,17 @@
 
 namespace {
 
-int64_t floorDiv(int64_t a, int64_t b)
-{
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
-}
-
-int trunc32(double v)
-{
-    if (!(v > -2147483648.0)) return INT32_MIN;
-    if (!(v < 2147483647.0)) return INT32_MAX;
-    return static_cast<int>(v);
-}
-
-wxSize spriteSize(const Sprite& sprite, const Layer& layer)
-{
-    const SpriteBox box = spriteBox(sprite.type, layer.tileset.tileSize);
-    return {box.width, box.height};
-}
-
 // Where a sprite dragged or dropped at (x, y) goes: there, or with "Align to grid when adding"
 // centred on the centre of the cell under its centre, as when a sprite is added.
 wxPoint placeSprite(const Layer& layer, const Sprite& sprite, int64_t x, int64_t y, bool alignToGrid)
 {
-    const int64_t ts = layer.tileset.tileSize;
-    if (alignToGrid && ts > 0) {
-        const wxSize is = spriteSize(sprite, layer);
-        const int64_t col = floorDiv(x + is.x / 2 - layer.pxOffsetX, ts);
-        const int64_t row = floorDiv(y + is.y / 2 - layer.pxOffsetY, ts);
-        x = layer.pxOffsetX + ((2 * col + 1) * ts) / 2 - is.x / 2;
-        y = layer.pxOffsetY + ((2 * row + 1) * ts) / 2 - is.y / 2;
+    if (alignToGrid && layer.tileset.tileSize > 0) {
+        const wxSize is = CanvasMapping::spriteSize(sprite.type, layer.tileset.tileSize);
+        const CanvasMapping::Point at = CanvasMapping::centredOnCell(layer, x + is.x / 2, y + is.y / 2, is);
+        x = at.x;
+        y = at.y;
     }
     return wxPoint(int(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)), int(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX)));
-}
-
-WriteCellsStep::EmptyCells emptyCells(bool whole)
-{
-    return whole ? WriteCellsStep::EmptyCells::write : WriteCellsStep::EmptyCells::keepUnder;
 }
 
 bool usable(const Layer* layer)
@@ -89,9 +63,29 @@ private:
 
 }  // namespace
 
-SelectionTool::SelectionTool(EditorCanvas& canvas) : canvas_(canvas) {}
+const char toolIds::selection[] = "selection";
+
+namespace {
+
+const ToolRegistrar<SelectionTool> registrar(toolIds::selection);
+
+}  // namespace
+
+SelectionTool::SelectionTool(EditorCanvas& canvas) : CanvasTool(canvas) {}
 
 SelectionTool::~SelectionTool() = default;
+
+void SelectionTool::press(wxMouseEvent& event)
+{
+    event.Skip();
+    if (event.LeftDown()) onLeftDown(event);
+}
+
+bool SelectionTool::move(wxMouseEvent& event)
+{
+    onMotion(event);
+    return true;
+}
 
 Document& SelectionTool::document() const
 {
@@ -139,14 +133,14 @@ bool SelectionTool::cellAt(const wxPoint& pos, int64_t& column, int64_t& row) co
     if (!usable(layer)) return false;
     const CanvasMapping m = canvas_.mapping();
     const CanvasMapping::Point lp = m.deviceToLayer(*layer, pos.x, pos.y);
-    column = floorDiv(lp.x, layer->tileset.tileSize);
-    row = floorDiv(lp.y, layer->tileset.tileSize);
+    column = CanvasMapping::floorDiv(lp.x, layer->tileset.tileSize);
+    row = CanvasMapping::floorDiv(lp.y, layer->tileset.tileSize);
     return true;
 }
 
 bool SelectionTool::parallaxRefuses() const
 {
-    const CanvasSettings settings = canvas_.settingsSource ? canvas_.settingsSource() : currentCanvasSettings();
+    const CanvasSettings settings = canvas_.canvasSettings();
     if (!settings.parallaxTest) return false;
     wxLogWarning(_("You can't paint while testing parallaxing. Disable it at the Screen tab in the Properties "
                    "window."));
@@ -264,8 +258,7 @@ void SelectionTool::onLeftDown(const wxMouseEvent& event)
         // The block is lifted: its place becomes default cells and it floats with the mouse until
         // the button goes up, all one step.
         block_ = TileBlock::copyOf(*layer, sel);
-        document().history().beginGroup(_("move selection"));
-        document().history().addAction(WriteCellsStep::fill(layer, sel, TileInfo(), _("move selection")));
+        move_.emplace(document().editTarget(), layer, sel);
         moveFrom_ = sel;
         floatX_ = sel.x;
         floatY_ = sel.y;
@@ -343,7 +336,7 @@ void SelectionTool::onMotion(const wxMouseEvent& event)
     }
     case Drag::sprites: {
         const CanvasMapping::Point mp = canvas_.mapping().deviceToMap(event.GetX(), event.GetY());
-        const CanvasSettings settings = canvas_.settingsSource ? canvas_.settingsSource() : currentCanvasSettings();
+        const CanvasSettings settings = canvas_.canvasSettings();
         const int64_t dx = mp.x - spriteGrabX_, dy = mp.y - spriteGrabY_;
         pruneSprites();
         for (Sprite* s : sprites_) {
@@ -404,13 +397,11 @@ void SelectionTool::finishMove(bool whole)
     floatingIsMove_ = false;
     const CellRect to{int32_t(floatX_), int32_t(floatY_), moveFrom_.width, moveFrom_.height};
     if (to == moveFrom_ || !layer || layer != document().currentLayer()) {
-        if (document().history().inGroup()) document().history().cancelGroup();
+        move_.reset();
         refreshRect(moveFrom_);
     } else {
-        auto placed = WriteCellsStep::place(layer, to.x, to.y, std::move(block_), _("move selection"), emptyCells(whole));
-        placed->dropsSelection = true;
-        document().history().addAction(std::move(placed));
-        document().history().endGroup();
+        if (move_) move_->land(to.x, to.y, std::move(block_), whole);
+        move_.reset();
         setSelection(layer, to);
         refreshRect(to);
     }
@@ -425,7 +416,7 @@ void SelectionTool::cancelDrag()
         floating_ = false;
         floatingIsMove_ = false;
         refreshRect(floatingRect());
-        if (document().history().inGroup()) document().history().cancelGroup();
+        move_.reset();
         block_ = TileBlock();
     } else if (drag == Drag::sprites) {
         // The sprites go back where they were.
@@ -538,7 +529,7 @@ void SelectionTool::deleteSelection()
     }
     const CellRect sel = selection();
     if (sel.empty()) return;
-    document().history().addAction(WriteCellsStep::fill(layer, sel, TileInfo(), _("delete tiles")));
+    documentEdits::clearCells(document().editTarget(), layer, sel);
 }
 
 bool SelectionTool::copy()
@@ -588,9 +579,7 @@ void SelectionTool::cut()
         removeSelectedSprites(_("cut"));
         return;
     }
-    auto cleared = WriteCellsStep::fill(layer, sel, TileInfo(), _("cut"));
-    cleared->dropsSelection = true;
-    document().history().addAction(std::move(cleared));
+    documentEdits::cutCells(document().editTarget(), layer, sel);
 }
 
 void SelectionTool::paste()
@@ -704,15 +693,12 @@ void SelectionTool::dropFloating(int64_t column, int64_t row, bool whole)
     if (!layer || parallaxRefuses()) return;
     floatX_ = column;
     floatY_ = row;
-    // Cells beyond the grid's edges are dropped.
-    std::unique_ptr<WriteCellsStep> action =
-        WriteCellsStep::place(layer, column, row, std::move(block_), _("paste"), emptyCells(whole));
-    action->dropsSelection = true;
-    const CellRect landed = action->rect();
     refreshRect(floatingRect());
     floating_ = false;
+    TileBlock block = std::move(block_);
     block_ = TileBlock();
-    document().history().addAction(std::move(action));
+    // Cells beyond the grid's edges are dropped.
+    const CellRect landed = documentEdits::pasteBlock(document().editTarget(), layer, column, row, std::move(block), whole);
     setSelection(layer, landed);
     updateStatus();
 }
@@ -740,13 +726,13 @@ void SelectionTool::drawOverlay(CanvasBuffer& buffer, const View& v)
     if (!layer) return;
     const double ts = layer->tileset.tileSize;
     const double step = ts * v.zoom;
-    auto cellX = [&](int64_t c) { return trunc32(c * step + v.layerX); };
-    auto cellY = [&](int64_t r) { return trunc32(r * step + v.layerY); };
+    auto cellX = [&](int64_t c) { return CanvasMapping::trunc32(c * step + v.layerX); };
+    auto cellY = [&](int64_t r) { return CanvasMapping::trunc32(r * step + v.layerY); };
 
     // The floating block at half opacity, drawn with the current layer's tileset and its rule for
     // tiles that are not drawn.
     if (floating_ && usable(layer) && step > 0 && !block_.empty()) {
-        const int zts = trunc32(step);
+        const int zts = CanvasMapping::trunc32(step);
         const uint32_t count = uint32_t(layer->tileset.tileCount);
         const uint32_t lowest = layer->firstVisible;
         // Only the rows and columns of the block that reach the band.
@@ -788,9 +774,9 @@ void SelectionTool::drawOverlay(CanvasBuffer& buffer, const View& v)
 
     // Floating sprites at half opacity, each in a dashed box.
     for (const Sprite& s : floatSprites_) {
-        const wxSize is = spriteSize(s, *layer);
-        const int x = trunc32(s.pxX * v.zoom + v.ox), y = trunc32(s.pxY * v.zoom + v.oy);
-        const int w = trunc32(is.x * v.zoom), h = trunc32(is.y * v.zoom);
+        const wxSize is = CanvasMapping::spriteSize(s.type, layer->tileset.tileSize);
+        const int x = CanvasMapping::trunc32(s.pxX * v.zoom + v.ox), y = CanvasMapping::trunc32(s.pxY * v.zoom + v.oy);
+        const int w = CanvasMapping::trunc32(is.x * v.zoom), h = CanvasMapping::trunc32(is.y * v.zoom);
         if (int64_t(x) + w < band.x || int64_t(y) + h < band.y || x > band.GetRight() || y > band.GetBottom()) continue;
         if (s.type && s.type->image.isOk() && w > 0 && h > 0)
             if (const ScaledImage* scaled = canvas_.bitmapCache().scaled(s.type->image, w, h))
@@ -800,9 +786,9 @@ void SelectionTool::drawOverlay(CanvasBuffer& buffer, const View& v)
 
     if (!sprites_.empty() && spriteLayer_ == layer) {
         for (const Sprite* s : sprites_) {
-            const wxSize is = spriteSize(*s, *layer);
-            const int x = trunc32(s->pxX * v.zoom + v.ox), y = trunc32(s->pxY * v.zoom + v.oy);
-            const int w = trunc32(is.x * v.zoom), h = trunc32(is.y * v.zoom);
+            const wxSize is = CanvasMapping::spriteSize(s->type, layer->tileset.tileSize);
+            const int x = CanvasMapping::trunc32(s->pxX * v.zoom + v.ox), y = CanvasMapping::trunc32(s->pxY * v.zoom + v.oy);
+            const int w = CanvasMapping::trunc32(is.x * v.zoom), h = CanvasMapping::trunc32(is.y * v.zoom);
             // Round the sprite's box, outside it.
             buffer.dashedOutline(x - 2, y - 2, w + 4, h + 4, dashDark, dashLight);
             buffer.dashedOutline(x - 1, y - 1, w + 2, h + 2, dashLight, dashDark);
@@ -817,7 +803,7 @@ Sprite* SelectionTool::spriteAt(const Layer& layer, int64_t mapX, int64_t mapY) 
     // The sprite drawn last lies on top.
     auto& sprites = const_cast<Layer&>(layer).spriteList.sprites;
     for (auto it = sprites.rbegin(); it != sprites.rend(); ++it) {
-        const wxSize is = spriteSize(*it, layer);
+        const wxSize is = CanvasMapping::spriteSize(it->type, layer.tileset.tileSize);
         if (mapX >= it->pxX && mapX <= int64_t(it->pxX) + is.x && mapY >= it->pxY && mapY <= int64_t(it->pxY) + is.y)
             return &*it;
     }
@@ -910,7 +896,7 @@ void SelectionTool::pasteSprites(const void* data, size_t size)
     if (!sprites_.empty()) sprites_.clear();
     int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
     for (const Sprite& s : added) {
-        const wxSize is = spriteSize(s, *layer);
+        const wxSize is = CanvasMapping::spriteSize(s.type, layer->tileset.tileSize);
         left = std::min<int64_t>(left, s.pxX);
         top = std::min<int64_t>(top, s.pxY);
         right = std::max<int64_t>(right, int64_t(s.pxX) + is.x);
@@ -935,7 +921,7 @@ void SelectionTool::moveFloatingSprites(int64_t mapX, int64_t mapY)
 {
     const Layer* layer = document().currentLayer();
     if (floatSprites_.empty() || !layer) return;
-    const CanvasSettings settings = canvas_.settingsSource ? canvas_.settingsSource() : currentCanvasSettings();
+    const CanvasSettings settings = canvas_.canvasSettings();
     bool moved = false;
     for (size_t i = 0; i < floatSprites_.size(); ++i) {
         Sprite& s = floatSprites_[i];
@@ -978,7 +964,7 @@ void SelectionTool::finishSpriteMove()
         spriteStart_.clear();
         return;
     }
-    std::vector<MoveSpritesStep::Move> moves;
+    std::vector<documentEdits::SpriteMove> moves;
     size_t index = 0;
     for (Sprite& s : layer->spriteList.sprites) {
         const auto start = spriteStart_.find(&s);

@@ -8,6 +8,7 @@
 
 #include <wx/intl.h>
 
+#include "history/FloodRegion.h"
 #include "model/DocumentChange.h"
 #include "model/Layer.h"
 
@@ -127,10 +128,7 @@ void FloodFillStep::apply()
     *counter_ = counterAfter_;
     if (!layer) return;
     const TileInfo old = oldCell;
-    fillRegion(layer->matrix, x, y, newCell, [&old](const TileInfo& c) {
-        // Without short-circuit: one branch less per cell where tiles alternate.
-        return (c.tile == old.tile) & (c.pattern == old.pattern);
-    });
+    fillRegion(layer->matrix, x, y, newCell, [&old](const TileInfo& c) { return FloodRegion::joins(old, c); });
     notifyCellsChanged(*layer, CellRect());
 }
 
