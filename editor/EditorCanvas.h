@@ -9,9 +9,8 @@
 #include <wx/pen.h>
 #include <wx/scrolwin.h>
 
-#include "editor/CanvasBuffer.h"
-#include "editor/CanvasGrid.h"
 #include "editor/CanvasMapping.h"
+#include "editor/CanvasRenderer.h"
 #include "editor/CanvasTool.h"
 #include "editor/ScaledBitmapCache.h"
 #include "editor/SelectionTool.h"
@@ -114,8 +113,6 @@ private:
     void showPosition(const Layer& layer, const wxPoint& pos);
     // The cursor square and the tool's outline follow the mouse.
     void moveCursor(const Layer& layer, const wxMouseEvent& event);
-    // Draws what lies over the layers in one band: the selection tool's overlay, the chosen tool's.
-    void drawOverlay(const SelectionTool::View& view);
 
     // Getting around: Ctrl+wheel zooms, the wheel scrolls (Shift: sideways), the middle button
     // or Space with the left button drags the view, the arrow keys scroll.
@@ -134,9 +131,6 @@ private:
     bool spaceHeld_ = false;
     ViewNavigator nav_{*this};
 
-    // Sets up grid_ for the current layer in the update rectangle; false when no grid is drawn.
-    bool setUpGrid(const wxRect& update, double parX, double parY, double ox, double oy);
-    CanvasGrid grid_;
 
     // One object of every registered tool, in the order they were registered.
     struct Tool {
@@ -149,21 +143,10 @@ private:
 
     void refreshCell(const CanvasMapping& m, const Layer& layer, int64_t column, int64_t row);
 
-    struct SpriteDraw {
-        const SpriteType* type = nullptr;
-        int x = 0, y = 0, w = 0, h = 0;
-        bool hasImage = false;
-        const ScaledImage* scaled = nullptr;
-    };
-
     wxSize mapVirtualSize_{-1, -1};
-    std::vector<std::vector<SpriteDraw>> layerSprites_;  // per layer, bottom first, for one paint
     ScaledBitmapCache cache_;
-    CanvasBuffer buffer_;
     wxString shownHint_;  // the selection tool's hint in the message field
-    std::vector<int> columnX_;                 // device x of the visible columns of a layer
-    std::vector<char> xInside_;                // whether those columns lie wholly inside
-    std::vector<const ScaledImage*> tiles_;  // scaled tiles of a layer, looked up once per paint
+    CanvasRenderer renderer_{*this};
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -12,6 +12,7 @@
 #include "app/YarbApp.h"
 #include "editor/CanvasBuffer.h"
 #include "editor/EditorCanvas.h"
+#include "editor/Clipboard.h"
 #include "export/ClipboardData.h"
 #include "history/DocumentEdits.h"
 #include "model/DocumentBudget.h"
@@ -45,21 +46,6 @@ bool usable(const Layer* layer)
 
 const wxColour dashDark(0, 0, 0);
 const wxColour dashLight(255, 255, 255);
-
-// Opens the clipboard for as long as it lives.
-class OpenClipboard {
-public:
-    explicit OpenClipboard(wxClipboard& board) : board_(board), open_(board.Open()) {}
-    ~OpenClipboard()
-    {
-        if (open_) board_.Close();
-    }
-    bool isOpen() const { return open_; }
-
-private:
-    wxClipboard& board_;
-    bool open_;
-};
 
 }  // namespace
 
@@ -221,30 +207,7 @@ void SelectionTool::onLeftDown(const wxMouseEvent& event)
     // A sprite under the mouse comes first: the topmost, the one drawn last.
     const CanvasMapping::Point mp = canvas_.mapping().deviceToMap(event.GetX(), event.GetY());
     if (Sprite* hit = spriteAt(*layer, mp.x, mp.y)) {
-        setSelection(nullptr, CellRect());
-        pruneSprites();
-        if (spriteLayer_ != layer) sprites_.clear();
-        spriteLayer_ = layer;
-        const auto found = std::find(sprites_.begin(), sprites_.end(), hit);
-        if (event.ControlDown() || event.ShiftDown()) {
-            if (found != sprites_.end()) {
-                sprites_.erase(found);
-                refreshSprites();
-                return;
-            }
-            sprites_.push_back(hit);
-        } else if (found == sprites_.end()) {
-            sprites_.assign(1, hit);
-        }
-        refreshSprites();
-        // Dragging moves every selected sprite.
-        spriteStart_.clear();
-        for (Sprite* s : sprites_) spriteStart_[s] = wxPoint(s->pxX, s->pxY);
-        spriteGrabX_ = mp.x;
-        spriteGrabY_ = mp.y;
-        drag_ = Drag::sprites;
-        dragMoved_ = false;
-        if (!canvas_.HasCapture()) canvas_.CaptureMouse();
+        pressSprite(event, *layer, hit, mp.x, mp.y);
         return;
     }
     if (!sprites_.empty()) {
@@ -255,34 +218,71 @@ void SelectionTool::onLeftDown(const wxMouseEvent& event)
     const CellRect sel = selection();
     if (!sel.empty() && c >= sel.x && r >= sel.y && c < int64_t(sel.x) + sel.width && r < int64_t(sel.y) + sel.height) {
         if (parallaxRefuses()) return;
-        // The block is lifted: its place becomes default cells and it floats with the mouse until
-        // the button goes up, all one step.
-        block_ = TileBlock::copyOf(*layer, sel);
-        move_.emplace(document().editTarget(), layer, sel);
-        moveFrom_ = sel;
-        floatX_ = sel.x;
-        floatY_ = sel.y;
-        floating_ = true;
-        floatingIsMove_ = true;
-        anchorX_ = c;
-        anchorY_ = r;
-        drag_ = Drag::moving;
-        dragMoved_ = false;
-        if (!canvas_.HasCapture()) canvas_.CaptureMouse();
-        refreshRect(sel);
-        updateStatus();
+        liftSelection(*layer, sel, c, r);
         return;
     }
+    startSelecting(*layer, c, r);
+}
 
+void SelectionTool::pressSprite(const wxMouseEvent& event, Layer& layer, Sprite* hit, int64_t mapX, int64_t mapY)
+{
+    setSelection(nullptr, CellRect());
+    pruneSprites();
+    if (spriteLayer_ != &layer) sprites_.clear();
+    spriteLayer_ = &layer;
+    const auto found = std::find(sprites_.begin(), sprites_.end(), hit);
+    if (event.ControlDown() || event.ShiftDown()) {
+        if (found != sprites_.end()) {
+            sprites_.erase(found);
+            refreshSprites();
+            return;
+        }
+        sprites_.push_back(hit);
+    } else if (found == sprites_.end()) {
+        sprites_.assign(1, hit);
+    }
+    refreshSprites();
+    // Dragging moves every selected sprite.
+    spriteStart_.clear();
+    for (Sprite* s : sprites_) spriteStart_[s] = wxPoint(s->pxX, s->pxY);
+    spriteGrabX_ = mapX;
+    spriteGrabY_ = mapY;
+    drag_ = Drag::sprites;
+    dragMoved_ = false;
+    if (!canvas_.HasCapture()) canvas_.CaptureMouse();
+}
+
+void SelectionTool::liftSelection(Layer& layer, const CellRect& sel, int64_t c, int64_t r)
+{
+    // The block is lifted: its place becomes default cells and it floats with the mouse until
+    // the button goes up, all one step.
+    block_ = TileBlock::copyOf(layer, sel);
+    move_.emplace(document().editTarget(), &layer, sel);
+    moveFrom_ = sel;
+    floatX_ = sel.x;
+    floatY_ = sel.y;
+    floating_ = true;
+    floatingIsMove_ = true;
+    anchorX_ = c;
+    anchorY_ = r;
+    drag_ = Drag::moving;
+    dragMoved_ = false;
+    if (!canvas_.HasCapture()) canvas_.CaptureMouse();
+    refreshRect(sel);
+    updateStatus();
+}
+
+void SelectionTool::startSelecting(Layer& layer, int64_t c, int64_t r)
+{
     // A new rectangle from the cell pressed (the nearest cell of the grid).
-    const int64_t w = layer->matrix.width, h = layer->matrix.height;
+    const int64_t w = layer.matrix.width, h = layer.matrix.height;
     if (w == 0 || h == 0) return;
-    pressOffGrid_ = !layer->matrix.contains(c, r);
+    pressOffGrid_ = !layer.matrix.contains(c, r);
     anchorX_ = std::clamp<int64_t>(c, 0, w - 1);
     anchorY_ = std::clamp<int64_t>(r, 0, h - 1);
     drag_ = Drag::selecting;
     dragMoved_ = false;
-    setSelection(layer, CellRect{int32_t(anchorX_), int32_t(anchorY_), 1, 1});
+    setSelection(&layer, CellRect{int32_t(anchorX_), int32_t(anchorY_), 1, 1});
     if (!canvas_.HasCapture()) canvas_.CaptureMouse();
     updateStatus();
 }
@@ -544,25 +544,7 @@ bool SelectionTool::copy()
         return false;
     }
     const TileBlock block = TileBlock::copyOf(*layer, sel);
-    wxClipboard& clip = board();
-    OpenClipboard open(clip);
-    if (!open.isOpen()) {
-        wxLogError(_("Error trying to save data to the clipboard"));
-        return false;
-    }
-    // The program's own format first, with every field of every cell; plain CSV text for the rest.
-    auto* both = new wxDataObjectComposite();
-    auto* tiles = new wxCustomDataObject(wxDataFormat(clipboardData::tilesFormat));
-    const std::string bytes = clipboardData::encodeTiles(block);
-    tiles->SetData(bytes.size(), bytes.data());
-    both->Add(tiles, true);
-    both->Add(new wxTextDataObject(wxString::FromUTF8(clipboardData::tilesAsText(block))));
-    if (!clip.SetData(both)) {
-        wxLogError(_("Error trying to save data to the clipboard"));
-        return false;
-    }
-    // The content outlives the program where a clipboard manager runs.
-    clip.Flush();
+    if (!canvasClipboard::writeTiles(board(), block)) return false;
     wxLogStatus(_("Copied %u x %u tiles"), block.width, block.height);
     return true;
 }
@@ -599,57 +581,15 @@ void SelectionTool::paste()
         return;
     }
 
-    wxClipboard& clip = board();
-    TileBlock block;
     // The floating block is held beside the document's cells: together they stay within its budget.
     DocumentBudget budget(document().map());
-    {
-        OpenClipboard open(clip);
-        if (!open.isOpen()) {
-            wxLogError(_("Error trying to read data from the clipboard"));
-            return;
-        }
-        const wxDataFormat spritesFormat(clipboardData::spritesFormat), tilesFormat(clipboardData::tilesFormat);
-        if (clip.IsSupported(spritesFormat)) {
-            wxCustomDataObject data(spritesFormat);
-            if (!clip.GetData(data)) {
-                wxLogError(_("Error trying to read data from the clipboard"));
-                return;
-            }
-            pasteSprites(data.GetData(), data.GetSize());
-            return;
-        }
-        if (clip.IsSupported(tilesFormat)) {
-            wxCustomDataObject data(tilesFormat);
-            if (!clip.GetData(data)) {
-                wxLogError(_("Error trying to read data from the clipboard"));
-                return;
-            }
-            if (!clipboardData::decodeTiles(data.GetData(), data.GetSize(), block, &budget)) {
-                if (!budget.problem().empty()) wxLogWarning("%s", budget.problem());
-                else wxLogError(_("The tiles on the clipboard are damaged or come from another version of Yarb."));
-                return;
-            }
-            // A block of a layer with a longer strip holds tiles this one does not have.
-            const int32_t tileCount = layer->tileset.tileCount;
-            if (const std::optional<TileOutside> outside = firstTileOutside(block.cells, block.width, tileCount)) {
-                wxLogWarning("%s", tileOutsideMessage(*outside, tileCount));
-                return;
-            }
-        } else if (clip.IsSupported(wxDF_UNICODETEXT) || clip.IsSupported(wxDF_TEXT)) {
-            wxTextDataObject text;
-            if (!clip.GetData(text)) {
-                wxLogError(_("Error trying to read data from the clipboard"));
-                return;
-            }
-            // A bad value is reported as the CSV import reports it, and nothing changes.
-            if (!clipboardData::tilesFromText(text.GetText().utf8_string(), block, &budget, layer->tileset.tileCount))
-                return;
-        } else {
-            wxLogWarning(_("The clipboard holds no tiles to paste."));
-            return;
-        }
+    canvasClipboard::Content content = canvasClipboard::read(board(), budget, layer->tileset.tileCount);
+    if (content.kind == canvasClipboard::Content::sprites) {
+        pasteSprites(content.spriteBytes.data(), content.spriteBytes.size());
+        return;
     }
+    if (content.kind != canvasClipboard::Content::tiles) return;
+    TileBlock block = std::move(content.block);
 
     // The block floats with the mouse until a click drops it.
     editorSettings().setTool(EditorSettings::toolSelection);
@@ -719,6 +659,49 @@ bool SelectionTool::useSelectionAsStamp()
 
 // --- Drawing -----------------------------------------------------------------------------------
 
+void SelectionTool::drawFloatingBlock(CanvasBuffer& buffer, const View& v, const Layer& layer)
+{
+    // The floating block at half opacity, drawn with the current layer's tileset and its rule for
+    // tiles that are not drawn.
+    const wxRect& band = buffer.area();
+    const double step = layer.tileset.tileSize * v.zoom;
+    auto cellX = [&](int64_t c) { return CanvasMapping::trunc32(c * step + v.layerX); };
+    auto cellY = [&](int64_t r) { return CanvasMapping::trunc32(r * step + v.layerY); };
+    const int zts = CanvasMapping::trunc32(step);
+    const uint32_t count = uint32_t(layer.tileset.tileCount);
+    const uint32_t lowest = layer.firstVisible;
+    // Only the rows and columns of the block that reach the band.
+    auto first = [&](int edge, double origin, int64_t at) {
+        return std::max<int64_t>(0, int64_t(std::floor((edge - origin) / step)) - at - 1);
+    };
+    auto last = [&](int edge, double origin, int64_t at, uint32_t size) {
+        return std::min<int64_t>(size, int64_t(std::floor((edge - origin) / step)) - at + 2);
+    };
+    const int64_t r0 = first(band.y, v.layerY, floatY_), r1 = last(band.GetBottom(), v.layerY, floatY_, block_.height);
+    const int64_t c0 = first(band.x, v.layerX, floatX_), c1 = last(band.GetRight(), v.layerX, floatX_, block_.width);
+    columnX_.clear();
+    for (int64_t c = c0; c < c1; ++c) columnX_.push_back(cellX(floatX_ + c));
+    // Each tile is looked up once per paint.
+    const ScaledImage* const notLooked = reinterpret_cast<const ScaledImage*>(&tileLookup_);
+    if (tileLookup_.size() != count) tileLookup_.assign(count, notLooked);
+    ScaledBitmapCache& cache = canvas_.bitmapCache();
+    for (int64_t r = r0; r < r1; ++r) {
+        const int y = cellY(floatY_ + r);
+        if (int64_t(y) + zts < band.y || y > band.GetBottom()) continue;
+        const TileInfo* row = &block_.cells[size_t(r) * block_.width];
+        for (int64_t c = c0; c < c1; ++c) {
+            const uint32_t t = row[c].tile;
+            if (t < lowest || t >= count) continue;
+            const ScaledImage*& tile = tileLookup_[t];
+            if (tile == notLooked) tile = cache.tile(layer.tileset.image, layer.tileset.tileSize, t, zts);
+            if (tile) buffer.blendHalf(*tile, columnX_[size_t(c - c0)], y);
+        }
+    }
+    const CellRect f = floatingRect();
+    buffer.dashedOutline(cellX(f.x), cellY(f.y), cellX(int64_t(f.x) + f.width) - cellX(f.x),
+                         cellY(int64_t(f.y) + f.height) - cellY(f.y), dashDark, dashLight);
+}
+
 void SelectionTool::drawOverlay(CanvasBuffer& buffer, const View& v)
 {
     const Layer* layer = document().currentLayer();
@@ -729,43 +712,7 @@ void SelectionTool::drawOverlay(CanvasBuffer& buffer, const View& v)
     auto cellX = [&](int64_t c) { return CanvasMapping::trunc32(c * step + v.layerX); };
     auto cellY = [&](int64_t r) { return CanvasMapping::trunc32(r * step + v.layerY); };
 
-    // The floating block at half opacity, drawn with the current layer's tileset and its rule for
-    // tiles that are not drawn.
-    if (floating_ && usable(layer) && step > 0 && !block_.empty()) {
-        const int zts = CanvasMapping::trunc32(step);
-        const uint32_t count = uint32_t(layer->tileset.tileCount);
-        const uint32_t lowest = layer->firstVisible;
-        // Only the rows and columns of the block that reach the band.
-        auto first = [&](int edge, double origin, int64_t at) {
-            return std::max<int64_t>(0, int64_t(std::floor((edge - origin) / step)) - at - 1);
-        };
-        auto last = [&](int edge, double origin, int64_t at, uint32_t size) {
-            return std::min<int64_t>(size, int64_t(std::floor((edge - origin) / step)) - at + 2);
-        };
-        const int64_t r0 = first(band.y, v.layerY, floatY_), r1 = last(band.GetBottom(), v.layerY, floatY_, block_.height);
-        const int64_t c0 = first(band.x, v.layerX, floatX_), c1 = last(band.GetRight(), v.layerX, floatX_, block_.width);
-        columnX_.clear();
-        for (int64_t c = c0; c < c1; ++c) columnX_.push_back(cellX(floatX_ + c));
-        // Each tile is looked up once per paint.
-        const ScaledImage* const notLooked = reinterpret_cast<const ScaledImage*>(&tileLookup_);
-        if (tileLookup_.size() != count) tileLookup_.assign(count, notLooked);
-        ScaledBitmapCache& cache = canvas_.bitmapCache();
-        for (int64_t r = r0; r < r1; ++r) {
-            const int y = cellY(floatY_ + r);
-            if (int64_t(y) + zts < band.y || y > band.GetBottom()) continue;
-            const TileInfo* row = &block_.cells[size_t(r) * block_.width];
-            for (int64_t c = c0; c < c1; ++c) {
-                const uint32_t t = row[c].tile;
-                if (t < lowest || t >= count) continue;
-                const ScaledImage*& tile = tileLookup_[t];
-                if (tile == notLooked) tile = cache.tile(layer->tileset.image, layer->tileset.tileSize, t, zts);
-                if (tile) buffer.blendHalf(*tile, columnX_[size_t(c - c0)], y);
-            }
-        }
-        const CellRect f = floatingRect();
-        buffer.dashedOutline(cellX(f.x), cellY(f.y), cellX(int64_t(f.x) + f.width) - cellX(f.x),
-                             cellY(int64_t(f.y) + f.height) - cellY(f.y), dashDark, dashLight);
-    }
+    if (floating_ && usable(layer) && step > 0 && !block_.empty()) drawFloatingBlock(buffer, v, *layer);
 
     const CellRect sel = floating_ && floatingIsMove_ ? CellRect() : selection();
     if (!sel.empty())
@@ -837,20 +784,7 @@ bool SelectionTool::copySprites()
         c.pxY = s.pxY;
         copies.push_back(std::move(c));
     }
-    wxClipboard& clip = board();
-    OpenClipboard open(clip);
-    if (!open.isOpen()) {
-        wxLogError(_("Error trying to save data to the clipboard"));
-        return false;
-    }
-    auto* data = new wxCustomDataObject(wxDataFormat(clipboardData::spritesFormat));
-    const std::string bytes = clipboardData::encodeSprites(copies);
-    data->SetData(bytes.size(), bytes.data());
-    if (!clip.SetData(data)) {
-        wxLogError(_("Error trying to save data to the clipboard"));
-        return false;
-    }
-    clip.Flush();
+    if (!canvasClipboard::writeSprites(board(), copies)) return false;
     wxLogStatus(_("Copied %zu sprites"), copies.size());
     return true;
 }

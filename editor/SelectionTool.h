@@ -109,6 +109,12 @@ private:
     void refreshRect(const CellRect& rect);
     void refreshSprites();
     void updateStatus();
+    // The parts of a press: on a sprite, inside the selection (which is lifted), elsewhere.
+    void pressSprite(const wxMouseEvent& event, Layer& layer, Sprite* hit, int64_t mapX, int64_t mapY);
+    void liftSelection(Layer& layer, const CellRect& sel, int64_t column, int64_t row);
+    void startSelecting(Layer& layer, int64_t column, int64_t row);
+    // The floating block at half opacity over `layer`, with its outline.
+    void drawFloatingBlock(CanvasBuffer& buffer, const View& view, const Layer& layer);
     void startFloating(TileBlock block, const wxPoint& mouse);
     // Drops the floating block: its empty cells keep what is under them unless `whole`.
     void dropFloating(int64_t column, int64_t row, bool whole);
