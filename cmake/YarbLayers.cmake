@@ -44,7 +44,3 @@ set(YARB_USES_palette ui)
 set(YARB_USES_editor palette properties interop)
 set(YARB_USES_app editor)
 
-# Files that still reach above their folder, on their way out.
-set(YARB_LAYER_EXCEPTIONS properties/CanvasSettings.cpp properties/PropertiesFrame.cpp
-    properties/PropertiesFrameExport.cpp properties/PropertiesFrameSprites.cpp editor/EditorCanvas.cpp
-    editor/SelectionTool.cpp)

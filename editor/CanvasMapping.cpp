@@ -1,6 +1,7 @@
 #include "editor/CanvasMapping.h"
 
 #include "model/Layer.h"
+#include "model/SpriteType.h"
 
 CanvasMapping::Point CanvasMapping::deviceToMap(int dx, int dy) const
 {
@@ -37,4 +38,29 @@ bool CanvasMapping::cellSquare(const Layer& layer, int64_t column, int64_t row, 
     y = static_cast<int>(zoom * (ts * row - minPxY + layer.pxOffsetY) - scrollY);
     side = static_cast<int>(ts * zoom);
     return true;
+}
+
+int CanvasMapping::trunc32(double v)
+{
+    if (!(v > -2147483648.0)) return INT32_MIN;
+    if (!(v < 2147483647.0)) return INT32_MAX;
+    return static_cast<int>(v);
+}
+
+int64_t CanvasMapping::floorDiv(int64_t a, int64_t b)
+{
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+
+wxSize CanvasMapping::spriteSize(const SpriteType* type, uint32_t tileSize)
+{
+    const SpriteBox box = spriteBox(type, tileSize);
+    return {box.width, box.height};
+}
+
+CanvasMapping::Point CanvasMapping::centredOnCell(const Layer& layer, int64_t x, int64_t y, const wxSize& size)
+{
+    const int64_t ts = layer.tileset.tileSize;
+    const int64_t c = floorDiv(x - layer.pxOffsetX, ts), r = floorDiv(y - layer.pxOffsetY, ts);
+    return Point{layer.pxOffsetX + ((2 * c + 1) * ts) / 2 - size.x / 2, layer.pxOffsetY + ((2 * r + 1) * ts) / 2 - size.y / 2};
 }

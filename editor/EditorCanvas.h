@@ -1,26 +1,28 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <set>
-#include <utility>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <wx/brush.h>
 #include <wx/pen.h>
 #include <wx/scrolwin.h>
 
-#include "ui/CanvasBuffer.h"
 #include "editor/CanvasGrid.h"
 #include "editor/CanvasMapping.h"
+#include "editor/CanvasRenderer.h"
+#include "editor/CanvasTool.h"
+#include "ui/CanvasBuffer.h"
 #include "ui/ScaledBitmapCache.h"
 #include "editor/SelectionTool.h"
 #include "ui/ViewNavigator.h"
 #include "document/Document.h"
 #include "document/EditorSettings.h"
-#include "properties/CanvasSettings.h"
 
 struct CellRect;
 struct DocumentChange;
+class EditorFrame;
 class Layer;
 struct SpriteType;
 
@@ -37,8 +39,8 @@ public:
     // The current layer's cell edges over the tiles (View > Show grid).
     bool showGrid = false;
 
-    // Where the settings of the properties window come from (tests put their own here).
-    std::function<CanvasSettings()> settingsSource = currentCanvasSettings;
+    // When set, the canvas settings come from here instead of the editor settings (tests).
+    std::function<CanvasSettings()> settingsSource;
     // When set, every refreshed rectangle is recorded here (the whole window as its client rect).
     std::vector<wxRect>* refreshRecord = nullptr;
 
@@ -65,7 +67,19 @@ public:
     ViewNavigator& navigator() { return nav_; }
 
     ScaledBitmapCache& bitmapCache() { return cache_; }
-    SelectionTool& selectionTool() { return selection_; }
+    SelectionTool& selectionTool() { return *selection_; }
+
+    // The canvas settings of the editor settings (or of settingsSource, where a test sets one).
+    CanvasSettings canvasSettings() const;
+
+    // This canvas's object of a registered tool, or null.
+    CanvasTool* tool(const std::string& id) const;
+    // The tool the mouse uses: one chosen by its id, else the built-in tool of the editor settings.
+    CanvasTool& currentTool() const;
+    // Chooses a registered tool by its id until the editor settings choose another tool.
+    void chooseTool(const std::string& id);
+    // Handles a mouse event as a motion: the chosen tool's part, the position, the cursor square.
+    void followMouse(wxMouseEvent& event);
 
     // The selection tool's text for the status bar changed (empty: the zoom shows again), and
     // its hint for the message field (empty: the hint it showed goes).
@@ -97,14 +111,12 @@ private:
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnLeftDClick(wxMouseEvent& event);
 
-    // What the pencil and the bucket write in the palette's tile modes; a stamp's empty cells
-    // are written too when `whole`.
-    void paintAt(Layer& layer, int64_t column, int64_t row, bool whole);
-    void fillAt(Layer& layer, int64_t column, int64_t row);
-    // The stamp outline under the mouse (the pencil in the complex mode), or an empty rectangle.
-    CellRect stampPreview() const;
-    // Draws what lies over the layers in one band: the selection tool's overlay, the stamp preview.
-    void drawOverlay(const SelectionTool::View& view);
+    // The status bar's position field for the mouse at `pos` over `layer`.
+    // The editor window the canvas is in, or null outside one (tests of a bare canvas).
+    EditorFrame* editorFrame() const;
+    void showPosition(const Layer& layer, const wxPoint& pos);
+    // The cursor square and the tool's outline follow the mouse.
+    void moveCursor(const Layer& layer, const wxMouseEvent& event);
 
     // Getting around: Ctrl+wheel zooms, the wheel scrolls (Shift: sideways), the middle button
     // or Space with the left button drags the view, the arrow keys scroll.
@@ -123,38 +135,22 @@ private:
     bool spaceHeld_ = false;
     ViewNavigator nav_{*this};
 
-    // Sets up grid_ for the current layer in the update rectangle; false when no grid is drawn.
-    bool setUpGrid(const wxRect& update, double parX, double parY, double ox, double oy);
-    CanvasGrid grid_;
 
-    // A pencil stroke, from button-down to button-up, is one step of the history.
-    enum class Stroke { none, painting, interrupted };
-    void beginStroke();
-    void endStroke();
-    Stroke stroke_ = Stroke::none;
-    // Stamps of a stroke lie at whole-stamp steps from the first one.
-    bool stampAnchored_ = false;
-    int64_t stampAnchorX_ = 0, stampAnchorY_ = 0;
-    std::set<std::pair<int64_t, int64_t>> stampsPlaced_;
+    // One object of every registered tool, in the order they were registered.
+    struct Tool {
+        std::string id;
+        std::unique_ptr<CanvasTool> tool;
+    };
+    std::vector<Tool> tools_;
+    SelectionTool* selection_ = nullptr;
+    std::string chosenTool_;  // a tool chosen by its id, or empty
 
     void refreshCell(const CanvasMapping& m, const Layer& layer, int64_t column, int64_t row);
 
-    struct SpriteDraw {
-        const SpriteType* type = nullptr;
-        int x = 0, y = 0, w = 0, h = 0;
-        bool hasImage = false;
-        const ScaledImage* scaled = nullptr;
-    };
-
     wxSize mapVirtualSize_{-1, -1};
-    std::vector<std::vector<SpriteDraw>> layerSprites_;  // per layer, bottom first, for one paint
     ScaledBitmapCache cache_;
-    CanvasBuffer buffer_;
-    SelectionTool selection_{*this};
     wxString shownHint_;  // the selection tool's hint in the message field
-    std::vector<int> columnX_;                 // device x of the visible columns of a layer
-    std::vector<char> xInside_;                // whether those columns lie wholly inside
-    std::vector<const ScaledImage*> tiles_;  // scaled tiles of a layer, looked up once per paint
+    CanvasRenderer renderer_{*this};
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -9,12 +9,12 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
-#include "app/YarbApp.h"
+#include "ui/Prompter.h"
 #include "ui/CanvasBuffer.h"
 #include "editor/EditorCanvas.h"
+#include "editor/Clipboard.h"
 #include "export/ClipboardData.h"
 #include "history/DocumentEdits.h"
-#include "history/WriteCellsStep.h"
 #include "model/DocumentBudget.h"
 #include "document/Document.h"
 #include "document/EditorSettings.h"
@@ -26,42 +26,17 @@
 
 namespace {
 
-int64_t floorDiv(int64_t a, int64_t b)
-{
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
-}
-
-int trunc32(double v)
-{
-    if (!(v > -2147483648.0)) return INT32_MIN;
-    if (!(v < 2147483647.0)) return INT32_MAX;
-    return static_cast<int>(v);
-}
-
-wxSize spriteSize(const Sprite& sprite, const Layer& layer)
-{
-    const SpriteBox box = spriteBox(sprite.type, layer.tileset.tileSize);
-    return {box.width, box.height};
-}
-
 // Where a sprite dragged or dropped at (x, y) goes: there, or with "Align to grid when adding"
 // centred on the centre of the cell under its centre, as when a sprite is added.
 wxPoint placeSprite(const Layer& layer, const Sprite& sprite, int64_t x, int64_t y, bool alignToGrid)
 {
-    const int64_t ts = layer.tileset.tileSize;
-    if (alignToGrid && ts > 0) {
-        const wxSize is = spriteSize(sprite, layer);
-        const int64_t col = floorDiv(x + is.x / 2 - layer.pxOffsetX, ts);
-        const int64_t row = floorDiv(y + is.y / 2 - layer.pxOffsetY, ts);
-        x = layer.pxOffsetX + ((2 * col + 1) * ts) / 2 - is.x / 2;
-        y = layer.pxOffsetY + ((2 * row + 1) * ts) / 2 - is.y / 2;
+    if (alignToGrid && layer.tileset.tileSize > 0) {
+        const wxSize is = CanvasMapping::spriteSize(sprite.type, layer.tileset.tileSize);
+        const CanvasMapping::Point at = CanvasMapping::centredOnCell(layer, x + is.x / 2, y + is.y / 2, is);
+        x = at.x;
+        y = at.y;
     }
     return wxPoint(int(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)), int(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX)));
-}
-
-WriteCellsStep::EmptyCells emptyCells(bool whole)
-{
-    return whole ? WriteCellsStep::EmptyCells::write : WriteCellsStep::EmptyCells::keepUnder;
 }
 
 bool usable(const Layer* layer)
@@ -72,26 +47,31 @@ bool usable(const Layer* layer)
 const wxColour dashDark(0, 0, 0);
 const wxColour dashLight(255, 255, 255);
 
-// Opens the clipboard for as long as it lives.
-class OpenClipboard {
-public:
-    explicit OpenClipboard(wxClipboard& board) : board_(board), open_(board.Open()) {}
-    ~OpenClipboard()
-    {
-        if (open_) board_.Close();
-    }
-    bool isOpen() const { return open_; }
+}  // namespace
 
-private:
-    wxClipboard& board_;
-    bool open_;
-};
+const char toolIds::selection[] = "selection";
+
+namespace {
+
+const ToolRegistrar<SelectionTool> registrar(toolIds::selection);
 
 }  // namespace
 
-SelectionTool::SelectionTool(EditorCanvas& canvas) : canvas_(canvas) {}
+SelectionTool::SelectionTool(EditorCanvas& canvas) : CanvasTool(canvas) {}
 
 SelectionTool::~SelectionTool() = default;
+
+void SelectionTool::press(wxMouseEvent& event)
+{
+    event.Skip();
+    if (event.LeftDown()) onLeftDown(event);
+}
+
+bool SelectionTool::move(wxMouseEvent& event)
+{
+    onMotion(event);
+    return true;
+}
 
 Document& SelectionTool::document() const
 {
@@ -139,14 +119,14 @@ bool SelectionTool::cellAt(const wxPoint& pos, int64_t& column, int64_t& row) co
     if (!usable(layer)) return false;
     const CanvasMapping m = canvas_.mapping();
     const CanvasMapping::Point lp = m.deviceToLayer(*layer, pos.x, pos.y);
-    column = floorDiv(lp.x, layer->tileset.tileSize);
-    row = floorDiv(lp.y, layer->tileset.tileSize);
+    column = CanvasMapping::floorDiv(lp.x, layer->tileset.tileSize);
+    row = CanvasMapping::floorDiv(lp.y, layer->tileset.tileSize);
     return true;
 }
 
 bool SelectionTool::parallaxRefuses() const
 {
-    const CanvasSettings settings = canvas_.settingsSource ? canvas_.settingsSource() : currentCanvasSettings();
+    const CanvasSettings settings = canvas_.canvasSettings();
     if (!settings.parallaxTest) return false;
     wxLogWarning(_("You can't paint while testing parallaxing. Disable it at the Screen tab in the Properties "
                    "window."));
@@ -227,30 +207,7 @@ void SelectionTool::onLeftDown(const wxMouseEvent& event)
     // A sprite under the mouse comes first: the topmost, the one drawn last.
     const CanvasMapping::Point mp = canvas_.mapping().deviceToMap(event.GetX(), event.GetY());
     if (Sprite* hit = spriteAt(*layer, mp.x, mp.y)) {
-        setSelection(nullptr, CellRect());
-        pruneSprites();
-        if (spriteLayer_ != layer) sprites_.clear();
-        spriteLayer_ = layer;
-        const auto found = std::find(sprites_.begin(), sprites_.end(), hit);
-        if (event.ControlDown() || event.ShiftDown()) {
-            if (found != sprites_.end()) {
-                sprites_.erase(found);
-                refreshSprites();
-                return;
-            }
-            sprites_.push_back(hit);
-        } else if (found == sprites_.end()) {
-            sprites_.assign(1, hit);
-        }
-        refreshSprites();
-        // Dragging moves every selected sprite.
-        spriteStart_.clear();
-        for (Sprite* s : sprites_) spriteStart_[s] = wxPoint(s->pxX, s->pxY);
-        spriteGrabX_ = mp.x;
-        spriteGrabY_ = mp.y;
-        drag_ = Drag::sprites;
-        dragMoved_ = false;
-        if (!canvas_.HasCapture()) canvas_.CaptureMouse();
+        pressSprite(event, *layer, hit, mp.x, mp.y);
         return;
     }
     if (!sprites_.empty()) {
@@ -261,35 +218,71 @@ void SelectionTool::onLeftDown(const wxMouseEvent& event)
     const CellRect sel = selection();
     if (!sel.empty() && c >= sel.x && r >= sel.y && c < int64_t(sel.x) + sel.width && r < int64_t(sel.y) + sel.height) {
         if (parallaxRefuses()) return;
-        // The block is lifted: its place becomes default cells and it floats with the mouse until
-        // the button goes up, all one step.
-        block_ = TileBlock::copyOf(*layer, sel);
-        document().history().beginGroup(_("move selection"));
-        document().history().addAction(WriteCellsStep::fill(layer, sel, TileInfo(), _("move selection")));
-        moveFrom_ = sel;
-        floatX_ = sel.x;
-        floatY_ = sel.y;
-        floating_ = true;
-        floatingIsMove_ = true;
-        anchorX_ = c;
-        anchorY_ = r;
-        drag_ = Drag::moving;
-        dragMoved_ = false;
-        if (!canvas_.HasCapture()) canvas_.CaptureMouse();
-        refreshRect(sel);
-        updateStatus();
+        liftSelection(*layer, sel, c, r);
         return;
     }
+    startSelecting(*layer, c, r);
+}
 
+void SelectionTool::pressSprite(const wxMouseEvent& event, Layer& layer, Sprite* hit, int64_t mapX, int64_t mapY)
+{
+    setSelection(nullptr, CellRect());
+    pruneSprites();
+    if (spriteLayer_ != &layer) sprites_.clear();
+    spriteLayer_ = &layer;
+    const auto found = std::find(sprites_.begin(), sprites_.end(), hit);
+    if (event.ControlDown() || event.ShiftDown()) {
+        if (found != sprites_.end()) {
+            sprites_.erase(found);
+            refreshSprites();
+            return;
+        }
+        sprites_.push_back(hit);
+    } else if (found == sprites_.end()) {
+        sprites_.assign(1, hit);
+    }
+    refreshSprites();
+    // Dragging moves every selected sprite.
+    spriteStart_.clear();
+    for (Sprite* s : sprites_) spriteStart_[s] = wxPoint(s->pxX, s->pxY);
+    spriteGrabX_ = mapX;
+    spriteGrabY_ = mapY;
+    drag_ = Drag::sprites;
+    dragMoved_ = false;
+    if (!canvas_.HasCapture()) canvas_.CaptureMouse();
+}
+
+void SelectionTool::liftSelection(Layer& layer, const CellRect& sel, int64_t c, int64_t r)
+{
+    // The block is lifted: its place becomes default cells and it floats with the mouse until
+    // the button goes up, all one step.
+    block_ = TileBlock::copyOf(layer, sel);
+    move_.emplace(document().editTarget(), &layer, sel);
+    moveFrom_ = sel;
+    floatX_ = sel.x;
+    floatY_ = sel.y;
+    floating_ = true;
+    floatingIsMove_ = true;
+    anchorX_ = c;
+    anchorY_ = r;
+    drag_ = Drag::moving;
+    dragMoved_ = false;
+    if (!canvas_.HasCapture()) canvas_.CaptureMouse();
+    refreshRect(sel);
+    updateStatus();
+}
+
+void SelectionTool::startSelecting(Layer& layer, int64_t c, int64_t r)
+{
     // A new rectangle from the cell pressed (the nearest cell of the grid).
-    const int64_t w = layer->matrix.width, h = layer->matrix.height;
+    const int64_t w = layer.matrix.width, h = layer.matrix.height;
     if (w == 0 || h == 0) return;
-    pressOffGrid_ = !layer->matrix.contains(c, r);
+    pressOffGrid_ = !layer.matrix.contains(c, r);
     anchorX_ = std::clamp<int64_t>(c, 0, w - 1);
     anchorY_ = std::clamp<int64_t>(r, 0, h - 1);
     drag_ = Drag::selecting;
     dragMoved_ = false;
-    setSelection(layer, CellRect{int32_t(anchorX_), int32_t(anchorY_), 1, 1});
+    setSelection(&layer, CellRect{int32_t(anchorX_), int32_t(anchorY_), 1, 1});
     if (!canvas_.HasCapture()) canvas_.CaptureMouse();
     updateStatus();
 }
@@ -343,7 +336,7 @@ void SelectionTool::onMotion(const wxMouseEvent& event)
     }
     case Drag::sprites: {
         const CanvasMapping::Point mp = canvas_.mapping().deviceToMap(event.GetX(), event.GetY());
-        const CanvasSettings settings = canvas_.settingsSource ? canvas_.settingsSource() : currentCanvasSettings();
+        const CanvasSettings settings = canvas_.canvasSettings();
         const int64_t dx = mp.x - spriteGrabX_, dy = mp.y - spriteGrabY_;
         pruneSprites();
         for (Sprite* s : sprites_) {
@@ -404,13 +397,11 @@ void SelectionTool::finishMove(bool whole)
     floatingIsMove_ = false;
     const CellRect to{int32_t(floatX_), int32_t(floatY_), moveFrom_.width, moveFrom_.height};
     if (to == moveFrom_ || !layer || layer != document().currentLayer()) {
-        if (document().history().inGroup()) document().history().cancelGroup();
+        move_.reset();
         refreshRect(moveFrom_);
     } else {
-        auto placed = WriteCellsStep::place(layer, to.x, to.y, std::move(block_), _("move selection"), emptyCells(whole));
-        placed->dropsSelection = true;
-        document().history().addAction(std::move(placed));
-        document().history().endGroup();
+        if (move_) move_->land(to.x, to.y, std::move(block_), whole);
+        move_.reset();
         setSelection(layer, to);
         refreshRect(to);
     }
@@ -425,7 +416,7 @@ void SelectionTool::cancelDrag()
         floating_ = false;
         floatingIsMove_ = false;
         refreshRect(floatingRect());
-        if (document().history().inGroup()) document().history().cancelGroup();
+        move_.reset();
         block_ = TileBlock();
     } else if (drag == Drag::sprites) {
         // The sprites go back where they were.
@@ -538,7 +529,7 @@ void SelectionTool::deleteSelection()
     }
     const CellRect sel = selection();
     if (sel.empty()) return;
-    document().history().addAction(WriteCellsStep::fill(layer, sel, TileInfo(), _("delete tiles")));
+    documentEdits::clearCells(document().editTarget(), layer, sel);
 }
 
 bool SelectionTool::copy()
@@ -553,25 +544,7 @@ bool SelectionTool::copy()
         return false;
     }
     const TileBlock block = TileBlock::copyOf(*layer, sel);
-    wxClipboard& clip = board();
-    OpenClipboard open(clip);
-    if (!open.isOpen()) {
-        wxLogError(_("Error trying to save data to the clipboard"));
-        return false;
-    }
-    // The program's own format first, with every field of every cell; plain CSV text for the rest.
-    auto* both = new wxDataObjectComposite();
-    auto* tiles = new wxCustomDataObject(wxDataFormat(clipboardData::tilesFormat));
-    const std::string bytes = clipboardData::encodeTiles(block);
-    tiles->SetData(bytes.size(), bytes.data());
-    both->Add(tiles, true);
-    both->Add(new wxTextDataObject(wxString::FromUTF8(clipboardData::tilesAsText(block))));
-    if (!clip.SetData(both)) {
-        wxLogError(_("Error trying to save data to the clipboard"));
-        return false;
-    }
-    // The content outlives the program where a clipboard manager runs.
-    clip.Flush();
+    if (!canvasClipboard::writeTiles(board(), block)) return false;
     wxLogStatus(_("Copied %u x %u tiles"), block.width, block.height);
     return true;
 }
@@ -588,9 +561,7 @@ void SelectionTool::cut()
         removeSelectedSprites(_("cut"));
         return;
     }
-    auto cleared = WriteCellsStep::fill(layer, sel, TileInfo(), _("cut"));
-    cleared->dropsSelection = true;
-    document().history().addAction(std::move(cleared));
+    documentEdits::cutCells(document().editTarget(), layer, sel);
 }
 
 void SelectionTool::paste()
@@ -610,57 +581,15 @@ void SelectionTool::paste()
         return;
     }
 
-    wxClipboard& clip = board();
-    TileBlock block;
     // The floating block is held beside the document's cells: together they stay within its budget.
     DocumentBudget budget(document().map());
-    {
-        OpenClipboard open(clip);
-        if (!open.isOpen()) {
-            wxLogError(_("Error trying to read data from the clipboard"));
-            return;
-        }
-        const wxDataFormat spritesFormat(clipboardData::spritesFormat), tilesFormat(clipboardData::tilesFormat);
-        if (clip.IsSupported(spritesFormat)) {
-            wxCustomDataObject data(spritesFormat);
-            if (!clip.GetData(data)) {
-                wxLogError(_("Error trying to read data from the clipboard"));
-                return;
-            }
-            pasteSprites(data.GetData(), data.GetSize());
-            return;
-        }
-        if (clip.IsSupported(tilesFormat)) {
-            wxCustomDataObject data(tilesFormat);
-            if (!clip.GetData(data)) {
-                wxLogError(_("Error trying to read data from the clipboard"));
-                return;
-            }
-            if (!clipboardData::decodeTiles(data.GetData(), data.GetSize(), block, &budget)) {
-                if (!budget.problem().empty()) wxLogWarning("%s", budget.problem());
-                else wxLogError(_("The tiles on the clipboard are damaged or come from another version of Yarb."));
-                return;
-            }
-            // A block of a layer with a longer strip holds tiles this one does not have.
-            const int32_t tileCount = layer->tileset.tileCount;
-            if (const std::optional<TileOutside> outside = firstTileOutside(block.cells, block.width, tileCount)) {
-                wxLogWarning("%s", tileOutsideMessage(*outside, tileCount));
-                return;
-            }
-        } else if (clip.IsSupported(wxDF_UNICODETEXT) || clip.IsSupported(wxDF_TEXT)) {
-            wxTextDataObject text;
-            if (!clip.GetData(text)) {
-                wxLogError(_("Error trying to read data from the clipboard"));
-                return;
-            }
-            // A bad value is reported as the CSV import reports it, and nothing changes.
-            if (!clipboardData::tilesFromText(text.GetText().utf8_string(), block, &budget, layer->tileset.tileCount))
-                return;
-        } else {
-            wxLogWarning(_("The clipboard holds no tiles to paste."));
-            return;
-        }
+    canvasClipboard::Content content = canvasClipboard::read(board(), budget, layer->tileset.tileCount);
+    if (content.kind == canvasClipboard::Content::sprites) {
+        pasteSprites(content.spriteBytes.data(), content.spriteBytes.size());
+        return;
     }
+    if (content.kind != canvasClipboard::Content::tiles) return;
+    TileBlock block = std::move(content.block);
 
     // The block floats with the mouse until a click drops it.
     editorSettings().setTool(EditorSettings::toolSelection);
@@ -704,15 +633,12 @@ void SelectionTool::dropFloating(int64_t column, int64_t row, bool whole)
     if (!layer || parallaxRefuses()) return;
     floatX_ = column;
     floatY_ = row;
-    // Cells beyond the grid's edges are dropped.
-    std::unique_ptr<WriteCellsStep> action =
-        WriteCellsStep::place(layer, column, row, std::move(block_), _("paste"), emptyCells(whole));
-    action->dropsSelection = true;
-    const CellRect landed = action->rect();
     refreshRect(floatingRect());
     floating_ = false;
+    TileBlock block = std::move(block_);
     block_ = TileBlock();
-    document().history().addAction(std::move(action));
+    // Cells beyond the grid's edges are dropped.
+    const CellRect landed = documentEdits::pasteBlock(document().editTarget(), layer, column, row, std::move(block), whole);
     setSelection(layer, landed);
     updateStatus();
 }
@@ -733,6 +659,49 @@ bool SelectionTool::useSelectionAsStamp()
 
 // --- Drawing -----------------------------------------------------------------------------------
 
+void SelectionTool::drawFloatingBlock(CanvasBuffer& buffer, const View& v, const Layer& layer)
+{
+    // The floating block at half opacity, drawn with the current layer's tileset and its rule for
+    // tiles that are not drawn.
+    const wxRect& band = buffer.area();
+    const double step = layer.tileset.tileSize * v.zoom;
+    auto cellX = [&](int64_t c) { return CanvasMapping::trunc32(c * step + v.layerX); };
+    auto cellY = [&](int64_t r) { return CanvasMapping::trunc32(r * step + v.layerY); };
+    const int zts = CanvasMapping::trunc32(step);
+    const uint32_t count = uint32_t(layer.tileset.tileCount);
+    const uint32_t lowest = layer.firstVisible;
+    // Only the rows and columns of the block that reach the band.
+    auto first = [&](int edge, double origin, int64_t at) {
+        return std::max<int64_t>(0, int64_t(std::floor((edge - origin) / step)) - at - 1);
+    };
+    auto last = [&](int edge, double origin, int64_t at, uint32_t size) {
+        return std::min<int64_t>(size, int64_t(std::floor((edge - origin) / step)) - at + 2);
+    };
+    const int64_t r0 = first(band.y, v.layerY, floatY_), r1 = last(band.GetBottom(), v.layerY, floatY_, block_.height);
+    const int64_t c0 = first(band.x, v.layerX, floatX_), c1 = last(band.GetRight(), v.layerX, floatX_, block_.width);
+    columnX_.clear();
+    for (int64_t c = c0; c < c1; ++c) columnX_.push_back(cellX(floatX_ + c));
+    // Each tile is looked up once per paint.
+    const ScaledImage* const notLooked = reinterpret_cast<const ScaledImage*>(&tileLookup_);
+    if (tileLookup_.size() != count) tileLookup_.assign(count, notLooked);
+    ScaledBitmapCache& cache = canvas_.bitmapCache();
+    for (int64_t r = r0; r < r1; ++r) {
+        const int y = cellY(floatY_ + r);
+        if (int64_t(y) + zts < band.y || y > band.GetBottom()) continue;
+        const TileInfo* row = &block_.cells[size_t(r) * block_.width];
+        for (int64_t c = c0; c < c1; ++c) {
+            const uint32_t t = row[c].tile;
+            if (t < lowest || t >= count) continue;
+            const ScaledImage*& tile = tileLookup_[t];
+            if (tile == notLooked) tile = cache.tile(layer.tileset.image, layer.tileset.tileSize, t, zts);
+            if (tile) buffer.blendHalf(*tile, columnX_[size_t(c - c0)], y);
+        }
+    }
+    const CellRect f = floatingRect();
+    buffer.dashedOutline(cellX(f.x), cellY(f.y), cellX(int64_t(f.x) + f.width) - cellX(f.x),
+                         cellY(int64_t(f.y) + f.height) - cellY(f.y), dashDark, dashLight);
+}
+
 void SelectionTool::drawOverlay(CanvasBuffer& buffer, const View& v)
 {
     const Layer* layer = document().currentLayer();
@@ -740,46 +709,10 @@ void SelectionTool::drawOverlay(CanvasBuffer& buffer, const View& v)
     if (!layer) return;
     const double ts = layer->tileset.tileSize;
     const double step = ts * v.zoom;
-    auto cellX = [&](int64_t c) { return trunc32(c * step + v.layerX); };
-    auto cellY = [&](int64_t r) { return trunc32(r * step + v.layerY); };
+    auto cellX = [&](int64_t c) { return CanvasMapping::trunc32(c * step + v.layerX); };
+    auto cellY = [&](int64_t r) { return CanvasMapping::trunc32(r * step + v.layerY); };
 
-    // The floating block at half opacity, drawn with the current layer's tileset and its rule for
-    // tiles that are not drawn.
-    if (floating_ && usable(layer) && step > 0 && !block_.empty()) {
-        const int zts = trunc32(step);
-        const uint32_t count = uint32_t(layer->tileset.tileCount);
-        const uint32_t lowest = layer->firstVisible;
-        // Only the rows and columns of the block that reach the band.
-        auto first = [&](int edge, double origin, int64_t at) {
-            return std::max<int64_t>(0, int64_t(std::floor((edge - origin) / step)) - at - 1);
-        };
-        auto last = [&](int edge, double origin, int64_t at, uint32_t size) {
-            return std::min<int64_t>(size, int64_t(std::floor((edge - origin) / step)) - at + 2);
-        };
-        const int64_t r0 = first(band.y, v.layerY, floatY_), r1 = last(band.GetBottom(), v.layerY, floatY_, block_.height);
-        const int64_t c0 = first(band.x, v.layerX, floatX_), c1 = last(band.GetRight(), v.layerX, floatX_, block_.width);
-        columnX_.clear();
-        for (int64_t c = c0; c < c1; ++c) columnX_.push_back(cellX(floatX_ + c));
-        // Each tile is looked up once per paint.
-        const ScaledImage* const notLooked = reinterpret_cast<const ScaledImage*>(&tileLookup_);
-        if (tileLookup_.size() != count) tileLookup_.assign(count, notLooked);
-        ScaledBitmapCache& cache = canvas_.bitmapCache();
-        for (int64_t r = r0; r < r1; ++r) {
-            const int y = cellY(floatY_ + r);
-            if (int64_t(y) + zts < band.y || y > band.GetBottom()) continue;
-            const TileInfo* row = &block_.cells[size_t(r) * block_.width];
-            for (int64_t c = c0; c < c1; ++c) {
-                const uint32_t t = row[c].tile;
-                if (t < lowest || t >= count) continue;
-                const ScaledImage*& tile = tileLookup_[t];
-                if (tile == notLooked) tile = cache.tile(layer->tileset.image, layer->tileset.tileSize, t, zts);
-                if (tile) buffer.blendHalf(*tile, columnX_[size_t(c - c0)], y);
-            }
-        }
-        const CellRect f = floatingRect();
-        buffer.dashedOutline(cellX(f.x), cellY(f.y), cellX(int64_t(f.x) + f.width) - cellX(f.x),
-                             cellY(int64_t(f.y) + f.height) - cellY(f.y), dashDark, dashLight);
-    }
+    if (floating_ && usable(layer) && step > 0 && !block_.empty()) drawFloatingBlock(buffer, v, *layer);
 
     const CellRect sel = floating_ && floatingIsMove_ ? CellRect() : selection();
     if (!sel.empty())
@@ -788,9 +721,9 @@ void SelectionTool::drawOverlay(CanvasBuffer& buffer, const View& v)
 
     // Floating sprites at half opacity, each in a dashed box.
     for (const Sprite& s : floatSprites_) {
-        const wxSize is = spriteSize(s, *layer);
-        const int x = trunc32(s.pxX * v.zoom + v.ox), y = trunc32(s.pxY * v.zoom + v.oy);
-        const int w = trunc32(is.x * v.zoom), h = trunc32(is.y * v.zoom);
+        const wxSize is = CanvasMapping::spriteSize(s.type, layer->tileset.tileSize);
+        const int x = CanvasMapping::trunc32(s.pxX * v.zoom + v.ox), y = CanvasMapping::trunc32(s.pxY * v.zoom + v.oy);
+        const int w = CanvasMapping::trunc32(is.x * v.zoom), h = CanvasMapping::trunc32(is.y * v.zoom);
         if (int64_t(x) + w < band.x || int64_t(y) + h < band.y || x > band.GetRight() || y > band.GetBottom()) continue;
         if (s.type && s.type->image.isOk() && w > 0 && h > 0)
             if (const ScaledImage* scaled = canvas_.bitmapCache().scaled(s.type->image, w, h))
@@ -800,9 +733,9 @@ void SelectionTool::drawOverlay(CanvasBuffer& buffer, const View& v)
 
     if (!sprites_.empty() && spriteLayer_ == layer) {
         for (const Sprite* s : sprites_) {
-            const wxSize is = spriteSize(*s, *layer);
-            const int x = trunc32(s->pxX * v.zoom + v.ox), y = trunc32(s->pxY * v.zoom + v.oy);
-            const int w = trunc32(is.x * v.zoom), h = trunc32(is.y * v.zoom);
+            const wxSize is = CanvasMapping::spriteSize(s->type, layer->tileset.tileSize);
+            const int x = CanvasMapping::trunc32(s->pxX * v.zoom + v.ox), y = CanvasMapping::trunc32(s->pxY * v.zoom + v.oy);
+            const int w = CanvasMapping::trunc32(is.x * v.zoom), h = CanvasMapping::trunc32(is.y * v.zoom);
             // Round the sprite's box, outside it.
             buffer.dashedOutline(x - 2, y - 2, w + 4, h + 4, dashDark, dashLight);
             buffer.dashedOutline(x - 1, y - 1, w + 2, h + 2, dashLight, dashDark);
@@ -817,7 +750,7 @@ Sprite* SelectionTool::spriteAt(const Layer& layer, int64_t mapX, int64_t mapY) 
     // The sprite drawn last lies on top.
     auto& sprites = const_cast<Layer&>(layer).spriteList.sprites;
     for (auto it = sprites.rbegin(); it != sprites.rend(); ++it) {
-        const wxSize is = spriteSize(*it, layer);
+        const wxSize is = CanvasMapping::spriteSize(it->type, layer.tileset.tileSize);
         if (mapX >= it->pxX && mapX <= int64_t(it->pxX) + is.x && mapY >= it->pxY && mapY <= int64_t(it->pxY) + is.y)
             return &*it;
     }
@@ -851,20 +784,7 @@ bool SelectionTool::copySprites()
         c.pxY = s.pxY;
         copies.push_back(std::move(c));
     }
-    wxClipboard& clip = board();
-    OpenClipboard open(clip);
-    if (!open.isOpen()) {
-        wxLogError(_("Error trying to save data to the clipboard"));
-        return false;
-    }
-    auto* data = new wxCustomDataObject(wxDataFormat(clipboardData::spritesFormat));
-    const std::string bytes = clipboardData::encodeSprites(copies);
-    data->SetData(bytes.size(), bytes.data());
-    if (!clip.SetData(data)) {
-        wxLogError(_("Error trying to save data to the clipboard"));
-        return false;
-    }
-    clip.Flush();
+    if (!canvasClipboard::writeSprites(board(), copies)) return false;
     wxLogStatus(_("Copied %zu sprites"), copies.size());
     return true;
 }
@@ -910,7 +830,7 @@ void SelectionTool::pasteSprites(const void* data, size_t size)
     if (!sprites_.empty()) sprites_.clear();
     int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
     for (const Sprite& s : added) {
-        const wxSize is = spriteSize(s, *layer);
+        const wxSize is = CanvasMapping::spriteSize(s.type, layer->tileset.tileSize);
         left = std::min<int64_t>(left, s.pxX);
         top = std::min<int64_t>(top, s.pxY);
         right = std::max<int64_t>(right, int64_t(s.pxX) + is.x);
@@ -935,7 +855,7 @@ void SelectionTool::moveFloatingSprites(int64_t mapX, int64_t mapY)
 {
     const Layer* layer = document().currentLayer();
     if (floatSprites_.empty() || !layer) return;
-    const CanvasSettings settings = canvas_.settingsSource ? canvas_.settingsSource() : currentCanvasSettings();
+    const CanvasSettings settings = canvas_.canvasSettings();
     bool moved = false;
     for (size_t i = 0; i < floatSprites_.size(); ++i) {
         Sprite& s = floatSprites_[i];
@@ -978,7 +898,7 @@ void SelectionTool::finishSpriteMove()
         spriteStart_.clear();
         return;
     }
-    std::vector<MoveSpritesStep::Move> moves;
+    std::vector<documentEdits::SpriteMove> moves;
     size_t index = 0;
     for (Sprite& s : layer->spriteList.sprites) {
         const auto start = spriteStart_.find(&s);

@@ -1,11 +1,14 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include "editor/CanvasTool.h"
+#include "history/DocumentEdits.h"
 #include "model/DocumentChange.h"
 #include "model/Sprite.h"
 #include "model/TileBlock.h"
@@ -23,12 +26,18 @@ struct ScaledImage;
 // its sprites, the clipboard commands on them, and the block being pasted or moved, which floats
 // over the map until it is dropped. What floats is not in the document: it is drawn over the
 // layers and becomes one step of the history when it lands.
-class SelectionTool {
+class SelectionTool : public CanvasTool {
 public:
     explicit SelectionTool(EditorCanvas& canvas);
-    ~SelectionTool();
-    SelectionTool(const SelectionTool&) = delete;
-    SelectionTool& operator=(const SelectionTool&) = delete;
+    ~SelectionTool() override;
+
+    // As a tool of the canvas: the left button selects, drags and drops; every left button's
+    // release and a lost mouse end a drag, whichever tool is chosen.
+    void press(wxMouseEvent& event) override;
+    bool move(wxMouseEvent& event) override;
+    void release(wxMouseEvent& event) override { onLeftUp(event); }
+    void captureLost() override { onCaptureLost(); }
+    void doubleClick(wxMouseEvent& event) override { onDoubleClick(event); }
 
     // Mouse events while the selection tool is chosen.
     void onLeftDown(const wxMouseEvent& event);
@@ -57,17 +66,12 @@ public:
     void cancelFloating();
     // Follows changes of the document: a selection on another layer than the current one goes,
     // one on a smaller grid shrinks, sprites no longer on the layer leave it.
-    void documentChanged(const DocumentChange& change);
+    void documentChanged(const DocumentChange& change) override;
 
     // The overlay of one band of a paint, above the layers: the floating block at half opacity,
-    // the selection's outline, the selected sprites' outlines. (ox, oy) is the device position of
-    // map pixel (0, 0), (layerX, layerY) that of the current layer's cell (0, 0).
-    struct View {
-        double zoom = 1;
-        double ox = 0, oy = 0;
-        double layerX = 0, layerY = 0;
-    };
-    void drawOverlay(CanvasBuffer& buffer, const View& view);
+    // the selection's outline, the selected sprites' outlines. It is drawn whichever tool is chosen.
+    using View = CanvasView;
+    void drawOverlay(CanvasBuffer& buffer, const View& view) override;
     // A paint begins: the scaled tiles are looked up afresh.
     void beginPaint() { tileLookup_.clear(); }
 
@@ -105,6 +109,12 @@ private:
     void refreshRect(const CellRect& rect);
     void refreshSprites();
     void updateStatus();
+    // The parts of a press: on a sprite, inside the selection (which is lifted), elsewhere.
+    void pressSprite(const wxMouseEvent& event, Layer& layer, Sprite* hit, int64_t mapX, int64_t mapY);
+    void liftSelection(Layer& layer, const CellRect& sel, int64_t column, int64_t row);
+    void startSelecting(Layer& layer, int64_t column, int64_t row);
+    // The floating block at half opacity over `layer`, with its outline.
+    void drawFloatingBlock(CanvasBuffer& buffer, const View& view, const Layer& layer);
     void startFloating(TileBlock block, const wxPoint& mouse);
     // Drops the floating block: its empty cells keep what is under them unless `whole`.
     void dropFloating(int64_t column, int64_t row, bool whole);
@@ -124,7 +134,6 @@ private:
     void removeSelectedSprites(const wxString& label);
     void editSpriteProperties(Sprite& sprite);
 
-    EditorCanvas& canvas_;
     Layer* layer_ = nullptr;  // the layer the selection was made on
     CellRect rect_;
     Drag drag_ = Drag::none;
@@ -133,6 +142,7 @@ private:
     bool dragMoved_ = false;
     // The selected block lifted for a move, its place before and the offset it was dragged by.
     CellRect moveFrom_;
+    std::optional<documentEdits::BlockMove> move_;
     int64_t moveX_ = 0, moveY_ = 0;
 
     bool floating_ = false;

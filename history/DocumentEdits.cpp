@@ -13,18 +13,23 @@
 #include "history/AddRemoveSpriteStep.h"
 #include "history/AddRemoveSpriteTypeStep.h"
 #include "history/CustomValuesStep.h"
+#include "history/FloodFillStep.h"
+#include "history/FloodRegion.h"
 #include "history/LayerSettingsStep.h"
 #include "history/MapSettingsStep.h"
 #include "history/ModifySpriteTypeStep.h"
 #include "history/MoveLayerStep.h"
+#include "history/PaintStep.h"
 #include "history/UndoHistory.h"
 #include "history/ReplaceGridStep.h"
 #include "history/ReplaceSpriteTypesStep.h"
 #include "history/ReplaceTilesStep.h"
 #include "history/SpritePropertiesStep.h"
+#include "history/WriteCellsStep.h"
 #include "model/DocumentBudget.h"
 #include "model/DocumentChange.h"
 #include "model/Layer.h"
+#include "model/TileBrush.h"
 
 namespace documentEdits {
 
@@ -42,6 +47,46 @@ bool commit(Target st, std::unique_ptr<UndoStep> step)
 LayerList& layers(Target st)
 {
     return st.map.layerList;
+}
+
+WriteCellsStep::EmptyCells emptyCells(bool whole)
+{
+    return whole ? WriteCellsStep::EmptyCells::write : WriteCellsStep::EmptyCells::keepUnder;
+}
+
+// The bucket in the modes that draw each cell from the brush: the region of the plain bucket,
+// each cell drawn at random or taken from the pattern repeated from the layer's origin. The
+// written cells are kept in the step, so Redo writes the same ones.
+bool fillFromBrush(Target st, Layer& layer, int64_t column, int64_t row, TileMode tileMode, std::mt19937& random)
+{
+    const FloodRegion region = FloodRegion::of(layer.matrix, column, row);
+    if (region.bounds.empty()) return false;
+    TileBrush brush(layer, tileMode, random);
+    const CellRect& b = region.bounds;
+    std::vector<TileInfo> cells = TileBlock::copyOf(layer, b).cells;
+    uint32_t& counter = st.map.uidCounter;
+    const uint32_t before = counter;
+    if (counter == 0) counter = 1;
+    const uint32_t uid = counter++;
+    bool changes = false;
+    for (int32_t y = 0; y < b.height; ++y) {
+        for (int32_t x = 0; x < b.width; ++x) {
+            if (!region.inside[size_t(y) * b.width + x]) continue;
+            TileInfo& cell = cells[size_t(y) * b.width + x];
+            TileInfo value = brush.fill(uint32_t(b.x + x), uint32_t(b.y + y));
+            value.uid = uid;
+            if (!changes) changes = !cell.equals(value, TileInfo::compareTile | TileInfo::comparePattern);
+            cell = value;
+        }
+    }
+    if (!changes) {
+        counter = before;  // nothing to fill: no fill uid is used up
+        return false;
+    }
+    auto step = std::make_unique<WriteCellsStep>(&layer, b, std::move(cells), _("bucket"));
+    step->restoresCounter(&counter, before, counter);
+    st.history.addAction(std::move(step));
+    return true;
 }
 
 }  // namespace
@@ -174,11 +219,10 @@ bool applyLayerOptions(Target st, Layer* layer, const LayerOptions& o)
 
     auto grid = std::make_unique<ReplaceGridStep>(st.choices, list, layer,
                                                           shiftedGrid(layer->matrix, 0, 0, o.width, o.height), label);
-    UndoHistory& history = st.history;
-    history.beginGroup(label);
-    history.addAction(std::move(settings));
-    history.addAction(std::move(grid));
-    history.endGroup();
+    UndoHistory::Group group(st.history, label);
+    st.history.addAction(std::move(settings));
+    st.history.addAction(std::move(grid));
+    group.commit();
     return true;
 }
 
@@ -202,7 +246,7 @@ bool modifyLayerTiles(Target st, Layer* current, bool allLayers, int32_t dx, int
     const wxString label = !shift ? _("replace tiles") : replaced.empty() ? _("shift layer tiles")
                                                                           : _("shift and replace tiles");
     UndoHistory& history = st.history;
-    history.beginGroup(label);
+    UndoHistory::Group group(history, label);
     if (shift) {
         for (Layer* l : targets) {
             auto step = std::make_unique<ReplaceGridStep>(st.choices, list, l,
@@ -213,7 +257,7 @@ bool modifyLayerTiles(Target st, Layer* current, bool allLayers, int32_t dx, int
     // Made after the shift was applied: it names the cells of the shifted grids.
     if (!replaced.empty())
         history.addAction(std::make_unique<ReplaceTilesStep>(st.choices, replaced, from, to));
-    history.endGroup();
+    group.commit();
     return true;
 }
 
@@ -250,6 +294,83 @@ bool applyMapSettings(Target st, const MapSettings& map, const ImportExport& imp
     return commit(st, std::make_unique<MapSettingsStep>(st.choices, st.map, map, importExport, key));
 }
 
+Stroke::Stroke(Target st, const wxString& label) : history_(st.history), group_(st.history, label) {}
+
+void Stroke::paint(Layer& layer, int64_t column, int64_t row, TileBrush& brush, bool whole)
+{
+    if (!open()) return;
+    if (!brush.placesStamps()) {
+        TileInfo value;
+        if (brush.pencil(layer.matrix.at(column, row), uint32_t(column), uint32_t(row), value))
+            history_.addAction(std::make_unique<PaintStep>(&layer, int32_t(column), int32_t(row), value));
+        return;
+    }
+    const TileBlock& stamp = brush.stamp();
+    if (stamp.empty()) return;
+    if (!anchored_) {
+        anchored_ = true;
+        anchorX_ = column;
+        anchorY_ = row;
+    }
+    auto snap = [](int64_t v, int64_t anchor, int64_t step) {
+        const int64_t d = v - anchor;
+        return anchor + (d / step - ((d % step != 0) && d < 0)) * step;
+    };
+    const int64_t x = snap(column, anchorX_, stamp.width), y = snap(row, anchorY_, stamp.height);
+    if (!placed_.insert({x, y}).second) return;
+    history_.addAction(WriteCellsStep::place(&layer, x, y, stamp, _("stamp"), emptyCells(whole)));
+}
+
+bool fill(Target st, Layer& layer, int64_t column, int64_t row, TileMode tileMode, std::mt19937& random)
+{
+    if (tileMode != tilesSimple) return fillFromBrush(st, layer, column, row, tileMode, random);
+    if (layer.matrix.at(column, row).equals(layer.selectedTile, TileInfo::compareTile | TileInfo::comparePattern))
+        return false;
+    st.history.addAction(std::make_unique<FloodFillStep>(&layer, int32_t(column), int32_t(row), layer.selectedTile,
+                                                         st.map.uidCounter));
+    return true;
+}
+
+bool clearCells(Target st, Layer* layer, const CellRect& rect)
+{
+    if (!layer || rect.empty()) return false;
+    st.history.addAction(WriteCellsStep::fill(layer, rect, TileInfo(), _("delete tiles")));
+    return true;
+}
+
+bool cutCells(Target st, Layer* layer, const CellRect& rect)
+{
+    if (!layer) return false;
+    auto cleared = WriteCellsStep::fill(layer, rect, TileInfo(), _("cut"));
+    cleared->dropsSelection = true;
+    st.history.addAction(std::move(cleared));
+    return true;
+}
+
+CellRect pasteBlock(Target st, Layer* layer, int64_t column, int64_t row, TileBlock&& block, bool whole)
+{
+    std::unique_ptr<WriteCellsStep> step =
+        WriteCellsStep::place(layer, column, row, std::move(block), _("paste"), emptyCells(whole));
+    step->dropsSelection = true;
+    const CellRect landed = step->rect();
+    st.history.addAction(std::move(step));
+    return landed;
+}
+
+BlockMove::BlockMove(Target st, Layer* layer, const CellRect& from)
+    : history_(st.history), layer_(layer), group_(st.history, _("move selection"))
+{
+    history_.addAction(WriteCellsStep::fill(layer, from, TileInfo(), _("move selection")));
+}
+
+void BlockMove::land(int64_t column, int64_t row, TileBlock&& block, bool whole)
+{
+    auto placed = WriteCellsStep::place(layer_, column, row, std::move(block), _("move selection"), emptyCells(whole));
+    placed->dropsSelection = true;
+    history_.addAction(std::move(placed));
+    group_.commit();
+}
+
 bool addSprite(Target st, Layer* layer, const Sprite& sprite)
 {
     if (!layer) return false;
@@ -267,9 +388,9 @@ bool removeSpriteAt(Target st, Layer* layer, int32_t x, int32_t y)
 bool pasteSprites(Target st, Layer* layer, const std::vector<Sprite>& sprites)
 {
     if (!layer || sprites.empty()) return false;
-    st.history.beginGroup(_("paste sprites"));
+    UndoHistory::Group group(st.history, _("paste sprites"));
     for (const Sprite& s : sprites) commit(st, std::make_unique<AddRemoveSpriteStep>(st.choices, layer, s));
-    st.history.endGroup();
+    group.commit();
     return true;
 }
 
@@ -285,12 +406,12 @@ bool removeSprites(Target st, Layer* layer, const std::vector<size_t>& indices, 
     std::vector<size_t> order = indices;
     std::sort(order.begin(), order.end());
     order.erase(std::unique(order.begin(), order.end()), order.end());
-    st.history.beginGroup(label);
+    UndoHistory::Group group(st.history, label);
     // From the last, so the places of the others stay.
     bool removed = false;
     for (auto it = order.rbegin(); it != order.rend(); ++it)
         removed |= commit(st, std::make_unique<AddRemoveSpriteStep>(st.choices, layer, *it));
-    st.history.endGroup();
+    group.commit();
     return removed;
 }
 

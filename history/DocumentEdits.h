@@ -1,22 +1,29 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <random>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/string.h>
 
 #include "history/MoveSpritesStep.h"
+#include "history/UndoHistory.h"
+#include "model/DocumentChange.h"
 #include "model/DocumentChoices.h"
 #include "model/Sprite.h"
+#include "model/TileBrush.h"
 
-class UndoHistory;
 class Layer;
+class TileBrush;
 class YarbMap;
 struct MapSettings;
 struct ImportExport;
 struct SpriteType;
 struct SpriteTypeList;
+struct TileBlock;
 
 // The changes the windows make to the open document. Each is one step of the history, named
 // for the Undo and Redo labels; a change that would save the same map makes no step and is
@@ -85,6 +92,62 @@ Layer* importCsvAsNewLayer(Target st, const std::wstring& path, bool* padded = n
 // size no layer could have changes nothing (reported).
 enum MapSettingsKey { separateStep = 0, screenSize, exportFolders, exportPackage };
 bool applyMapSettings(Target st, const MapSettings& map, const ImportExport& importExport, MapSettingsKey key = separateStep);
+
+// --- Cells ----------------------------------------------------------------------------------------
+
+// A pencil stroke, from button-down to button-up: every cell it paints joins one step, "draw tiles"
+// or "stamp". Undo or a new document ends it under its owner: then it paints no more.
+class Stroke {
+public:
+    Stroke(Target st, const wxString& label);
+    // Whether it still paints.
+    bool open() const { return group_.open(); }
+    // Paints the cell (column, row) with the brush ("draw tile"), or in the complex mode places the
+    // brush's stamp at whole-stamp steps from where the stroke began, so stamps tile without
+    // overlapping; a stamp's empty cells keep what is under them unless `whole`.
+    void paint(Layer& layer, int64_t column, int64_t row, TileBrush& brush, bool whole);
+    // The stroke becomes one step, unless it changed nothing.
+    void finish() { group_.commit(); }
+
+private:
+    UndoHistory& history_;
+    UndoHistory::Group group_;
+    bool anchored_ = false;
+    int64_t anchorX_ = 0, anchorY_ = 0;
+    std::set<std::pair<int64_t, int64_t>> placed_;
+};
+
+// The bucket at cell (column, row): the region of cells 4-connected to it with its tile and
+// pattern (see FloodRegion) takes the brush cell in the simple mode, else each cell drawn from
+// the palette's brush in `tileMode`. One step "bucket"; false when nothing would change.
+bool fill(Target st, Layer& layer, int64_t column, int64_t row, TileMode tileMode, std::mt19937& random);
+
+// The cells of `rect` (clipped to the grid) become default cells: one step "delete tiles", or
+// "cut", which drops the selection on Undo and Redo.
+bool clearCells(Target st, Layer* layer, const CellRect& rect);
+bool cutCells(Target st, Layer* layer, const CellRect& rect);
+// The block with its top-left cell at (column, row); its cells off the grid are dropped, its empty
+// cells keep what is under them unless `whole`. One step "paste", which drops the selection on
+// Undo and Redo. Returns the cells written.
+CellRect pasteBlock(Target st, Layer* layer, int64_t column, int64_t row, TileBlock&& block, bool whole);
+
+// A selected block moved with the mouse: lifted, its place becomes default cells at once; landed,
+// lifting and landing are one step "move selection". Gone without landing, the lifting is undone.
+class BlockMove {
+public:
+    BlockMove(Target st, Layer* layer, const CellRect& from);
+    // Puts the block down with its top-left cell at (column, row), as pasteBlock does.
+    void land(int64_t column, int64_t row, TileBlock&& block, bool whole);
+
+private:
+    UndoHistory& history_;
+    Layer* layer_;
+    UndoHistory::Group group_;
+};
+
+// --- Sprites --------------------------------------------------------------------------------------
+
+using SpriteMove = MoveSpritesStep::Move;
 
 bool addSprite(Target st, Layer* layer, const Sprite& sprite);
 // The first sprite of the layer hit at map pixel (x, y).

@@ -8,6 +8,8 @@
 
 #include <wx/intl.h>
 
+#include "history/FloodRegion.h"
+#include "model/DocumentChange.h"
 #include "model/Layer.h"
 
 namespace {
@@ -126,10 +128,7 @@ DocumentChange FloodFillStep::apply()
     *counter_ = counterAfter_;
     if (!layer) return DocumentChange();
     const TileInfo old = oldCell;
-    fillRegion(layer->matrix, x, y, newCell, [&old](const TileInfo& c) {
-        // Without short-circuit: one branch less per cell where tiles alternate.
-        return (c.tile == old.tile) & (c.pattern == old.pattern);
-    });
+    fillRegion(layer->matrix, x, y, newCell, [&old](const TileInfo& c) { return FloodRegion::joins(old, c); });
     return DocumentChange::ofCells(*layer, CellRect());
 }
 

@@ -8,10 +8,7 @@ FloodRegion FloodRegion::of(const MapMatrix<TileInfo>& grid, int64_t x, int64_t 
     const int64_t w = grid.width, h = grid.height;
     if (!grid.contains(x, y) || grid.array.size() < size_t(w * h)) return region;
     const TileInfo start = grid.at(x, y);
-    auto matches = [&](int64_t cx, int64_t cy) {
-        const TileInfo& c = grid.array[size_t(cy * w + cx)];
-        return c.tile == start.tile && c.pattern == start.pattern;
-    };
+    auto matches = [&](int64_t cx, int64_t cy) { return joins(start, grid.array[size_t(cy * w + cx)]); };
 
     // Scanlines with an explicit work list: whole runs of a row at a time, bounded by no stack.
     std::vector<uint8_t> mask(size_t(w * h), 0);

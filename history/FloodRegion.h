@@ -12,6 +12,13 @@ struct FloodRegion {
     CellRect bounds;
     std::vector<uint8_t> inside;  // bounds.width x bounds.height, 1 for the cells of the region
 
+    // The fill rule: whether `cell` belongs to the region of a start cell holding `start`. Without
+    // short-circuit: one branch less per cell where tiles alternate.
+    static bool joins(const TileInfo& start, const TileInfo& cell)
+    {
+        return (cell.tile == start.tile) & (cell.pattern == start.pattern);
+    }
+
     // Empty when the start cell lies off the grid.
     static FloodRegion of(const MapMatrix<TileInfo>& grid, int64_t x, int64_t y);
 

@@ -99,9 +99,35 @@ bool UndoHistory::mergeIntoLast(const UndoStep& next)
     return true;
 }
 
+UndoHistory::Group::Group(UndoHistory& history, const wxString& label)
+    : history_(history), alive_(history.alive_)
+{
+    history_.beginGroup(label);
+    serial_ = history_.groupSerial_;
+}
+
+UndoHistory::Group::~Group()
+{
+    if (!finished_ && open()) history_.cancelGroup();
+}
+
+void UndoHistory::Group::commit()
+{
+    if (!finished_ && open()) history_.endGroup();
+    finished_ = true;
+}
+
+bool UndoHistory::Group::open() const
+{
+    return !alive_.expired() && history_.groupDepth_ > 0 && history_.groupSerial_ == serial_;
+}
+
 void UndoHistory::beginGroup(const wxString& label)
 {
-    if (groupDepth_++ == 0) group_ = std::make_unique<StepGroup>(label);
+    if (groupDepth_++ == 0) {
+        ++groupSerial_;
+        group_ = std::make_unique<StepGroup>(label);
+    }
 }
 
 void UndoHistory::endGroup()

@@ -36,12 +36,27 @@ public:
     // and the oldest steps past the limits go. Inside a group it joins the group's step.
     void addAction(std::unique_ptr<UndoStep> action);
 
-    // Opens a group named `label`; groups opened inside it join it.
-    void beginGroup(const wxString& label);
-    // Closes the innermost group; the outermost one becomes a step unless it changed nothing.
-    void endGroup();
-    // Reverts and forgets everything the open groups applied.
-    void cancelGroup();
+    // A group of actions named `label`, open for as long as the object lives: what is added meanwhile
+    // becomes one step on commit(); groups opened inside it join it. Destroyed without commit, it
+    // reverts and forgets everything the open groups applied. Undo, redo and clear() close the
+    // group under it; the object then does nothing more.
+    class Group {
+    public:
+        Group(UndoHistory& history, const wxString& label);
+        ~Group();
+        Group(const Group&) = delete;
+        Group& operator=(const Group&) = delete;
+        // Closes the group; the outermost one becomes a step unless it changed nothing.
+        void commit();
+        // Whether the group still gathers actions.
+        bool open() const;
+
+    private:
+        UndoHistory& history_;
+        std::weak_ptr<const int> alive_;  // expires with the history
+        uint64_t serial_;
+        bool finished_ = false;
+    };
     bool inGroup() const { return groupDepth_ > 0; }
 
     // Undo and redo end an open group first, so a step is never split.
@@ -69,6 +84,9 @@ public:
     void announceTo(DocumentChangeSink* sink) { changes_ = sink; }
 
 private:
+    void beginGroup(const wxString& label);
+    void endGroup();
+    void cancelGroup();
     void push(std::unique_ptr<UndoStep> step);
     // Joins `next` (just applied) to the last step when both allow it and no redo or saved
     // state is in the way.
@@ -82,6 +100,8 @@ private:
     std::deque<size_t> sizes_;  // bytes accounted for each step
     std::unique_ptr<StepGroup> group_;
     int groupDepth_ = 0;
+    uint64_t groupSerial_ = 0;  // counts the outermost groups opened
+    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
     bool cleanKnown_ = true;
     size_t cleanPosition_ = none;
     DocumentChangeSink* changes_ = nullptr;

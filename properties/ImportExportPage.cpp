@@ -6,7 +6,7 @@
 #include <wx/statbox.h>
 #include <wx/statline.h>
 
-#include "app/YarbApp.h"
+#include "ui/Prompter.h"
 #include "document/Document.h"
 #include "document/EditorSettings.h"
 #include "export/As3Export.h"

@@ -64,6 +64,5 @@ void LayerVisibilityPage::OnLyrVisibilityRadio(wxCommandEvent& event)
                                                                            : 0;
     canvas.hideLayers = hideLayersAboveRadio->GetValue() ? 0 : hideLayersExceptRadio->GetValue() ? 1 : 2;
     settings_.setCanvas(canvas);
-    repaintEditor();
     event.Skip();
 }

@@ -3,7 +3,7 @@
 #include <wx/log.h>
 #include <wx/sizer.h>
 
-#include "app/YarbApp.h"
+#include "ui/Prompter.h"
 #include "document/Document.h"
 #include "history/DocumentEdits.h"
 #include "model/DocumentChange.h"

@@ -5,9 +5,7 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
-#include "app/YarbApp.h"
 #include "document/Document.h"
-#include "editor/EditorFrame.h"
 #include "model/DocumentChange.h"
 #include "properties/CustomPage.h"
 #include "properties/ImportExportPage.h"
@@ -78,7 +76,6 @@ void PropertiesFrame::addPages(EditorSettings& settings)
 PropertiesFrame::~PropertiesFrame()
 {
     customPage->stopKeepingOnFocusLoss();
-    if (wxTheApp && wxGetApp().propertiesFrame == this) wxGetApp().propertiesFrame = nullptr;
 }
 
 void PropertiesFrame::fitPages()
@@ -160,7 +157,6 @@ void PropertiesFrame::OnClose(wxCloseEvent& event)
     }
     event.Veto();
     Hide();
-    if (EditorFrame* editor = wxGetApp().editorFrame) editor->menuItemProperties->Check(false);
 }
 
 void PropertiesFrame::OnPageChanged(wxBookCtrlEvent& event)

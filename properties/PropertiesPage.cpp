@@ -2,8 +2,7 @@
 
 #include <wx/sizer.h>
 
-#include "app/YarbApp.h"
-#include "editor/EditorFrame.h"
+#include "ui/Prompter.h"
 
 PropertiesPage::PropertiesPage(wxWindow* book, wxWindowID id, Document& document, EditorSettings& settings)
     // Pages scroll vertically only: the window is as wide as the widest page (fitPages).
@@ -24,9 +23,4 @@ bool PropertiesPage::confirmWarnings(const wxString& warnings)
 {
     return installedPrompter().askYesNo(window(), warnings + _("\nAre you sure you want to apply the changes?"),
                                           false);
-}
-
-void PropertiesPage::repaintEditor()
-{
-    if (EditorFrame* editor = wxGetApp().editorFrame) editor->Refresh();
 }

@@ -21,7 +21,6 @@ protected:
     wxWindow* window() { return wxGetTopLevelParent(this); }
     // Shows the collected warnings and asks whether to go on (No is the default).
     bool confirmWarnings(const wxString& warnings);
-    static void repaintEditor();
 
     Document& document_;
     EditorSettings& settings_;

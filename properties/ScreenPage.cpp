@@ -105,7 +105,6 @@ void ScreenPage::OnScreenSpin(wxSpinEvent& event)
     map.screenPxWidth = static_cast<uint32_t>(screenWidthSpin->GetValue());
     map.screenPxHeight = static_cast<uint32_t>(screenHeightSpin->GetValue());
     documentEdits::applyMapSettings(document_.editTarget(), map, document_.map().importExport, documentEdits::screenSize);
-    repaintEditor();
     event.Skip();
 }
 
@@ -115,7 +114,6 @@ void ScreenPage::OnParallaxScroll(wxScrollEvent& event)
     canvas.cameraX = parallaxXSlider->GetValue();
     canvas.cameraY = parallaxYSlider->GetValue();
     settings_.setCanvas(canvas);
-    repaintEditor();
     event.Skip();
 }
 
@@ -124,7 +122,6 @@ void ScreenPage::OnParallaxRadio(wxCommandEvent& event)
     CanvasSettings canvas = settings_.canvas();
     canvas.parallaxTest = parallaxEnableRadio->GetValue();
     settings_.setCanvas(canvas);
-    repaintEditor();
     event.Skip();
 }
 

@@ -5,8 +5,8 @@
 #include <wx/statbox.h>
 #include <wx/wupdlock.h>
 
+#include "ui/Prompter.h"
 #include "ui/Fonts.h"
-#include "app/YarbApp.h"
 #include "document/Document.h"
 #include "history/DocumentEdits.h"
 #include "persistence/ConvertedImageFiles.h"

@@ -130,10 +130,10 @@ TEST_F(DocumentTest, AGroupIsHeardOnceWhenItEnds)
     UndoHistory& history = document.history();
     {
         DocumentChangeBatch batch(document.map().changes);
-        history.beginGroup("draw tiles");
+        UndoHistory::Group group(history, "draw tiles");
         history.addAction(std::make_unique<PaintStep>(&layer, 0, 0, tile(1)));
         history.addAction(std::make_unique<PaintStep>(&layer, 3, 2, tile(1)));
-        history.endGroup();
+        group.commit();
         EXPECT_TRUE(changes.empty());
     }
     ASSERT_EQ(changes.size(), 1u);

@@ -320,7 +320,7 @@ TEST_F(CanvasMouseTest, UndoAndRedoRepaintOnlyTheCellsTheyChange)
 
 TEST_F(CanvasMouseTest, TheSettingsComeFromTheEditorSettings)
 {
-    canvas().settingsSource = currentCanvasSettings;
+    canvas().settingsSource = nullptr;
     CanvasSettings settings;
     settings.parallaxTest = true;
     editorSettings().setCanvas(settings);

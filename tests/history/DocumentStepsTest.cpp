@@ -11,6 +11,7 @@
 #include "history/FloodFillStep.h"
 #include "history/PaintStep.h"
 #include "history/UndoHistory.h"
+#include "model/TileBrush.h"
 #include "support/EditedMap.h"
 #include "persistence/XmlArchive.h"
 #include "support/LogCapture.h"
@@ -120,6 +121,12 @@ struct StepCase {
     const char* label;
     std::function<void(EditedMap&)> change;
 };
+
+std::mt19937& generator()
+{
+    static std::mt19937 g(7);
+    return g;
+}
 
 std::string describe(const EditedMap& st)
 {
@@ -248,8 +255,45 @@ TEST_F(DocumentSteps, EachChangeIsOneStepThatUndoesAndRedoesTheSavedMapExactly)
          }},
         {"bucket",
          [](EditedMap& s) {
-             s.history.addAction(
-                 std::make_unique<FloodFillStep>(s.currentLayer, 0, 0, cell(3), s.map.uidCounter));
+             s.currentLayer->selectedTile = cell(3);
+             edits::fill(s.editTarget(), *s.currentLayer, 0, 0, tilesSimple, generator());
+         }},
+        {"bucket",
+         [](EditedMap& s) {
+             s.currentLayer->pickedTiles = {1, 2};
+             edits::fill(s.editTarget(), *s.currentLayer, 0, 0, tilesRandom, generator());
+         }},
+        {"draw tiles",
+         [](EditedMap& s) {
+             s.currentLayer->selectedTile = cell(3);
+             edits::Stroke stroke(s.editTarget(), "draw tiles");
+             TileBrush brush(*s.currentLayer, tilesSimple, generator());
+             for (int64_t x : {0, 1, 1, 2}) stroke.paint(*s.currentLayer, x, 1, brush, false);
+             stroke.finish();
+         }},
+        {"stamp",
+         [](EditedMap& s) {
+             s.currentLayer->stamp = TileBlock::copyOf(*s.currentLayer, CellRect{0, 0, 2, 2});
+             edits::Stroke stroke(s.editTarget(), "stamp");
+             TileBrush brush(*s.currentLayer, tilesComplex, generator());
+             // Stamps lie at whole-stamp steps from the first.
+             for (int64_t x : {1, 2, 3}) stroke.paint(*s.currentLayer, x, 1, brush, true);
+             stroke.finish();
+         }},
+        {"delete tiles",
+         [](EditedMap& s) { edits::clearCells(s.editTarget(), s.currentLayer, CellRect{1, 1, 9, 2}); }},
+        {"cut", [](EditedMap& s) { edits::cutCells(s.editTarget(), s.currentLayer, CellRect{0, 0, 2, 1}); }},
+        {"paste",
+         [](EditedMap& s) {
+             const CellRect landed = edits::pasteBlock(s.editTarget(), s.currentLayer, 5, 3,
+                                                       TileBlock::copyOf(*s.currentLayer, CellRect{2, 0, 2, 2}), true);
+             EXPECT_EQ(landed, (CellRect{5, 3, 1, 1}));
+         }},
+        {"move selection",
+         [](EditedMap& s) {
+             TileBlock block = TileBlock::copyOf(*s.currentLayer, CellRect{0, 0, 2, 2});
+             edits::BlockMove move(s.editTarget(), s.currentLayer, CellRect{0, 0, 2, 2});
+             move.land(3, 1, std::move(block), true);
          }},
     };
     for (const StepCase& c : cases) {
@@ -278,6 +322,48 @@ TEST_F(DocumentSteps, EachChangeIsOneStepThatUndoesAndRedoesTheSavedMapExactly)
         EXPECT_EQ(saved(), before);
         TearDown();
     }
+}
+
+TEST_F(DocumentSteps, CellEditsThatEndEarlyOrChangeNothingLeaveNoStep)
+{
+    const std::string before = saved();
+    // A bucket over what it would write takes no fill uid.
+    middle->selectedTile = middle->matrix.at(0, 0);
+    EXPECT_FALSE(edits::fill(st().editTarget(), *middle, 0, 0, tilesSimple, generator()));
+    middle->pickedTiles = {middle->matrix.at(0, 0).tile};
+    EXPECT_FALSE(edits::fill(st().editTarget(), *middle, 0, 0, tilesRandom, generator()));
+    EXPECT_EQ(doc().uidCounter, 7u);
+    // A move given up before it lands puts the lifted cells back.
+    {
+        edits::BlockMove move(st().editTarget(), middle, CellRect{0, 0, 3, 2});
+        EXPECT_NE(saved(), before);
+    }
+    EXPECT_EQ(saved(), before);
+    EXPECT_FALSE(st().history.canUndo());
+
+    // Undo in the middle of a stroke ends it: it paints no more, and finishing changes nothing.
+    middle->selectedTile = cell(2, 5);
+    TileBrush brush(*middle, tilesSimple, generator());
+    edits::Stroke stroke(st().editTarget(), "draw tiles");
+    stroke.paint(*middle, 0, 0, brush, false);
+    st().history.undo();
+    EXPECT_FALSE(stroke.open());
+    stroke.paint(*middle, 1, 0, brush, false);
+    stroke.finish();
+    EXPECT_EQ(saved(), before);
+    EXPECT_EQ(st().history.redoLabel(), "Redo draw tiles");
+    EXPECT_EQ(st().history.actions.size(), 1u);
+}
+
+TEST_F(DocumentSteps, BlocksThatLandDropTheSelectionOnUndo)
+{
+    edits::cutCells(st().editTarget(), middle, CellRect{0, 0, 2, 1});
+    edits::pasteBlock(st().editTarget(), middle, 1, 1, TileBlock::copyOf(*back, CellRect{0, 0, 2, 2}), false);
+    edits::BlockMove(st().editTarget(), middle, CellRect{0, 0, 2, 2}).land(2, 2, TileBlock::copyOf(*back, CellRect{0, 0, 2, 2}), false);
+    edits::clearCells(st().editTarget(), middle, CellRect{0, 0, 6, 4});
+    const bool drops[] = {true, true, true, false};
+    ASSERT_EQ(st().history.actions.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(st().history.actions[i]->dropsSelection, drops[i]) << i;
 }
 
 TEST_F(DocumentSteps, ImportsAreStepsThatUndoToTheSameObjects)

@@ -25,6 +25,7 @@ TileInfo tileCell(uint32_t tile)
 struct Session {
     Layer layer{8, 1};
     UndoHistory history;
+    std::vector<std::unique_ptr<UndoHistory::Group>> groups;  // the groups opened, innermost last
     uint32_t uidCounter = 1;
     int nextCell = 0;
 
@@ -41,9 +42,12 @@ struct Session {
                 break;
             case 'u': history.undo(); break;
             case 'r': history.redo(); break;
-            case '(': history.beginGroup("draw tiles"); break;
-            case ')': history.endGroup(); break;
-            case 'c': history.cancelGroup(); break;
+            case '(': groups.push_back(std::make_unique<UndoHistory::Group>(history, "draw tiles")); break;
+            case ')':
+                groups.back()->commit();
+                groups.pop_back();
+                break;
+            case 'c': groups.pop_back(); break;
             case 's': history.markClean(); break;
             case 'x': history.clear(); break;
             }
@@ -196,6 +200,27 @@ TEST(UndoHistory, AGroupIsOneStep)
         EXPECT_EQ(s.history.redoLabel(), c.redoLabel);
         EXPECT_FALSE(s.history.inGroup());
     }
+}
+
+TEST(UndoHistory, AGroupClosedUnderItsObjectIsLeftAlone)
+{
+    // Undo ended the group; the stroke is redone, then its object goes without commit.
+    Session s;
+    s.run("p9(p1p2ur");
+    s.groups.clear();
+    EXPECT_EQ(s.tiles(), "91200000");
+    EXPECT_EQ(s.history.undoLabel(), "Undo draw tiles");
+    // Cleared with the group open, and a new group opened since: the old object ends neither.
+    s.run("(p3x(p4");
+    s.groups.front()->commit();
+    s.groups.erase(s.groups.begin());
+    EXPECT_TRUE(s.history.inGroup());
+    s.run(")");
+    EXPECT_EQ(s.history.undoLabel(), "Undo draw tiles");
+    // A group that outlives its history does nothing when it goes.
+    auto history = std::make_unique<UndoHistory>();
+    UndoHistory::Group orphan(*history, "draw tiles");
+    history.reset();
 }
 
 TEST(UndoHistory, TheSavedStepDecidesWhetherTheDocumentChanged)

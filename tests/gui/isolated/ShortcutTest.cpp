@@ -22,10 +22,12 @@ TEST_F(GuiTest, EachShortcutActsOnceWhileTheLabelsShowIt)
 {
     Layer& layer = addTestLayer(4, 3);
     // Three steps: a stroke of two cells, then two single cells.
-    document().history().beginGroup("draw tiles");
-    document().history().addAction(std::make_unique<PaintStep>(&layer, 3, 2, TileInfo{3, -1, 0, false}));
-    document().history().addAction(std::make_unique<PaintStep>(&layer, 2, 2, TileInfo{3, -1, 0, false}));
-    document().history().endGroup();
+    {
+        UndoHistory::Group stroke(document().history(), "draw tiles");
+        document().history().addAction(std::make_unique<PaintStep>(&layer, 3, 2, TileInfo{3, -1, 0, false}));
+        document().history().addAction(std::make_unique<PaintStep>(&layer, 2, 2, TileInfo{3, -1, 0, false}));
+        stroke.commit();
+    }
     document().history().addAction(std::make_unique<PaintStep>(&layer, 0, 0, TileInfo{1, -1, 0, false}));
     document().history().addAction(std::make_unique<PaintStep>(&layer, 1, 0, TileInfo{2, -1, 0, false}));
     updateUI();
