@@ -1,10 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "history/LayerSettings.h"
 #include "history/SwapStep.h"
+#include "model/Layer.h"
 
-class Layer;
 class LayerList;
 
 // The settings of some layers of a list (the list's bounds follow their offsets and tile sizes).

@@ -34,6 +34,21 @@ std::wstring makeConstantName(const std::wstring& name)
     return out;
 }
 
+void LayerSettings::rename(const std::wstring& newName)
+{
+    name = newName;
+    identifierName = makeIdentifierName(name);
+    constantName = makeConstantName(name);
+}
+
+bool LayerSettings::savesAs(const LayerSettings& o) const
+{
+    return name == o.name && tileset.path.path == o.tileset.path.path && firstVisible == o.firstVisible &&
+           firstCollidable == o.firstCollidable && hidden == o.hidden && isMain == o.isMain &&
+           pxOffsetX == o.pxOffsetX && pxOffsetY == o.pxOffsetY && scrollFactorX == o.scrollFactorX &&
+           scrollFactorY == o.scrollFactorY;
+}
+
 Layer::Layer(uint32_t width, uint32_t height) : matrix(width, height)
 {
     updateNames();

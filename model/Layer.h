@@ -9,22 +9,38 @@
 #include "model/TileInfo.h"
 #include "model/TileSet.h"
 
-class Layer {
-public:
+class Layer;
+
+// Everything of a layer but its tiles, sprites and brush: what the layer commands change, and
+// what the step that changes them swaps.
+struct LayerSettings {
     std::wstring name = L"New layer";
+    std::wstring identifierName;
+    std::wstring constantName;
     TileSet tileset;
     uint32_t firstVisible = 1;
     uint32_t firstCollidable = 1;
-    MapMatrix<TileInfo> matrix;
     bool hidden = false;
     bool isMain = false;
     int32_t pxOffsetX = 0;
     int32_t pxOffsetY = 0;
     int32_t scrollFactorX = 100;
     int32_t scrollFactorY = 100;
+
+    // The settings of `layer`.
+    static const LayerSettings& of(const Layer& layer);
+    // Gives `layer` these settings.
+    void applyTo(Layer& layer) const;
+    // A new name with its derived names.
+    void rename(const std::wstring& newName);
+    // Whether a map file would hold the same for both (the tileset by its path).
+    bool savesAs(const LayerSettings& other) const;
+};
+
+class Layer : public LayerSettings {
+public:
+    MapMatrix<TileInfo> matrix;
     SpriteList spriteList;
-    std::wstring identifierName;
-    std::wstring constantName;
     TileInfo selectedTile;
     // Not saved either: the palette's picks for the random and pattern sets, in pick order, and
     // the stamp of the complex mode (a run of palette tiles or a block lifted from the canvas).
@@ -49,6 +65,16 @@ public:
     // Index of the sprite removeSpriteAt(x, y) would remove, or -1.
     long spriteIndexAt(int32_t x, int32_t y) const;
 };
+
+inline const LayerSettings& LayerSettings::of(const Layer& layer)
+{
+    return layer;
+}
+
+inline void LayerSettings::applyTo(Layer& layer) const
+{
+    static_cast<LayerSettings&>(layer) = *this;
+}
 
 // `grid` shifted by (dx, dy) into a grid of the new size (a negative size keeps the old one);
 // cells pushed out are lost, new cells are default cells.
