@@ -9,8 +9,8 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
-#include "ui/Settings.h"
 #include "app/WindowLayout.h"
+#include "ui/Settings.h"
 
 namespace {
 

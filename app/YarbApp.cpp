@@ -10,19 +10,19 @@
 #include "app/BackgroundMapRead.h"
 #include "app/MessageBoxLog.h"
 #include "app/UndoShortcuts.h"
-#include "ui/Settings.h"
 #include "app/WindowPlacer.h"
 #include "app/WxPrompter.h"
 #include "diagnostics/DebugSink.h"
 #include "editor/EditorCanvas.h"
 #include "editor/EditorFrame.h"
-#include "ui/PictureConversion.h"
 #include "interop/TmxReader.h"
-#include "model/ProcessEnvironment.h"
 #include "model/ImageLoading.h"
+#include "model/ProcessEnvironment.h"
 #include "palette/PaletteFrame.h"
 #include "persistence/YarbMapFile.h"
 #include "properties/PropertiesFrame.h"
+#include "ui/PictureConversion.h"
+#include "ui/Settings.h"
 
 wxIMPLEMENT_APP_NO_MAIN(YarbApp);
 

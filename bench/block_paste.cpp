@@ -9,8 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "history/WriteCellsStep.h"
 #include "history/UndoHistory.h"
+#include "history/WriteCellsStep.h"
 #include "model/Layer.h"
 #include "model/TileBlock.h"
 

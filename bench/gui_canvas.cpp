@@ -21,11 +21,11 @@
 
 #include "app/YarbApp.h"
 #include "editor/EditorCanvas.h"
-#include "ui/PictureConversion.h"
-#include "model/ProcessEnvironment.h"
 #include "model/LayerList.h"
+#include "model/ProcessEnvironment.h"
 #include "model/SpriteType.h"
 #include "model/TileBlock.h"
+#include "ui/PictureConversion.h"
 
 namespace {
 

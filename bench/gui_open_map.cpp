@@ -28,8 +28,8 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
-#include "model/ProcessEnvironment.h"
 #include "model/LayerList.h"
+#include "model/ProcessEnvironment.h"
 #include "model/YarbMap.h"
 #include "persistence/YarbMapFile.h"
 

@@ -4,10 +4,10 @@
 
 #include <wx/gdicmn.h>
 
-#include "ui/CanvasBuffer.h"
+#include "document/EditorSettings.h"
 #include "editor/CanvasGrid.h"
 #include "editor/CanvasTool.h"
-#include "document/EditorSettings.h"
+#include "ui/CanvasBuffer.h"
 
 class EditorCanvas;
 class Layer;

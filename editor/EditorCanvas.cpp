@@ -7,11 +7,11 @@
 #include <wx/log.h>
 #include <wx/stattext.h>
 
+#include "document/Document.h"
+#include "document/EditorSettings.h"
 #include "editor/EditorFrame.h"
 #include "history/DocumentEdits.h"
 #include "model/DocumentChange.h"
-#include "document/Document.h"
-#include "document/EditorSettings.h"
 #include "model/LayerList.h"
 #include "model/SpriteType.h"
 #include "model/TileBrush.h"

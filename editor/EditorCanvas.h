@@ -9,16 +9,16 @@
 #include <wx/pen.h>
 #include <wx/scrolwin.h>
 
+#include "document/Document.h"
+#include "document/EditorSettings.h"
 #include "editor/CanvasGrid.h"
 #include "editor/CanvasMapping.h"
 #include "editor/CanvasRenderer.h"
 #include "editor/CanvasTool.h"
+#include "editor/SelectionTool.h"
 #include "ui/CanvasBuffer.h"
 #include "ui/ScaledBitmapCache.h"
-#include "editor/SelectionTool.h"
 #include "ui/ViewNavigator.h"
-#include "document/Document.h"
-#include "document/EditorSettings.h"
 
 struct CellRect;
 struct DocumentChange;

@@ -1,6 +1,7 @@
 #include "editor/EditorFrame.h"
 
 #include <cmath>
+#include <optional>
 
 #include <wx/aboutdlg.h>
 #include <wx/accel.h>
@@ -11,20 +12,20 @@
 #include <wx/stdpaths.h>
 #include <wx/textentry.h>
 
-#include "ui/FileAssociation.h"
-#include "ui/Prompter.h"
-#include "ui/UserGuide.h"
-#include "editor/EditorCanvas.h"
-#include "ui/Settings.h"
-#include "editor/MapDropTarget.h"
-#include "ui/ZoomSteps.h"
-#include "interop/TmxWriter.h"
 #include "document/Document.h"
 #include "document/EditorSettings.h"
+#include "editor/EditorCanvas.h"
+#include "editor/MapDropTarget.h"
+#include "interop/TmxWriter.h"
 #include "packaging/DesktopFiles.h"
 #include "packaging/Version.h"
 #include "persistence/YarbMapFile.h"
 #include "resources/Resources.h"
+#include "ui/FileAssociation.h"
+#include "ui/Prompter.h"
+#include "ui/Settings.h"
+#include "ui/UserGuide.h"
+#include "ui/ZoomSteps.h"
 
 namespace {
 
@@ -422,10 +423,10 @@ void EditorFrame::OnCharHook(wxKeyEvent& event)
     if (event.GetModifiers() == wxMOD_NONE) {
         // The tools' keys, before the canvas takes letters as typed text; letters typed into a
         // text field stay text.
-        const int tool = toolForKey(event.GetKeyCode());
+        const std::optional<EditorSettings::Tool> tool = toolForKey(event.GetKeyCode());
         const wxWindow* focus = wxWindow::FindFocus();
-        if (tool >= 0 && !(focus && dynamic_cast<const wxTextEntry*>(focus))) {
-            wxCommandEvent command(wxEVT_MENU, ID_TOOL_FIRST + tool);
+        if (tool && !(focus && dynamic_cast<const wxTextEntry*>(focus))) {
+            wxCommandEvent command(wxEVT_MENU, ID_TOOL_FIRST + *tool);
             command.SetEventObject(this);
             ProcessWindowEvent(command);
             return;

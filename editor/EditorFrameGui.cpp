@@ -59,8 +59,10 @@ EditorFrameGui::EditorFrameGui(wxWindow* parent, wxWindowID id, const wxString& 
 
     // The tools, with the single keys that choose them in the editor and the palette windows.
     menuTools = new wxMenu();
-    for (int i = 0; i < toolCount; ++i)
-        menuItemTools[i] = menuTools->AppendRadioItem(ID_TOOL_FIRST + i, toolLabel(i) + "\t" + toolKey(i));
+    for (int i = 0; i < toolCount; ++i) {
+        const auto tool = static_cast<EditorSettings::Tool>(i);
+        menuItemTools[i] = menuTools->AppendRadioItem(ID_TOOL_FIRST + i, toolLabel(tool) + "\t" + toolKey(tool));
+    }
     menuTools->AppendSeparator();
     menuTools->Append(ID_ASSOCIATE, _("Associate .yarb files to this program."));
     menuItemDebugConsole = menuTools->AppendCheckItem(wxID_ANY, _("Send diagnostics to the debug console"));

@@ -3,12 +3,12 @@
 #include <wx/event.h>
 #include <wx/log.h>
 
-#include "ui/CanvasBuffer.h"
 #include "editor/EditorCanvas.h"
 #include "editor/TileTool.h"
 #include "history/DocumentEdits.h"
 #include "model/Layer.h"
 #include "model/TileBrush.h"
+#include "ui/CanvasBuffer.h"
 
 const char toolIds::pencil[] = "pencil";
 

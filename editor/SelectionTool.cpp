@@ -9,20 +9,20 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
-#include "ui/Prompter.h"
-#include "ui/CanvasBuffer.h"
-#include "editor/EditorCanvas.h"
+#include "document/Document.h"
+#include "document/EditorSettings.h"
 #include "editor/Clipboard.h"
+#include "editor/EditorCanvas.h"
 #include "export/ClipboardData.h"
 #include "history/DocumentEdits.h"
 #include "model/DocumentBudget.h"
-#include "document/Document.h"
-#include "document/EditorSettings.h"
 #include "model/LayerList.h"
 #include "model/SpriteType.h"
 #include "model/TileNumbers.h"
 #include "palette/PaletteFrame.h"
 #include "sprites/SpritePropertiesDlg.h"
+#include "ui/CanvasBuffer.h"
+#include "ui/Prompter.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <wx/log.h>
 
 #include "export/As3Export.h"
+#include "export/ExportNames.h"
 #include "export/LayerCsv.h"
 #include "export/OutputBatch.h"
-#include "export/ExportNames.h"
 #include "model/YarbMap.h"
 #include "persistence/ConvertedImageFiles.h"
 

@@ -19,7 +19,7 @@
 #include <wx/log.h>
 #include <wx/string.h>
 
-#include "diagnostics/DebugSink.h"
+#include "FuzzSetUp.h"
 #include "model/ProcessEnvironment.h"
 #include "model/YarbMap.h"
 #include "persistence/ArchiveReader.h"
@@ -164,27 +164,13 @@ void compareSpriteTypes()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    initTextLocale();
-    wxInitialize();
-    initTextLocale();
-    wxLog::EnableLogging(false);
-    diagnostics::DebugSink::configure({});  // no diagnostics anywhere
-
-    // Relative paths in the input resolve inside an empty folder of our own.
-    char folder[] = "/tmp/yarb-fuzz-XXXXXX";
-    if (!mkdtemp(folder)) std::abort();
-    const std::string dir = std::string(folder) + "/";
-    inputPath = wxString::FromUTF8(dir + "input.yarb").ToStdWstring();
+    inputPath = startReadingFiles("/tmp/yarb-fuzz-XXXXXX", "input.yarb");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string path = wxString(inputPath).utf8_string();
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) std::abort();
-    if (size > 0) std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    writeInput(inputPath, data, size);
 
     compareMaps();
     compareSpriteTypes();

@@ -5,9 +5,9 @@
 
 #include <wx/dcbuffer.h>
 
-#include "model/DocumentChange.h"
 #include "document/Document.h"
 #include "document/EditorSettings.h"
+#include "model/DocumentChange.h"
 #include "palette/PaletteFrame.h"
 
 wxBEGIN_EVENT_TABLE(PaletteCanvas, wxScrolledWindow)

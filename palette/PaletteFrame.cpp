@@ -1,13 +1,15 @@
 #include "palette/PaletteFrame.h"
 
+#include <optional>
+
 #include <wx/textentry.h>
 
-#include "ui/ToolNames.h"
-#include "ui/ZoomSteps.h"
 #include "document/Document.h"
 #include "document/EditorSettings.h"
 #include "palette/PaletteCanvas.h"
 #include "resources/Resources.h"
+#include "ui/ToolNames.h"
+#include "ui/ZoomSteps.h"
 
 PaletteFrame::PaletteFrame(wxWindow* parent, Document& document, EditorSettings& settings)
     : PaletteFrameGui(parent), document_(document), settings_(settings)
@@ -31,7 +33,7 @@ PaletteFrame::PaletteFrame(wxWindow* parent, Document& document, EditorSettings&
     };
     for (size_t i = 0; i < WXSIZEOF(tools); ++i) {
         auto* button = new wxBitmapToggleButton(bottomPanel, tools[i].id, toolBitmap(tools[i].bitmap));
-        const int tool = toolForButton(tools[i].id);
+        const EditorSettings::Tool tool = toolForButton(tools[i].id);
         button->SetToolTip(wxString::Format(_("%s (%s)"), toolLabel(tool), toolKey(tool)));
         button->Bind(wxEVT_TOGGLEBUTTON, &PaletteFrame::OnToolButton, this);
         toolSizer->Add(button, 0, wxALL, 1);
@@ -47,14 +49,15 @@ PaletteFrame::PaletteFrame(wxWindow* parent, Document& document, EditorSettings&
 
 void PaletteFrame::OnCharHook(wxKeyEvent& event)
 {
-    const int tool = event.GetModifiers() == wxMOD_NONE ? toolForKey(event.GetKeyCode()) : -1;
+    const std::optional<EditorSettings::Tool> tool =
+        event.GetModifiers() == wxMOD_NONE ? toolForKey(event.GetKeyCode()) : std::nullopt;
     // Letters typed into a text field stay text.
     const wxWindow* focus = wxWindow::FindFocus();
-    if (tool < 0 || (focus && dynamic_cast<const wxTextEntry*>(focus))) {
+    if (!tool || (focus && dynamic_cast<const wxTextEntry*>(focus))) {
         event.Skip();
         return;
     }
-    selectTool(static_cast<EditorSettings::Tool>(tool));
+    selectTool(*tool);
 }
 
 PaletteFrame::~PaletteFrame() = default;

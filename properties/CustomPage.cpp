@@ -4,8 +4,8 @@
 
 #include "document/Document.h"
 #include "history/DocumentEdits.h"
-#include "ui/NameValueGrid.h"
 #include "properties/PageLayout.h"
+#include "ui/NameValueGrid.h"
 
 using namespace pageLayout;
 

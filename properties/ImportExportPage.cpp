@@ -6,7 +6,6 @@
 #include <wx/statbox.h>
 #include <wx/statline.h>
 
-#include "ui/Prompter.h"
 #include "document/Document.h"
 #include "document/EditorSettings.h"
 #include "export/As3Export.h"
@@ -14,6 +13,7 @@
 #include "export/LayerCsv.h"
 #include "history/DocumentEdits.h"
 #include "properties/PageLayout.h"
+#include "ui/Prompter.h"
 
 using namespace pageLayout;
 

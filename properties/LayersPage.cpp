@@ -3,11 +3,11 @@
 #include <wx/log.h>
 #include <wx/sizer.h>
 
-#include "ui/Prompter.h"
 #include "document/Document.h"
 #include "history/DocumentEdits.h"
 #include "model/DocumentChange.h"
 #include "properties/PageLayout.h"
+#include "ui/Prompter.h"
 
 using namespace pageLayout;
 

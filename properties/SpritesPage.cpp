@@ -5,15 +5,15 @@
 #include <wx/statbox.h>
 #include <wx/wupdlock.h>
 
-#include "ui/Prompter.h"
-#include "ui/Fonts.h"
 #include "document/Document.h"
 #include "history/DocumentEdits.h"
 #include "persistence/ConvertedImageFiles.h"
 #include "persistence/SpriteTypeFile.h"
-#include "ui/NameValueGrid.h"
 #include "properties/PageLayout.h"
 #include "sprites/SpriteTypeDialog.h"
+#include "ui/Fonts.h"
+#include "ui/NameValueGrid.h"
+#include "ui/Prompter.h"
 
 using namespace pageLayout;
 

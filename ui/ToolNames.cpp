@@ -9,26 +9,26 @@ const char toolKeys[builtInToolCount] = {'B', 'F', 'S', 'O'};
 
 }  // namespace
 
-wxString toolLabel(int tool)
+wxString toolLabel(EditorSettings::Tool tool)
 {
     switch (tool) {
-    case 0: return _("Tile pencil tool");
-    case 1: return _("Tile bucket tool");
-    case 2: return _("Tile selection tool");
-    case 3: return _("Sprite add tool");
+    case EditorSettings::toolPencil: return _("Tile pencil tool");
+    case EditorSettings::toolBucket: return _("Tile bucket tool");
+    case EditorSettings::toolSelection: return _("Tile selection tool");
+    case EditorSettings::toolSprite: return _("Sprite add tool");
     default: return wxString();
     }
 }
 
-wxString toolKey(int tool)
+wxString toolKey(EditorSettings::Tool tool)
 {
     return tool >= 0 && tool < builtInToolCount ? wxString(toolKeys[tool]) : wxString();
 }
 
-int toolForKey(int keyCode)
+std::optional<EditorSettings::Tool> toolForKey(int keyCode)
 {
     if (keyCode >= 'a' && keyCode <= 'z') keyCode -= 'a' - 'A';
     for (int i = 0; i < builtInToolCount; ++i)
-        if (keyCode == toolKeys[i]) return i;
-    return -1;
+        if (keyCode == toolKeys[i]) return static_cast<EditorSettings::Tool>(i);
+    return std::nullopt;
 }

@@ -9,7 +9,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "RunExport.h"
+#include "ProjectFolder.h"
 #include "export/As3Export.h"
 #include "export/GeneratedText.h"
 #include "packaging/Version.h"
@@ -27,35 +27,13 @@ std::string utf8(const std::wstring& s)
 const std::vector<std::wstring> classAndCsvFiles{L"MapBase.as", L"MapCSV_LevelOne_Back.txt",
                                                  L"MapCSV_LevelOne_Front.txt", L"MapLevelOne.as"};
 
-// A project folder: maps/level.yarb, gfx/tiles.png, empty out/csv and out/as3 folders. The map
-// stores its export folders relative to itself.
-class ExportCliTest : public StateTest {
+// The project folder, the enemy with creation code.
+class ExportCliTest : public ProjectFolderTest {
 protected:
-    TempDir root;
-    std::wstring mapFile() const { return root.file(L"maps/level.yarb"); }
-
     void SetUp() override
     {
-        StateTest::SetUp();
-        for (const wchar_t* d : {L"maps", L"gfx", L"out/csv", L"out/as3"})
-            wxFileName::Mkdir(root.file(d), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        writeStripPng(root.file(L"gfx/tiles.png"), 64, 16);
-        YarbMap& d = doc();
-        d.map.name = L"level one";
-        d.map.updateNames();
-        d.map.baseTileset.set(root.file(L"gfx/tiles.png"));
-        d.importExport.csvDirPath.set(root.file(L"out/csv"));
-        d.importExport.as3DirPath.set(root.file(L"out/as3"));
-        SpriteType* enemy = d.spriteTypeList.addType();
-        enemy->name = L"Enemy";
-        enemy->createCode = L"%OBJ% = new Enemy(%X%, %Y%);";
-        ASSERT_TRUE(enemy->loadFrom(0, root.file(L"gfx/tiles.png")));
-        Layer* back = d.layerList.addLayer();
-        back->rename(L"back");
-        back->matrix.at(3, 2).tile = 2;
-        back->addSprite(enemy, 16, 32)->properties[L"health"] = L"3";
-        d.layerList.addLayer()->rename(L"front");
-        save();
+        makeProject(L"%OBJ% = new Enemy(%X%, %Y%);");
+        ASSERT_TRUE(log.records.empty());
     }
 
     void save(const std::wstring& path = L"")
@@ -72,8 +50,6 @@ protected:
         EXPECT_TRUE(loadMap(*m, path));
         return m;
     }
-
-    ExportRun run(const std::vector<std::string>& args) { return runExport(args, root.path()); }
 };
 
 TEST_F(ExportCliTest, ExportsWithTheFoldersOfTheMap)

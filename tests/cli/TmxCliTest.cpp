@@ -3,7 +3,7 @@
 
 #include <wx/dir.h>
 
-#include "RunExport.h"
+#include "ProjectFolder.h"
 #include "interop/TmxReader.h"
 #include "interop/TmxWriter.h"
 #include "persistence/YarbMapFile.h"
@@ -12,41 +12,14 @@
 
 namespace {
 
-// maps/level.yarb with two layers and a sprite, gfx/tiles.png, and empty out/csv and out/as3
-// folders the map exports to.
-class TmxCliTest : public StateTest {
+class TmxCliTest : public ProjectFolderTest {
 protected:
-    TempDir root;
-
-    void SetUp() override
-    {
-        StateTest::SetUp();
-        for (const wchar_t* d : {L"maps", L"gfx", L"out/csv", L"out/as3"})
-            wxFileName::Mkdir(root.file(d), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        writeStripPng(root.file(L"gfx/tiles.png"), 64, 16);
-        YarbMap& d = doc();
-        d.map.name = L"level one";
-        d.map.updateNames();
-        d.map.baseTileset.set(root.file(L"gfx/tiles.png"));
-        d.importExport.csvDirPath.set(root.file(L"out/csv"));
-        d.importExport.as3DirPath.set(root.file(L"out/as3"));
-        SpriteType* enemy = d.spriteTypeList.addType();
-        enemy->name = L"Enemy";
-        ASSERT_TRUE(enemy->loadFrom(0, root.file(L"gfx/tiles.png")));
-        Layer* back = d.layerList.addLayer();
-        back->rename(L"back");
-        back->matrix.at(3, 2).tile = 2;
-        back->addSprite(enemy, 16, 32)->properties[L"health"] = L"3";
-        d.layerList.addLayer()->rename(L"front");
-        saveTo(d, root.file(L"maps/level.yarb"));
-    }
+    void SetUp() override { makeProject(); }
 
     void saveTo(YarbMap& d, const std::wstring& path)
     {
         ASSERT_TRUE(saveMap(d, path));
     }
-
-    ExportRun run(const std::vector<std::string>& args) { return runExport(args, root.path()); }
 };
 
 TEST_F(TmxCliTest, TmxOptionWritesATiledMapAndNothingElse)

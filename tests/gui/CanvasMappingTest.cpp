@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "editor/CanvasMapping.h"
+#include "model/Layer.h"
 #include "ui/PictureConversion.h"
 #include "ui/ScaledBitmapCache.h"
-#include "model/Layer.h"
 
 namespace {
 

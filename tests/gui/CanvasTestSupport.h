@@ -7,11 +7,11 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
-#include "ui/PictureConversion.h"
 #include "harness/GuiTest.h"
 #include "model/LayerList.h"
 #include "model/SpriteType.h"
 #include "support/TestFiles.h"
+#include "ui/PictureConversion.h"
 
 // A strip of `count` square tiles of side `ts`; tile t is one solid colour, stripTileColour(t).
 inline wxImage solidStrip(int count, int ts)

@@ -3,10 +3,10 @@
 #include <wx/menu.h>
 #include <wx/utils.h>
 
-#include "ui/Settings.h"
 #include "diagnostics/DebugSink.h"
 #include "editor/EditorFrame.h"
 #include "harness/GuiTest.h"
+#include "ui/Settings.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 #include <wx/statusbr.h>
 #include <wx/stdpaths.h>
 
-#include "history/FloodFillStep.h"
-#include "history/PaintStep.h"
 #include "editor/EditorCanvas.h"
-#include "ui/UserGuide.h"
 #include "editor/EditorFrame.h"
 #include "harness/GuiTest.h"
+#include "history/FloodFillStep.h"
+#include "history/PaintStep.h"
 #include "packaging/Version.h"
 #include "palette/PaletteFrame.h"
 #include "properties/PropertiesFrame.h"
+#include "ui/UserGuide.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <wx/image.h>
 #include <wx/stdpaths.h>
 
-#include "ui/FileAssociation.h"
 #include "editor/EditorFrame.h"
 #include "harness/GuiTest.h"
+#include "ui/FileAssociation.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <wx/filename.h>
 
-#include "history/PaintStep.h"
 #include "editor/EditorFrame.h"
 #include "harness/GuiTest.h"
+#include "history/PaintStep.h"
 #include "persistence/YarbMapFile.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include "CanvasTestSupport.h"
 #include "editor/EditorCanvas.h"
 #include "editor/EditorFrame.h"
-#include "ui/WheelAccumulator.h"
-#include "ui/ZoomSteps.h"
 #include "palette/PaletteCanvas.h"
 #include "palette/PaletteFrame.h"
+#include "ui/WheelAccumulator.h"
+#include "ui/ZoomSteps.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "PropertiesTest.h"
 
-#include "history/PaintStep.h"
 #include "editor/EditorFrame.h"
+#include "history/PaintStep.h"
 
 using Rows = std::vector<std::wstring>;
 using Longs = std::vector<long>;

@@ -3,7 +3,6 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 
-#include "ui/Settings.h"
 #include "editor/EditorCanvas.h"
 #include "editor/EditorFrame.h"
 #include "editor/MapDropTarget.h"
@@ -11,6 +10,7 @@
 #include "history/PaintStep.h"
 #include "interop/TmxWriter.h"
 #include "persistence/YarbMapFile.h"
+#include "ui/Settings.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 
-#include "ui/Settings.h"
 #include "editor/EditorCanvas.h"
 #include "editor/EditorFrame.h"
 #include "harness/GuiTest.h"
 #include "palette/PaletteFrame.h"
 #include "properties/PropertiesFrame.h"
+#include "ui/Settings.h"
 
 TEST_F(GuiTest, StartsWithThreeWindowsAtTheirPlaces)
 {

@@ -6,9 +6,9 @@
 #include <wx/log.h>
 
 #include "app/MessageBoxLog.h"
-#include "history/PaintStep.h"
 #include "editor/EditorFrame.h"
 #include "harness/GuiTest.h"
+#include "history/PaintStep.h"
 
 namespace {
 

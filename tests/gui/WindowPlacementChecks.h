@@ -9,7 +9,7 @@
 #include <wx/menu.h>
 #include <wx/listbook.h>
 
-#include "ui/Settings.h"
+#include "SendEvents.h"
 #include "app/WindowPlacer.h"
 #include "editor/EditorFrame.h"
 #include "harness/GuiTest.h"
@@ -18,7 +18,7 @@
 #include "properties/LayerOptionsPage.h"
 #include "properties/LayersPage.h"
 #include "properties/PropertiesFrame.h"
-#include "SendEvents.h"
+#include "ui/Settings.h"
 
 class WindowPlacementChecks : public GuiTest {
 protected:

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "history/WriteCellsStep.h"
 #include "history/FloodFillStep.h"
-#include "history/UndoHistory.h"
 #include "history/FloodRegion.h"
+#include "history/UndoHistory.h"
+#include "history/WriteCellsStep.h"
 #include "model/Layer.h"
 #include "model/TileBrush.h"
 

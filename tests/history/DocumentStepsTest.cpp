@@ -12,8 +12,8 @@
 #include "history/PaintStep.h"
 #include "history/UndoHistory.h"
 #include "model/TileBrush.h"
-#include "support/EditedMap.h"
 #include "persistence/XmlArchive.h"
+#include "support/EditedMap.h"
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "model/ProcessEnvironment.h"
 #include "model/LayerNames.h"
+#include "model/ProcessEnvironment.h"
 #include "support/StateFixture.h"
 #include "support/TestFiles.h"
 

@@ -14,9 +14,9 @@
 #include "persistence/ArchiveWriter.h"
 #include "persistence/MapFileFixture.h"
 #include "persistence/ReferenceArchive.h"
-#include "support/ReferenceWriter.h"
 #include "persistence/XmlArchive.h"
 #include "persistence/YarbMapFile.h"
+#include "support/ReferenceWriter.h"
 
 namespace {
 

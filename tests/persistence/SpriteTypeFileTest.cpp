@@ -1,9 +1,9 @@
 // Sprite-type files and putting their types in a document.
 #include <gtest/gtest.h>
 
+#include "history/ReplaceSpriteTypes.h"
 #include "model/DocumentChoices.h"
 #include "persistence/MapFileFixture.h"
-#include "history/ReplaceSpriteTypes.h"
 #include "persistence/SpriteTypeFile.h"
 #include "persistence/XmlArchive.h"
 

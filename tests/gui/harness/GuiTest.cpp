@@ -9,10 +9,10 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
-#include "ui/Settings.h"
 #include "editor/EditorFrame.h"
 #include "palette/PaletteFrame.h"
 #include "properties/PropertiesFrame.h"
+#include "ui/Settings.h"
 
 void GuiTest::SetUp()
 {

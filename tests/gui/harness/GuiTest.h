@@ -28,9 +28,9 @@
 #include <gtest/gtest.h>
 
 #include "app/YarbApp.h"
-#include "harness/ScriptedPrompter.h"
 #include "document/Document.h"
 #include "document/EditorSettings.h"
+#include "harness/ScriptedPrompter.h"
 #include "model/ProcessEnvironment.h"
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"

@@ -13,9 +13,9 @@
 #include <wx/log.h>
 
 #include "app/YarbApp.h"
-#include "ui/Settings.h"
 #include "diagnostics/DebugSink.h"
 #include "model/ProcessEnvironment.h"
+#include "ui/Settings.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <wx/choice.h>
 
 #include "CanvasTestSupport.h"
-#include "harness/WindowManagerTest.h"
 #include "editor/EditorCanvas.h"
 #include "editor/EditorFrame.h"
+#include "harness/WindowManagerTest.h"
 #include "palette/PaletteFrame.h"
 #include "properties/PropertiesFrame.h"
 

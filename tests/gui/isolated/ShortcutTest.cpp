@@ -4,10 +4,10 @@
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
-#include "history/PaintStep.h"
 #include "editor/EditorCanvas.h"
 #include "editor/EditorFrame.h"
 #include "harness/GuiTest.h"
+#include "history/PaintStep.h"
 
 namespace {
 
