@@ -112,11 +112,23 @@ ArchiveReader::Outcome readFast(T& fresh, FileProblem& problem, Read read)
     return outcome;
 }
 
+bool loadReference(const char* root, YarbMap& fresh, FileProblem& problem)
+{
+    return xmlarchive::serialization::loadXML(root, inputPath, fresh, &problem, {},
+                                              xmlarchive::serialization::Engine::reference);
+}
+
+bool loadReference(const char* root, SpriteTypeList& fresh, FileProblem& problem)
+{
+    return xmlarchive::serialization::loadXML(root, inputPath, fresh, directoryOf(inputPath), &problem, {},
+                                              xmlarchive::serialization::Engine::reference);
+}
+
 template <class T>
 bool readReference(const char* root, T& fresh, FileProblem& problem)
 {
     try {
-        return xmlarchive::serialization::loadXML(root, inputPath, fresh, &problem, {}, xmlarchive::serialization::Engine::reference);
+        return loadReference(root, fresh, problem);
     } catch (const std::exception&) {
         // Reported to the user as "Exception loading ..."; nothing more to check here.
         problem.kind = FileProblem::Kind::none;
