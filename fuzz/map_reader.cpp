@@ -106,7 +106,7 @@ ArchiveReader::Outcome readFast(T& fresh, FileProblem& problem, Read read)
     const int fd = ::open(wxString(inputPath).utf8_string().c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st;
     if (fd < 0 || ::fstat(fd, &st) != 0) std::abort();
-    ArchiveReader reader(fd, static_cast<uint64_t>(st.st_size));
+    ArchiveReader reader(fd, static_cast<uint64_t>(st.st_size), {}, directoryOf(inputPath));
     const ArchiveReader::Outcome outcome = read(reader, fresh, problem);
     ::close(fd);
     return outcome;
