@@ -44,7 +44,7 @@ void keepClientSizeOnFirstShow(wxTopLevelWindow& window)
 WindowPlacer::WindowPlacer(wxTopLevelWindow& editorWindow, wxTopLevelWindow& paletteWindow,
                            wxTopLevelWindow& propertiesWindow)
 {
-    // The design's sizes are the smallest each window opens with.
+    // The default sizes are the smallest each window opens with.
     const struct {
         wxTopLevelWindow* window;
         const char* name;
@@ -54,7 +54,7 @@ WindowPlacer::WindowPlacer(wxTopLevelWindow& editorWindow, wxTopLevelWindow& pal
                    {&propertiesWindow, "properties", wxSize(400, 440)}};
     for (int i = 0; i < 3; ++i) {
         slots_[i].window = windows[i].window;
-        slots_[i].designSize = windows[i].size;
+        slots_[i].defaultSize = windows[i].size;
         slots_[i].window->SetName(windows[i].name);
     }
     // Saved before the editor window's own close handler, which may take the others down.
@@ -170,7 +170,7 @@ void WindowPlacer::comeBack(Slot* slot)
 wxSize WindowPlacer::outerMinimum(const Slot& slot) const
 {
     wxSize size = minimumClientSize(*slot.window) + frameExtra(*slot.window);
-    size.IncTo(slot.designSize);
+    size.IncTo(slot.defaultSize);
     return size;
 }
 

@@ -40,7 +40,7 @@ public:
 private:
     struct Slot {
         wxTopLevelWindow* window = nullptr;
-        wxSize designSize;
+        wxSize defaultSize;
         bool restored = false;    // put back where the settings say
         bool shown = true;        // at start-up
         wxRect target;            // where it was put, outer rectangle

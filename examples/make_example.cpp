@@ -25,9 +25,15 @@ void paintRows(Layer& layer, int top, std::initializer_list<const char*> rows, c
     }
 }
 
+// The folder of the example map, which its image paths are relative to.
+std::wstring exampleFolder()
+{
+    return workingDirectory() + L"examples/";
+}
+
 Layer& addLayer(YarbMap& doc, const wchar_t* name, const wchar_t* tileset, int32_t scroll)
 {
-    doc.map.baseTileset = AutoPath(tileset);
+    doc.map.baseTileset = AutoPath(tileset, exampleFolder());
     Layer& layer = *doc.layerList.addLayer();
     layer.rename(name);
     layer.scrollFactorX = scroll;
@@ -94,7 +100,7 @@ int main(int argc, char** argv)
         "..mm......m.........mmm........m.....mm.",
     }, skyKey);
 
-    doc.map.baseTileset = AutoPath(L"gfx/tiles_ground.png");  // for the layers the user adds
+    doc.map.baseTileset = AutoPath(L"gfx/tiles_ground.png", exampleFolder());  // for the layers the user adds
 
     SpriteType& player = *doc.spriteTypeList.addType();
     player.name = L"Player";
@@ -102,7 +108,8 @@ int main(int argc, char** argv)
     SpriteType& coin = *doc.spriteTypeList.addType();
     coin.name = L"Coin";
     coin.createCode = L"%OBJ% = new Coin(%X%, %Y%);";
-    if (!player.loadFrom(-1, st.baseDirectory + L"gfx/player.png") || !coin.loadFrom(-1, st.baseDirectory + L"gfx/coin.png"))
+    if (!player.loadFrom(-1, exampleFolder() + L"gfx/player.png") ||
+        !coin.loadFrom(-1, exampleFolder() + L"gfx/coin.png"))
         return 1;
     doc.spriteTypeList.updateStripSize();
 

@@ -13,7 +13,7 @@
 
 TEST_F(GuiTest, StartsWithThreeWindowsAtTheirPlaces)
 {
-    // Without a settings file: the design's arrangement in the work area, its sizes as the
+    // Without a settings file: the default arrangement in the work area, its sizes as the
     // smallest (WindowPlacementTest checks the arrangement in detail).
     ASSERT_FALSE(wxFileName::FileExists(settingsFilePath()));
     const wxRect area = wxDisplay().GetClientArea();

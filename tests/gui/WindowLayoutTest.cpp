@@ -15,7 +15,7 @@ std::string text(const wxRect& r)
 
 TEST(WindowLayout, ArrangesTheWindowsInWorkAreasOfEverySize)
 {
-    // Outer minimum sizes as they are under openbox: the design's editor, the palette and the
+    // Outer minimum sizes as they are under openbox: the default editor, the palette and the
     // properties window as wide as the widest page.
     const wxSize editorMin(700, 560), paletteMin(491, 137), propertiesMin(491, 465);
     const int propertiesShortest = 264;

@@ -111,7 +111,7 @@ protected:
     }
 
     // The default arrangement of a first start: the editor on the left, the palette above the
-    // properties window in a column on its right, every window at least its size in the design,
+    // properties window in a column on its right, every window at least its default size,
     // the editor taking what the column leaves of the work area.
     void checkDefaultArrangement()
     {
@@ -260,7 +260,7 @@ protected:
         }
     }
 
-    // In a work area too small for the design's sizes the column covers the editor, and no
+    // In a work area too small for the default sizes the column covers the editor, and no
     // window leaves the work area.
     void checkSmallWorkArea()
     {

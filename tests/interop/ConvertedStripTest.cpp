@@ -139,7 +139,7 @@ TEST_F(ConvertedStripTest, SavingWritesTheStripBesideTheTiledMapFirst)
     EXPECT_EQ(contentsOf(tiled()).size(), 3u);
 }
 
-// The read-only folder: what needs the strip fails with a message naming the folder and
+// A read-only folder: what needs the strip fails with a message naming the folder and
 // writes nothing else; the CSV-only export does not need it.
 TEST_F(ConvertedStripTest, UnwritableFolderFailsWhatNeedsTheStrip)
 {
