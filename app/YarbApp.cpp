@@ -61,7 +61,7 @@ bool YarbApp::startUp(const wxString& mapPath)
 
     // A Yarb map given to the program is read while the windows are built.
     std::unique_ptr<BackgroundMapRead> mapRead;
-    if (!mapPath.empty() && mapKind(mapPath) != MapKind::tiled) {
+    if (!mapPath.empty() && mapKindOf(mapPath) != MapKind::tiled) {
         document_.setBaseDirectory(baseDirectoryFor(mapPath.ToStdWstring()));
         mapRead = std::make_unique<BackgroundMapRead>(mapPath.ToStdWstring());
     }
@@ -171,7 +171,7 @@ void YarbApp::replaceDocument(std::unique_ptr<YarbMap> map, const std::wstring& 
 
 bool YarbApp::openFile(const wxString& path)
 {
-    return openFile(path, mapKind(path));
+    return openFile(path, mapKindOf(path));
 }
 
 bool YarbApp::openFile(const wxString& path, MapKind kind)

@@ -51,8 +51,6 @@ public:
     // for a .yarb file), changed, with an empty history. A refused map changes nothing.
     bool openTiledMap(const std::wstring& path);
 
-    using MapKind = ::MapKind;
-    static MapKind mapKind(const wxString& path) { return mapKindOf(path); }
     // Opens a map of any kind the editor reads (the start-up map, Load, recent and dropped maps):
     // the one place where the file's kind picks the reader. A map opened goes to the top of the
     // recent maps.
