@@ -11,6 +11,7 @@
 #   export       CSV, ActionScript and the export of everything
 #   interop      Tiled maps and tilesets
 #   history      undo steps, the undo history, the named document edits
+#   recovery     snapshots of unsaved work and finding them again
 #   document     the open document, the editor settings, listeners
 #   cli          yarb-export's options and image formats
 #   resources    icons and tool pictures
@@ -22,7 +23,7 @@
 #   app          the application object and its start-up
 # Built in this order, each with the libraries it uses (toolkitimage and cli have their own folder's
 # build rules).
-set(YARB_CORE_LAYERS model diagnostics persistence export interop history)
+set(YARB_CORE_LAYERS model diagnostics persistence export interop history recovery)
 set(YARB_GUI_LAYERS document resources ui sprites properties palette editor app)
 
 set(YARB_USES_model)
@@ -34,6 +35,7 @@ set(YARB_USES_persistence diagnostics model)
 set(YARB_USES_export persistence)
 set(YARB_USES_interop export)
 set(YARB_USES_history export)
+set(YARB_USES_recovery persistence)
 set(YARB_USES_cli interop toolkitimage)
 set(YARB_USES_document history)
 set(YARB_USES_resources)
@@ -41,6 +43,6 @@ set(YARB_USES_ui document resources toolkitimage)
 set(YARB_USES_sprites ui)
 set(YARB_USES_properties sprites)
 set(YARB_USES_palette ui)
-set(YARB_USES_editor palette properties interop)
+set(YARB_USES_editor palette properties interop recovery)
 set(YARB_USES_app editor)
 

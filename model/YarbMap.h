@@ -38,6 +38,18 @@ struct ImportExport {
     std::wstring baseClassName = L"MapBase";
     std::wstring csvFilenameFormat;
     std::wstring as3FilenameFormat;
+    // HaxeFlixel classes: written by "Export all" when the Haxe folder is set. The game folder
+    // (the one holding the game's Project.xml) is found from the Haxe folder when empty.
+    AutoPath haxeDirPath;
+    std::wstring haxePackage;
+    AutoPath haxeGameDirPath;
+    bool haxeEmbedTileData = false;
+
+    // Every Haxe setting is at its default: the map file keeps the first version of this class.
+    bool haxeAtDefaults() const
+    {
+        return haxeDirPath.empty() && haxePackage.empty() && haxeGameDirPath.empty() && !haxeEmbedTileData;
+    }
 };
 
 // The document.
