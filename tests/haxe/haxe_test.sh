@@ -7,11 +7,11 @@
 set -euo pipefail
 make_maps="$1"
 fixtures="$2"
-here="$(cd "$(dirname "$0")" && pwd)"
 if ! command -v haxe > /dev/null; then
   echo "SKIPPED: haxe is not installed (scripts/install-deps installs it)" >&2
   exit 77
 fi
+here="$(cd "$(dirname "$0")" && pwd)"
 
 work="$(mktemp -d /tmp/yarb-haxe-XXXXXX)"
 trap 'rm -rf "$work"' EXIT

@@ -120,15 +120,36 @@ class Main {
 		same(FlxG.state.members.length, 2, "members of the state");
 	}
 
+	// A Tiled map: its atlas became a strip written beside it, its tile objects sprites of their class.
 	static function tiled():Void {
 		var map = mapOf(new PlayTiled());
-		var ground:FlxTilemap = map.layerGround;
-		layer(ground, "ground", 6, 4, 16, 0, 0, 1, 1, ground.stubGraphic);
-		check(StringTools.startsWith(ground.stubGraphic, "assets/tiled/") && openfl.Assets.exists(ground.stubGraphic),
-			"converted strip " + ground.stubGraphic + " is an asset");
-		var sprites = [for (b in FlxG.state.members) if (Std.isOfType(b, FlxSprite)) b];
-		same(sprites.length, 2, "objects of the Tiled map");
-		check(Std.isOfType(sprites[0], Coin) && Std.isOfType(sprites[1], Key), "classes of the Tiled objects");
+		var ground:FlxTilemap = map.layerGround, water:FlxTilemap = map.layerWater;
+		layer(ground, "ground", 6, 4, 16, 0, 0, 1, 1, "assets/tiled/terrain-strip.png");
+		check(openfl.Assets.exists(ground.stubGraphic), "the converted strip is an asset");
+		cell(ground, 5, 0, 12, 12, true);
+		cell(ground, 4, 1, 0, -1, false);
+		layer(water, "water", 6, 4, 16, 0, 0, 1, 1, "assets/tiled/water-strip.png");
+		var m = FlxG.state.members;
+		same(m.length, 5, "members of the state");
+		check(m[0] == ground && m[2] == water, "drawing order of the layers");
+		sprite(m[3], Coin, 16, 20);
+		sprite(m[4], Key, 40, 48);
+	}
+
+	// The stub reads CSV text as HaxeFlixel does, or the checks above would prove little.
+	static function csvRules():Void {
+		var t = new FlxTilemap();
+		t.loadMapFromCSV("1,2,3,\r\n\r\n  4,5,6,7 \r8,-1,0\n", "x.png", 8, 0);
+		same([t.widthInTiles, t.heightInTiles, t.getTile(0, 1), t.getTile(2, 1), t.getTile(1, 2), Std.int(t.height)].toString(),
+			"[3,3,4,6,0,24]", "CSV with a trailing comma, blank lines, a long row, a lone CR and a negative cell");
+		for (bad in ["1,2\n3", "1,x"]) {
+			try {
+				t.loadMapFromCSV(bad, "x.png", 8, 8);
+				check(false, 'CSV "$bad" was taken');
+			} catch (e:String) {
+				check(StringTools.endsWith(e, "is not a valid integer"), e);
+			}
+		}
 	}
 
 	static function ghost():Void {
@@ -167,6 +188,7 @@ class Main {
 		tiled();
 		ghost();
 		types();
+		csvRules();
 		if (failures > 0) {
 			Sys.println('$failures checks failed');
 			Sys.exit(1);
