@@ -182,16 +182,20 @@ void collectAssets(const pugi::xml_node& node, const std::wstring& base, std::ve
 void appendCells(std::string& bytes, const Layer& layer)
 {
     const MapMatrix<TileInfo>& m = layer.matrix;
-    char buf[16];
-    bytes.reserve(bytes.size() + size_t(m.width) * m.height * 4 + m.height * 8);
+    const size_t start = bytes.size();
+    // Ten digits and a comma per cell, a line break and indent per row, spare bytes for appendTileNumber.
+    bytes.resize(start + size_t(m.width) * m.height * 11 + size_t(m.height) * 6 + 4);
+    char* out = &bytes[start];
     const TileInfo* cell = m.array.data();
     for (uint32_t y = 0; y < m.height; ++y) {
-        bytes += y == 0 ? "\t\t\t" : ",\r\n\t\t\t";
+        if (y > 0) out = std::copy_n(",\r\n", 3, out);
+        out = std::copy_n("\t\t\t", 3, out);
         for (uint32_t x = 0; x < m.width; ++x, ++cell) {
-            if (x > 0) bytes += ',';
-            bytes.append(buf, size_t(appendTileNumber(buf, cell->tile) - buf));
+            if (x > 0) *out++ = ',';
+            out = appendTileNumber(out, cell->tile);
         }
     }
+    bytes.resize(size_t(out - bytes.data()));
 }
 
 }  // namespace
