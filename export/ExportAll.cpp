@@ -6,6 +6,7 @@
 
 #include "export/As3Export.h"
 #include "export/ExportNames.h"
+#include "export/HaxeExport.h"
 #include "export/LayerCsv.h"
 #include "export/OutputBatch.h"
 #include "model/YarbMap.h"
@@ -26,14 +27,22 @@ wxString folderName(const std::wstring& path)
     return folder.GetPath();
 }
 
-// Says what a successful export wrote, and where.
-void reportExport(const YarbMap& doc, int classes)
+// Says what a successful export wrote, and where: the CSV folder, then the class folders
+// written that differ from it.
+void reportExport(const YarbMap& doc, int classes, bool as3, bool haxe)
 {
-    const std::wstring& csvDir = doc.importExport.csvDirPath.path;
-    const std::wstring& as3Dir = doc.importExport.as3DirPath.path;
-    const wxString where = classes == 0 || wxFileName::DirName(csvDir).SameAs(wxFileName::DirName(as3Dir))
-                               ? folderName(csvDir)
-                               : wxString::Format(_("%s and %s"), folderName(csvDir), folderName(as3Dir));
+    std::vector<std::wstring> folders{doc.importExport.csvDirPath.path};
+    const auto add = [&](const std::wstring& dir) {
+        for (const std::wstring& f : folders)
+            if (wxFileName::DirName(f).SameAs(wxFileName::DirName(dir))) return;
+        folders.push_back(dir);
+    };
+    if (as3) add(doc.importExport.as3DirPath.path);
+    if (haxe) add(doc.importExport.haxeDirPath.path);
+    wxString where = folderName(folders[0]);
+    if (folders.size() == 2) where = wxString::Format(_("%s and %s"), where, folderName(folders[1]));
+    if (folders.size() == 3)
+        where = wxString::Format(_("%s, %s and %s"), where, folderName(folders[1]), folderName(folders[2]));
     wxLogStatus(_("Exported %d CSV files and %d classes to %s"), static_cast<int>(doc.layerList.layers.size()),
                 classes, where);
 }
@@ -89,33 +98,56 @@ bool exportAll(YarbMap& doc, bool csvOnly, const std::wstring& flixelPackage)
         if (!checkCsvFolder(doc) || !checkExportNames(doc, ExportUse::csvFiles)) return false;
         OutputBatch batch;
         if (!finishExport(batch, exportCsvFiles(doc, batch))) return false;
-        if (!doc.layerList.layers.empty()) reportExport(doc, 0);  // nothing written, nothing said
+        if (!doc.layerList.layers.empty()) reportExport(doc, 0, false, false);  // nothing written, nothing said
         return true;
     }
 
-    const std::wstring& csvDir = doc.importExport.csvDirPath.path;
-    const std::wstring& as3Dir = doc.importExport.as3DirPath.path;
-    const bool csvValid = isValidExportFolder(csvDir);
-    if (!csvValid)
+    const ImportExport& ie = doc.importExport;
+    const std::wstring& csvDir = ie.csvDirPath.path;
+    const std::wstring& as3Dir = ie.as3DirPath.path;
+    const std::wstring& haxeDir = ie.haxeDirPath.path;
+    // The classes of each language whose folder is set; with neither, the ActionScript ones as ever.
+    const bool haxe = !haxeDir.empty();
+    const bool as3 = !as3Dir.empty() || !haxe;
+    bool valid = isValidExportFolder(csvDir);
+    if (!valid)
         wxLogWarning(_("You must select a VALID output directory to generate the CSV tilemaps and code.\n\"%s\" is "
                        "not valid"),
                      csvDir);
-    if (!isValidExportFolder(as3Dir)) {
+    if (as3 && !isValidExportFolder(as3Dir)) {
         wxLogWarning(_("You must select a VALID output directory to generate the AS3 code.\n\"%s\" is not valid"),
                      as3Dir);
         return false;
     }
-    if (!csvValid || !checkExportNames(doc, ExportUse::all)) return false;
-    // The classes embed the tilesets: strips converted from a Tiled map go to disk first.
+    if (haxe && !isValidExportFolder(haxeDir)) {
+        wxLogWarning(_("You must select a VALID output directory to generate the Haxe code.\n\"%s\" is not valid"),
+                     haxeDir);
+        return false;
+    }
+    if (!valid) return false;
+    if (as3 && haxe) valid = checkExportNames(doc, {ExportUse::all, ExportUse::haxeClasses});
+    else valid = checkExportNames(doc, as3 ? ExportUse::all : ExportUse::haxeClasses);
+    if (!valid) return false;
+    HaxeTarget haxeTarget;
+    if (haxe && !prepareHaxeExport(doc, haxeTarget)) return false;
+    // The classes name the tilesets: strips converted from a Tiled map go to disk first.
     if (!writeConvertedImages(doc)) return false;
 
     OutputBatch batch;
     bool ok = true;
-    if (doc.importExport.useBaseClass) ok = exportAS3BaseClass(doc, baseClassFilePath(doc), flixelPackage, &batch);
-    ok = exportAS3MapClass(doc, mapClassFilePath(doc), flixelPackage, &batch) && ok;
+    int classes = 0;
+    if (as3) {
+        if (ie.useBaseClass) ok = exportAS3BaseClass(doc, baseClassFilePath(doc), flixelPackage, &batch);
+        ok = exportAS3MapClass(doc, mapClassFilePath(doc), flixelPackage, &batch) && ok;
+        classes += ie.useBaseClass ? 2 : 1;
+    }
+    if (haxe) {
+        ok = writeHaxeClasses(doc, haxeTarget, &batch) && ok;
+        classes += 2;
+    }
     ok = exportCsvFiles(doc, batch) && ok;
     ok = finishExport(batch, ok);
-    if (ok) reportExport(doc, doc.importExport.useBaseClass ? 2 : 1);
+    if (ok) reportExport(doc, classes, as3, haxe);
     return ok;
 }
 

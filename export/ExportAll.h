@@ -4,8 +4,10 @@
 class YarbMap;
 
 // "Export all" (csvOnly false) and "Export all, but only CSVs" (csvOnly true) of the
-// Import/Export tab: checks the output folders held by the document, then writes the base class
-// (when the document uses one), the map class and every layer's CSV file under their fixed names.
+// Import/Export tab: checks the output folders held by the document, then writes the ActionScript
+// base class (when the document uses one) and map class when the AS3 folder is set, the HaxeFlixel
+// classes when the Haxe folder is set (with neither set, the AS3 folder is asked for as ever), and
+// every layer's CSV file under their fixed names.
 // The files replace the previous ones together once every one is complete: after any failure all
 // previous files stay as they were. The full export first writes the tileset strips converted
 // from a Tiled map, which the classes embed; the CSV-only export needs none.

@@ -1,5 +1,6 @@
 #include "export/ExportNames.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -22,35 +23,37 @@ public:
     void mapClass()
     {
         const std::wstring cls = L"Map" + doc_.map.identifierName;
-        if (const NameProblem p = identifierProblem(rules_, cls); p != NameProblem::none)
+        const std::wstring ext(rules_.sourceExtension);
+        if (const NameProblem p = typeNameProblem(rules_, cls); p != NameProblem::none)
             add(_("Map \"%s\" cannot become a class name: %s."), doc_.map.name, describeProblem(rules_, p, cls));
-        else if (!isPlainFileName(cls + L".as", L".as"))
+        else if (!isPlainFileName(cls + ext, ext))
             add(_("Map \"%s\" cannot become a file name: %s."), doc_.map.name, fileNameHint());
     }
 
-    void baseClass()
+    // The HaxeFlixel export always writes its base class.
+    void baseClass(bool always = false)
     {
         const ImportExport& ie = doc_.importExport;
-        if (!ie.useBaseClass) return;
+        if (!ie.useBaseClass && !always) return;
         const std::wstring& base = ie.baseClassName;
-        if (const NameProblem p = identifierProblem(rules_, base); p != NameProblem::none)
+        const std::wstring ext(rules_.sourceExtension);
+        if (const NameProblem p = typeNameProblem(rules_, base); p != NameProblem::none)
             add(_("Base class \"%s\" cannot become a class name: %s."), base, describeProblem(rules_, p, base));
-        else if (!isPlainFileName(base + L".as", L".as"))
+        else if (!isPlainFileName(base + ext, ext))
             add(_("Base class \"%s\" cannot become a file name: %s."), base, fileNameHint());
         else if (base == L"Map" + doc_.map.identifierName)
             lines_.push_back(wxString::Format(_("Map \"%s\" and base class \"%s\" both become the class %s."),
                                               doc_.map.name, base, base));
     }
 
-    void package()
+    void package(const std::wstring& package, const wxString& format)
     {
-        const std::wstring& package = doc_.importExport.package;
         std::wstring part;
         const NameProblem p = packageProblem(rules_, package, &part);
         if (p == NameProblem::none) return;
         const wxString why =
             p == NameProblem::empty ? _("give every part between dots a name") : describeProblem(rules_, p, part);
-        add(_("Package \"%s\" cannot become a package name: %s."), package, why);
+        add(format, package, why);
     }
 
     // The members of each layer, and the file of its CSV when `withFiles`.
@@ -123,9 +126,10 @@ private:
 
 }  // namespace
 
-std::vector<wxString> exportNameProblems(const YarbMap& doc, ExportUse use, const LanguageRules& rules)
+std::vector<wxString> exportNameProblems(const YarbMap& doc, ExportUse use)
 {
-    Problems p(doc, rules);
+    const bool haxe = use == ExportUse::haxeClasses || use == ExportUse::haxeStateCode;
+    Problems p(doc, haxe ? haxeRules() : actionScriptRules());
     switch (use) {
     case ExportUse::csvFiles:
         p.layerFiles();
@@ -133,8 +137,19 @@ std::vector<wxString> exportNameProblems(const YarbMap& doc, ExportUse use, cons
     case ExportUse::all:
         p.mapClass();
         p.baseClass();
-        p.package();
+        p.package(doc.importExport.package, _("Package \"%s\" cannot become a package name: %s."));
         p.layerMembers(true, true);
+        break;
+    case ExportUse::haxeClasses:
+        p.mapClass();
+        p.baseClass(true);
+        p.package(doc.importExport.haxePackage, _("Haxe package \"%s\" cannot become a package name: %s."));
+        p.layerMembers(true, true);
+        break;
+    case ExportUse::haxeStateCode:
+        p.mapClass();
+        p.package(doc.importExport.haxePackage, _("Haxe package \"%s\" cannot become a package name: %s."));
+        p.spriteTypes();
         break;
     case ExportUse::stateCode:
         p.mapClass();
@@ -146,12 +161,23 @@ std::vector<wxString> exportNameProblems(const YarbMap& doc, ExportUse use, cons
     return p.lines();
 }
 
-bool checkExportNames(const YarbMap& doc, ExportUse use, const LanguageRules& rules)
+bool checkExportNames(const YarbMap& doc, ExportUse use)
 {
-    const std::vector<wxString> lines = exportNameProblems(doc, use, rules);
+    return checkExportNames(doc, {use});
+}
+
+bool checkExportNames(const YarbMap& doc, std::initializer_list<ExportUse> uses)
+{
+    std::vector<wxString> lines;
+    bool stateCode = false;
+    for (ExportUse use : uses) {
+        stateCode = stateCode || use == ExportUse::stateCode || use == ExportUse::haxeStateCode;
+        for (const wxString& line : exportNameProblems(doc, use))
+            if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+    }
     if (lines.empty()) return true;
-    wxString text = use == ExportUse::stateCode ? _("No state code was made. Rename these first:")
-                                                : _("Nothing was exported. Rename these and export again:");
+    wxString text = stateCode ? _("No state code was made. Rename these first:")
+                              : _("Nothing was exported. Rename these and export again:");
     for (const wxString& line : lines) text += "\n" + line;
     wxLogWarning("%s", text);
     return false;

@@ -38,6 +38,7 @@ const LanguageRules& actionScriptRules()
         "ActionScript",
         L"_$",
         wxTRANSLATE("use letters, digits, _ and $ only"),
+        wxTRANSLATE("start it with a letter, _ or $"),
         {L"as",     L"break",  L"case",       L"catch",   L"class",   L"const",      L"continue",  L"default",
          L"delete", L"do",     L"else",       L"extends", L"false",   L"finally",    L"for",       L"function",
          L"goto",   L"if",     L"implements", L"import",  L"in",      L"instanceof", L"interface", L"internal",
@@ -45,6 +46,36 @@ const LanguageRules& actionScriptRules()
          L"public", L"return", L"super",      L"switch",  L"this",    L"throw",      L"to",        L"true",
          L"try",    L"typeof", L"use",        L"var",     L"void",    L"while",      L"with"}};
     return rules;
+}
+
+const LanguageRules& haxeRules()
+{
+    // Haxe 4's keywords, and the types the generated classes name.
+    static const LanguageRules rules{
+        "Haxe",
+        L"_",
+        wxTRANSLATE("use letters, digits and _ only"),
+        wxTRANSLATE("start it with a letter or _"),
+        {L"abstract",  L"break",     L"case",     L"cast",    L"catch",    L"class",   L"continue", L"default",
+         L"do",        L"dynamic",   L"else",     L"enum",    L"extends",  L"extern",  L"false",    L"final",
+         L"for",       L"function",  L"if",       L"implements", L"import", L"in",     L"inline",   L"interface",
+         L"macro",     L"new",       L"null",     L"operator", L"overload", L"override", L"package", L"private",
+         L"public",    L"return",    L"static",   L"switch",  L"this",     L"throw",   L"true",     L"try",
+         L"typedef",   L"untyped",   L"using",    L"var",     L"while"},
+        true,
+        {L"Array", L"Bool", L"Dynamic", L"Float", L"FlxColor", L"FlxG", L"FlxSprite", L"FlxState", L"FlxTilemap",
+         L"Int", L"Map", L"Reflect", L"Std", L"String", L"Void"},
+        L".hx"};
+    return rules;
+}
+
+NameProblem typeNameProblem(const LanguageRules& rules, std::wstring_view name)
+{
+    const NameProblem p = identifierProblem(rules, name);
+    if (p != NameProblem::none) return p;
+    if (rules.casedNames && !(name.front() >= L'A' && name.front() <= L'Z')) return NameProblem::typeCase;
+    if (std::binary_search(rules.typesInUse.begin(), rules.typesInUse.end(), name)) return NameProblem::typeInUse;
+    return NameProblem::none;
 }
 
 NameProblem identifierProblem(const LanguageRules& rules, std::wstring_view name)
@@ -65,7 +96,9 @@ NameProblem packageProblem(const LanguageRules& rules, std::wstring_view name, s
     for (;;) {
         const size_t dot = name.find(L'.', begin);
         const std::wstring_view piece = name.substr(begin, dot == std::wstring_view::npos ? dot : dot - begin);
-        const NameProblem p = identifierProblem(rules, piece);
+        NameProblem p = identifierProblem(rules, piece);
+        if (p == NameProblem::none && rules.casedNames && !(piece.front() >= L'a' && piece.front() <= L'z'))
+            p = NameProblem::packageCase;
         if (p != NameProblem::none) {
             if (part) *part = std::wstring(piece);
             return p;
@@ -86,8 +119,11 @@ wxString describeProblem(const LanguageRules& rules, NameProblem problem, const 
     case NameProblem::none: break;
     case NameProblem::empty: return _("it is empty");
     case NameProblem::characters: return wxGetTranslation(rules.charactersHint);
-    case NameProblem::leadingDigit: return _("start it with a letter, _ or $");
+    case NameProblem::leadingDigit: return wxGetTranslation(rules.leadingDigitHint);
     case NameProblem::reserved: return wxString::Format(_("%s is a reserved word of %s"), word, rules.language);
+    case NameProblem::typeCase: return _("start it with an upper-case letter");
+    case NameProblem::packageCase: return _("start every part with a lower-case letter");
+    case NameProblem::typeInUse: return wxString::Format(_("the generated code uses the type %s"), word);
     }
     return wxString();
 }
@@ -113,6 +149,38 @@ std::wstring stringLiteral(std::wstring_view text)
                 const uint32_t v = code - 0x10000;
                 appendUnicodeEscape(out, 0xD800 + (v >> 10));
                 appendUnicodeEscape(out, 0xDC00 + (v & 0x3FF));
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += L'"';
+    return out;
+}
+
+std::wstring haxeStringLiteral(std::wstring_view text)
+{
+    std::wstring out;
+    out.reserve(text.size() + 2);
+    out += L'"';
+    for (wchar_t c : text) {
+        const uint32_t code = static_cast<uint32_t>(c);
+        switch (c) {
+        case L'\\': out += L"\\\\"; break;
+        case L'"': out += L"\\\""; break;
+        case L'\n': out += L"\\n"; break;
+        case L'\r': out += L"\\r"; break;
+        case L'\t': out += L"\\t"; break;
+        default:
+            if (isControl(c) || code == 0x2028 || code == 0x2029) {
+                appendUnicodeEscape(out, code);
+            } else if (code >= 0xD800 && (code <= 0xDFFF || code > 0x10FFFF)) {
+                out += L"\\u{fffd}";  // no character: the replacement character stands for it
+            } else if (code > 0xFFFF) {
+                static const wchar_t digits[] = L"0123456789abcdef";
+                std::wstring hex;
+                for (uint32_t v = code; v; v >>= 4) hex.insert(hex.begin(), digits[v & 0xF]);
+                out += L"\\u{" + hex + L"}";
             } else {
                 out += c;
             }

@@ -1,0 +1,3 @@
+package;
+
+class Coin extends flixel.FlxSprite {}

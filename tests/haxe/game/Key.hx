@@ -1,0 +1,3 @@
+package;
+
+class Key extends flixel.FlxSprite {}

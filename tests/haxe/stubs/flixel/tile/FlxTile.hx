@@ -1,0 +1,5 @@
+package flixel.tile;
+
+import flixel.FlxObject;
+
+class FlxTile extends FlxObject {}

@@ -1,0 +1,7 @@
+package flixel.tile;
+
+class FlxTilemap extends FlxBaseTilemap<FlxTile> {
+	public function new() {
+		super();
+	}
+}

@@ -1,0 +1,4 @@
+package flixel.util;
+
+// Test stub: 0xAARRGGBB.
+abstract FlxColor(Int) from Int to Int {}
