@@ -90,9 +90,12 @@ void ImportExportPage::buildMapBox(wxSizer* sizer)
     auto* codeRow = new wxBoxSizer(wxHORIZONTAL);
     codeRow->Add(label(mb, _("Tileset addition code")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     generateCodeButton = new wxButton(mb, wxID_ANY, _("Generate code for FlxState\nand copy to clipboard"));
-    codeRow->Add(generateCodeButton, 0, wxRIGHT, 4);
+    // The HaxeFlixel twin below it, so the page keeps its width.
+    auto* codeButtons = new wxBoxSizer(wxVERTICAL);
+    codeButtons->Add(generateCodeButton, 0, wxEXPAND | wxBOTTOM, 4);
     copyHaxeCodeButton = new wxButton(mb, wxID_ANY, _("Copy HaxeFlixel state code"));
-    codeRow->Add(copyHaxeCodeButton, 0, wxALIGN_CENTER_VERTICAL);
+    codeButtons->Add(copyHaxeCodeButton, 0, wxEXPAND);
+    codeRow->Add(codeButtons, 0);
     mapBox->Add(codeRow, 0, wxALL, 5);
     sizer->Add(mapBox, 0, wxEXPAND | wxALL, 5);
 }
