@@ -34,6 +34,10 @@ bool ExportOptions::parse(const std::vector<std::wstring>& args, std::wstring& e
                 strict = true;
                 continue;
             }
+            if (a == L"--haxe-embed") {
+                haxeEmbed = true;
+                continue;
+            }
             std::optional<std::wstring>* target = nullptr;
             if (a == L"--csv-dir") target = &csvDir;
             else if (a == L"--as3-dir") target = &as3Dir;
@@ -41,6 +45,10 @@ bool ExportOptions::parse(const std::vector<std::wstring>& args, std::wstring& e
             else if (a == L"--save-as") target = &saveAs;
             else if (a == L"--tmx") target = &tmx;
             else if (a == L"--flixel-package") target = &flixelPackage;
+            else if (a == L"--haxe-dir") target = &haxeDir;
+            else if (a == L"--haxe-package") target = &haxePackage;
+            else if (a == L"--haxe-game-dir") target = &haxeGameDir;
+            else if (a == L"--haxe-state-code") target = &haxeStateCode;
             if (!target) {
                 error = wxString::Format(_("unknown option %s"), a).ToStdWstring();
                 return false;
@@ -69,8 +77,9 @@ bool ExportOptions::parse(const std::vector<std::wstring>& args, std::wstring& e
 std::wstring exportUsage()
 {
     return _("Usage: yarb-export MAP.yarb [--csv-dir DIR] [--as3-dir DIR] [--csv-only] [--state-code FILE|-]\n"
-             "                   [--save-as OUT.yarb] [--tmx OUT.tmx] [--flixel-package NAME] [--strict]\n"
-             "                   [--verbose]\n"
+             "                   [--haxe-dir DIR] [--haxe-package P] [--haxe-game-dir DIR] [--haxe-embed]\n"
+             "                   [--haxe-state-code FILE|-] [--save-as OUT.yarb] [--tmx OUT.tmx]\n"
+             "                   [--flixel-package NAME] [--strict] [--verbose]\n"
              "\n"
              "Loads a Yarb map and then, in this order, exports it for the game, writes the\n"
              "FlxState code, saves it and writes it as a Tiled map, with the same checks and\n"
@@ -83,6 +92,17 @@ std::wstring exportUsage()
              "                         created with its parents when it does not exist\n"
              "  --csv-only             export only the layer CSV files (\"Export all, but only CSVs\")\n"
              "  --state-code FILE|-    write the FlxState code to FILE, or to standard output with -\n"
+             "  --haxe-dir DIR         folder of the HaxeFlixel classes for this run instead of the map's;\n"
+             "                         created with its parents when it does not exist\n"
+             "  --haxe-package P       package of the HaxeFlixel classes for this run instead of the map's\n"
+             "  --haxe-game-dir DIR    the game's folder (the one holding Project.xml) for this run; it\n"
+             "                         must exist. By default the map's, or the nearest folder at or\n"
+             "                         above the Haxe folder that holds a Project.xml\n"
+             "  --haxe-embed           write the tile data into the HaxeFlixel classes for this run\n"
+             "                         instead of reading the CSV files as assets\n"
+             "  --haxe-state-code FILE|-\n"
+             "                         write the HaxeFlixel state code (a create() override) to FILE,\n"
+             "                         or to standard output with -\n"
              "  --save-as OUT.yarb     save the map as OUT.yarb, its paths relative to OUT's folder\n"
              "  --tmx OUT.tmx          write the map as a Tiled map (TMX), its paths relative to OUT's folder\n"
              "  --flixel-package NAME  Flixel package of the generated code; by default org.flixel when a\n"
@@ -94,10 +114,12 @@ std::wstring exportUsage()
              "  --version              show the program's version\n"
              "  --                     end of the options: the next argument is the map\n"
              "\n"
-             "Without --state-code, --save-as or --tmx the map is exported (\"Export all\"); --csv-dir,\n"
-             "--as3-dir or --csv-only export it as well. Relative paths are taken from the working\n"
-             "directory. Messages go to standard error (\"error: \", \"warning: \", \"info: \"); no log\n"
-             "file is written.\n"
+             "Without --state-code, --haxe-state-code, --save-as or --tmx the map is exported (\"Export\n"
+             "all\": the ActionScript classes when the map has an AS3 folder, the HaxeFlixel classes when\n"
+             "it has a Haxe folder); --csv-dir, --as3-dir, --haxe-dir or --csv-only export it as well.\n"
+             "The settings given for this run are not kept in the map (--save-as saves the map's own).\n"
+             "Relative paths are taken from the working directory. Messages go to standard error\n"
+             "(\"error: \", \"warning: \", \"info: \"); no log file is written.\n"
              "\n"
              "Exit status:\n"
              "  0  everything asked for was done; warnings do not change it (see --strict)\n"

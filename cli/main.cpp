@@ -17,6 +17,7 @@
 #include "export/As3Export.h"
 #include "export/ExportAll.h"
 #include "export/GeneratedText.h"
+#include "export/HaxeExport.h"
 #include "interop/TmxReader.h"
 #include "interop/TmxWriter.h"
 #include "model/AutoPath.h"
@@ -63,6 +64,22 @@ bool makeFolder(const std::wstring& path)
     return false;
 }
 
+// The HaxeFlixel settings given for this run; false when the game folder named does not exist
+// (a game folder is never made: it must hold the game's Project.xml).
+bool useHaxeOptions(ImportExport& ie, const ExportOptions& opt)
+{
+    if (opt.haxePackage) ie.haxePackage = *opt.haxePackage;
+    if (opt.haxeEmbed) ie.haxeEmbedTileData = true;
+    if (opt.haxeGameDir) {
+        ie.haxeGameDirPath.path = absolutePath(*opt.haxeGameDir);
+        if (!wxFileName::DirExists(ie.haxeGameDirPath.path)) {
+            wxLogError(_("The game folder %s does not exist."), ie.haxeGameDirPath.path);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool exportMap(YarbMap& doc, const ExportOptions& opt, const std::wstring& flixelPackage)
 {
     // The folders given for this run are not kept in the document.
@@ -75,9 +92,14 @@ bool exportMap(YarbMap& doc, const ExportOptions& opt, const std::wstring& flixe
         doc.importExport.as3DirPath.path = absolutePath(*opt.as3Dir);
         if (!makeFolder(doc.importExport.as3DirPath.path)) return false;
     }
+    if (opt.haxeDir && !opt.csvOnly) {
+        doc.importExport.haxeDirPath.path = absolutePath(*opt.haxeDir);
+        if (!makeFolder(doc.importExport.haxeDirPath.path)) return false;
+    }
     const bool exported = exportAll(doc, opt.csvOnly, flixelPackage);
     doc.importExport.csvDirPath = stored.csvDirPath;
     doc.importExport.as3DirPath = stored.as3DirPath;
+    doc.importExport.haxeDirPath = stored.haxeDirPath;
     return exported;
 }
 
@@ -85,6 +107,14 @@ bool writeStateCode(const YarbMap& doc, const std::wstring& target)
 {
     const std::wstring code = generateLayerCode(doc);
     if (code.empty()) return false;  // no layers: already reported
+    if (target == L"-") return writeGeneratedText(stdout, _("standard output").ToStdWstring(), code);
+    return writeGeneratedFile(target, code, _("Error opening path %s to write the state code to."));
+}
+
+bool writeHaxeStateCode(const YarbMap& doc, const std::wstring& target)
+{
+    const std::wstring code = generateHaxeStateCode(doc);
+    if (code.empty()) return false;  // already reported
     if (target == L"-") return writeGeneratedText(stdout, _("standard output").ToStdWstring(), code);
     return writeGeneratedFile(target, code, _("Error opening path %s to write the state code to."));
 }
@@ -145,8 +175,14 @@ int main(int argc, char** argv)
     if (!map) return exitProblems;  // nothing is written for a map that did not load
     // A refused export says so in a warning: the run fails by the steps' results, not the level.
     bool done = true;
-    if (opt.runExport()) done = exportMap(*map, opt, flixelPackage) && done;
+    // The HaxeFlixel settings of this run hold for the export and the state code, not for what
+    // is saved.
+    const ImportExport stored = map->importExport;
+    const bool haxeReady = useHaxeOptions(map->importExport, opt);
+    if (opt.runExport()) done = haxeReady && exportMap(*map, opt, flixelPackage) && done;
     if (opt.stateCode) done = writeStateCode(*map, *opt.stateCode) && done;
+    if (opt.haxeStateCode) done = haxeReady && writeHaxeStateCode(*map, *opt.haxeStateCode) && done;
+    map->importExport = stored;
     if (opt.saveAs) done = saveMapAs(*map, *opt.saveAs) && done;
     if (opt.tmx) done = writeTmx(*map, absolutePath(*opt.tmx)) && done;
     // Warnings tell of what the designer may want to fix; the files were written all the same.

@@ -54,7 +54,13 @@ int main(int argc, char** argv)
     doc.map.baseWidth = 40;
     doc.map.baseHeight = 15;
     doc.map.bgColor = {129, 212, 250};
+    // "Export all" writes both languages into the example's game folder (Project.xml): the CSV
+    // files as its assets, the ActionScript classes and the HaxeFlixel classes in package levels.
     doc.importExport.package = L"levels";
+    doc.importExport.csvDirPath = AutoPath(L"data", exampleFolder());
+    doc.importExport.as3DirPath = AutoPath(L"as3/levels", exampleFolder());
+    doc.importExport.haxeDirPath = AutoPath(L"source", exampleFolder());
+    doc.importExport.haxePackage = L"levels";
 
     // List order is top first: the ground, then the hills and the sky behind it.
     Layer& ground = addLayer(doc, L"Ground", L"gfx/tiles_ground.png", 100);

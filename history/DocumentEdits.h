@@ -90,7 +90,7 @@ Layer* importCsvAsNewLayer(Target st, const std::wstring& path, bool* padded = n
 
 // Steps of the map settings with the same key that follow each other are undone as one. A base
 // size no layer could have changes nothing (reported).
-enum MapSettingsKey { separateStep = 0, screenSize, exportFolders, exportPackage };
+enum MapSettingsKey { separateStep = 0, screenSize, exportFolders, exportPackage, haxeFolders, haxePackage };
 bool applyMapSettings(Target st, const MapSettings& map, const ImportExport& importExport, MapSettingsKey key = separateStep);
 
 // --- Cells ----------------------------------------------------------------------------------------

@@ -17,7 +17,9 @@ bool sameSaved(const ImportExport& a, const ImportExport& b)
 {
     return a.csvDirPath.path == b.csvDirPath.path && a.as3DirPath.path == b.as3DirPath.path &&
            a.package == b.package && a.useBaseClass == b.useBaseClass && a.baseClassName == b.baseClassName &&
-           a.csvFilenameFormat == b.csvFilenameFormat && a.as3FilenameFormat == b.as3FilenameFormat;
+           a.csvFilenameFormat == b.csvFilenameFormat && a.as3FilenameFormat == b.as3FilenameFormat &&
+           a.haxeDirPath.path == b.haxeDirPath.path && a.haxePackage == b.haxePackage &&
+           a.haxeGameDirPath.path == b.haxeGameDirPath.path && a.haxeEmbedTileData == b.haxeEmbedTileData;
 }
 
 // The new settings with the names derived from the map's name.

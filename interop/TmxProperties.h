@@ -26,6 +26,11 @@ inline constexpr const char* useBaseClass = "yarb.export.useBaseClass";
 inline constexpr const char* baseClassName = "yarb.export.baseClassName";
 inline constexpr const char* csvFilenameFormat = "yarb.export.csvFilenameFormat";
 inline constexpr const char* as3FilenameFormat = "yarb.export.as3FilenameFormat";
+// Written only for a map that uses the HaxeFlixel settings.
+inline constexpr const char* haxeDir = "yarb.export.haxeDir";
+inline constexpr const char* haxePackage = "yarb.export.haxePackage";
+inline constexpr const char* haxeGameDir = "yarb.export.haxeGameDir";
+inline constexpr const char* haxeEmbedTileData = "yarb.export.haxeEmbedTileData";
 // Sprite types: "yarb.type.<index>." + one of these.
 inline constexpr const char* typePrefix = "yarb.type.";
 inline constexpr const char* typeName = "name";

@@ -961,6 +961,10 @@ void Reader::buildImportExport(ImportExport& ie)
     ie.baseClassName = property(props, tmxprop::baseClassName).value_or(ie.baseClassName);
     ie.csvFilenameFormat = property(props, tmxprop::csvFilenameFormat).value_or(ie.csvFilenameFormat);
     ie.as3FilenameFormat = property(props, tmxprop::as3FilenameFormat).value_or(ie.as3FilenameFormat);
+    if (std::optional<std::wstring> p = fileProperty(props, tmxprop::haxeDir)) ie.haxeDirPath.set(*p);
+    ie.haxePackage = property(props, tmxprop::haxePackage).value_or(ie.haxePackage);
+    if (std::optional<std::wstring> p = fileProperty(props, tmxprop::haxeGameDir)) ie.haxeGameDirPath.set(*p);
+    ie.haxeEmbedTileData = boolProperty(props, tmxprop::haxeEmbedTileData).value_or(ie.haxeEmbedTileData);
 }
 
 void Reader::buildCustomStuff(YarbMap& doc)

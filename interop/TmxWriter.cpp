@@ -272,6 +272,12 @@ void Writer::writeMapProperties(pugi::xml_node map)
     props.add(tmxprop::baseClassName, ie.baseClassName);
     props.add(tmxprop::csvFilenameFormat, ie.csvFilenameFormat);
     props.add(tmxprop::as3FilenameFormat, ie.as3FilenameFormat);
+    if (!ie.haxeAtDefaults()) {
+        props.addFile(tmxprop::haxeDir, relative(ie.haxeDirPath.path));
+        props.add(tmxprop::haxePackage, ie.haxePackage);
+        props.addFile(tmxprop::haxeGameDir, relative(ie.haxeGameDirPath.path));
+        props.addBool(tmxprop::haxeEmbedTileData, ie.haxeEmbedTileData);
+    }
     int index = 0;
     for (const SpriteType& t : doc_.spriteTypeList.types) {
         const std::string p = tmxprop::typePrefix + std::to_string(index) + ".";

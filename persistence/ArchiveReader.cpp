@@ -615,7 +615,7 @@ void ArchiveReader::stringMap(Name name, std::map<std::wstring, std::wstring>& m
 
 void ArchiveReader::importExport(ImportExport& ie)
 {
-    const uint64_t version = objectStart("importExport", cImportExport, 1);
+    const uint64_t version = objectStart("importExport", cImportExport, 2);
     path("csvDirPath", ie.csvDirPath);
     path("as3DirPath", ie.as3DirPath);
     if (version >= 1) {
@@ -624,6 +624,12 @@ void ArchiveReader::importExport(ImportExport& ie)
         ie.baseClassName = text("baseClassName");
         ie.csvFilenameFormat = text("csvFilenameFormat");
         ie.as3FilenameFormat = text("as3FilenameFormat");
+    }
+    if (version >= 2) {
+        path("haxeDirPath", ie.haxeDirPath);
+        ie.haxePackage = text("haxePackage");
+        path("haxeGameDirPath", ie.haxeGameDirPath);
+        ie.haxeEmbedTileData = boolValue("haxeEmbedTileData");
     }
     endTag("importExport");
 }

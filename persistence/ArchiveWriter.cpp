@@ -70,12 +70,17 @@ void ArchiveWriter::startTag(const char* name)
 
 void ArchiveWriter::classAttributes(Class c)
 {
+    classAttributes(c, kVersions[c]);
+}
+
+void ArchiveWriter::classAttributes(Class c, unsigned version)
+{
     if (classIds_[c] >= 0) return;
     classIds_[c] = nextClassId_++;
     put(" class_id=\"");
     putNumber(classIds_[c]);
     put(c == cLayer || c == cSpriteType ? "\" tracking_level=\"1\" version=\"" : "\" tracking_level=\"0\" version=\"");
-    putNumber(kVersions[c]);
+    putNumber(version);
     put('"');
 }
 
@@ -347,14 +352,26 @@ bool ArchiveWriter::write(const char* root, const YarbMap& m)
     endTag("layers", true);
     endTag("layerList", true);
 
-    objectStart("importExport", cImportExport);
-    path("csvDirPath", m.importExport.csvDirPath);
-    path("as3DirPath", m.importExport.as3DirPath);
-    text("package", m.importExport.package);
-    flag("useBaseClass", m.importExport.useBaseClass);
-    text("baseClassName", m.importExport.baseClassName);
-    text("csvFilenameFormat", m.importExport.csvFilenameFormat);
-    text("as3FilenameFormat", m.importExport.as3FilenameFormat);
+    // The Haxe settings raise the class's version only in maps that use them, so every other
+    // map is written as before and older programs still read it.
+    const ImportExport& ie = m.importExport;
+    const bool haxe = !ie.haxeAtDefaults();
+    startTag("importExport");
+    classAttributes(cImportExport, haxe ? 2 : kVersions[cImportExport]);
+    put('>');
+    path("csvDirPath", ie.csvDirPath);
+    path("as3DirPath", ie.as3DirPath);
+    text("package", ie.package);
+    flag("useBaseClass", ie.useBaseClass);
+    text("baseClassName", ie.baseClassName);
+    text("csvFilenameFormat", ie.csvFilenameFormat);
+    text("as3FilenameFormat", ie.as3FilenameFormat);
+    if (haxe) {
+        path("haxeDirPath", ie.haxeDirPath);
+        text("haxePackage", ie.haxePackage);
+        path("haxeGameDirPath", ie.haxeGameDirPath);
+        flag("haxeEmbedTileData", ie.haxeEmbedTileData);
+    }
     endTag("importExport", true);
 
     text("customCode", m.customCode);

@@ -64,6 +64,7 @@ private:
     // line of its own after child elements, or right after a value.
     void startTag(const char* name);
     void classAttributes(Class c);
+    void classAttributes(Class c, unsigned version);  // a class written in another version than the usual
     void objectStart(const char* name, Class c);  // an object written by value
     void endTag(const char* name, bool children);
     void count(size_t n, unsigned itemVersion);

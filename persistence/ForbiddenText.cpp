@@ -73,6 +73,9 @@ std::string forbiddenTextIn(const YarbMap& doc)
     f.check(ie.baseClassName, "baseClassName");
     f.check(ie.csvFilenameFormat, "csvFilenameFormat");
     f.check(ie.as3FilenameFormat, "as3FilenameFormat");
+    f.check(ie.haxeDirPath.path, "haxeDirPath");
+    f.check(ie.haxePackage, "haxePackage");
+    f.check(ie.haxeGameDirPath.path, "haxeGameDirPath");
     f.check(doc.customCode, "customCode");
     for (const auto& [name, value] : doc.customValues) {
         f.check(name, "customValues");

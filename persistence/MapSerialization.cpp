@@ -207,7 +207,7 @@ void load(YarbXmlIArchive& ar, MapSettings& m, const unsigned int version)
 void load(YarbXmlIArchive& ar, ImportExport& ie, const unsigned int version)
 {
     ar.noteClass<ImportExport>();
-    checkVersion("The export settings", version, 1);
+    checkVersion("The export settings", version, 2);
     ar >> make_nvp("csvDirPath", ie.csvDirPath);
     ar >> make_nvp("as3DirPath", ie.as3DirPath);
     if (version >= 1) {
@@ -216,6 +216,12 @@ void load(YarbXmlIArchive& ar, ImportExport& ie, const unsigned int version)
         ar >> make_nvp("baseClassName", ie.baseClassName);
         ar >> make_nvp("csvFilenameFormat", ie.csvFilenameFormat);
         ar >> make_nvp("as3FilenameFormat", ie.as3FilenameFormat);
+    }
+    if (version >= 2) {
+        ar >> make_nvp("haxeDirPath", ie.haxeDirPath);
+        ar >> make_nvp("haxePackage", ie.haxePackage);
+        ar >> make_nvp("haxeGameDirPath", ie.haxeGameDirPath);
+        ar >> make_nvp("haxeEmbedTileData", ie.haxeEmbedTileData);
     }
 }
 

@@ -24,7 +24,7 @@ BOOST_CLASS_VERSION(YarbMap, 3)
 BOOST_CLASS_VERSION(Layer, 2)
 BOOST_CLASS_VERSION(MapSettings, 1)
 BOOST_CLASS_VERSION(LayerList, 1)
-BOOST_CLASS_VERSION(ImportExport, 1)
+BOOST_CLASS_VERSION(ImportExport, 1)  // 2 in maps that use the Haxe settings, read here too
 BOOST_CLASS_VERSION(Sprite, 1)
 BOOST_CLASS_VERSION(TileInfo, 1)
 

@@ -10,6 +10,7 @@
 #include "document/EditorSettings.h"
 #include "export/As3Export.h"
 #include "export/ExportAll.h"
+#include "export/HaxeExport.h"
 #include "export/LayerCsv.h"
 #include "history/DocumentEdits.h"
 #include "properties/PageLayout.h"
@@ -44,6 +45,7 @@ void ImportExportPage::build()
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     buildMapBox(sizer);
+    buildHaxeBox(sizer);
     buildLayerBox(sizer);
     finish(sizer);
 }
@@ -88,9 +90,37 @@ void ImportExportPage::buildMapBox(wxSizer* sizer)
     auto* codeRow = new wxBoxSizer(wxHORIZONTAL);
     codeRow->Add(label(mb, _("Tileset addition code")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     generateCodeButton = new wxButton(mb, wxID_ANY, _("Generate code for FlxState\nand copy to clipboard"));
-    codeRow->Add(generateCodeButton, 0);
+    // The HaxeFlixel twin below it, so the page keeps its width.
+    auto* codeButtons = new wxBoxSizer(wxVERTICAL);
+    codeButtons->Add(generateCodeButton, 0, wxEXPAND | wxBOTTOM, 4);
+    copyHaxeCodeButton = new wxButton(mb, wxID_ANY, _("Copy HaxeFlixel state code"));
+    codeButtons->Add(copyHaxeCodeButton, 0, wxEXPAND);
+    codeRow->Add(codeButtons, 0);
     mapBox->Add(codeRow, 0, wxALL, 5);
     sizer->Add(mapBox, 0, wxEXPAND | wxALL, 5);
+}
+
+void ImportExportPage::buildHaxeBox(wxSizer* sizer)
+{
+    auto* haxeBox = group(this, wxVERTICAL, _("HaxeFlixel"));
+    wxWindow* hb = haxeBox->GetStaticBox();
+    auto* form = formSizer();
+    haxeDirPicker = new wxDirPickerCtrl(hb, wxID_ANY, wxEmptyString, _("Select a folder"), wxDefaultPosition,
+                                        wxDefaultSize, wxDIRP_DIR_MUST_EXIST | wxDIRP_USE_TEXTCTRL);
+    addRow(form, hb, _("Haxe out dir"), haxeDirPicker);
+    haxePackageText = new wxTextCtrl(hb, wxID_ANY, wxEmptyString);
+    addRow(form, hb, _("Package"), haxePackageText);
+    haxeGameDirPicker = new wxDirPickerCtrl(hb, wxID_ANY, wxEmptyString, _("Select the game's folder"),
+                                            wxDefaultPosition, wxDefaultSize,
+                                            wxDIRP_DIR_MUST_EXIST | wxDIRP_USE_TEXTCTRL);
+    haxeGameDirPicker->SetToolTip(_("The folder holding the game's Project.xml; when empty, the nearest folder at "
+                                    "or above the Haxe folder that has one"));
+    addRow(form, hb, _("Game dir"), haxeGameDirPicker);
+    form->AddSpacer(0);
+    haxeEmbedCheck = new wxCheckBox(hb, wxID_ANY, _("Embed tile data in the code"));
+    form->Add(haxeEmbedCheck, 0, wxALIGN_CENTER_VERTICAL);
+    haxeBox->Add(form, 0, wxEXPAND | wxALL, 5);
+    sizer->Add(haxeBox, 0, wxEXPAND | wxALL, 5);
 }
 
 void ImportExportPage::buildLayerBox(wxSizer* sizer)
@@ -117,6 +147,11 @@ void ImportExportPage::bindEvents()
     exportAllButton->Bind(wxEVT_BUTTON, &ImportExportPage::OnMapExportAll, this);
     exportCsvButton->Bind(wxEVT_BUTTON, &ImportExportPage::OnMapExportCSV, this);
     generateCodeButton->Bind(wxEVT_BUTTON, &ImportExportPage::OnGenerateLayerCode, this);
+    copyHaxeCodeButton->Bind(wxEVT_BUTTON, &ImportExportPage::OnCopyHaxeStateCode, this);
+    haxeDirPicker->Bind(wxEVT_DIRPICKER_CHANGED, &ImportExportPage::OnHaxeDirChanged, this);
+    haxeGameDirPicker->Bind(wxEVT_DIRPICKER_CHANGED, &ImportExportPage::OnHaxeDirChanged, this);
+    haxePackageText->Bind(wxEVT_TEXT, &ImportExportPage::OnHaxePackageChanged, this);
+    haxeEmbedCheck->Bind(wxEVT_CHECKBOX, &ImportExportPage::OnHaxeEmbed, this);
     importCsvButton->Bind(wxEVT_BUTTON, &ImportExportPage::OnImportCSV, this);
     importCsvAsNewButton->Bind(wxEVT_BUTTON, &ImportExportPage::OnImportCSVAsNew, this);
     exportCsvLayerButton->Bind(wxEVT_BUTTON, &ImportExportPage::OnExportCSV, this);
@@ -131,6 +166,10 @@ void ImportExportPage::fill()
     as3DirPicker->SetPath(io.as3DirPath.path);
     useBaseClassCheck->SetValue(io.useBaseClass);
     packageText->ChangeValue(io.package);
+    haxeDirPicker->SetPath(io.haxeDirPath.path);
+    haxePackageText->ChangeValue(io.haxePackage);
+    haxeGameDirPicker->SetPath(io.haxeGameDirPath.path);
+    haxeEmbedCheck->SetValue(io.haxeEmbedTileData);
 }
 
 wxClipboard& ImportExportPage::clipboard()
@@ -196,12 +235,17 @@ void ImportExportPage::OnGenerateLayerCode(wxCommandEvent& event)
         return;
     }
 
+    if (copyToClipboard([&] { return generateLayerCode(doc); })) wxLogStatus(_("State code copied to the clipboard"));
+}
+
+bool ImportExportPage::copyToClipboard(const std::function<std::wstring()>& generate)
+{
     wxClipboard& board = clipboard();
     if (!board.Open()) {
         wxLogError(_("Error trying to save data to the clipboard"));
-        return;
+        return false;
     }
-    wxString text = generateLayerCode(doc);
+    wxString text = generate();
     if (!text.empty()) {
         text.Replace("\n", "\r\n");
         board.SetData(new wxTextDataObject(text));
@@ -209,7 +253,41 @@ void ImportExportPage::OnGenerateLayerCode(wxCommandEvent& event)
         board.Flush();
     }
     board.Close();
-    if (!text.empty()) wxLogStatus(_("State code copied to the clipboard"));
+    return !text.empty();
+}
+
+void ImportExportPage::OnHaxeDirChanged(wxFileDirPickerEvent& event)
+{
+    // Both pickers are read, so a path typed into the other one is kept as well.
+    ImportExport ie = document_.map().importExport;
+    ie.haxeDirPath.set(haxeDirPicker->GetPath().ToStdWstring(), document_.baseDirectory());
+    ie.haxeGameDirPath.set(haxeGameDirPicker->GetPath().ToStdWstring(), document_.baseDirectory());
+    documentEdits::applyMapSettings(document_.editTarget(), document_.map().map, ie, documentEdits::haxeFolders);
+    event.Skip();
+}
+
+void ImportExportPage::OnHaxePackageChanged(wxCommandEvent& event)
+{
+    ImportExport ie = document_.map().importExport;
+    ie.haxePackage = haxePackageText->GetValue().ToStdWstring();
+    documentEdits::applyMapSettings(document_.editTarget(), document_.map().map, ie, documentEdits::haxePackage);
+    event.Skip();
+}
+
+void ImportExportPage::OnHaxeEmbed(wxCommandEvent& event)
+{
+    ImportExport ie = document_.map().importExport;
+    ie.haxeEmbedTileData = haxeEmbedCheck->GetValue();
+    documentEdits::applyMapSettings(document_.editTarget(), document_.map().map, ie);
+    event.Skip();
+}
+
+void ImportExportPage::OnCopyHaxeStateCode(wxCommandEvent& event)
+{
+    event.Skip();
+    // The generator says why when there is nothing to copy (no layers, a name Haxe refuses).
+    if (copyToClipboard([this] { return generateHaxeStateCode(document_.map()); }))
+        wxLogStatus(_("HaxeFlixel state code copied to the clipboard"));
 }
 
 void ImportExportPage::OnImportCSV(wxCommandEvent& event)

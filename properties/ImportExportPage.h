@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -10,8 +11,8 @@
 
 class wxClipboard;
 
-// "Import/Export": where and how the whole map is exported, the state code for the clipboard,
-// and the current layer to and from CSV files.
+// "Import/Export": where and how the whole map is exported (ActionScript and HaxeFlixel), the
+// state code for the clipboard, and the current layer to and from CSV files.
 class ImportExportPage : public PropertiesPage {
 public:
     // `refreshLayers` shows the layers again when an import into a new layer is cancelled.
@@ -32,6 +33,11 @@ public:
     wxButton* exportAllButton;
     wxButton* exportCsvButton;
     wxButton* generateCodeButton;
+    wxButton* copyHaxeCodeButton;
+    wxDirPickerCtrl* haxeDirPicker;
+    wxTextCtrl* haxePackageText;
+    wxDirPickerCtrl* haxeGameDirPicker;
+    wxCheckBox* haxeEmbedCheck;
     wxButton* importCsvButton;
     wxButton* importCsvAsNewButton;
     wxButton* exportCsvLayerButton;
@@ -39,6 +45,7 @@ public:
 private:
     void build();
     void buildMapBox(wxSizer* sizer);
+    void buildHaxeBox(wxSizer* sizer);
     void buildLayerBox(wxSizer* sizer);
     void bindEvents();
     wxClipboard& clipboard();
@@ -49,6 +56,13 @@ private:
     void OnMapExportAll(wxCommandEvent& event);
     void OnMapExportCSV(wxCommandEvent& event);
     void OnGenerateLayerCode(wxCommandEvent& event);
+    void OnHaxeDirChanged(wxFileDirPickerEvent& event);
+    void OnHaxePackageChanged(wxCommandEvent& event);
+    void OnHaxeEmbed(wxCommandEvent& event);
+    void OnCopyHaxeStateCode(wxCommandEvent& event);
+    // Opens the clipboard, then puts the text `generate` makes on it with CR LF line ends; false
+    // when the clipboard cannot be opened or the text is empty (it stays as it was).
+    bool copyToClipboard(const std::function<std::wstring()>& generate);
     void OnImportCSV(wxCommandEvent& event);
     void OnImportCSVAsNew(wxCommandEvent& event);
     void OnExportCSV(wxCommandEvent& event);

@@ -12,6 +12,7 @@
 #include "ProjectFolder.h"
 #include "export/As3Export.h"
 #include "export/GeneratedText.h"
+#include "export/HaxeExport.h"
 #include "packaging/Version.h"
 #include "persistence/YarbMapFile.h"
 #include "support/StateFixture.h"
@@ -91,6 +92,54 @@ TEST_F(ExportCliTest, FolderOptionsAreRelativeToTheWorkingDirectoryAndNotStored)
     auto copy = load(root.file(L"maps/copy.yarb"));
     EXPECT_EQ(copy->importExport.csvDirPath.path, doc().importExport.csvDirPath.path);
     EXPECT_EQ(copy->importExport.as3DirPath.path, doc().importExport.as3DirPath.path);
+}
+
+TEST_F(ExportCliTest, HaxeOptionsHoldForTheRunOnly)
+{
+    // A game folder is never made: the run stops before writing anything.
+    ExportRun r = run({"maps/level.yarb", "--haxe-dir", "game/source", "--haxe-game-dir", "game", "--save-as",
+                       "maps/copy.yarb"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("error: The game folder " + utf8(root.file(L"game")) + " does not exist.\n"), std::string::npos)
+        << r.err;
+    EXPECT_FALSE(wxFileName::DirExists(root.file(L"game")));
+    EXPECT_TRUE(filesIn(root.file(L"out/as3")).empty());
+    EXPECT_TRUE(filesIn(root.file(L"out/csv")).empty());
+
+    // --csv-only writes no classes, so it makes no Haxe folder.
+    r = run({"maps/level.yarb", "--csv-only", "--haxe-dir", "unused"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(wxFileName::DirExists(root.file(L"unused")));
+
+    // The project folder is the game: the Haxe folder is made with its parents, the classes go
+    // into the package's folder, and the game folder is found from Project.xml.
+    writeFileBytes(root.file(L"Project.xml"), "<project>\n<assets path=\"gfx\" />\n<assets path=\"out\" />\n</project>\n");
+    r = run({"maps/level.yarb", "--haxe-dir", "game/source", "--haxe-package", "levels.forest", "--haxe-embed",
+             "--save-as", "maps/copy.yarb"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(filesIn(root.file(L"game/source/levels/forest")),
+              (std::vector<std::wstring>{L"MapBase.hx", L"MapLevelOne.hx"}));
+    EXPECT_EQ(filesIn(root.file(L"out/as3")), (std::vector<std::wstring>{L"MapBase.as", L"MapLevelOne.as"}));
+    const std::string level = readFileBytes(root.file(L"game/source/levels/forest/MapLevelOne.hx"));
+    EXPECT_NE(level.find("package levels.forest;"), std::string::npos);
+    EXPECT_NE(level.find("loadMapFromArray"), std::string::npos) << level;  // embedded
+    EXPECT_NE(level.find("\"gfx/tiles.png\""), std::string::npos);         // an asset id from the game folder
+    // What was saved is the map's own settings, not the run's.
+    auto copy = load(root.file(L"maps/copy.yarb"));
+    EXPECT_TRUE(copy->importExport.haxeAtDefaults());
+    EXPECT_EQ(readFileBytes(root.file(L"maps/copy.yarb")), readFileBytes(mapFile()));
+
+    // The state code's twin takes the run's package too.
+    r = run({"maps/level.yarb", "--haxe-state-code", "-", "--haxe-package", "levels.forest"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    doc().importExport.haxePackage = L"levels.forest";
+    std::string expected;
+    encodeGeneratedText(generateHaxeStateCode(doc()), expected);
+    EXPECT_EQ(r.out, expected);
+    EXPECT_NE(r.out.find("_map = new levels.forest.MapLevelOne();\r\n"), std::string::npos) << r.out;
+    r = run({"maps/level.yarb", "--haxe-state-code", "state.hx"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(readFileBytes(root.file(L"state.hx")).find("_map = new MapLevelOne();\r\n"), std::string::npos);
 }
 
 TEST_F(ExportCliTest, CsvOnly)

@@ -25,6 +25,18 @@ TEST(ExportOptions, ReadsEveryOption)
     EXPECT_TRUE(o.strict);
     EXPECT_FALSE(o.help);
 
+    ExportOptions haxe;
+    ASSERT_TRUE(haxe.parse({L"m.yarb", L"--haxe-dir", L"h", L"--haxe-package", L"levels.forest", L"--haxe-game-dir",
+                            L"g", L"--haxe-embed", L"--haxe-state-code", L"s.hx"},
+                           error));
+    EXPECT_EQ(haxe.haxeDir, L"h");
+    EXPECT_EQ(haxe.haxePackage, L"levels.forest");
+    EXPECT_EQ(haxe.haxeGameDir, L"g");
+    EXPECT_TRUE(haxe.haxeEmbed);
+    EXPECT_EQ(haxe.haxeStateCode, L"s.hx");
+    EXPECT_FALSE(o.haxeEmbed);
+    EXPECT_FALSE(o.haxeDir);
+
     ExportOptions dashed;
     ASSERT_TRUE(dashed.parse({L"--", L"--odd name.yarb"}, error));
     EXPECT_EQ(dashed.mapPath, L"--odd name.yarb");
@@ -45,6 +57,10 @@ TEST(ExportOptions, WhenTheExportRuns)
         {{L"m", L"--save-as", L"o", L"--as3-dir", L"d"}, true},
         {{L"m", L"--flixel-package", L"p"}, true},
         {{L"m", L"--state-code", L"f", L"--verbose"}, false},
+        {{L"m", L"--haxe-state-code", L"f"}, false},
+        {{L"m", L"--haxe-state-code", L"f", L"--haxe-package", L"p", L"--haxe-embed"}, false},
+        {{L"m", L"--state-code", L"f", L"--haxe-dir", L"d"}, true},
+        {{L"m", L"--haxe-embed"}, true},
     };
     for (const auto& c : cases) {
         ExportOptions o;
@@ -65,6 +81,7 @@ TEST(ExportOptions, UsageErrors)
         {{L"m", L"--bogus"}, L"unknown option --bogus"},
         {{L"m", L"-x"}, L"unknown option -x"},
         {{L"m", L"--csv-dir"}, L"option --csv-dir needs a value"},
+        {{L"m", L"--haxe-state-code"}, L"option --haxe-state-code needs a value"},
         {{L"m", L"n"}, L"only one map file can be given (m and n)"},
     };
     for (const auto& c : cases) {

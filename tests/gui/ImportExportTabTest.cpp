@@ -8,6 +8,7 @@
 #include "PropertiesTest.h"
 #include "SendEvents.h"
 #include "export/As3Export.h"
+#include "export/HaxeExport.h"
 
 namespace {
 
@@ -447,7 +448,8 @@ TEST_F(ImportExportTabTest, StateCodeGoesToTheClipboardWithCrLf)
     setFolders(csv, as3);
     setClipboardText("before");
     click(exportTab().generateCodeButton);
-    EXPECT_EQ(log.warnings(), std::vector<std::wstring>{L"There are no layers to generate code from."});
+    click(exportTab().copyHaxeCodeButton);
+    EXPECT_EQ(log.warnings(), std::vector<std::wstring>(2, L"There are no layers to generate code from."));
     EXPECT_FALSE(wxTheClipboard->IsOpened());
     EXPECT_EQ(clipboardText(), "before");
 
@@ -473,8 +475,9 @@ TEST_F(ImportExportTabTest, StateCodeGoesToTheClipboardWithCrLf)
     BusyClipboard busy;
     exportTab().setClipboard(&busy);
     click(exportTab().generateCodeButton);
+    click(exportTab().copyHaxeCodeButton);
     exportTab().setClipboard(nullptr);
-    EXPECT_EQ(log.errors(), std::vector<std::wstring>{L"Error trying to save data to the clipboard"});
+    EXPECT_EQ(log.errors(), std::vector<std::wstring>(2, L"Error trying to save data to the clipboard"));
     EXPECT_EQ(clipboardText(), "before");
 
     EXPECT_TRUE(log.statuses.empty());  // nothing was copied so far
@@ -490,6 +493,21 @@ TEST_F(ImportExportTabTest, StateCodeGoesToTheClipboardWithCrLf)
     EXPECT_TRUE(text.StartsWith("\t\t//PUT THE FOLLOWING INSIDE YOUR DERIVED FlxState CLASS"));
     EXPECT_TRUE(text.Contains("\r\n\t\t\tif(obj is Enemy) {\r\n\t\t\t}\r\n"));
     EXPECT_EQ(text.Freq('\n'), text.Freq('\r'));
+
+    // Its HaxeFlixel twin needs no folder: the code names no file.
+    log.clear();
+    setFolders(L"", L"");
+    doc().importExport.haxePackage = L"levels";
+    click(exportTab().copyHaxeCodeButton);
+    EXPECT_FALSE(wxTheClipboard->IsOpened());
+    EXPECT_TRUE(log.records.empty());
+    EXPECT_EQ(log.statuses, std::vector<std::wstring>{L"HaxeFlixel state code copied to the clipboard"});
+    wxString haxe = generateHaxeStateCode(doc());
+    haxe.Replace("\n", "\r\n");
+    const wxString haxeText = clipboardText();
+    EXPECT_EQ(haxeText, haxe);
+    EXPECT_TRUE(haxeText.Contains("\t\t_map = new levels.MapLevelOne();\r\n"));
+    EXPECT_TRUE(haxeText.Contains("\t\tif (Std.isOfType(obj, Enemy)) {\r\n"));
 }
 
 TEST_F(ImportExportTabTest, TypingIsOneStepPerFieldAndUndoShowsTheOldSettings)
@@ -514,4 +532,54 @@ TEST_F(ImportExportTabTest, TypingIsOneStepPerFieldAndUndoShowsTheOldSettings)
     EXPECT_EQ(exportTab().packageText->GetValue(), "");
     EXPECT_TRUE(doc().importExport.package.empty());
     EXPECT_FALSE(document().isModified());
+}
+
+TEST_F(ImportExportTabTest, HaxeSettingsAreShownStoredAndUndoneLikeTheOthers)
+{
+    const std::wstring source = folder(L"game/source"), game = folder(L"game"), later = dir.file(L"not yet");
+    doc().importExport.haxeDirPath.set(later);
+    doc().importExport.haxePackage = L"levels";
+    doc().importExport.haxeEmbedTileData = true;
+    showPage(0);
+    showPage(importExportPage);
+    EXPECT_EQ(exportTab().haxeDirPicker->GetPath(), later);  // a folder to be made later is shown and kept
+    EXPECT_EQ(exportTab().haxePackageText->GetValue(), "levels");
+    EXPECT_EQ(exportTab().haxeGameDirPicker->GetPath(), "");  // found from Project.xml
+    EXPECT_TRUE(exportTab().haxeEmbedCheck->GetValue());
+
+    doc().importExport.haxeDirPath.set(L"");
+    doc().importExport.haxePackage.clear();
+    doc().importExport.haxeEmbedTileData = false;
+    showPage(0);
+    showPage(importExportPage);
+    document().markSaved();
+
+    // Each field is one step; the two folders are read together, as the AS3 and CSV ones.
+    send::type(exportTab().haxeDirPicker->GetTextCtrl(), source);
+    send::type(exportTab().haxeGameDirPicker->GetTextCtrl(), game);
+    send::type(exportTab().haxePackageText, "l");
+    send::type(exportTab().haxePackageText, "levels.forest");
+    check(exportTab().haxeEmbedCheck, true);
+    processEvents();
+    const ImportExport& ie = doc().importExport;
+    EXPECT_EQ(ie.haxeDirPath.path, source);
+    EXPECT_EQ(ie.haxeGameDirPath.path, game);
+    EXPECT_EQ(ie.haxePackage, L"levels.forest");
+    EXPECT_TRUE(ie.haxeEmbedTileData);
+    EXPECT_TRUE(ie.package.empty());  // the ActionScript package is another field
+    EXPECT_EQ(document().history().actions.size(), 3u);
+    EXPECT_TRUE(document().isModified());
+
+    undo();
+    EXPECT_FALSE(exportTab().haxeEmbedCheck->GetValue());
+    EXPECT_FALSE(ie.haxeEmbedTileData);
+    undo();
+    EXPECT_EQ(exportTab().haxePackageText->GetValue(), "");
+    EXPECT_TRUE(ie.haxePackage.empty());
+    undo();
+    EXPECT_EQ(exportTab().haxeDirPicker->GetPath(), "");
+    EXPECT_EQ(exportTab().haxeGameDirPicker->GetPath(), "");
+    EXPECT_TRUE(ie.haxeAtDefaults());
+    EXPECT_FALSE(document().isModified());
+    EXPECT_TRUE(log.records.empty());
 }

@@ -56,6 +56,10 @@ void buildRichMap(YarbMap& doc, const std::wstring& root)
     ie.baseClassName = L"LevelBase";
     ie.csvFilenameFormat = L"csv format";
     ie.as3FilenameFormat = L"as3 format";
+    ie.haxeDirPath.set(root + L"out/haxe/source");
+    ie.haxePackage = L"levels.forest";
+    ie.haxeGameDirPath.set(root + L"out/haxe");
+    ie.haxeEmbedTileData = true;
 
     SpriteType* hero = doc.spriteTypeList.addType();
     hero->name = L"Hero";

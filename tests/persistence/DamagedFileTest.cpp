@@ -68,6 +68,9 @@ const DamageCase kCases[] = {
     {"layer from a newer program",
      [](const std::string& s) { return replaceFirst(s, "tracking_level=\"1\" version=\"2\"", "tracking_level=\"1\" version=\"3\""); },
      "A layer has class version 3, newer than this program reads (2)", newer},
+    {"export settings from a newer program",
+     [](const std::string& s) { return replaceFirst(s, "<importExport class_id=\"18\" tracking_level=\"0\" version=\"1\">", "<importExport class_id=\"18\" tracking_level=\"0\" version=\"3\">"); },
+     "The export settings has class version 3, newer than this program reads (2)", newer},
     {"grid size differs from its cells", [](const std::string& s) { return replaceFirst(s, "<width>3</width>", "<width>4</width>"); },
      "a layer grid of 4 x 2 holds 6 cells"},
     {"end tag renamed", [](const std::string& s) { return replaceFirst(s, "</pxOffsetX>", "</pxOffsetZ>"); },
@@ -236,6 +239,7 @@ TEST_F(MapFileTest, ControlCharactersInAnyFieldAreRefused)
         const char* what;
         std::string from, to;
         const char* field;
+        const wchar_t* fixture = L"current.yarb";
     } cases[] = {
         {"NUL reference in the base class", "<baseClassName>MapBase<", "<baseClassName>.bashrc&#0;<",
          "<baseClassName> holds the character U+0000"},
@@ -250,12 +254,16 @@ TEST_F(MapFileTest, ControlCharactersInAnyFieldAreRefused)
         {"byte in the package", "<package>com.game.maps<", "<package>com.game\x7f\x08.maps<",
          "<package> holds the character U+0008"},
         {"byte in a custom value", "<first>title<", "<first>ti\x02tle<", "<customValues> holds the character U+0002"},
+        {"byte in the Haxe package", "<haxePackage>levels.forest<", "<haxePackage>levels\x01.forest<",
+         "<haxePackage> holds the character U+0001", L"haxe.yarb"},
+        {"reference in the game folder", "<path>../game</path>", "<path>../game&#27;</path>",
+         "<haxeGameDirPath> holds the character U+001B", L"haxe.yarb"},
     };
     for (const auto& c : cases) {
         for (const auto engine : {xmlarchive::serialization::Engine::fast, xmlarchive::serialization::Engine::reference}) {
             SCOPED_TRACE(c.what);
             const std::wstring path = dir.file(L"control.yarb");
-            writeFileBytes(path, replaceFirst(current, c.from, c.to));
+            writeFileBytes(path, replaceFirst(fixtureBytes(c.fixture), c.from, c.to));
             FileProblem problem;
             YarbMap m;
             EXPECT_FALSE(xmlarchive::serialization::loadXML("YarbMap", path, m, &problem, {}, engine));

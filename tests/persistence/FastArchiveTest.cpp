@@ -148,6 +148,21 @@ protected:
         for (int i = small(2); i > 0; --i) m.customValues[text()] = text();
         m.uidCounter = rng();
         m.map.baseWidth = any();
+        // Half the documents use the Haxe settings, each of which alone makes the second
+        // version of the export settings.
+        if (pick(2)) {
+            switch (pick(5)) {
+            case 0: m.importExport.haxeDirPath.set(dir.file(L"haxe/src")); break;
+            case 1: m.importExport.haxePackage = text(); break;
+            case 2: m.importExport.haxeGameDirPath.set(dir.file(L"haxe")); break;
+            case 3: m.importExport.haxeEmbedTileData = true; break;
+            default:
+                m.importExport.haxeDirPath.set(dir.file(L"haxe/src"));
+                m.importExport.haxePackage = text();
+                m.importExport.haxeGameDirPath.set(dir.file(L"../game"));
+                m.importExport.haxeEmbedTileData = rng() % 2;
+            }
+        }
     }
 
     // The fast reader alone, without handing anything over.
@@ -192,7 +207,7 @@ TEST_F(FastArchiveTest, WritesTheBytesOfTheArchiveLibraryForEveryDocument)
 
 TEST_F(FastArchiveTest, OldVersionsAndHugeLayersAreWrittenAsTheArchiveLibraryDoes)
 {
-    for (const wchar_t* fixture : {L"v0.yarb", L"v1.yarb", L"v2.yarb", L"current.yarb", L"new-document.yarb"}) {
+    for (const wchar_t* fixture : {L"v0.yarb", L"v1.yarb", L"v2.yarb", L"current.yarb", L"new-document.yarb", L"haxe.yarb"}) {
         SCOPED_TRACE(wxString(fixture).utf8_string());
         YarbMap m;
         ASSERT_TRUE(loadXML("YarbMap", copyFixture(fixture), m));
@@ -240,7 +255,7 @@ TEST_F(FastArchiveTest, ReadsWhatEitherWriterWritesAsTheArchiveLibraryDoes)
 
 TEST_F(FastArchiveTest, ReadsEveryOldVersionItselfAsTheArchiveLibraryDoes)
 {
-    for (const wchar_t* fixture : {L"v0.yarb", L"v1.yarb", L"v2.yarb", L"current.yarb", L"new-document.yarb"}) {
+    for (const wchar_t* fixture : {L"v0.yarb", L"v1.yarb", L"v2.yarb", L"current.yarb", L"new-document.yarb", L"haxe.yarb"}) {
         SCOPED_TRACE(wxString(fixture).utf8_string());
         const std::wstring path = copyFixture(fixture);
         YarbMap fast;

@@ -121,6 +121,10 @@ inline void expectSameDocument(const YarbMap& a, const YarbMap& b)
     EXPECT_EQ(a.importExport.baseClassName, b.importExport.baseClassName);
     EXPECT_EQ(a.importExport.csvFilenameFormat, b.importExport.csvFilenameFormat);
     EXPECT_EQ(a.importExport.as3FilenameFormat, b.importExport.as3FilenameFormat);
+    EXPECT_EQ(a.importExport.haxeDirPath, b.importExport.haxeDirPath);
+    EXPECT_EQ(a.importExport.haxePackage, b.importExport.haxePackage);
+    EXPECT_EQ(a.importExport.haxeGameDirPath, b.importExport.haxeGameDirPath);
+    EXPECT_EQ(a.importExport.haxeEmbedTileData, b.importExport.haxeEmbedTileData);
     EXPECT_EQ(a.customCode, b.customCode);
     EXPECT_EQ(a.customValues, b.customValues);
     EXPECT_EQ(a.uidCounter, b.uidCounter);

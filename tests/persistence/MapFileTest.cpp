@@ -120,6 +120,33 @@ TEST_F(MapFileTest, EveryFieldOfACurrentFileIsReadAndWrittenBackByteForByte)
     EXPECT_EQ(readFileBytes(again), fixtureBytes(L"current.yarb"));
 }
 
+TEST_F(MapFileTest, HaxeSettingsMakeTheSecondVersionOfTheExportSettingsAndOnlyThey)
+{
+    writeImages();
+    const std::wstring path = copyFixture(L"haxe.yarb");
+    ASSERT_TRUE(loadMap(doc(), path));
+    EXPECT_TRUE(log.records.empty()) << log.records.front().text;
+    const ImportExport& ie = doc().importExport;
+    const std::wstring parent = directoryOf(dir.path().substr(0, dir.path().size() - 1));
+    EXPECT_EQ(ie.haxeDirPath.path, parent + L"game/source");
+    EXPECT_EQ(ie.haxePackage, L"levels.forest");
+    EXPECT_EQ(ie.haxeGameDirPath.path, parent + L"game");
+    EXPECT_TRUE(ie.haxeEmbedTileData);
+    EXPECT_EQ(ie.package, L"com.game.maps");  // the first version's fields read as before
+
+    const std::wstring again = dir.file(L"again.yarb");
+    ASSERT_TRUE(saveMap(doc(), again));
+    EXPECT_EQ(readFileBytes(again), fixtureBytes(L"haxe.yarb"));
+
+    // Back at their defaults, the map is written in the first version again, byte for byte.
+    doc().importExport.haxeDirPath.set(L"");
+    doc().importExport.haxePackage.clear();
+    doc().importExport.haxeGameDirPath.set(L"");
+    doc().importExport.haxeEmbedTileData = false;
+    ASSERT_TRUE(saveMap(doc(), again));
+    EXPECT_EQ(readFileBytes(again), fixtureBytes(L"current.yarb"));
+}
+
 TEST_F(MapFileTest, DocumentBuiltInCodeRoundTripsThroughAFolderWithAnAccentedName)
 {
     writeImages();

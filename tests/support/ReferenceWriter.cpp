@@ -34,8 +34,30 @@ ArchiveBaseFolder& baseFolderOf(boost::archive::xml_woarchive& ar)
     return ar.get_helper<ArchiveBaseFolder>(const_cast<char*>(&key));
 }
 
+namespace {
+
+// The export settings of a map that uses the Haxe settings: the second version of the class,
+// which the program writes only for such maps.
+struct HaxeImportExport {
+    const ImportExport& ie;
+};
+
+}  // namespace
+
+BOOST_CLASS_VERSION(HaxeImportExport, 2)
+
 namespace boost {
 namespace serialization {
+
+template <class Archive>
+void serialize(Archive& ar, HaxeImportExport& h, const unsigned int version)
+{
+    save(ar, h.ie, version);
+    ar << make_nvp("haxeDirPath", h.ie.haxeDirPath);
+    ar << make_nvp("haxePackage", h.ie.haxePackage);
+    ar << make_nvp("haxeGameDirPath", h.ie.haxeGameDirPath);
+    ar << make_nvp("haxeEmbedTileData", h.ie.haxeEmbedTileData);
+}
 
 void save(boost::archive::xml_woarchive& ar, const YarbMap& m, const unsigned int)
 {
@@ -52,7 +74,12 @@ void save(boost::archive::xml_woarchive& ar, const YarbMap& m, const unsigned in
     ar << make_nvp("spriteTypeList", m.spriteTypeList);
     ar << make_nvp("map", m.map);
     ar << make_nvp("layerList", m.layerList);
-    ar << make_nvp("importExport", m.importExport);
+    if (m.importExport.haxeAtDefaults()) {
+        ar << make_nvp("importExport", m.importExport);
+    } else {
+        const HaxeImportExport haxe{m.importExport};
+        ar << make_nvp("importExport", haxe);
+    }
     ar << make_nvp("customCode", m.customCode);
     ar << make_nvp("customValues", m.customValues);
     ar << make_nvp("uidCounter", m.uidCounter);
