@@ -19,6 +19,7 @@
 #include "model/AutoPath.h"
 #include "model/ProcessEnvironment.h"
 #include "model/YarbMap.h"
+#include "recovery/CellBuffer.h"
 #include "recovery/Recovery.h"
 #include "recovery/SnapshotFile.h"
 
@@ -92,15 +93,20 @@ std::wstring scratchRoot()
     return root;
 }
 
+// Cold: the cells are copied into new memory (the first capture of a map when nothing prepared
+// memory for it); warm: into the memory of the capture before, as every later capture does.
 void BM_Capture(benchmark::State& state)
 {
     const YarbMap& doc = map(state.range(0) != 0);
-    state.SetLabel(kindName(state.range(0) != 0));
+    const bool cold = state.range(1) != 0;
+    state.SetLabel(std::string(kindName(state.range(0) != 0)) + (cold ? " cold" : " warm"));
+    recovery::capture(doc, L"", {}, 0).reset();
     for (auto _ : state) {
         auto c = recovery::capture(doc, L"/home/designer/game/level.yarb", {}, 100);
         benchmark::DoNotOptimize(c);
         state.PauseTiming();
         c.reset();  // the worker lets go of it, not the main thread
+        if (cold) recovery::limitPool(0);
         state.ResumeTiming();
     }
 }
@@ -159,7 +165,7 @@ void BM_Restore(benchmark::State& state)
     ::rmdir(wxString(root).utf8_string().c_str());
 }
 
-BENCHMARK(BM_Capture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Capture)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Encode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Write)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Restore)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "model/MapMatrix.h"
 #include "model/Picture.h"
 #include "model/Sprite.h"
 #include "model/TileInfo.h"
 #include "model/YarbMap.h"
+#include "recovery/CellBuffer.h"
 #include "recovery/Recovery.h"
 
 namespace recovery {
@@ -17,6 +17,12 @@ namespace recovery {
 // the converted strips it holds in memory. Nothing in it points into the document.
 class Capture {
 public:
+    Capture() = default;
+    // The cell buffers are kept for the next capture.
+    ~Capture();
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+
     struct Sprite {
         uint32_t type = noType;  // index in spriteTypes
         int32_t pxX = 0;
@@ -36,7 +42,9 @@ public:
         int32_t scrollFactorX = 100;
         int32_t scrollFactorY = 100;
         std::wstring tilesetPath;
-        MapMatrix<TileInfo> matrix;
+        uint32_t width = 0;
+        uint32_t height = 0;
+        CellBuffer cells;  // row-major, as the layer's grid
         std::vector<Sprite> sprites;
     };
 

@@ -24,7 +24,10 @@ std::atomic<uint64_t> captureSerial{0};
 // converted strips still match the layers and sprite types that name them.
 class WrittenPaths {
 public:
-    explicit WrittenPaths(const std::wstring& mapPath) : folder_(mapPath.empty() ? std::wstring() : absoluteFolderOf(mapPath)) {}
+    explicit WrittenPaths(const std::wstring& mapPath)
+        : folder_(mapPath.empty() ? std::wstring() : absoluteFolderOf(mapPath))
+    {
+    }
 
     std::wstring operator()(const std::wstring& path)
     {
@@ -43,6 +46,11 @@ private:
 };
 
 }  // namespace
+
+Capture::~Capture()
+{
+    for (Layer& l : layers) giveCells(std::move(l.cells));
+}
 
 uint64_t lastCaptureSerial()
 {
@@ -98,6 +106,9 @@ std::shared_ptr<const Capture> capture(const YarbMap& doc, const std::wstring& m
         c->spriteTypes.push_back(Capture::SpriteType{t.name, t.createCode, written(t.imgPath), t.tileIndex});
     }
 
+    size_t cells = 0;
+    for (const auto& l : doc.layerList.layers) cells += l->matrix.array.size();
+    limitPool(cells);
     c->layers.reserve(doc.layerList.layers.size());
     for (const auto& l : doc.layerList.layers) {
         Capture::Layer& cl = c->layers.emplace_back();
@@ -111,9 +122,10 @@ std::shared_ptr<const Capture> capture(const YarbMap& doc, const std::wstring& m
         cl.scrollFactorX = l->scrollFactorX;
         cl.scrollFactorY = l->scrollFactorY;
         cl.tilesetPath = written(l->tileset.path);
-        cl.matrix.width = l->matrix.width;
-        cl.matrix.height = l->matrix.height;
-        cl.matrix.array = l->matrix.array;
+        cl.width = l->matrix.width;
+        cl.height = l->matrix.height;
+        cl.cells = takeCells(l->matrix.array.size());
+        cl.cells.assign(l->matrix.array.data(), l->matrix.array.size());
         cl.sprites.reserve(l->spriteList.sprites.size());
         for (const Sprite& s : l->spriteList.sprites) {
             const auto found = typeIndex.find(s.type);

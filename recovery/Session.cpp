@@ -98,7 +98,8 @@ struct Session::Impl {
         for (const std::string& name : files::namesIn(fsFolder))
             if (files::parseSlotFile(name, f) && f.slot == s && f.kind == files::SlotFile::Kind::snapshot) any = true;
         if (!any) return;
-        const int fd = ::open(file(files::discardedName(s)).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+        const int fd =
+            ::open(file(files::discardedName(s)).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd >= 0) ::close(fd);
     }
 
@@ -142,7 +143,8 @@ std::unique_ptr<Session> Session::open(const std::wstring& root, std::wstring& p
     auto impl = std::make_unique<Impl>();
     impl->fsFolder = name;
     impl->folder = files::fromFsPath(name);
-    impl->lockFd = ::open(impl->file(files::lockName).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    impl->lockFd =
+        ::open(impl->file(files::lockName).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (impl->lockFd < 0 || ::flock(impl->lockFd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         files::removeFolder(name);
@@ -190,8 +192,10 @@ WriteResult Session::write(const Capture& capture)
         return result;
     }
     int error = 0;
+    // The description goes after the snapshot: a generation without one is not complete.
     if (!writeWhole(s.file(files::snapshotName(slot, generation)), bytes, error) ||
-        !writeWhole(s.file(files::descriptionName(slot, generation)), files::descriptionText(capture.description), error)) {
+        !writeWhole(s.file(files::descriptionName(slot, generation)), files::descriptionText(capture.description),
+                    error)) {
         ::unlink(s.file(files::snapshotName(slot, generation)).c_str());
         result.outcome = WriteOutcome::failed;
         result.message =

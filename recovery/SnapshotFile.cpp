@@ -165,7 +165,7 @@ private:
     std::vector<unsigned char> staging_;
 };
 
-void writeCells(Encoder& e, const std::vector<TileInfo>& cells)
+void writeCells(Encoder& e, const CellBuffer& cells)
 {
     std::vector<uint32_t> column;
     std::vector<unsigned char> flags;
@@ -246,10 +246,10 @@ void writeDocument(Encoder& e, const Capture& c)
         e.i32(l.scrollFactorX);
         e.i32(l.scrollFactorY);
         e.text(l.tilesetPath);
-        e.u32(l.matrix.width);
-        e.u32(l.matrix.height);
-        e.u64(l.matrix.array.size());
-        writeCells(e, l.matrix.array);
+        e.u32(l.width);
+        e.u32(l.height);
+        e.u64(l.cells.size());
+        writeCells(e, l.cells);
         e.u32(static_cast<uint32_t>(l.sprites.size()));
         for (const Capture::Sprite& s : l.sprites) {
             e.u32(s.type);
@@ -521,7 +521,10 @@ void readDescription(Decoder& d, Description& desc)
 // folder. A map without a file holds absolute paths, taken as they are.
 class HeldPaths {
 public:
-    explicit HeldPaths(const std::wstring& mapPath) : folder_(mapPath.empty() ? std::wstring() : absoluteFolderOf(mapPath)) {}
+    explicit HeldPaths(const std::wstring& mapPath)
+        : folder_(mapPath.empty() ? std::wstring() : absoluteFolderOf(mapPath))
+    {
+    }
     void operator()(const std::wstring& written, AutoPath& path) const
     {
         if (!folder_.empty()) path.set(written, folder_);

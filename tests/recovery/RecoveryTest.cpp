@@ -221,7 +221,7 @@ TEST_F(RecoveryTest, RestoredMapSavesTheSameBytesNamedOrUnnamed)
     }
 }
 
-TEST_F(RecoveryTest, LiveEditorsKeepTheirSnapshotsAndADeadOnesAreFound)
+TEST_F(RecoveryTest, LiveEditorsKeepTheirSnapshotsAndDeadOnesAreFound)
 {
     YarbMap map;
     auto a = openSession();
@@ -311,7 +311,10 @@ TEST_F(RecoveryTest, DamagedNewestGenerationLeavesTheOneBefore)
         void (*damage)(const std::wstring& snapshot);
     };
     const Case cases[] = {
-        {"cut in half", [](const std::wstring& s) { ASSERT_EQ(::truncate(toFsPath(s).c_str(), ::off_t(readFileBytes(s).size() / 2)), 0); }},
+        {"cut in half",
+         [](const std::wstring& s) {
+             ASSERT_EQ(::truncate(toFsPath(s).c_str(), ::off_t(readFileBytes(s).size() / 2)), 0);
+         }},
         {"one byte changed",
          [](const std::wstring& s) {
              std::string bytes = readFileBytes(s);
@@ -377,8 +380,8 @@ TEST_F(RecoveryTest, DamagedSnapshotIsRefusedAndTheMapKeptAsItWas)
         target.map.name = L"open map";
         std::wstring problem;
         EXPECT_FALSE(restore(entry, target, problem));
-        EXPECT_NE(problem.find(L"The recovery snapshot " + snapshot + L" cannot be read: " + reason), std::wstring::npos)
-            << problem;
+        const std::wstring expected = L"The recovery snapshot " + snapshot + L" cannot be read: " + reason;
+        EXPECT_EQ(problem.compare(0, expected.size(), expected), 0) << problem;
         EXPECT_EQ(target.map.name, L"open map");
         EXPECT_TRUE(target.layerList.layers.empty());
     }
@@ -483,6 +486,46 @@ TEST_F(RecoveryTest, WriterWritesTheNewestCaptureOnItsOwnThread)
     const std::wstring folder = session->folder();
     session.reset();
     EXPECT_EQ(stepsOf(findSnapshots(root, false)), std::multiset<uint64_t>{20});
+}
+
+TEST_F(RecoveryTest, CapturesReusingMemoryEachHoldTheCellsOfTheirMoment)
+{
+    YarbMap map;
+    Layer* layer = map.layerList.addLayer();
+    layer->resize(0, 0, 400, 300);  // large enough for memory kept between captures
+    for (size_t i = 0; i < layer->matrix.array.size(); ++i) layer->matrix.array[i].tile = uint32_t(i % 7);
+    auto a = openSession();
+    auto b = openSession();
+    {
+        SnapshotWriter writer(*a, nullptr);
+        writer.prepare(map);
+        writer.flush();
+    }
+    auto first = capture(map, L"", {}, 1);
+    layer->matrix.at(5, 5).tile = 99;
+    const auto second = capture(map, L"", {}, 2);
+    first.reset();  // its memory is kept for the next capture
+    layer->matrix.at(6, 6).tile = 98;
+    const auto third = capture(map, L"", {}, 3);
+    layer->matrix.at(7, 7).tile = 97;  // in no capture
+    EXPECT_EQ(a->write(*second).outcome, WriteOutcome::written);
+    EXPECT_EQ(b->write(*third).outcome, WriteOutcome::written);
+    a.reset();
+    b.reset();
+
+    const auto found = findSnapshots(root, false);
+    ASSERT_EQ(stepsOf(found), (std::multiset<uint64_t>{2, 3}));
+    for (const Entry& e : found) {
+        SCOPED_TRACE(e.description.undoSteps);
+        YarbMap restored;
+        std::wstring problem;
+        ASSERT_TRUE(restore(e, restored, problem)) << problem;
+        const MapMatrix<TileInfo>& cells = restored.layerList.front()->matrix;
+        EXPECT_EQ(cells.at(5, 5).tile, 99u);
+        EXPECT_EQ(cells.at(6, 6).tile, e.description.undoSteps == 3 ? 98u : 6 * 401 % 7);
+        EXPECT_EQ(cells.at(7, 7).tile, 7 * 401 % 7);
+        EXPECT_EQ(cells.at(399, 299).tile, (299 * 400 + 399) % 7);
+    }
 }
 
 TEST_F(RecoveryTest, CaptureTakenBeforeASaveIsNotWrittenAfterIt)
