@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <ctime>
+#include <new>
 #include <unordered_map>
 
 #include <sys/stat.h>
@@ -79,8 +80,10 @@ std::wstring defaultRoot()
     return folder.GetPath().ToStdWstring();
 }
 
-std::shared_ptr<const Capture> capture(const YarbMap& doc, const std::wstring& mapPath, const FileStamp& mapFile,
-                                       uint64_t undoSteps)
+namespace {
+
+std::shared_ptr<const Capture> copyOf(const YarbMap& doc, const std::wstring& mapPath, const FileStamp& mapFile,
+                                      uint64_t undoSteps)
 {
     auto c = std::make_shared<Capture>();
     c->serial = ++captureSerial;
@@ -140,6 +143,18 @@ std::shared_ptr<const Capture> capture(const YarbMap& doc, const std::wstring& m
     for (const ConvertedImage& image : doc.convertedImages.images())
         c->images.push_back(Capture::Image{written(image.path), image.picture, image.png});
     return c;
+}
+
+}  // namespace
+
+std::shared_ptr<const Capture> capture(const YarbMap& doc, const std::wstring& mapPath, const FileStamp& mapFile,
+                                       uint64_t undoSteps)
+{
+    try {
+        return copyOf(doc, mapPath, mapFile, undoSteps);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 }  // namespace recovery

@@ -89,6 +89,7 @@ struct Session::Impl {
     std::map<unsigned, bool> finished;  // slots saved (false) or discarded (true)
 
     std::string file(const std::string& name) const { return fsFolder + "/" + name; }
+    WriteResult write(const Capture& capture);
 
     // Marks a discarded slot's files, when it has any.
     void markDiscarded(unsigned s)
@@ -161,7 +162,21 @@ const std::wstring& Session::folder() const
 
 WriteResult Session::write(const Capture& capture)
 {
-    Impl& s = *impl_;
+    try {
+        return impl_->write(capture);
+    } catch (const std::exception& e) {
+        WriteResult result;
+        result.outcome = WriteOutcome::failed;
+        result.message =
+            wxString::Format(_("The recovery snapshot could not be made: %s"), wxString::FromUTF8(e.what()))
+                .ToStdWstring();
+        return result;
+    }
+}
+
+WriteResult Session::Impl::write(const Capture& capture)
+{
+    Impl& s = *this;
     unsigned slot;
     uint64_t generation;
     {

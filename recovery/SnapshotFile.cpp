@@ -416,7 +416,8 @@ public:
             bytes(b, size_t(k) * 4);
             for (uint32_t i = 0; i < k; ++i) {
                 const uint32_t c = getU32(b + i * 4);
-                if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) throw damaged(_("a text holds no character"));
+                if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+                    throw damaged(_("a text holds a value that is no character"));
                 s.push_back(static_cast<wchar_t>(c));
             }
             done += k;
