@@ -40,7 +40,8 @@ struct Description {
 // A document copied on the main thread, ready to be written by another thread.
 class Capture;
 // Copies `map` (its cells, layers, sprites, settings and converted Tiled strips). Relative paths
-// are kept relative to the folder of `mapPath`; an unnamed map keeps absolute paths.
+// are kept relative to the folder of `mapPath`; an unnamed map keeps absolute paths. Null when
+// memory runs out.
 std::shared_ptr<const Capture> capture(const YarbMap& map, const std::wstring& mapPath, const FileStamp& mapFile,
                                        uint64_t undoSteps);
 
@@ -60,6 +61,8 @@ public:
     // Creates and locks a new session folder under `root` (made with its parents). Null with the
     // reason in `problem` when the folder cannot be made or locked.
     static std::unique_ptr<Session> open(const std::wstring& root, std::wstring& problem);
+    // Lets go of the lock. A session that leaves no snapshot takes its folder with it; one that
+    // leaves snapshots leaves them as an editor that died would (the SnapshotWriter goes first).
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -67,8 +70,11 @@ public:
     const std::wstring& folder() const;
 
     // Writes the snapshot of the current document atomically, then its description; the previous
-    // snapshot stays until the new one is complete. Skipped when the disk has less free space than
-    // twice the snapshot's size. May run on the worker thread.
+    // snapshot stays until the new one is complete, and one generation before the newest is kept.
+    // Skipped when the disk has less free space than twice the snapshot's size. A capture taken
+    // before the document was last saved or closed, or older than one written before, is not
+    // written (the outcome is `written`, without a message). Called by one thread at a time (the
+    // worker); never throws.
     WriteResult write(const Capture& capture);
     // The document was saved: its snapshot goes.
     void removeSnapshot();
@@ -96,7 +102,9 @@ struct Entry {
 std::vector<Entry> findSnapshots(const std::wstring& root, bool includeDiscarded, const Session* own = nullptr);
 // Reads the snapshot into `map`. False with the reason in `problem` when it cannot be read.
 bool restore(const Entry& entry, YarbMap& map, std::wstring& problem);
-// Removes a snapshot the designer discarded.
+// Removes a snapshot with every generation of its document (the designer discarded it, or opened
+// it and it is the editor's own work again). The folder of an editor that died goes with its last
+// snapshot.
 void forget(const Entry& entry);
 // Removes session folders not locked and older than `days` days.
 void removeOldSessions(const std::wstring& root, int days = 7);
@@ -107,9 +115,12 @@ void removeOldSessions(const std::wstring& root, int days = 7);
 class SnapshotWriter {
 public:
     SnapshotWriter(Session& session, std::function<void(const WriteResult&)> done);
-    ~SnapshotWriter();  // waits for the write under way
+    ~SnapshotWriter();  // writes what waits, and waits for it
     void submit(std::shared_ptr<const Capture> capture);
-    // Waits until nothing is queued or being written.
+    // Has the worker make the memory that captures of `map` copy its cells into, so that even the
+    // first capture of a large map is quick: called when a map is opened or made. Optional.
+    void prepare(const YarbMap& map);
+    // Waits until nothing is queued, being written or being prepared.
     void flush();
 
 private:
