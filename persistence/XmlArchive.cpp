@@ -162,20 +162,7 @@ bool readDocument(const std::string& name, const std::wstring& path, const std::
 
 void adopt(YarbMap& object, YarbMap& fresh)
 {
-    object.map = std::move(fresh.map);
-    object.layerList.layers.swap(fresh.layerList.layers);
-    object.layerList.minPxX = fresh.layerList.minPxX;
-    object.layerList.minPxY = fresh.layerList.minPxY;
-    object.layerList.pxWidth = fresh.layerList.pxWidth;
-    object.layerList.pxHeight = fresh.layerList.pxHeight;
-    object.importExport = std::move(fresh.importExport);
-    object.spriteTypeList.types.swap(fresh.spriteTypeList.types);
-    object.spriteTypeList.stripWidth = fresh.spriteTypeList.stripWidth;
-    object.spriteTypeList.stripHeight = fresh.spriteTypeList.stripHeight;
-    object.customCode = std::move(fresh.customCode);
-    object.customValues = std::move(fresh.customValues);
-    object.uidCounter = fresh.uidCounter;
-    object.convertedImages = std::move(fresh.convertedImages);  // a map file has none
+    adoptDocument(object, fresh);
 }
 
 void adopt(SpriteTypeList& object, SpriteTypeList& fresh)
@@ -219,3 +206,21 @@ bool loadXML(const std::string& name, const std::wstring& path, SpriteTypeList& 
 
 }  // namespace serialization
 }  // namespace xmlarchive
+
+void adoptDocument(YarbMap& object, YarbMap& fresh)
+{
+    object.map = std::move(fresh.map);
+    object.layerList.layers.swap(fresh.layerList.layers);
+    object.layerList.minPxX = fresh.layerList.minPxX;
+    object.layerList.minPxY = fresh.layerList.minPxY;
+    object.layerList.pxWidth = fresh.layerList.pxWidth;
+    object.layerList.pxHeight = fresh.layerList.pxHeight;
+    object.importExport = std::move(fresh.importExport);
+    object.spriteTypeList.types.swap(fresh.spriteTypeList.types);
+    object.spriteTypeList.stripWidth = fresh.spriteTypeList.stripWidth;
+    object.spriteTypeList.stripHeight = fresh.spriteTypeList.stripHeight;
+    object.customCode = std::move(fresh.customCode);
+    object.customValues = std::move(fresh.customValues);
+    object.uidCounter = fresh.uidCounter;
+    object.convertedImages = std::move(fresh.convertedImages);  // none from a map file
+}

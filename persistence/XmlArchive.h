@@ -52,3 +52,8 @@ bool loadXML(const std::string& name, const std::wstring& path, SpriteTypeList& 
 
 }  // namespace serialization
 }  // namespace xmlarchive
+
+// Puts the content of `fresh`, a document read whole, in place of `object`'s, as a load does:
+// `object` keeps its address and its layer list's owner; the layers and sprite types are
+// `fresh`'s, at their addresses.
+void adoptDocument(YarbMap& object, YarbMap& fresh);

@@ -1,56 +1,145 @@
 #include "recovery/Recovery.h"
 
-// Placeholder bodies: snapshots are not written yet.
+#include <atomic>
+#include <ctime>
+#include <unordered_map>
+
+#include <sys/stat.h>
+
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include "model/AutoPath.h"
+#include "model/YarbMap.h"
+#include "packaging/Version.h"
+#include "recovery/Capture.h"
+
 namespace recovery {
 
-class Capture {};
+namespace {
 
-FileStamp stampOf(const std::wstring&) { return {}; }
+std::atomic<uint64_t> captureSerial{0};
 
-std::shared_ptr<const Capture> capture(const YarbMap&, const std::wstring&, const FileStamp&, uint64_t)
-{
-    return std::make_shared<Capture>();
-}
+// Paths in the form the map file writes them; the same path always gets the same form, so the
+// converted strips still match the layers and sprite types that name them.
+class WrittenPaths {
+public:
+    explicit WrittenPaths(const std::wstring& mapPath)
+        : folder_(mapPath.empty() ? std::wstring() : absoluteFolderOf(mapPath))
+    {
+    }
 
-std::wstring defaultRoot() { return {}; }
+    std::wstring operator()(const std::wstring& path)
+    {
+        if (folder_.empty() || path.empty()) return path;
+        auto found = done_.find(path);
+        if (found != done_.end()) return found->second;
+        std::wstring written = tryToMakeRelative(path, folder_);
+        done_.emplace(path, written);
+        return written;
+    }
+    std::wstring operator()(const AutoPath& path) { return (*this)(path.path); }
 
-struct Session::Impl {
-    std::wstring folder;
+private:
+    std::wstring folder_;
+    std::unordered_map<std::wstring, std::wstring> done_;
 };
 
-Session::Session(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-Session::~Session() = default;
+}  // namespace
 
-std::unique_ptr<Session> Session::open(const std::wstring& root, std::wstring&)
+Capture::~Capture()
 {
-    return std::unique_ptr<Session>(new Session(std::make_unique<Impl>(Impl{root})));
+    for (Layer& l : layers) giveCells(std::move(l.cells));
 }
 
-const std::wstring& Session::folder() const { return impl_->folder; }
-WriteResult Session::write(const Capture&) { return {}; }
-void Session::removeSnapshot() {}
-void Session::discardSnapshot() {}
-
-std::vector<Entry> findSnapshots(const std::wstring&, bool, const Session*) { return {}; }
-bool restore(const Entry&, YarbMap&, std::wstring& problem)
+uint64_t lastCaptureSerial()
 {
-    problem = L"not available";
-    return false;
+    return captureSerial.load();
 }
-void forget(const Entry&) {}
-void removeOldSessions(const std::wstring&, int) {}
 
-struct SnapshotWriter::Impl {
-    Session& session;
-    std::function<void(const WriteResult&)> done;
-};
-
-SnapshotWriter::SnapshotWriter(Session& session, std::function<void(const WriteResult&)> done)
-    : impl_(std::make_unique<Impl>(Impl{session, std::move(done)}))
+FileStamp stampOf(const std::wstring& path)
 {
+    FileStamp stamp;
+    struct stat st;
+    if (path.empty() || ::stat(toFsPath(path).c_str(), &st) != 0) return stamp;
+    stamp.exists = true;
+    stamp.size = static_cast<uint64_t>(st.st_size);
+    stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return stamp;
 }
-SnapshotWriter::~SnapshotWriter() = default;
-void SnapshotWriter::submit(std::shared_ptr<const Capture> capture) { impl_->done(impl_->session.write(*capture)); }
-void SnapshotWriter::flush() {}
+
+std::wstring defaultRoot()
+{
+    wxString state;
+    wxGetEnv("XDG_STATE_HOME", &state);
+    // A relative XDG_STATE_HOME is ignored, as the base directory rules say.
+    wxFileName folder = wxFileName::DirName(state.StartsWith("/") ? state : wxFileName::GetHomeDir() + "/.local/state");
+    folder.AppendDir("yarb");
+    folder.AppendDir("recovery");
+    return folder.GetPath().ToStdWstring();
+}
+
+std::shared_ptr<const Capture> capture(const YarbMap& doc, const std::wstring& mapPath, const FileStamp& mapFile,
+                                       uint64_t undoSteps)
+{
+    auto c = std::make_shared<Capture>();
+    c->serial = ++captureSerial;
+    c->description.mapPath = mapPath;
+    c->description.mapName = doc.map.name;
+    c->description.mapFile = mapFile;
+    c->description.takenAt = static_cast<int64_t>(std::time(nullptr));
+    c->description.undoSteps = undoSteps;
+    c->description.yarbVersion = YARB_VERSION;
+
+    WrittenPaths written(mapPath);
+    c->map = doc.map;
+    c->map.baseTileset.path = written(doc.map.baseTileset);
+    c->importExport = doc.importExport;
+    for (AutoPath* p : {&c->importExport.csvDirPath, &c->importExport.as3DirPath, &c->importExport.haxeDirPath,
+                        &c->importExport.haxeGameDirPath})
+        p->path = written(*p);
+
+    std::unordered_map<const SpriteType*, uint32_t> typeIndex;
+    c->spriteTypes.reserve(doc.spriteTypeList.types.size());
+    for (const SpriteType& t : doc.spriteTypeList.types) {
+        typeIndex.emplace(&t, static_cast<uint32_t>(c->spriteTypes.size()));
+        c->spriteTypes.push_back(Capture::SpriteType{t.name, t.createCode, written(t.imgPath), t.tileIndex});
+    }
+
+    size_t cells = 0;
+    for (const auto& l : doc.layerList.layers) cells += l->matrix.array.size();
+    limitPool(cells);
+    c->layers.reserve(doc.layerList.layers.size());
+    for (const auto& l : doc.layerList.layers) {
+        Capture::Layer& cl = c->layers.emplace_back();
+        cl.name = l->name;
+        cl.firstVisible = l->firstVisible;
+        cl.firstCollidable = l->firstCollidable;
+        cl.hidden = l->hidden;
+        cl.isMain = l->isMain;
+        cl.pxOffsetX = l->pxOffsetX;
+        cl.pxOffsetY = l->pxOffsetY;
+        cl.scrollFactorX = l->scrollFactorX;
+        cl.scrollFactorY = l->scrollFactorY;
+        cl.tilesetPath = written(l->tileset.path);
+        cl.width = l->matrix.width;
+        cl.height = l->matrix.height;
+        cl.cells = takeCells(l->matrix.array.size());
+        cl.cells.assign(l->matrix.array.data(), l->matrix.array.size());
+        cl.sprites.reserve(l->spriteList.sprites.size());
+        for (const Sprite& s : l->spriteList.sprites) {
+            const auto found = typeIndex.find(s.type);
+            cl.sprites.push_back(Capture::Sprite{found == typeIndex.end() ? Capture::noType : found->second, s.pxX,
+                                                 s.pxY, s.properties});
+        }
+    }
+
+    c->customCode = doc.customCode;
+    c->customValues = doc.customValues;
+    c->uidCounter = doc.uidCounter;
+    for (const ConvertedImage& image : doc.convertedImages.images())
+        c->images.push_back(Capture::Image{written(image.path), image.picture, image.png});
+    return c;
+}
 
 }  // namespace recovery

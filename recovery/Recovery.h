@@ -109,7 +109,10 @@ public:
     SnapshotWriter(Session& session, std::function<void(const WriteResult&)> done);
     ~SnapshotWriter();  // waits for the write under way
     void submit(std::shared_ptr<const Capture> capture);
-    // Waits until nothing is queued or being written.
+    // Has the worker make the memory that captures of `map` copy its cells into, so that even the
+    // first capture of a large map is quick: called when a map is opened or made. Optional.
+    void prepare(const YarbMap& map);
+    // Waits until nothing is queued, being written or being prepared.
     void flush();
 
 private:

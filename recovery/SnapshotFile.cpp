@@ -1,0 +1,748 @@
+#include "recovery/SnapshotFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <wx/intl.h>
+#include <wx/string.h>
+#include <zlib.h>
+#include <zstd.h>
+
+#include "model/AutoPath.h"
+#include "model/DocumentBudget.h"
+#include "model/ProcessEnvironment.h"
+#include "model/YarbMap.h"
+#include "persistence/ForbiddenText.h"
+#include "persistence/SpriteTypeFile.h"
+#include "recovery/Capture.h"
+
+namespace recovery {
+
+namespace {
+
+constexpr char kMagic[8] = {'Y', 'A', 'R', 'B', 'S', 'N', 'A', 'P'};
+constexpr uint32_t kFormat = 1;
+constexpr size_t kHeaderSize = 24;  // mark, format, CRC-32, payload length
+constexpr uint32_t kEndMark = 0x21444E45;  // "END!"
+// Cells are written in blocks of this many, each as four columns: tiles, patterns, uids and
+// the empty flags as bits. Columns of alike numbers compress far better than whole cells.
+constexpr size_t kBlockCells = 1 << 16;
+// zstd's fastest levels already make a large map a few megabytes.
+constexpr int kLevel = 1;
+// A text of the document is never longer than a file Yarb reads.
+constexpr uint64_t kMaxTextUnits = limits::maxFileBytes;
+
+void putU32(unsigned char* p, uint32_t v)
+{
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+    p[2] = static_cast<unsigned char>(v >> 16);
+    p[3] = static_cast<unsigned char>(v >> 24);
+}
+
+uint32_t getU32(const unsigned char* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+uint64_t getU64(const unsigned char* p)
+{
+    return uint64_t(getU32(p)) | uint64_t(getU32(p + 4)) << 32;
+}
+
+uint32_t crcOf(uint32_t crc, const unsigned char* data, size_t size)
+{
+    while (size > 0) {
+        const uInt n = static_cast<uInt>(std::min<size_t>(size, 1u << 30));
+        crc = static_cast<uint32_t>(::crc32(crc, data, n));
+        data += n;
+        size -= n;
+    }
+    return crc;
+}
+
+// Writes the document's values, little-endian, through one zstd stream into a string.
+class Encoder {
+public:
+    explicit Encoder(std::string& out) : out_(out), cctx_(ZSTD_createCCtx())
+    {
+        if (!cctx_) throw std::bad_alloc();
+        ZSTD_CCtx_setParameter(cctx_, ZSTD_c_compressionLevel, kLevel);
+        staging_.reserve(kStaging);
+    }
+    ~Encoder() { ZSTD_freeCCtx(cctx_); }
+    Encoder(const Encoder&) = delete;
+    Encoder& operator=(const Encoder&) = delete;
+
+    void bytes(const void* data, size_t size)
+    {
+        const auto* p = static_cast<const unsigned char*>(data);
+        while (size > 0) {
+            const size_t n = std::min(size, kStaging - staging_.size());
+            staging_.insert(staging_.end(), p, p + n);
+            p += n;
+            size -= n;
+            if (staging_.size() == kStaging) compress(ZSTD_e_continue);
+        }
+    }
+    void u8(uint8_t v) { bytes(&v, 1); }
+    void flag(bool v) { u8(v ? 1 : 0); }
+    void u32(uint32_t v)
+    {
+        unsigned char b[4];
+        putU32(b, v);
+        bytes(b, 4);
+    }
+    void i32(int32_t v) { u32(static_cast<uint32_t>(v)); }
+    void u64(uint64_t v)
+    {
+        u32(static_cast<uint32_t>(v));
+        u32(static_cast<uint32_t>(v >> 32));
+    }
+    void i64(int64_t v) { u64(static_cast<uint64_t>(v)); }
+    // Texts as their code points, exactly as held.
+    void text(const std::wstring& s)
+    {
+        u32(static_cast<uint32_t>(s.size()));
+        unsigned char b[4 * 256];
+        size_t n = 0;
+        for (wchar_t c : s) {
+            putU32(b + n, static_cast<uint32_t>(c));
+            n += 4;
+            if (n == sizeof b) {
+                bytes(b, n);
+                n = 0;
+            }
+        }
+        bytes(b, n);
+    }
+    void blob(const std::string& s)
+    {
+        u64(s.size());
+        bytes(s.data(), s.size());
+    }
+    void blob(const unsigned char* data, size_t size)
+    {
+        u64(size);
+        bytes(data, size);
+    }
+    void column(const std::vector<uint32_t>& values)
+    {
+        std::vector<unsigned char> b(values.size() * 4);
+        for (size_t i = 0; i < values.size(); ++i) putU32(&b[i * 4], values[i]);
+        bytes(b.data(), b.size());
+    }
+
+    void finish() { compress(ZSTD_e_end); }
+
+private:
+    static constexpr size_t kStaging = 1 << 20;
+
+    void compress(ZSTD_EndDirective mode)
+    {
+        ZSTD_inBuffer in{staging_.data(), staging_.size(), 0};
+        for (;;) {
+            const size_t room = ZSTD_CStreamOutSize();
+            const size_t used = out_.size();
+            out_.resize(used + room);
+            ZSTD_outBuffer o{&out_[used], room, 0};
+            const size_t left = ZSTD_compressStream2(cctx_, &o, &in, mode);
+            out_.resize(used + o.pos);
+            if (ZSTD_isError(left)) throw std::bad_alloc();
+            if (mode == ZSTD_e_end ? left == 0 : in.pos == in.size) break;
+        }
+        staging_.clear();
+    }
+
+    std::string& out_;
+    ZSTD_CCtx* cctx_;
+    std::vector<unsigned char> staging_;
+};
+
+void writeCells(Encoder& e, const CellBuffer& cells)
+{
+    std::vector<uint32_t> column;
+    std::vector<unsigned char> flags;
+    for (size_t start = 0; start < cells.size(); start += kBlockCells) {
+        const size_t n = std::min(kBlockCells, cells.size() - start);
+        const TileInfo* c = cells.data() + start;
+        column.resize(n);
+        for (size_t i = 0; i < n; ++i) column[i] = c[i].tile;
+        e.column(column);
+        for (size_t i = 0; i < n; ++i) column[i] = static_cast<uint32_t>(c[i].pattern);
+        e.column(column);
+        for (size_t i = 0; i < n; ++i) column[i] = c[i].uid;
+        e.column(column);
+        flags.assign((n + 7) / 8, 0);
+        for (size_t i = 0; i < n; ++i)
+            if (c[i].empty) flags[i / 8] |= static_cast<unsigned char>(1u << (i % 8));
+        e.bytes(flags.data(), flags.size());
+    }
+}
+
+void writeDescription(Encoder& e, const Description& d)
+{
+    e.text(d.mapPath);
+    e.text(d.mapName);
+    e.flag(d.mapFile.exists);
+    e.u64(d.mapFile.size);
+    e.i64(d.mapFile.modifiedNs);
+    e.i64(d.takenAt);
+    e.u64(d.undoSteps);
+    e.blob(d.yarbVersion);
+}
+
+void writeDocument(Encoder& e, const Capture& c)
+{
+    writeDescription(e, c.description);
+
+    // The converted strips first: the images of layers and sprite types may come from them.
+    e.u32(static_cast<uint32_t>(c.images.size()));
+    for (const Capture::Image& image : c.images) {
+        e.text(image.path);
+        const Picture& p = image.picture;
+        e.i32(p.width());
+        e.i32(p.height());
+        const size_t pixels = static_cast<size_t>(p.width()) * static_cast<size_t>(p.height());
+        e.blob(p.rgb(), p.isOk() ? pixels * 3 : 0);
+        e.blob(p.alpha(), p.hasAlpha() ? pixels : 0);
+        e.blob(image.png);
+    }
+
+    const MapSettings& m = c.map;
+    e.text(m.name);
+    e.i32(m.baseWidth);
+    e.i32(m.baseHeight);
+    e.text(m.baseTileset.path);
+    e.u32(m.screenPxWidth);
+    e.u32(m.screenPxHeight);
+    e.u8(m.bgColor.r);
+    e.u8(m.bgColor.g);
+    e.u8(m.bgColor.b);
+
+    e.u32(static_cast<uint32_t>(c.spriteTypes.size()));
+    for (const Capture::SpriteType& t : c.spriteTypes) {
+        e.text(t.name);
+        e.text(t.createCode);
+        e.text(t.imgPath);
+        e.i32(t.tileIndex);
+    }
+
+    e.u32(static_cast<uint32_t>(c.layers.size()));
+    for (const Capture::Layer& l : c.layers) {
+        e.text(l.name);
+        e.u32(l.firstVisible);
+        e.u32(l.firstCollidable);
+        e.flag(l.hidden);
+        e.flag(l.isMain);
+        e.i32(l.pxOffsetX);
+        e.i32(l.pxOffsetY);
+        e.i32(l.scrollFactorX);
+        e.i32(l.scrollFactorY);
+        e.text(l.tilesetPath);
+        e.u32(l.width);
+        e.u32(l.height);
+        e.u64(l.cells.size());
+        writeCells(e, l.cells);
+        e.u32(static_cast<uint32_t>(l.sprites.size()));
+        for (const Capture::Sprite& s : l.sprites) {
+            e.u32(s.type);
+            e.i32(s.pxX);
+            e.i32(s.pxY);
+            e.u32(static_cast<uint32_t>(s.properties.size()));
+            for (const auto& [name, value] : s.properties) {
+                e.text(name);
+                e.text(value);
+            }
+        }
+    }
+
+    const ImportExport& ie = c.importExport;
+    e.text(ie.csvDirPath.path);
+    e.text(ie.as3DirPath.path);
+    e.text(ie.package);
+    e.flag(ie.useBaseClass);
+    e.text(ie.baseClassName);
+    e.text(ie.csvFilenameFormat);
+    e.text(ie.as3FilenameFormat);
+    e.text(ie.haxeDirPath.path);
+    e.text(ie.haxePackage);
+    e.text(ie.haxeGameDirPath.path);
+    e.flag(ie.haxeEmbedTileData);
+
+    e.text(c.customCode);
+    e.u32(static_cast<uint32_t>(c.customValues.size()));
+    for (const auto& [name, value] : c.customValues) {
+        e.text(name);
+        e.text(value);
+    }
+    e.u32(c.uidCounter);
+    e.u32(kEndMark);
+}
+
+// Why a snapshot is refused, in the user's terms.
+struct Refused {
+    wxString reason;
+};
+
+Refused damaged(const wxString& detail)
+{
+    return Refused{wxString::Format(_("it is damaged (%s)"), detail)};
+}
+
+Refused cutShort()
+{
+    return Refused{_("it ends before the document does")};
+}
+
+struct FileDescriptor {
+    int fd = -1;
+    ~FileDescriptor()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+void readFully(int fd, unsigned char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::read(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw Refused{wxString::FromUTF8(std::strerror(errno))};
+        if (n == 0) throw cutShort();
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+}
+
+// Opens the snapshot, checks its header, length and checksum, and leaves the file at the start
+// of the compressed document, whose length it returns.
+uint64_t openChecked(const std::string& fsPath, FileDescriptor& file)
+{
+    file.fd = ::open(fsPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+    struct stat st;
+    if (file.fd < 0 || ::fstat(file.fd, &st) != 0) throw Refused{wxString::FromUTF8(std::strerror(errno))};
+    if (!S_ISREG(st.st_mode)) throw Refused{_("it is not a regular file")};
+    const uint64_t size = static_cast<uint64_t>(st.st_size);
+    if (size == 0) throw Refused{_("it is empty")};
+    unsigned char header[kHeaderSize];
+    if (size < kHeaderSize) throw cutShort();
+    readFully(file.fd, header, kHeaderSize);
+    if (std::memcmp(header, kMagic, sizeof kMagic) != 0) throw Refused{_("it is not a recovery snapshot")};
+    if (getU32(header + 8) != kFormat) throw Refused{_("it was written by another version of Yarb")};
+    const uint32_t crc = getU32(header + 12);
+    const uint64_t length = getU64(header + 16);
+    if (length > size - kHeaderSize) throw cutShort();
+    if (length < size - kHeaderSize) throw damaged(_("bytes follow the document"));
+    std::vector<unsigned char> chunk(1 << 20);
+    uint32_t found = static_cast<uint32_t>(::crc32(0, nullptr, 0));
+    for (uint64_t left = length; left > 0;) {
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(left, chunk.size()));
+        readFully(file.fd, chunk.data(), n);
+        found = crcOf(found, chunk.data(), n);
+        left -= n;
+    }
+    if (found != crc) throw damaged(_("its checksum does not match"));
+    if (::lseek(file.fd, static_cast<off_t>(kHeaderSize), SEEK_SET) != static_cast<off_t>(kHeaderSize))
+        throw Refused{wxString::FromUTF8(std::strerror(errno))};
+    return length;
+}
+
+// Reads the document's values from the compressed stream, never holding more than it was given.
+class Decoder {
+public:
+    Decoder(int fd, uint64_t length) : fd_(fd), left_(length), dctx_(ZSTD_createDCtx()), in_(ZSTD_DStreamInSize()),
+                                       out_(ZSTD_DStreamOutSize())
+    {
+        if (!dctx_) throw std::bad_alloc();
+    }
+    ~Decoder() { ZSTD_freeDCtx(dctx_); }
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
+
+    void bytes(void* data, size_t size)
+    {
+        auto* p = static_cast<unsigned char*>(data);
+        while (size > 0) {
+            if (pos_ == end_ && !refill()) throw cutShort();
+            const size_t n = std::min(size, end_ - pos_);
+            std::memcpy(p, out_.data() + pos_, n);
+            pos_ += n;
+            p += n;
+            size -= n;
+        }
+    }
+    uint8_t u8()
+    {
+        uint8_t v;
+        bytes(&v, 1);
+        return v;
+    }
+    bool flag()
+    {
+        const uint8_t v = u8();
+        if (v > 1) throw damaged(_("a yes-or-no value is neither"));
+        return v == 1;
+    }
+    uint32_t u32()
+    {
+        unsigned char b[4];
+        bytes(b, 4);
+        return getU32(b);
+    }
+    int32_t i32() { return static_cast<int32_t>(u32()); }
+    uint64_t u64()
+    {
+        unsigned char b[8];
+        bytes(b, 8);
+        return getU64(b);
+    }
+    int64_t i64() { return static_cast<int64_t>(u64()); }
+    std::wstring text()
+    {
+        const uint32_t n = u32();
+        if (n > kMaxTextUnits) throw damaged(_("a text is too long"));
+        std::wstring s;
+        unsigned char b[4 * 256];
+        // Grown as the characters arrive, never from the length alone.
+        for (uint32_t done = 0; done < n;) {
+            const uint32_t k = std::min<uint32_t>(n - done, 256);
+            bytes(b, size_t(k) * 4);
+            for (uint32_t i = 0; i < k; ++i) {
+                const uint32_t c = getU32(b + i * 4);
+                if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) throw damaged(_("a text holds no character"));
+                s.push_back(static_cast<wchar_t>(c));
+            }
+            done += k;
+        }
+        return s;
+    }
+    template <class Bytes>
+    void blob(Bytes& out, uint64_t expected)
+    {
+        const uint64_t n = u64();
+        if (n != expected) throw damaged(_("a picture does not have its size"));
+        blobOf(out, n);
+    }
+    template <class Bytes>
+    void blobOf(Bytes& out, uint64_t n)
+    {
+        out.clear();
+        for (uint64_t done = 0; done < n;) {
+            const size_t k = static_cast<size_t>(std::min<uint64_t>(n - done, 1 << 20));
+            const size_t at = out.size();
+            out.resize(at + k);
+            bytes(&out[at], k);
+            done += k;
+        }
+    }
+    void column(std::vector<uint32_t>& values, size_t n)
+    {
+        values.resize(n);
+        scratch_.resize(n * 4);
+        bytes(scratch_.data(), scratch_.size());
+        for (size_t i = 0; i < n; ++i) values[i] = getU32(&scratch_[i * 4]);
+    }
+
+    // Nothing follows the end mark, and the compressed stream ended with its frame.
+    void end()
+    {
+        if (pos_ != end_ || refill() || !frameDone_ || left_ != 0 || in_.pos != in_.size)
+            throw damaged(_("bytes follow the document"));
+    }
+
+private:
+    struct InBuffer {
+        explicit InBuffer(size_t n) : data(n) {}
+        std::vector<unsigned char> data;
+        size_t pos = 0;
+        size_t size = 0;
+    };
+
+    bool refill()
+    {
+        pos_ = end_ = 0;
+        for (;;) {
+            if (in_.pos == in_.size && left_ > 0) {
+                const size_t n = static_cast<size_t>(std::min<uint64_t>(left_, in_.data.size()));
+                readFully(fd_, in_.data.data(), n);
+                left_ -= n;
+                in_.pos = 0;
+                in_.size = n;
+            }
+            if (in_.pos == in_.size && frameDone_) return false;
+            if (frameDone_) throw damaged(_("bytes follow the document"));
+            ZSTD_inBuffer in{in_.data.data(), in_.size, in_.pos};
+            ZSTD_outBuffer o{out_.data(), out_.size(), 0};
+            const size_t hint = ZSTD_decompressStream(dctx_, &o, &in);
+            in_.pos = in.pos;
+            if (ZSTD_isError(hint)) throw damaged(wxString::FromUTF8(ZSTD_getErrorName(hint)));
+            if (hint == 0) frameDone_ = true;
+            if (o.pos > 0) {
+                end_ = o.pos;
+                return true;
+            }
+            if (!frameDone_ && in_.pos == in_.size && left_ == 0) throw cutShort();
+        }
+    }
+
+    int fd_;
+    uint64_t left_;
+    ZSTD_DCtx* dctx_;
+    InBuffer in_;
+    std::vector<unsigned char> out_;
+    size_t pos_ = 0;
+    size_t end_ = 0;
+    bool frameDone_ = false;
+    std::vector<unsigned char> scratch_;
+};
+
+void readDescription(Decoder& d, Description& desc)
+{
+    desc.mapPath = d.text();
+    desc.mapName = d.text();
+    desc.mapFile.exists = d.flag();
+    desc.mapFile.size = d.u64();
+    desc.mapFile.modifiedNs = d.i64();
+    desc.takenAt = d.i64();
+    desc.undoSteps = d.u64();
+    const uint64_t versionBytes = d.u64();
+    if (versionBytes > 256) throw damaged(_("a text is too long"));
+    d.blobOf(desc.yarbVersion, versionBytes);
+}
+
+// Paths come back as loading the map file would make them: relative ones against the map's
+// folder. A map without a file holds absolute paths, taken as they are.
+class HeldPaths {
+public:
+    explicit HeldPaths(const std::wstring& mapPath)
+        : folder_(mapPath.empty() ? std::wstring() : absoluteFolderOf(mapPath))
+    {
+    }
+    void operator()(const std::wstring& written, AutoPath& path) const
+    {
+        if (!folder_.empty()) path.set(written, folder_);
+        else if (written.empty() || written[0] == L'/') path.path = written;
+        else path.path = absolutePathIn(written, workingDirectory());
+    }
+    std::wstring operator()(const std::wstring& written) const
+    {
+        AutoPath p;
+        (*this)(written, p);
+        return p.path;
+    }
+
+private:
+    std::wstring folder_;
+};
+
+void readCells(Decoder& d, uint64_t count, std::vector<TileInfo>& cells)
+{
+    std::vector<uint32_t> tiles, patterns, uids;
+    std::vector<unsigned char> flags;
+    cells.clear();
+    for (uint64_t start = 0; start < count; start += kBlockCells) {
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(kBlockCells, count - start));
+        d.column(tiles, n);
+        d.column(patterns, n);
+        d.column(uids, n);
+        flags.resize((n + 7) / 8);
+        d.bytes(flags.data(), flags.size());
+        for (size_t i = 0; i < n; ++i)
+            cells.push_back(TileInfo{tiles[i], static_cast<int32_t>(patterns[i]), uids[i],
+                                     (flags[i / 8] >> (i % 8) & 1) != 0});
+    }
+}
+
+void readDocument(Decoder& d, YarbMap& m, Description& desc)
+{
+    readDescription(d, desc);
+    const HeldPaths held(desc.mapPath);
+
+    uint64_t pixels = 0;
+    const uint32_t imageCount = d.u32();
+    for (uint32_t i = 0; i < imageCount; ++i) {
+        ConvertedImage image;
+        image.path = held(d.text());
+        const int32_t w = d.i32(), h = d.i32();
+        if (w < 0 || h < 0 || (w == 0) != (h == 0)) throw damaged(_("a picture has no size"));
+        const uint64_t n = uint64_t(w) * uint64_t(h);
+        pixels += n;
+        if (pixels > limits::maxPixels) throw damaged(_("its pictures are too large"));
+        std::vector<unsigned char> rgb, alpha;
+        d.blob(rgb, n * 3);
+        const uint64_t alphaBytes = d.u64();
+        if (alphaBytes != 0 && alphaBytes != n) throw damaged(_("a picture does not have its size"));
+        d.blobOf(alpha, alphaBytes);
+        if (n > 0) image.picture = Picture(w, h, std::move(rgb), std::move(alpha));
+        const uint64_t pngBytes = d.u64();
+        if (pngBytes > limits::maxFileBytes) throw damaged(_("a picture is too large"));
+        d.blobOf(image.png, pngBytes);
+        m.convertedImages.add(std::move(image));
+    }
+    DocumentBudget budget(&m.convertedImages);
+
+    MapSettings& s = m.map;
+    s.name = d.text();
+    s.baseWidth = d.i32();
+    s.baseHeight = d.i32();
+    held(d.text(), s.baseTileset);
+    s.screenPxWidth = d.u32();
+    s.screenPxHeight = d.u32();
+    s.bgColor.r = d.u8();
+    s.bgColor.g = d.u8();
+    s.bgColor.b = d.u8();
+    s.updateNames();
+
+    std::vector<SpriteType*> types;
+    std::vector<std::wstring> typePaths;
+    const uint32_t typeCount = d.u32();
+    for (uint32_t i = 0; i < typeCount; ++i) {
+        SpriteType& t = m.spriteTypeList.types.emplace_back();
+        t.name = d.text();
+        t.createCode = d.text();
+        typePaths.push_back(d.text());
+        held(typePaths.back(), t.imgPath);
+        t.tileIndex = d.i32();
+        types.push_back(&t);
+    }
+
+    const uint32_t layerCount = d.u32();
+    for (uint32_t i = 0; i < layerCount; ++i) {
+        auto l = std::make_unique<Layer>();
+        l->name = d.text();
+        l->firstVisible = d.u32();
+        l->firstCollidable = d.u32();
+        l->hidden = d.flag();
+        l->isMain = d.flag();
+        l->pxOffsetX = d.i32();
+        l->pxOffsetY = d.i32();
+        l->scrollFactorX = d.i32();
+        l->scrollFactorY = d.i32();
+        held(d.text(), l->tileset.path);
+        const uint32_t w = d.u32(), h = d.u32();
+        const uint64_t cells = d.u64();
+        if (cells != uint64_t(w) * h) throw damaged(_("a layer's cells do not fill its grid"));
+        if (!budget.takeCells(w, h, describeLayer(l->name, w, h))) throw Refused{budget.problem()};
+        l->matrix.width = w;
+        l->matrix.height = h;
+        readCells(d, cells, l->matrix.array);
+        const uint32_t spriteCount = d.u32();
+        for (uint32_t k = 0; k < spriteCount; ++k) {
+            Sprite& sprite = l->spriteList.sprites.emplace_back();
+            const uint32_t type = d.u32();
+            if (type != Capture::noType && type >= types.size()) throw damaged(_("a sprite's type is missing"));
+            sprite.type = type == Capture::noType ? nullptr : types[type];
+            sprite.pxX = d.i32();
+            sprite.pxY = d.i32();
+            const uint32_t properties = d.u32();
+            for (uint32_t p = 0; p < properties; ++p) {
+                std::wstring name = d.text();
+                sprite.properties.emplace(std::move(name), d.text());
+            }
+        }
+        l->updateNames();
+        m.layerList.layers.push_back(std::move(l));
+    }
+
+    ImportExport& ie = m.importExport;
+    held(d.text(), ie.csvDirPath);
+    held(d.text(), ie.as3DirPath);
+    ie.package = d.text();
+    ie.useBaseClass = d.flag();
+    ie.baseClassName = d.text();
+    ie.csvFilenameFormat = d.text();
+    ie.as3FilenameFormat = d.text();
+    held(d.text(), ie.haxeDirPath);
+    ie.haxePackage = d.text();
+    held(d.text(), ie.haxeGameDirPath);
+    ie.haxeEmbedTileData = d.flag();
+
+    m.customCode = d.text();
+    const uint32_t valueCount = d.u32();
+    for (uint32_t i = 0; i < valueCount; ++i) {
+        std::wstring name = d.text();
+        m.customValues.emplace(std::move(name), d.text());
+    }
+    m.uidCounter = d.u32();
+    if (d.u32() != kEndMark) throw damaged(_("its end is missing"));
+    d.end();
+
+    const std::string forbidden = forbiddenTextIn(m);
+    if (!forbidden.empty()) throw damaged(wxString::FromUTF8(forbidden));
+
+    // The images, in the order the map file's reader loads them.
+    for (size_t i = 0; i < types.size(); ++i) loadSpriteTypeImage(*types[i], typePaths[i], std::wstring(), budget);
+    for (const auto& l : m.layerList.layers) l->tileset.loadFrom(l->tileset.path.path, budget);
+    m.spriteTypeList.updateStripSize();
+    m.layerList.updateBounds();
+}
+
+std::wstring problemText(const std::string& fsPath, const wxString& reason)
+{
+    return wxString::Format(_("The recovery snapshot %s cannot be read: %s."), wxString::FromUTF8(fsPath), reason)
+        .ToStdWstring();
+}
+
+}  // namespace
+
+bool encodeSnapshot(const Capture& capture, std::string& out)
+{
+    try {
+        out.assign(kHeaderSize, '\0');
+        {
+            Encoder e(out);
+            writeDocument(e, capture);
+            e.finish();
+        }
+        auto* header = reinterpret_cast<unsigned char*>(&out[0]);
+        std::memcpy(header, kMagic, sizeof kMagic);
+        putU32(header + 8, kFormat);
+        const uint64_t length = out.size() - kHeaderSize;
+        putU32(header + 12, crcOf(static_cast<uint32_t>(::crc32(0, nullptr, 0)), header + kHeaderSize, length));
+        putU32(header + 16, static_cast<uint32_t>(length));
+        putU32(header + 20, static_cast<uint32_t>(length >> 32));
+        return true;
+    } catch (const std::bad_alloc&) {
+        std::string().swap(out);
+        return false;
+    }
+}
+
+bool checkSnapshotFile(const std::string& fsPath, std::wstring& problem)
+{
+    try {
+        FileDescriptor file;
+        openChecked(fsPath, file);
+        return true;
+    } catch (const Refused& r) {
+        problem = problemText(fsPath, r.reason);
+    } catch (const std::bad_alloc&) {
+        problem = problemText(fsPath, _("there is not enough memory"));
+    }
+    return false;
+}
+
+bool readSnapshotFile(const std::string& fsPath, YarbMap& fresh, Description& description, std::wstring& problem)
+{
+    try {
+        FileDescriptor file;
+        const uint64_t length = openChecked(fsPath, file);
+        Decoder d(file.fd, length);
+        readDocument(d, fresh, description);
+        return true;
+    } catch (const Refused& r) {
+        problem = problemText(fsPath, r.reason);
+    } catch (const std::bad_alloc&) {
+        problem = problemText(fsPath, _("there is not enough memory"));
+    }
+    return false;
+}
+
+}  // namespace recovery
