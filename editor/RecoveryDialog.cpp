@@ -38,6 +38,7 @@ RecoveryDialog::RecoveryDialog(wxWindow* parent, std::vector<recovery::Entry> en
 
     fill();
     openButton->Bind(wxEVT_BUTTON, &RecoveryDialog::OnOpen, this);
+    list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &RecoveryDialog::OnOpen, this);  // a double click or Enter
     discardButton->Bind(wxEVT_BUTTON, &RecoveryDialog::OnDiscard, this);
     laterButton->Bind(wxEVT_BUTTON, &RecoveryDialog::OnLater, this);
     for (wxButton* b : {openButton, discardButton, laterButton})
@@ -96,7 +97,7 @@ void RecoveryDialog::takeOff(long row)
                        wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
 }
 
-void RecoveryDialog::OnOpen(wxCommandEvent&)
+void RecoveryDialog::OnOpen(wxEvent&)
 {
     const long row = chosen();
     if (row < 0) return;

@@ -37,7 +37,7 @@ private:
     long chosen() const;
     void finish(int code);
     void takeOff(long row);
-    void OnOpen(wxCommandEvent& event);
+    void OnOpen(wxEvent& event);
     void OnDiscard(wxCommandEvent& event);
     void OnLater(wxCommandEvent& event);
     void OnUpdateButtons(wxUpdateUIEvent& event);
