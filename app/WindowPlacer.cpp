@@ -112,48 +112,22 @@ void WindowPlacer::placeBeforeShowing()
         if (&slot != &slots_[editor] && manager.RestoreValue(*saved, shownKey, &shown)) slot.shown = shown;
     }
     arrange(workArea());
-    keep_.SetOwner(this);
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-        save();
-        flushSettings();
-    });
     for (Slot& slot : slots_) {
         slot.frameExtra = frameExtra(*slot.window);
         slot.window->Bind(wxEVT_SIZE, &WindowPlacer::onSize, this);
-        if (&slot == &slots_[editor]) {
-            slot.window->Bind(wxEVT_MOVE, [this](wxMoveEvent& event) {
-                event.Skip();
-                keepSoon();
-            });
-            // The companions go with the editor window: nothing is kept from then on.
-            slot.window->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
-                event.Skip();
-                if (event.GetEventObject() != slots_[editor].window) return;
-                gone_ = true;
-                keep_.Stop();
-            });
-            continue;
-        }
+        if (&slot == &slots_[editor]) continue;
         slot.window->Bind(wxEVT_SHOW, &WindowPlacer::onShow, this);
         slot.window->Bind(wxEVT_MOVE, [this](wxMoveEvent& event) {
             event.Skip();
-            keepSoon();
             Slot* moved = &slotOf(event.GetEventObject());
             if (comingBack(*moved)) CallAfter([this, moved] { comeBack(moved); });
         });
     }
 }
 
-void WindowPlacer::keepSoon()
-{
-    // Only what the user did: the arrangement of the start-up is not a setting yet.
-    if (startedUp_ && !gone_) keep_.StartOnce(1000);
-}
-
 void WindowPlacer::onShow(wxShowEvent& event)
 {
     event.Skip();
-    keepSoon();
     Slot& slot = slotOf(event.GetEventObject());
     if (!event.IsShown()) {
         slot.hiddenAt = slot.window->GetRect();
@@ -232,7 +206,6 @@ void WindowPlacer::apply(Slot& slot, const wxRect& rect)
 void WindowPlacer::onSize(wxSizeEvent& event)
 {
     event.Skip();
-    keepSoon();
     Slot& slot = slotOf(event.GetEventObject());
     const wxSize extra = frameExtra(*slot.window);
     const bool frameChanged = extra != slot.frameExtra;

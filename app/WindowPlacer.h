@@ -2,7 +2,6 @@
 #include <wx/event.h>
 #include <wx/gdicmn.h>
 #include <wx/longlong.h>
-#include <wx/timer.h>
 
 class wxTopLevelWindow;
 
@@ -11,9 +10,7 @@ class wxTopLevelWindow;
 // the others take the default arrangement (WindowLayout) in the work area, from their outer
 // sizes. A window manager tells the size of a window's frame only once the window is shown,
 // so the arrangement is made again when it does. The palette and the properties window, hidden
-// and shown again (View menu, close box), come back where they were at their sizes. A window
-// moved, sized, shown or hidden has its place written to the settings file a moment later, so
-// that a program that dies keeps it.
+// and shown again (View menu, close box), come back where they were at their sizes.
 class WindowPlacer : public wxEvtHandler {
 public:
     enum Which { editor, palette, properties };
@@ -69,12 +66,7 @@ private:
     static bool comingBack(const Slot& slot);
     void placeAgain(Slot* slot);
 
-    // The places go to the settings file a moment after the last move.
-    void keepSoon();
-
     Slot slots_[3];
-    wxTimer keep_;
-    bool gone_ = false;  // the windows are being destroyed
     wxRect workArea_;
     bool startedUp_ = false;  // every window shown at start-up was placed from its frame size
 };
