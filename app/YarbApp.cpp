@@ -13,14 +13,17 @@
 #include "app/WindowPlacer.h"
 #include "app/WxPrompter.h"
 #include "diagnostics/DebugSink.h"
+#include "document/LargeChange.h"
 #include "editor/EditorCanvas.h"
 #include "editor/EditorFrame.h"
+#include "editor/RecoveryKeeper.h"
 #include "interop/TmxReader.h"
 #include "model/ImageLoading.h"
 #include "model/ProcessEnvironment.h"
 #include "palette/PaletteFrame.h"
 #include "persistence/YarbMapFile.h"
 #include "properties/PropertiesFrame.h"
+#include "recovery/Recovery.h"
 #include "ui/PictureConversion.h"
 #include "ui/Settings.h"
 
@@ -56,8 +59,10 @@ bool YarbApp::startUp(const wxString& mapPath)
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
     setOtherImageReader(readImageWithToolkit);  // tilesets in formats a game rarely uses
     wxUpdateUIEvent::SetUpdateInterval(100);
+    stopRecovery();
     document_.reset();  // a default map with an empty history, based in the working directory
     settings_.reset();
+    startRecovery();
 
     // A Yarb map given to the program is read while the windows are built.
     std::unique_ptr<BackgroundMapRead> mapRead;
@@ -70,6 +75,12 @@ bool YarbApp::startUp(const wxString& mapPath)
     paletteFrame = new PaletteFrame(editorFrame, document_, settings_);
     propertiesFrame = new PropertiesFrame(editorFrame, document_, settings_);
     editorFrame->setCompanions(paletteFrame, propertiesFrame);
+    if (keeper_) {
+        wxWeakRef<EditorFrame> frame = editorFrame;
+        keeper_->setWarningSink([frame](const wxString& text) {
+            if (frame) frame->statusBar->SetStatusText(text, EditorFrame::STATUS_MESSAGE);
+        });
+    }
     forwardUndoShortcuts(*paletteFrame);
     forwardUndoShortcuts(*propertiesFrame);
     propertiesFrame->refreshAll();
@@ -100,6 +111,10 @@ bool YarbApp::startUp(const wxString& mapPath)
     paletteFrame->Show(paletteShown);
     propertiesFrame->Show(propertiesShown);
     SetTopWindow(editorFrame);
+    // Work an editor that died left unsaved is offered once the windows are up.
+    CallAfter([this] {
+        if (editorFrame) editorFrame->recoverUnsavedMaps(false);
+    });
 
     // Only a file of that name switches the package; a folder does not.
     settings_.flixelPackage = wxFileName::FileExists("org_flixel") ? L"org.flixel" : L"com.adamatomic.flixel";
@@ -114,8 +129,47 @@ void YarbApp::useDebugConsole(bool on)
     diagnostics::DebugSink::configure(to);
 }
 
+void YarbApp::startRecovery()
+{
+    const SnapshotSettings chosen = snapshotSettings(settings());
+    const std::wstring root = recovery::defaultRoot();
+    recovery::removeOldSessions(root);
+    RecoveryKeeper::Options options;
+    options.enabled = chosen.enabled;
+    options.delayMs = chosen.delaySeconds * 1000;
+    keeper_ = std::make_unique<RecoveryKeeper>(document_, root, options);
+    onLargeChange([this] {
+        if (keeper_) keeper_->snapshotNow();
+    });
+}
+
+void YarbApp::stopRecovery()
+{
+    onLargeChange(nullptr);
+    if (!keeper_) return;
+    keeper_->discard();  // the work not saved stays as discarded changes
+    keeper_.reset();
+}
+
+bool YarbApp::openRecovered(const recovery::Entry& entry)
+{
+    auto map = std::make_unique<YarbMap>();
+    std::wstring problem;
+    if (!recovery::restore(entry, *map, problem)) {
+        wxLogError(_("The unsaved work of %s could not be read: %s"),
+                   entry.description.mapPath.empty() ? wxString(_("Untitled")) : wxString(entry.description.mapPath),
+                   wxString(problem));
+        return false;
+    }
+    // An unnamed map holds absolute paths; a named one's are relative to its folder.
+    replaceDocument(std::move(map), entry.description.mapPath, std::wstring(), true);
+    if (keeper_) keeper_->recovered(entry);
+    return true;
+}
+
 bool YarbApp::openYarbMap(const std::wstring& path)
 {
+    beforeLargeChange();  // the unsaved work, before the reading
     // The paths in the file are relative to its folder.
     document_.setBaseDirectory(baseDirectoryFor(path));
     auto map = std::make_unique<YarbMap>();
@@ -156,6 +210,7 @@ bool YarbApp::openStartMap(const std::wstring& path, BackgroundMapRead& read)
 
 bool YarbApp::openTiledMap(const std::wstring& path)
 {
+    beforeLargeChange();
     auto map = std::make_unique<YarbMap>();
     if (!readTmx(path, *map)) return false;  // the open document stays as it was
     // No map file yet, so a save never writes Yarb's format over the Tiled map.
@@ -166,7 +221,9 @@ bool YarbApp::openTiledMap(const std::wstring& path)
 void YarbApp::replaceDocument(std::unique_ptr<YarbMap> map, const std::wstring& path,
                                     const std::wstring& baseDirectory, bool modified)
 {
+    if (keeper_) keeper_->discard();  // the old document's unsaved work stays as discarded changes
     document_.replace(std::move(map), path, baseDirectory, modified);  // the windows follow as listeners
+    if (keeper_) keeper_->opened(path);
 }
 
 bool YarbApp::openFile(const wxString& path)
@@ -212,6 +269,7 @@ void YarbApp::destroyWindows()
 
 int YarbApp::OnExit()
 {
+    stopRecovery();
     document_.close();
     windowPlacer_.reset();
     closeSettings();

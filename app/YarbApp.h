@@ -17,6 +17,7 @@ class BackgroundMapRead;
 class EditorFrame;
 class PaletteFrame;
 class PropertiesFrame;
+class RecoveryKeeper;
 class WindowPlacer;
 
 // The application: owns the document and the editor settings, starts up the three windows that
@@ -68,6 +69,8 @@ public:
     // Diagnostics go to the log file in the user's state folder and, when `on`, to the debug
     // console as well.
     void useDebugConsole(bool on) override;
+    RecoveryKeeper* recoveryKeeper() override { return keeper_.get(); }
+    bool openRecovered(const recovery::Entry& entry) override;
 
     Prompter& prompter() { return *prompter_; }
     // Installs another prompter (tests answer the questions themselves).
@@ -81,11 +84,17 @@ private:
     void replaceDocument(std::unique_ptr<YarbMap> map, const std::wstring& path, const std::wstring& baseDirectory,
                          bool modified);
 
+    // Snapshots of unsaved work for recovery (the editor's own session), from start-up until the
+    // windows go: the old document's work is kept before another takes its place.
+    void startRecovery();
+    void stopRecovery();
+
     // Before the windows, which hold references to them.
     Document document_;
     EditorSettings settings_;
     std::unique_ptr<Prompter> prompter_;
     std::unique_ptr<WindowPlacer> windowPlacer_;
+    std::unique_ptr<RecoveryKeeper> keeper_;  // after the document, which it listens to
     // Since the program started (or the windows were last destroyed): the map given to the
     // program shows its progress once the user has waited half a second for the editor.
     wxStopWatch sinceStart_;

@@ -16,6 +16,8 @@
 #include "document/EditorSettings.h"
 #include "editor/EditorCanvas.h"
 #include "editor/MapDropTarget.h"
+#include "editor/RecoveryDialog.h"
+#include "editor/RecoveryKeeper.h"
 #include "interop/TmxWriter.h"
 #include "packaging/DesktopFiles.h"
 #include "packaging/Version.h"
@@ -206,8 +208,9 @@ void EditorFrame::saveSettings(wxConfigBase& config)
 
 void EditorFrame::keepSettings()
 {
-    // Into the settings at once; the file is written when the program ends.
+    // Into the settings file at once: a program that dies keeps them.
     saveSettings(settings());
+    flushSettings();
 }
 
 void EditorFrame::updateAndRepaint()
@@ -310,11 +313,26 @@ bool EditorFrame::saveDocument(const std::wstring& path)
 bool EditorFrame::saveMap()
 {
     if (document_.path().empty()) return saveMapAs();
+    // Recovered work is older than a map file someone saved since: overwriting it is the user's call.
+    RecoveryKeeper* keeper = host_.recoveryKeeper();
+    if (keeper && keeper->mapChangedSinceRecovery(document_.path()) &&
+        !installedPrompter().askYesNo(
+            this,
+            wxString::Format(_("The map file \"%s\" was changed after this work was recovered. Overwrite it?"),
+                             wxString(document_.path())),
+            false))
+        return saveMapAs();
     if (!saveDocument(document_.path())) return false;
     document_.markSaved();
     wxLogStatus(_("Saved %s"), document_.path());
-    rememberMap(document_.path());
+    afterSave(document_.path());
     return true;
+}
+
+void EditorFrame::afterSave(const std::wstring& path)
+{
+    if (RecoveryKeeper* keeper = host_.recoveryKeeper()) keeper->saved(path);
+    rememberMap(path);
 }
 
 bool EditorFrame::saveMapAs()
@@ -333,7 +351,7 @@ bool EditorFrame::saveMapAs()
     document_.markSaved();
     updateTitle();  // the new name at once, not at the next idle time
     wxLogStatus(_("Saved %s"), chosen);
-    rememberMap(path);
+    afterSave(chosen);
     return true;
 }
 
@@ -482,6 +500,7 @@ void EditorFrame::OnMenuDebugConsole(wxCommandEvent& event)
     const bool on = menuItemDebugConsole->IsChecked();
     host_.useDebugConsole(on);
     settings().Write("/Tools/DebugConsole", on);
+    flushSettings();
     event.Skip();
 }
 
@@ -558,4 +577,28 @@ void EditorFrame::OnMenuRecentMap(wxCommandEvent& event)
     event.Skip();
     const size_t index = static_cast<size_t>(event.GetId() - wxID_FILE1);
     if (index < recentMaps.GetCount()) loadMapAsked(recentMaps.GetHistoryFile(index));
+}
+
+void EditorFrame::recoverUnsavedMaps(bool includeDiscarded)
+{
+    RecoveryKeeper* keeper = host_.recoveryKeeper();
+    if (!keeper) return;
+    std::vector<recovery::Entry> entries = keeper->findSnapshots(includeDiscarded);
+    if (entries.empty()) {
+        // At start nothing is said; asked for, the answer is that there is nothing.
+        if (includeDiscarded) wxLogMessage(_("There is no unsaved work to recover."));
+        return;
+    }
+    RecoveryDialog dialog(this, std::move(entries));
+    installedPrompter().showModal(dialog);
+    for (const recovery::Entry& entry : dialog.toDiscard) recovery::forget(entry);
+    if (!dialog.toOpen) return;
+    if (!settleUnsavedChanges(_("Save changes to \"%s\" before opening recovered work?"))) return;
+    host_.openRecovered(*dialog.toOpen);
+}
+
+void EditorFrame::OnMenuRecoverMaps(wxCommandEvent& event)
+{
+    event.Skip();
+    recoverUnsavedMaps(true);
 }

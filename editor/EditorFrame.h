@@ -57,6 +57,10 @@ public:
     bool saveMap();
     // Asks for a path and saves there: true when the map was written.
     bool saveMapAs();
+    // File > Recover unsaved maps…: lists the work kept of editors that died (with
+    // `includeDiscarded`, also the changes closed without saving) and opens the one chosen.
+    // Nothing is restored without the user's word.
+    void recoverUnsavedMaps(bool includeDiscarded);
 
 protected:
     void OnClose(wxCloseEvent& event) override;
@@ -83,6 +87,7 @@ protected:
     void OnMenuZoom(wxCommandEvent& event) override;
     void OnMenuShowGrid(wxCommandEvent& event) override;
     void OnMenuRecentMap(wxCommandEvent& event) override;
+    void OnMenuRecoverMaps(wxCommandEvent& event) override;
 
 private:
     Document& document_;
@@ -93,6 +98,9 @@ private:
     // The menus, the title and the layer's name follow every change.
     DeferredChanges changes_{document_, *this, [this](const DocumentChange&) { UpdateWindowUI(wxUPDATE_UI_RECURSE); }};
 
+    // The document was saved at `path`: what follows for the title, the recent maps and the
+    // recovery snapshot.
+    void afterSave(const std::wstring& path);
     // Writes the document at `path`, with the progress dialog for a long save.
     bool saveDocument(const std::wstring& path);
     // Opens `url` in the browser; when no browser starts, shows the address to copy instead.

@@ -19,6 +19,7 @@ EditorFrameGui::EditorFrameGui(wxWindow* parent, wxWindowID id, const wxString& 
     menuItemSaveMapAs = menuFile->Append(wxID_ANY, _("Save Map as..."));
     menuRecent = new wxMenu();
     menuItemRecent = menuFile->AppendSubMenu(menuRecent, _("Recent maps"));
+    menuItemRecoverMaps = menuFile->Append(wxID_ANY, _("Recover unsaved maps…"));
     menuFile->AppendSeparator();
     menuItemOpenTiledMap = menuFile->Append(wxID_ANY, _("Open Tiled map…"));
     menuItemExportTiledMap = menuFile->Append(wxID_ANY, _("Export as Tiled map…"));
@@ -151,4 +152,5 @@ EditorFrameGui::EditorFrameGui(wxWindow* parent, wxWindowID id, const wxString& 
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuShowGrid, this, menuItemShowGrid->GetId());
     // The recent maps' items, as the toolkit's file history numbers them.
     Bind(wxEVT_MENU, &EditorFrameGui::OnMenuRecentMap, this, wxID_FILE1, wxID_FILE9);
+    Bind(wxEVT_MENU, &EditorFrameGui::OnMenuRecoverMaps, this, menuItemRecoverMaps->GetId());
 }

@@ -46,6 +46,7 @@ public:
     wxMenuItem* menuItemSaveMapAs;
     wxMenu* menuRecent;  // File > Recent maps
     wxMenuItem* menuItemRecent;
+    wxMenuItem* menuItemRecoverMaps;
     wxMenuItem* menuItemOpenTiledMap;
     wxMenuItem* menuItemExportTiledMap;
     wxMenuItem* menuItemQuit;
@@ -95,4 +96,5 @@ protected:
     virtual void OnMenuZoom(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuShowGrid(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuRecentMap(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuRecoverMaps(wxCommandEvent& event) { event.Skip(); }
 };

@@ -8,6 +8,7 @@
 
 #include "document/Document.h"
 #include "document/EditorSettings.h"
+#include "document/LargeChange.h"
 #include "export/As3Export.h"
 #include "export/ExportAll.h"
 #include "export/HaxeExport.h"
@@ -301,6 +302,7 @@ void ImportExportPage::OnImportCSV(wxCommandEvent& event)
     if (path.empty()) return;
     // The grid may get a new size: the step recomputes the bounds the canvas scrolls over.
     bool padded = false;
+    beforeLargeChange();
     if (documentEdits::importCsvIntoLayer(document_.editTarget(), document_.currentLayer(), path.ToStdWstring(),
                                           &padded))
         reportImport(padded);
@@ -322,6 +324,7 @@ void ImportExportPage::OnImportCSVAsNew(wxCommandEvent& event)
     }
     // A failed import leaves the list and the current layer as they were.
     bool padded = false;
+    beforeLargeChange();
     if (documentEdits::importCsvAsNewLayer(document_.editTarget(), path.ToStdWstring(), &padded)) reportImport(padded);
 }
 

@@ -5,6 +5,7 @@
 #include <wx/statbox.h>
 
 #include "document/Document.h"
+#include "document/LargeChange.h"
 #include "history/DocumentEdits.h"
 #include "properties/PageLayout.h"
 
@@ -78,6 +79,7 @@ void LayerModificationsPage::OnLyrModApplyChanges(wxCommandEvent& event)
     }
     if (!warnings.empty() && !confirmWarnings(warnings)) return;
 
+    beforeLargeChange();
     documentEdits::modifyLayerTiles(document_.editTarget(), current, all, dx, dy, static_cast<uint32_t>(from),
                                     static_cast<uint32_t>(to));
 

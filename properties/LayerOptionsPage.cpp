@@ -8,6 +8,7 @@
 #include <wx/statbox.h>
 
 #include "document/Document.h"
+#include "document/LargeChange.h"
 #include "history/DocumentEdits.h"
 #include "properties/PageLayout.h"
 #include "properties/TilesetDropTarget.h"
@@ -204,6 +205,7 @@ void LayerOptionsPage::OnLyrOptApplyChanges(wxCommandEvent& event)
     options.scrollFactorY = lyrOptScrollYSpin->GetValue();
     options.pxOffsetX = lyrOptOffsetXSpin->GetValue();
     options.pxOffsetY = lyrOptOffsetYSpin->GetValue();
+    if (width != oldWidth || height != oldHeight) beforeLargeChange();
     documentEdits::applyLayerOptions(document_.editTarget(), layer, options);
     // A name another layer has got a number: the page shows the name the layer got.
     if (lyrOptNameText->GetValue() != layer->name) lyrOptNameText->ChangeValue(layer->name);

@@ -4,6 +4,7 @@
 #include <wx/sizer.h>
 
 #include "document/Document.h"
+#include "document/LargeChange.h"
 #include "history/DocumentEdits.h"
 #include "model/DocumentChange.h"
 #include "properties/PageLayout.h"
@@ -187,6 +188,7 @@ void LayersPage::OnLyrRemove(wxCommandEvent& event)
                                         true))
         return;
     // The step keeps the layer, so Undo puts it back and the steps before it still find it.
+    beforeLargeChange();
     documentEdits::removeLayer(document_.editTarget(), document_.currentLayer());
 }
 

@@ -6,6 +6,7 @@
 #include <wx/wupdlock.h>
 
 #include "document/Document.h"
+#include "document/LargeChange.h"
 #include "history/DocumentEdits.h"
 #include "persistence/ConvertedImageFiles.h"
 #include "persistence/SpriteTypeFile.h"
@@ -266,5 +267,6 @@ void SpritesPage::OnImportSpriteTypesList(wxCommandEvent& event)
     // Read into a list of its own: the document changes only when the whole file was read.
     SpriteTypeList imported;
     if (!importSpriteTypes(path.ToStdWstring(), imported, document_.baseDirectory())) return;
+    beforeLargeChange();
     documentEdits::importSpriteTypes(document_.editTarget(), imported);  // clears the selected sprite type
 }

@@ -44,6 +44,15 @@ wxConfigBase& settings()
     return *current;
 }
 
+SnapshotSettings snapshotSettings(wxConfigBase& config)
+{
+    SnapshotSettings s;
+    s.enabled = config.ReadBool("/Recovery/Snapshots", s.enabled);
+    const long delay = config.ReadLong("/Recovery/DelaySeconds", s.delaySeconds);
+    s.delaySeconds = delay < 1 ? 1 : delay > 3600 ? 3600 : static_cast<int>(delay);
+    return s;
+}
+
 void flushSettings()
 {
     if (!current) return;

@@ -4,8 +4,10 @@
 class wxConfigBase;
 
 // The user's settings: one file, $XDG_CONFIG_HOME/yarb/yarb.conf (~/.config/yarb/yarb.conf when
-// the variable is unset), read on first use and written when the program ends. The toolkit's
-// persistence support (wxPersistenceManager) keeps its values there too.
+// the variable is unset), read on first use and written when the program ends; the choices the
+// user makes in the menus (the grid, the recent maps, the debug console) are written as soon as
+// they change, so a program that dies keeps them. The toolkit's persistence support
+// (wxPersistenceManager) keeps its values there too.
 //
 // Keys in use (add yours here):
 //   /Persistent_Options/Window/<name>/x, y, w, h    a window's outer position and size
@@ -20,11 +22,21 @@ class wxConfigBase;
 //       toolkit's file history)
 //   /Tools/DebugConsole                             1 when Tools > Send diagnostics to the debug
 //       console is checked
+//   /Recovery/Snapshots                             0 turns recovery snapshots of unsaved work off
+//       (default 1)
+//   /Recovery/DelaySeconds                          how long after the last change a snapshot is
+//       written (default 30, at least 1)
 wxConfigBase& settings();
 // Writes pending changes to the file now, making its folder when needed.
 void flushSettings();
 // Writes pending changes and lets go of the file; the next settings() reads it again.
 void closeSettings();
+// Recovery snapshots as the settings say.
+struct SnapshotSettings {
+    bool enabled = true;
+    int delaySeconds = 30;
+};
+SnapshotSettings snapshotSettings(wxConfigBase& config);
 // Where the settings file is.
 wxString settingsFilePath();
 // Where the editor's diagnostic log is: $XDG_STATE_HOME/yarb/log.txt (~/.local/state/yarb/log.txt

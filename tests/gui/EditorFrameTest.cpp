@@ -67,6 +67,7 @@ TEST_F(EditorFrameTest, MenusCarryTheirLabelsShortcutsAndIds)
         {"File", "Load Map\tCtrl+L", 0},
         {"File", "Save Map\tCtrl+S", 0},
         {"File", "Save Map as...", 0},
+        {"File", "Recover unsaved maps…", 0},
         {"File", "Open Tiled map…", 0},
         {"File", "Export as Tiled map…", 0},
         {"File", "Quit\tCtrl+Q", wxID_EXIT},
