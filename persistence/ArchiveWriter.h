@@ -52,6 +52,10 @@ private:
         cStringMap,
         cStringPair,
         cImportExport,
+        cTerrains,
+        cTerrain,
+        cTerrainRuns,
+        cTerrainRun,
         classCount
     };
 
@@ -64,6 +68,7 @@ private:
     // line of its own after child elements, or right after a value.
     void startTag(const char* name);
     void classAttributes(Class c);
+    void classAttributes(Class c, unsigned version);  // a class written in another version than the usual
     void objectStart(const char* name, Class c);  // an object written by value
     void endTag(const char* name, bool children);
     void count(size_t n, unsigned itemVersion);
@@ -77,6 +82,7 @@ private:
     void putEscaped(const std::wstring& value);
 
     void spriteTypes(const char* name, const SpriteTypeList& types);
+    void terrains(const Layer& l);
     void path(const char* name, const AutoPath& path);
     void layer(const Layer& layer);
     void cells(const Layer& layer);
@@ -91,6 +97,7 @@ private:
     int classIds_[classCount];
     int nextClassId_ = 0;
     int nextObjectId_ = 0;
+    unsigned layerVersion_ = 2;  // 3 in maps whose layers have terrains
     std::unordered_map<const SpriteType*, int> typeIds_;
     uint64_t workTotal_ = 1;  // cells and sprites of the document
     uint64_t workDone_ = 0;

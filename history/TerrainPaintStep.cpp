@@ -1,0 +1,48 @@
+#include "history/TerrainPaintStep.h"
+
+#include <utility>
+
+#include <wx/intl.h>
+
+#include "model/Layer.h"
+
+void TerrainPaintStep::set(int32_t x, int32_t y, const TileInfo& cell, int32_t terrain)
+{
+    if (!layer_ || !layer_->matrix.contains(x, y) || count_ == changes_.size()) return;
+    if (layer_->matrix.at(x, y) == cell && layer_->terrainCells.at(x, y) == terrain) return;
+    changes_[count_++] = Change{x, y, cell, terrain};
+    rect_.unite(CellRect{x, y, 1, 1});
+}
+
+DocumentChange TerrainPaintStep::swap()
+{
+    if (!layer_) return DocumentChange();
+    for (uint8_t i = 0; i < count_; ++i) {
+        Change& c = changes_[i];
+        // A grid made smaller since keeps only the cells it still has.
+        if (!layer_->matrix.contains(c.x, c.y)) continue;
+        std::swap(layer_->matrix.at(c.x, c.y), c.cell);
+        const int32_t held = layer_->terrainCells.at(c.x, c.y);
+        if (held != c.terrain) {
+            layer_->terrainCells.set(uint32_t(c.x), uint32_t(c.y), c.terrain);
+            c.terrain = held;
+        }
+    }
+    return DocumentChange::ofCells(*layer_, rect_);
+}
+
+wxString TerrainPaintStep::name() const
+{
+    return _("paint terrain");
+}
+
+DocumentChange LayerTerrainCellsAccess::swap(Layer& layer, TerrainCells& value)
+{
+    std::swap(layer.terrainCells, value);
+    return DocumentChange::ofCells(layer, CellRect());
+}
+
+bool LayerTerrainCellsAccess::savesSame(const Layer& layer, const TerrainCells& value)
+{
+    return layer.terrainCells == value;
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "history/SwapStep.h"
+#include "history/UndoStep.h"
+#include "model/DocumentChange.h"
+#include "model/TerrainCells.h"
+#include "model/TileInfo.h"
+
+class Layer;
+
+// One dab of the terrain brush: a cell joins or leaves a terrain and it and its eight
+// neighbours take their new tiles. The step holds, for each cell it changes, the tile and
+// terrain not in the layer: the new ones until applied, then the old ones.
+class TerrainPaintStep : public UndoStep {
+public:
+    explicit TerrainPaintStep(Layer* layer) : layer_(layer) {}
+
+    // Cell (x, y) of the grid is to become `cell` of `terrain` (or none); nothing is kept when it
+    // already is.
+    void set(int32_t x, int32_t y, const TileInfo& cell, int32_t terrain);
+    bool empty() const { return count_ == 0; }
+
+    DocumentChange apply() override { return swap(); }
+    DocumentChange revert() override { return swap(); }
+    size_t memorySize() const override { return sizeof(*this); }
+    wxString name() const override;
+    bool changesSomething() const override { return count_ > 0; }
+
+private:
+    struct Change {
+        int32_t x, y;
+        TileInfo cell;
+        int32_t terrain;
+    };
+    DocumentChange swap();
+
+    Layer* layer_;
+    std::array<Change, 9> changes_;
+    uint8_t count_ = 0;
+    CellRect rect_;
+};
+
+// The terrain cells of a layer as a whole.
+struct LayerTerrainCellsAccess {
+    using Target = Layer;
+    using Value = TerrainCells;
+    static DocumentChange swap(Layer& layer, TerrainCells& value);
+    static bool savesSame(const Layer& layer, const TerrainCells& value);
+    static size_t heldBytes(const TerrainCells& value) { return value.memoryBytes(); }
+};
+
+// Puts other terrain cells in a layer (a terrain removed takes its cells along).
+class ReplaceTerrainCellsStep : public SwapStep<LayerTerrainCellsAccess> {
+public:
+    ReplaceTerrainCellsStep(DocumentChoices& choices, Layer& layer, TerrainCells cells, const wxString& label)
+        : SwapStep(choices, layer, std::move(cells), label)
+    {
+    }
+};
