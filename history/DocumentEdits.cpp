@@ -387,6 +387,19 @@ void TerrainStroke::paint(Layer& layer, uint32_t terrain, int64_t column, int64_
     if (!add && before != int32_t(terrain)) return;  // only cells of the terrain leave it
     const int32_t after = add ? int32_t(terrain) : TerrainCells::none;
 
+    // The terrains of the cells two steps around, as they are to be: what retiling the cell and
+    // its neighbours looks at.
+    int32_t near[5][5];
+    for (int dy = 0; dy < 5; ++dy) {
+        const int64_t y = row - 2 + dy;
+        if (y < 0 || y >= int64_t(layer.matrix.height)) std::fill(near[dy], near[dy] + 5, TerrainCells::none);
+        else layer.terrainCells.rowSpan(y, column - 2, 5, near[dy]);
+    }
+    near[2][2] = after;
+    const auto span = [&](int64_t y, int64_t x, int64_t n, int32_t* out) {
+        std::copy(near[y - row + 2] + (x - column + 2), near[y - row + 2] + (x - column + 2) + n, out);
+    };
+
     // The cell and its neighbours on the grid, retiled for the terrains the change concerns.
     const CellRect around =
         clipToGrid(CellRect{int32_t(column) - 1, int32_t(row) - 1, 3, 3}, layer.matrix.width, layer.matrix.height);
@@ -394,10 +407,6 @@ void TerrainStroke::paint(Layer& layer, uint32_t terrain, int64_t column, int64_
     for (int32_t y = 0; y < around.height; ++y)
         for (int32_t x = 0; x < around.width; ++x)
             cells[y * around.width + x] = layer.matrix.at(around.x + x, around.y + y);
-    const auto span = [&](int64_t y, int64_t x, int64_t n, int32_t* out) {
-        layer.terrainCells.rowSpan(y, x, n, out);
-        if (y == row && column >= x && column < x + n) out[column - x] = after;
-    };
     const uint32_t w = layer.matrix.width, h = layer.matrix.height;
     retileRect(layer.terrains[terrain], terrain, w, h, around, span, cells);
     if (before != TerrainCells::none && before != after)
@@ -409,8 +418,8 @@ void TerrainStroke::paint(Layer& layer, uint32_t terrain, int64_t column, int64_
     for (int32_t y = 0; y < around.height; ++y)
         for (int32_t x = 0; x < around.width; ++x) {
             const int32_t cx = around.x + x, cy = around.y + y;
-            step->set(cx, cy, cells[y * around.width + x],
-                      cx == column && cy == row ? after : layer.terrainCells.at(cx, cy));
+            const int32_t now = near[cy - row + 2][cx - column + 2];
+            step->set(cx, cy, cells[y * around.width + x], cx == column && cy == row ? before : now, now);
         }
     if (!step->empty()) history_.addAction(std::move(step));
 }

@@ -6,11 +6,11 @@
 
 #include "model/Layer.h"
 
-void TerrainPaintStep::set(int32_t x, int32_t y, const TileInfo& cell, int32_t terrain)
+void TerrainPaintStep::set(int32_t x, int32_t y, const TileInfo& cell, int32_t before, int32_t after)
 {
     if (!layer_ || !layer_->matrix.contains(x, y) || count_ == changes_.size()) return;
-    if (layer_->matrix.at(x, y) == cell && layer_->terrainCells.at(x, y) == terrain) return;
-    changes_[count_++] = Change{x, y, cell, terrain};
+    if (layer_->matrix.at(x, y) == cell && before == after) return;
+    changes_[count_++] = Change{x, y, cell, after, before};
     rect_.unite(CellRect{x, y, 1, 1});
 }
 
@@ -22,10 +22,9 @@ DocumentChange TerrainPaintStep::swap()
         // A grid made smaller since keeps only the cells it still has.
         if (!layer_->matrix.contains(c.x, c.y)) continue;
         std::swap(layer_->matrix.at(c.x, c.y), c.cell);
-        const int32_t held = layer_->terrainCells.at(c.x, c.y);
-        if (held != c.terrain) {
+        if (c.held != c.terrain) {
             layer_->terrainCells.set(uint32_t(c.x), uint32_t(c.y), c.terrain);
-            c.terrain = held;
+            std::swap(c.held, c.terrain);
         }
     }
     return DocumentChange::ofCells(*layer_, rect_);

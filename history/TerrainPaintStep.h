@@ -17,9 +17,9 @@ class TerrainPaintStep : public UndoStep {
 public:
     explicit TerrainPaintStep(Layer* layer) : layer_(layer) {}
 
-    // Cell (x, y) of the grid is to become `cell` of `terrain` (or none); nothing is kept when it
-    // already is.
-    void set(int32_t x, int32_t y, const TileInfo& cell, int32_t terrain);
+    // Cell (x, y) of the grid, now of terrain `before`, is to become `cell` of terrain `after`
+    // (either may be none); nothing is kept when it already is.
+    void set(int32_t x, int32_t y, const TileInfo& cell, int32_t before, int32_t after);
     bool empty() const { return count_ == 0; }
 
     DocumentChange apply() override { return swap(); }
@@ -32,7 +32,8 @@ private:
     struct Change {
         int32_t x, y;
         TileInfo cell;
-        int32_t terrain;
+        int32_t terrain;  // not in the layer, as `cell`
+        int32_t held;     // in the layer
     };
     DocumentChange swap();
 

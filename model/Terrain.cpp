@@ -77,6 +77,17 @@ uint32_t terrainFrame(TerrainLayout layout, uint8_t n)
     return 0;
 }
 
+const uint8_t* terrainFrames(TerrainLayout layout)
+{
+    static const auto tables = [] {
+        std::array<std::array<uint8_t, 256>, 3> t{};
+        for (uint32_t l = 0; l < 3; ++l)
+            for (unsigned n = 0; n < 256; ++n) t[l][n] = uint8_t(terrainFrame(TerrainLayout(l), uint8_t(n)));
+        return t;
+    }();
+    return tables[isKnownLayout(uint32_t(layout)) ? uint32_t(layout) : 0].data();
+}
+
 uint8_t framePattern(TerrainLayout layout, uint32_t frame)
 {
     if (frame >= tilesNeeded(layout)) return 0;

@@ -38,6 +38,8 @@ bool isKnownLayout(uint32_t layout);
 
 // The frame of the layout's block for a cell whose filled neighbours are `neighbours`.
 uint32_t terrainFrame(TerrainLayout layout, uint8_t neighbours);
+// The same for every set of neighbours: 256 frames, indexed by the neighbours.
+const uint8_t* terrainFrames(TerrainLayout layout);
 // The neighbours a frame of the block stands for: what the palette marks it with. For ALT the
 // four frames of one open corner are shown by their sides, and frame 15 has every corner filled.
 uint8_t framePattern(TerrainLayout layout, uint32_t frame);
