@@ -414,14 +414,18 @@ void TerrainStroke::paint(Layer& layer, uint32_t terrain, int64_t column, int64_
     TileInfo& centre = cells[(row - around.y) * around.width + (column - around.x)];
     if (!add) centre = TileInfo();
 
-    auto step = std::make_unique<TerrainPaintStep>(&layer);
+    TerrainPaintStep::Change changes[TerrainPaintStep::maxCells];
+    size_t count = 0;
     for (int32_t y = 0; y < around.height; ++y)
         for (int32_t x = 0; x < around.width; ++x) {
             const int32_t cx = around.x + x, cy = around.y + y;
             const int32_t now = near[cy - row + 2][cx - column + 2];
-            step->set(cx, cy, cells[y * around.width + x], cx == column && cy == row ? before : now, now);
+            const int32_t was = cx == column && cy == row ? before : now;
+            const TileInfo& cell = cells[y * around.width + x];
+            if (TerrainPaintStep::changes(layer, cx, cy, cell, was, now))
+                changes[count++] = TerrainPaintStep::Change{cx, cy, cell, now, was};
         }
-    if (!step->empty()) history_.addAction(std::move(step));
+    if (count > 0) history_.addAction(std::make_unique<TerrainPaintStep>(&layer, changes, count));
 }
 
 bool fillTerrain(Target st, Layer& layer, uint32_t terrain, int64_t column, int64_t row)

@@ -1,17 +1,23 @@
 #include "history/TerrainPaintStep.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <wx/intl.h>
 
 #include "model/Layer.h"
 
-void TerrainPaintStep::set(int32_t x, int32_t y, const TileInfo& cell, int32_t before, int32_t after)
+TerrainPaintStep::TerrainPaintStep(Layer* layer, const Change* changes, size_t count)
+    : layer_(layer), changes_(new Change[count]), count_(uint8_t(std::min(count, maxCells)))
 {
-    if (!layer_ || !layer_->matrix.contains(x, y) || count_ == changes_.size()) return;
-    if (layer_->matrix.at(x, y) == cell && before == after) return;
-    changes_[count_++] = Change{x, y, cell, after, before};
-    rect_.unite(CellRect{x, y, 1, 1});
+    std::copy(changes, changes + count_, changes_.get());
+    for (uint8_t i = 0; i < count_; ++i) rect_.unite(CellRect{changes[i].x, changes[i].y, 1, 1});
+}
+
+bool TerrainPaintStep::changes(const Layer& layer, int32_t x, int32_t y, const TileInfo& cell, int32_t before,
+                               int32_t after)
+{
+    return layer.matrix.contains(x, y) && (before != after || !(layer.matrix.at(x, y) == cell));
 }
 
 DocumentChange TerrainPaintStep::swap()

@@ -1,6 +1,6 @@
 #pragma once
-#include <array>
 #include <cstdint>
+#include <memory>
 
 #include "history/SwapStep.h"
 #include "history/UndoStep.h"
@@ -15,30 +15,34 @@ class Layer;
 // terrain not in the layer: the new ones until applied, then the old ones.
 class TerrainPaintStep : public UndoStep {
 public:
-    explicit TerrainPaintStep(Layer* layer) : layer_(layer) {}
-
-    // Cell (x, y) of the grid, now of terrain `before`, is to become `cell` of terrain `after`
-    // (either may be none); nothing is kept when it already is.
-    void set(int32_t x, int32_t y, const TileInfo& cell, int32_t before, int32_t after);
-    bool empty() const { return count_ == 0; }
-
-    DocumentChange apply() override { return swap(); }
-    DocumentChange revert() override { return swap(); }
-    size_t memorySize() const override { return sizeof(*this); }
-    wxString name() const override;
-    bool changesSomething() const override { return count_ > 0; }
-
-private:
+    // A dab changes up to nine cells.
+    static constexpr size_t maxCells = 9;
     struct Change {
         int32_t x, y;
         TileInfo cell;
         int32_t terrain;  // not in the layer, as `cell`
         int32_t held;     // in the layer
     };
+
+    // `changes` holds, for each cell of the grid that changes, its new tile and its terrain now
+    // and after; the step keeps exactly those.
+    TerrainPaintStep(Layer* layer, const Change* changes, size_t count);
+
+    // Whether cell (x, y), now of terrain `before`, changes when it becomes `cell` of terrain
+    // `after` (either may be none).
+    static bool changes(const Layer& layer, int32_t x, int32_t y, const TileInfo& cell, int32_t before, int32_t after);
+
+    DocumentChange apply() override { return swap(); }
+    DocumentChange revert() override { return swap(); }
+    size_t memorySize() const override { return sizeof(*this) + count_ * sizeof(Change); }
+    wxString name() const override;
+    bool changesSomething() const override { return count_ > 0; }
+
+private:
     DocumentChange swap();
 
     Layer* layer_;
-    std::array<Change, 9> changes_;
+    std::unique_ptr<Change[]> changes_;
     uint8_t count_ = 0;
     CellRect rect_;
 };
