@@ -77,6 +77,8 @@ void checkSameDocument(const YarbMap& a, const YarbMap& b)
         check(la.matrix.array == lb.matrix.array, "layer cells");
         check(la.pxOffsetX == lb.pxOffsetX && la.pxOffsetY == lb.pxOffsetY, "layer offset");
         check(la.scrollFactorX == lb.scrollFactorX && la.scrollFactorY == lb.scrollFactorY, "layer scroll");
+        check(la.terrains == lb.terrains && la.letGameAutoTile == lb.letGameAutoTile, "layer terrains");
+        check(la.terrainCells == lb.terrainCells, "layer terrain cells");
         check(la.spriteList.sprites.size() == lb.spriteList.sprites.size(), "number of sprites");
         for (auto sa = la.spriteList.sprites.begin(), sb = lb.spriteList.sprites.begin();
              sa != la.spriteList.sprites.end(); ++sa, ++sb) {

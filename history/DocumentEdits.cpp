@@ -24,11 +24,13 @@
 #include "history/ReplaceSpriteTypesStep.h"
 #include "history/ReplaceTilesStep.h"
 #include "history/SpritePropertiesStep.h"
+#include "history/TerrainPaintStep.h"
 #include "history/UndoHistory.h"
 #include "history/WriteCellsStep.h"
 #include "model/DocumentBudget.h"
 #include "model/DocumentChange.h"
 #include "model/Layer.h"
+#include "model/TerrainTiling.h"
 #include "model/TileBrush.h"
 
 namespace documentEdits {
@@ -217,8 +219,11 @@ bool applyLayerOptions(Target st, Layer* layer, const LayerOptions& o)
         return commit(st, std::move(settings));
     }
 
-    auto grid = std::make_unique<ReplaceGridStep>(st.choices, list, layer,
-                                                          shiftedGrid(layer->matrix, 0, 0, o.width, o.height), label);
+    auto grid = std::make_unique<ReplaceGridStep>(
+        st.choices, list, layer, shiftedGrid(layer->matrix, 0, 0, o.width, o.height),
+        layer->terrainCells.shifted(0, 0, o.width < 0 ? int64_t(layer->matrix.width) : o.width,
+                                    o.height < 0 ? int64_t(layer->matrix.height) : o.height),
+        label);
     UndoHistory::Group group(st.history, label);
     st.history.addAction(std::move(settings));
     st.history.addAction(std::move(grid));
@@ -249,8 +254,9 @@ bool modifyLayerTiles(Target st, Layer* current, bool allLayers, int32_t dx, int
     UndoHistory::Group group(history, label);
     if (shift) {
         for (Layer* l : targets) {
-            auto step = std::make_unique<ReplaceGridStep>(st.choices, list, l,
-                                                                  shiftedGrid(l->matrix, dx, dy, -1, -1), label);
+            auto step = std::make_unique<ReplaceGridStep>(
+                st.choices, list, l, shiftedGrid(l->matrix, dx, dy, -1, -1),
+                l->terrainCells.shifted(dx, dy, l->matrix.width, l->matrix.height), label);
             if (step->changesSomething()) history.addAction(std::move(step));
         }
     }
@@ -267,8 +273,9 @@ bool importCsvIntoLayer(Target st, Layer* layer, const std::wstring& path, bool*
     Layer read;
     DocumentBudget budget(st.map, layer);
     if (!importLayerCsv(read, path, budget, layer->tileset.tileCount, padded)) return false;
-    commit(st, std::make_unique<ReplaceGridStep>(st.choices, layers(st), layer, std::move(read.matrix),
-                                                         _("import CSV")));
+    // The file's tiles belong to no terrain.
+    commit(st, std::make_unique<ReplaceGridStep>(st.choices, layers(st), layer, std::move(read.matrix), TerrainCells(),
+                                                 _("import CSV")));
     return true;
 }
 
@@ -369,6 +376,168 @@ void BlockMove::land(int64_t column, int64_t row, TileBlock&& block, bool whole)
     placed->dropsSelection = true;
     history_.addAction(std::move(placed));
     group_.commit();
+}
+
+TerrainStroke::TerrainStroke(Target st) : history_(st.history), group_(st.history, _("paint terrain")) {}
+
+void TerrainStroke::paint(Layer& layer, uint32_t terrain, int64_t column, int64_t row, bool add)
+{
+    if (!open() || terrain >= layer.terrains.size() || !layer.matrix.contains(column, row)) return;
+    const int32_t before = layer.terrainCells.at(column, row);
+    if (!add && before != int32_t(terrain)) return;  // only cells of the terrain leave it
+    const int32_t after = add ? int32_t(terrain) : TerrainCells::none;
+
+    // The terrains of the cells two steps around, as they are to be: what retiling the cell and
+    // its neighbours looks at.
+    int32_t near[5][5];
+    for (int dy = 0; dy < 5; ++dy) {
+        const int64_t y = row - 2 + dy;
+        if (y < 0 || y >= int64_t(layer.matrix.height)) std::fill(near[dy], near[dy] + 5, TerrainCells::none);
+        else layer.terrainCells.rowSpan(y, column - 2, 5, near[dy]);
+    }
+    near[2][2] = after;
+    const auto span = [&](int64_t y, int64_t x, int64_t n, int32_t* out) {
+        std::copy(near[y - row + 2] + (x - column + 2), near[y - row + 2] + (x - column + 2) + n, out);
+    };
+
+    // The cell and its neighbours on the grid, retiled for the terrains the change concerns.
+    const CellRect around =
+        clipToGrid(CellRect{int32_t(column) - 1, int32_t(row) - 1, 3, 3}, layer.matrix.width, layer.matrix.height);
+    TileInfo cells[9];
+    for (int32_t y = 0; y < around.height; ++y)
+        for (int32_t x = 0; x < around.width; ++x)
+            cells[y * around.width + x] = layer.matrix.at(around.x + x, around.y + y);
+    const uint32_t w = layer.matrix.width, h = layer.matrix.height;
+    retileRect(layer.terrains[terrain], terrain, w, h, around, span, cells);
+    if (before != TerrainCells::none && before != after)
+        retileRect(layer.terrains[size_t(before)], uint32_t(before), w, h, around, span, cells);
+    TileInfo& centre = cells[(row - around.y) * around.width + (column - around.x)];
+    if (!add) centre = TileInfo();
+
+    TerrainPaintStep::Change changes[TerrainPaintStep::maxCells];
+    size_t count = 0;
+    for (int32_t y = 0; y < around.height; ++y)
+        for (int32_t x = 0; x < around.width; ++x) {
+            const int32_t cx = around.x + x, cy = around.y + y;
+            const int32_t now = near[cy - row + 2][cx - column + 2];
+            const int32_t was = cx == column && cy == row ? before : now;
+            const TileInfo& cell = cells[y * around.width + x];
+            if (TerrainPaintStep::changes(layer, cx, cy, cell, was, now))
+                changes[count++] = TerrainPaintStep::Change{cx, cy, cell, now, was};
+        }
+    if (count > 0) history_.addAction(std::make_unique<TerrainPaintStep>(&layer, changes, count));
+}
+
+bool fillTerrain(Target st, Layer& layer, uint32_t terrain, int64_t column, int64_t row)
+{
+    if (terrain >= layer.terrains.size()) return false;
+    const FloodRegion region = FloodRegion::of(layer.matrix, column, row);
+    if (region.bounds.empty()) return false;
+    const CellRect& b = region.bounds;
+    const uint32_t w = layer.matrix.width, h = layer.matrix.height;
+    // The region and the ring around it take new tiles.
+    const CellRect ring = clipToGrid(CellRect{b.x - 1, b.y - 1, b.width + 2, b.height + 2}, w, h);
+
+    // The terrain cells of the ring's rectangle after the fill, and the terrains the region's
+    // cells leave (their neighbours change too).
+    TerrainCells after = layer.terrainCells.copy(ring);
+    std::vector<uint32_t> left;
+    for (int32_t y = 0; y < b.height; ++y) {
+        const uint8_t* inside = region.inside.data() + size_t(y) * size_t(b.width);
+        for (int32_t x = 0; x < b.width;) {
+            if (!inside[x]) {
+                ++x;
+                continue;
+            }
+            int32_t end = x;
+            while (end < b.width && inside[end]) ++end;
+            const uint32_t rx = uint32_t(b.x + x - ring.x), ry = uint32_t(b.y + y - ring.y);
+            for (const TerrainCells::Run& run : after.row(ry)) {
+                if (run.x >= rx + uint32_t(end - x)) break;
+                if (run.end() > rx && run.terrain != terrain &&
+                    std::find(left.begin(), left.end(), run.terrain) == left.end())
+                    left.push_back(run.terrain);
+            }
+            after.setRange(ry, rx, uint32_t(end - x), int32_t(terrain));
+            x = end;
+        }
+    }
+    const auto span = [&](int64_t y, int64_t x, int64_t n, int32_t* out) {
+        // Inside the ring's rectangle the cells as they are to be, outside as they are.
+        layer.terrainCells.rowSpan(y, x, n, out);
+        if (y < ring.y || y >= int64_t(ring.y) + ring.height) return;
+        const int64_t from = std::max<int64_t>(x, ring.x), to = std::min<int64_t>(x + n, int64_t(ring.x) + ring.width);
+        if (from < to) after.rowSpan(y - ring.y, from - ring.x, to - from, out + (from - x));
+    };
+    std::vector<TileInfo> cells = TileBlock::copyOf(layer, ring).cells;
+    retileRect(layer.terrains[terrain], terrain, w, h, ring, span, cells.data());
+    for (uint32_t other : left) retileRect(layer.terrains[other], other, w, h, ring, span, cells.data());
+
+    auto step = std::make_unique<WriteCellsStep>(&layer, ring, std::move(cells), _("fill terrain"));
+    step->setTerrainCells(std::move(after));
+    return commit(st, std::move(step));
+}
+
+bool addTerrain(Target st, Layer* layer, const Terrain& terrain)
+{
+    if (!layer) return false;
+    auto step = std::make_unique<LayerSettingsStep>(st.choices, layers(st), _("add terrain"));
+    LayerSettings s = LayerSettings::of(*layer);
+    s.terrains.push_back(terrain);
+    step->set(layer, s);
+    return commit(st, std::move(step));
+}
+
+bool editTerrain(Target st, Layer* layer, uint32_t index, const Terrain& terrain)
+{
+    if (!layer || index >= layer->terrains.size() || layer->terrains[index] == terrain) return false;
+    const wxString label = _("edit terrain");
+    UndoHistory::Group group(st.history, label);
+    auto settings = std::make_unique<LayerSettingsStep>(st.choices, layers(st), label);
+    LayerSettings s = LayerSettings::of(*layer);
+    s.terrains[index] = terrain;
+    settings->set(layer, s);
+    st.history.addAction(std::move(settings));
+    // Its cells take the tiles of its new block and layout.
+    const CellRect bounds = layer->terrainCells.boundsOf(index);
+    if (!bounds.empty()) {
+        std::vector<TileInfo> cells = TileBlock::copyOf(*layer, bounds).cells;
+        const TerrainCells& now = layer->terrainCells;
+        retileRect(terrain, index, layer->matrix.width, layer->matrix.height, bounds,
+                   [&](int64_t y, int64_t x, int64_t n, int32_t* out) { now.rowSpan(y, x, n, out); }, cells.data());
+        auto write = std::make_unique<WriteCellsStep>(layer, bounds, std::move(cells), label);
+        write->setTerrainCells(now.copy(bounds));
+        if (write->changesSomething()) st.history.addAction(std::move(write));
+    }
+    group.commit();
+    return true;
+}
+
+bool removeTerrain(Target st, Layer* layer, uint32_t index)
+{
+    if (!layer || index >= layer->terrains.size()) return false;
+    const wxString label = _("remove terrain");
+    UndoHistory::Group group(st.history, label);
+    auto settings = std::make_unique<LayerSettingsStep>(st.choices, layers(st), label);
+    LayerSettings s = LayerSettings::of(*layer);
+    s.terrains.erase(s.terrains.begin() + ptrdiff_t(index));
+    settings->set(layer, s);
+    st.history.addAction(std::move(settings));
+    TerrainCells cells = layer->terrainCells;
+    cells.removeTerrain(index);
+    commit(st, std::make_unique<ReplaceTerrainCellsStep>(st.choices, *layer, std::move(cells), label));
+    group.commit();
+    return true;
+}
+
+bool setLetGameAutoTile(Target st, Layer* layer, bool on)
+{
+    if (!layer) return false;
+    auto step = std::make_unique<LayerSettingsStep>(st.choices, layers(st), _("let the game auto-tile"));
+    LayerSettings s = LayerSettings::of(*layer);
+    s.letGameAutoTile = on;
+    step->set(layer, s);
+    return commit(st, std::move(step));
 }
 
 bool addSprite(Target st, Layer* layer, const Sprite& sprite)

@@ -24,6 +24,7 @@ struct ImportExport;
 struct SpriteType;
 struct SpriteTypeList;
 struct TileBlock;
+struct Terrain;
 
 // The changes the windows make to the open document. Each is one step of the history, named
 // for the Undo and Redo labels; a change that would save the same map makes no step and is
@@ -144,6 +145,40 @@ private:
     Layer* layer_;
     UndoHistory::Group group_;
 };
+
+// --- Terrains ------------------------------------------------------------------------------------
+
+// A terrain brush stroke, from button-down to button-up: one step "paint terrain", a click
+// included. Undo or a new document ends it under its owner: then it paints no more.
+class TerrainStroke {
+public:
+    explicit TerrainStroke(Target st);
+    bool open() const { return group_.open(); }
+    // With `add` the cell (column, row) joins terrain `terrain` of the layer (leaving any other);
+    // without, a cell of that terrain leaves it and becomes empty (tile 0). The cell and its eight
+    // neighbours of the terrains concerned take the tiles their layouts give; cells of no terrain
+    // (painted with the pencil, a stamp or a paste) keep theirs.
+    void paint(Layer& layer, uint32_t terrain, int64_t column, int64_t row, bool add);
+    void finish() { group_.commit(); }
+
+private:
+    UndoHistory& history_;
+    UndoHistory::Group group_;
+};
+
+// The bucket with the terrain brush at cell (column, row): the bucket's region (FloodRegion)
+// joins terrain `terrain`, it and the ring of cells around it take the tiles the layout gives.
+// One step "fill terrain"; false when nothing would change.
+bool fillTerrain(Target st, Layer& layer, uint32_t terrain, int64_t column, int64_t row);
+
+// The layer's terrains, each change one step. Whether a terrain's block fits the layer's strip
+// (Terrain::fitsStrip) is the caller's to ask. A changed terrain's cells take its new tiles; a
+// removed terrain's cells keep their tiles and belong to no terrain any more.
+bool addTerrain(Target st, Layer* layer, const Terrain& terrain);
+bool editTerrain(Target st, Layer* layer, uint32_t index, const Terrain& terrain);
+bool removeTerrain(Target st, Layer* layer, uint32_t index);
+// "Let the game auto-tile": the Haxe export leaves the layer's tiles to the game.
+bool setLetGameAutoTile(Target st, Layer* layer, bool on);
 
 // --- Sprites --------------------------------------------------------------------------------------
 

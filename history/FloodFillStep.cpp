@@ -129,6 +129,20 @@ DocumentChange FloodFillStep::apply()
     if (!layer) return DocumentChange();
     const TileInfo old = oldCell;
     fillRegion(layer->matrix, x, y, newCell, [&old](const TileInfo& c) { return FloodRegion::joins(old, c); });
+    terrainTaken_ = !layer->terrainCells.empty();
+    if (terrainTaken_) {
+        // The filled cells, found by this fill's uid, leave their terrains.
+        TerrainCells& cells = layer->terrainCells;
+        TerrainCells after;
+        for (uint32_t row = 0; row < cells.rowCount(); ++row) {
+            for (const TerrainCells::Run& run : cells.row(row)) {
+                for (uint32_t c = run.x; c < run.end(); ++c)
+                    if (layer->matrix.at(c, row).uid != newCell.uid) after.set(c, row, int32_t(run.terrain));
+            }
+        }
+        terrainBefore_ = std::move(cells);
+        cells = std::move(after);
+    }
     return DocumentChange::ofCells(*layer, CellRect());
 }
 
@@ -139,6 +153,11 @@ DocumentChange FloodFillStep::revert()
     if (!layer) return DocumentChange();
     const uint32_t uid = newCell.uid;
     fillRegion(layer->matrix, x, y, oldCell, [uid](const TileInfo& c) { return c.uid == uid; });
+    if (terrainTaken_) {
+        layer->terrainCells = std::move(terrainBefore_);
+        terrainBefore_ = TerrainCells();
+        terrainTaken_ = false;
+    }
     return DocumentChange::ofCells(*layer, CellRect());
 }
 

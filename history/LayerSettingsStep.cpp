@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "history/MemorySize.h"
 #include "model/LayerList.h"
 
 DocumentChange LayerSettingsAccess::swap(LayerList& list, Value& value)
@@ -27,7 +28,8 @@ bool LayerSettingsAccess::savesSame(const LayerList&, const Value& value)
 size_t LayerSettingsAccess::heldBytes(const Value& value)
 {
     size_t size = 0;
-    for (const Entry& e : value) size += sizeof(e) + e.settings.name.capacity() * 3 * sizeof(wchar_t);
+    for (const Entry& e : value)
+        size += sizeof(e) + e.settings.name.capacity() * 3 * sizeof(wchar_t) + memorySize::of(e.settings.terrains);
     return size;
 }
 

@@ -55,7 +55,15 @@ size_t of(const std::list<SpriteType>& types)
 size_t of(const Layer& layer)
 {
     return sizeof(layer) + of(layer.matrix) + of(layer.spriteList.sprites) + text(layer.name) +
-           text(layer.identifierName) + text(layer.constantName) + text(layer.tileset.path.path);
+           text(layer.identifierName) + text(layer.constantName) + text(layer.tileset.path.path) +
+           of(layer.terrains) + layer.terrainCells.memoryBytes();
+}
+
+size_t of(const std::vector<Terrain>& terrains)
+{
+    size_t size = terrains.capacity() * sizeof(Terrain);
+    for (const Terrain& t : terrains) size += text(t.name);
+    return size;
 }
 
 }  // namespace memorySize

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstddef>
 #include <list>
+#include <vector>
 
 #include "model/MapMatrix.h"
 #include "model/Sprite.h"
+#include "model/Terrain.h"
 #include "model/TileInfo.h"
 
 class Layer;
@@ -20,5 +22,6 @@ size_t of(const std::list<Sprite>& sprites);
 size_t of(const SpriteType& type);
 size_t of(const std::list<SpriteType>& types);
 size_t of(const Layer& layer);
+size_t of(const std::vector<Terrain>& terrains);
 
 }  // namespace memorySize

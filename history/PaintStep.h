@@ -6,7 +6,8 @@
 
 class Layer;
 
-// Paints one cell (the pencil).
+// Paints one cell (the pencil). A cell of a terrain painted over leaves its terrain, so the
+// terrain brush never paints over what the designer put there; undo puts it back.
 class PaintStep : public UndoStep {
 public:
     TileInfo oldCell;
@@ -14,6 +15,7 @@ public:
     Layer* layer = nullptr;
     int32_t x = 0;
     int32_t y = 0;
+    int32_t oldTerrain = -1;  // the terrain of the cell when the action was made
 
     // Reads the old cell from the layer now; a cell outside the grid reads as the default cell.
     PaintStep(Layer* layer, int32_t x, int32_t y, const TileInfo& newCell);
@@ -25,5 +27,5 @@ public:
 
 private:
     // A grid resized since the action was made may no longer hold the cell: then nothing is written.
-    DocumentChange write(const TileInfo& value);
+    DocumentChange write(const TileInfo& value, int32_t terrain);
 };

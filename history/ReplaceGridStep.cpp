@@ -13,6 +13,7 @@ DocumentChange LayerGridAccess::swap(LayerList& list, Value& value)
     grid.array.swap(other.array);
     std::swap(grid.width, other.width);
     std::swap(grid.height, other.height);
+    std::swap(value.layer->terrainCells, value.terrainCells);
     DocumentChange change;
     change.merge(DocumentChange::ofCells(*value.layer, CellRect()));
     if (resized) {
@@ -26,16 +27,17 @@ bool LayerGridAccess::savesSame(const LayerList&, const Value& value)
 {
     const MapMatrix<TileInfo>& now = value.layer->matrix;
     const MapMatrix<TileInfo>& other = value.grid;
-    return now.width == other.width && now.height == other.height && now.array == other.array;
+    return now.width == other.width && now.height == other.height && now.array == other.array &&
+           value.layer->terrainCells == value.terrainCells;
 }
 
 size_t LayerGridAccess::heldBytes(const Value& value)
 {
-    return memorySize::of(value.grid);
+    return memorySize::of(value.grid) + value.terrainCells.memoryBytes();
 }
 
 ReplaceGridStep::ReplaceGridStep(DocumentChoices& choices, LayerList& list, Layer* layer, MapMatrix<TileInfo> grid,
-                                 const wxString& label)
-    : SwapStep(choices, list, Value{layer, std::move(grid)}, label)
+                                 TerrainCells terrainCells, const wxString& label)
+    : SwapStep(choices, list, Value{layer, std::move(grid), std::move(terrainCells)}, label)
 {
 }

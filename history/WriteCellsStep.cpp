@@ -27,6 +27,13 @@ bool rowsDiffer(const TileInfo* layerRow, const TileInfo* newRow, size_t n, bool
     return diff != 0;
 }
 
+// A cell a placed block leaves as it is keeps its terrain too.
+void keepTerrain(const Layer& layer, const CellRect& target, int32_t column, int32_t row, TerrainCells& kept)
+{
+    const int32_t terrain = layer.terrainCells.at(int64_t(target.x) + column, int64_t(target.y) + row);
+    if (terrain != TerrainCells::none) kept.set(uint32_t(column), uint32_t(row), terrain);
+}
+
 }  // namespace
 
 WriteCellsStep::WriteCellsStep(Layer* layer, const CellRect& rect, std::vector<TileInfo> cells,
@@ -48,6 +55,19 @@ WriteCellsStep::WriteCellsStep(Layer* layer, const CellRect& rect, std::vector<T
     for (int32_t y = 0; y < rect_.height && !changes_; ++y)
         changes_ = rowsDiffer(grid.array.data() + size_t(rect_.y + y) * grid.width + size_t(rect_.x),
                               cells_.data() + size_t(y) * w, w, clearUids_);
+    // Written cells of a terrain leave it.
+    tilesChange_ = changes_;
+    terrainSwap_ = layer_->terrainCells.anyIn(rect_);
+    changes_ = changes_ || terrainSwap_;
+}
+
+void WriteCellsStep::setTerrainCells(TerrainCells block)
+{
+    if (rect_.empty()) return;
+    const TerrainCells& now = layer_->terrainCells;
+    terrainSwap_ = true;
+    changes_ = tilesChange_ || now.copy(rect_) != block;
+    terrain_ = std::move(block);
 }
 
 std::unique_ptr<WriteCellsStep> WriteCellsStep::place(Layer* layer, int64_t x, int64_t y,
@@ -64,6 +84,8 @@ std::unique_ptr<WriteCellsStep> WriteCellsStep::place(Layer* layer, int64_t x, i
     }
     const bool keepUnder = empty == EmptyCells::keepUnder;
     std::vector<TileInfo> cells(size_t(std::max(target.width, 0)) * size_t(std::max(target.height, 0)));
+    const bool terrain = keepUnder && !target.empty() && layer->terrainCells.anyIn(target);
+    TerrainCells kept;
     for (int32_t row = 0; row < target.height; ++row) {
         const TileInfo* src = &block.at(uint32_t(target.x - x), uint32_t(target.y - y + row));
         const TileInfo* under = layer->matrix.array.data() + size_t(target.y + row) * layer->matrix.width + size_t(target.x);
@@ -71,13 +93,16 @@ std::unique_ptr<WriteCellsStep> WriteCellsStep::place(Layer* layer, int64_t x, i
         for (int32_t i = 0; i < target.width; ++i) {
             if (keepUnder && layer->isEmptyCell(src[i])) {
                 dst[i] = under[i];
+                if (terrain) keepTerrain(*layer, target, i, row, kept);
                 continue;
             }
             dst[i] = src[i];
             dst[i].uid = 0;
         }
     }
-    return std::make_unique<WriteCellsStep>(layer, target, std::move(cells), label);
+    auto step = std::make_unique<WriteCellsStep>(layer, target, std::move(cells), label);
+    if (terrain) step->setTerrainCells(std::move(kept));
+    return step;
 }
 
 std::unique_ptr<WriteCellsStep> WriteCellsStep::place(Layer* layer, int64_t x, int64_t y, TileBlock&& block,
@@ -94,19 +119,25 @@ std::unique_ptr<WriteCellsStep> WriteCellsStep::place(Layer* layer, int64_t x, i
     block = TileBlock();
     if (empty == EmptyCells::write)
         return std::make_unique<WriteCellsStep>(layer, whole, std::move(cells), label, true);
-    // The cells under empty ones go into the new cells unchanged, their uids included.
+    // The cells under empty ones go into the new cells unchanged, their uids and terrains included.
     const size_t w = size_t(whole.width);
+    const bool terrain = layer->terrainCells.anyIn(whole);
+    TerrainCells kept;
     for (int32_t row = 0; row < whole.height; ++row) {
         const TileInfo* under = layer->matrix.array.data() + size_t(whole.y + row) * layer->matrix.width + size_t(whole.x);
         TileInfo* dst = cells.data() + size_t(row) * w;
         for (size_t i = 0; i < w; ++i) {
-            if (layer->isEmptyCell(dst[i]))
+            if (layer->isEmptyCell(dst[i])) {
                 dst[i] = under[i];
-            else
+                if (terrain) keepTerrain(*layer, whole, int32_t(i), row, kept);
+            } else {
                 dst[i].uid = 0;
+            }
         }
     }
-    return std::make_unique<WriteCellsStep>(layer, whole, std::move(cells), label);
+    auto step = std::make_unique<WriteCellsStep>(layer, whole, std::move(cells), label);
+    if (terrain) step->setTerrainCells(std::move(kept));
+    return step;
 }
 
 std::unique_ptr<WriteCellsStep> WriteCellsStep::fill(Layer* layer, const CellRect& rect, const TileInfo& value,
@@ -139,6 +170,7 @@ DocumentChange WriteCellsStep::swapWithLayer()
         if (clearUids_)
             for (int32_t i = 0; i < r.width; ++i) theirs[i].uid = 0;
     }
+    if (terrainSwap_) layer_->terrainCells.swapBlock(terrain_, r);
     // From now on the buffer holds what the layer had, or the new cells with their uids cleared.
     clearUids_ = false;
     return DocumentChange::ofCells(*layer_, r);
@@ -158,5 +190,5 @@ DocumentChange WriteCellsStep::revert()
 
 size_t WriteCellsStep::memorySize() const
 {
-    return sizeof(*this) + cells_.capacity() * sizeof(TileInfo);
+    return sizeof(*this) + cells_.capacity() * sizeof(TileInfo) + terrain_.memoryBytes();
 }

@@ -5,6 +5,7 @@
 
 #include "history/UndoStep.h"
 #include "model/DocumentChange.h"
+#include "model/TerrainCells.h"
 #include "model/TileInfo.h"
 
 class Layer;
@@ -14,6 +15,8 @@ struct TileBlock;
 // deletion, a stamp, a fill with random or pattern tiles, each half of a moved selection. The
 // cells it writes are stored, so Redo writes exactly them again. One buffer serves both ways:
 // applying swaps the new cells into the layer and the old ones out, reverting swaps them back.
+// The cells written leave their terrains (they keep what was put there), unless the step is
+// given the terrain cells the rectangle takes.
 class WriteCellsStep : public UndoStep {
 public:
     // Writes `cells` (row-major, rect.width x rect.height) into `rect`, which lies on the grid;
@@ -40,6 +43,9 @@ public:
     // The step drew a fill uid from `counter`: Undo puts the counter back to `before`, so a map
     // saved after the undo is the one saved before the step.
     void restoresCounter(uint32_t* counter, uint32_t before, uint32_t after);
+    // The terrain cells of the rectangle after the step, as a block with its top-left cell at the
+    // rectangle's (instead of none).
+    void setTerrainCells(TerrainCells block);
 
     DocumentChange apply() override;
     DocumentChange revert() override;
@@ -58,6 +64,9 @@ private:
     wxString label_;
     bool clearUids_;  // the new cells take uid 0 when they first go into the layer
     bool changes_ = false;
+    bool tilesChange_ = false;
+    bool terrainSwap_ = false;  // the step changes terrain cells
+    TerrainCells terrain_;      // the terrain cells of the rectangle not in the layer, as `cells_`
     uint32_t* counter_ = nullptr;
     uint32_t counterBefore_ = 0;
     uint32_t counterAfter_ = 0;

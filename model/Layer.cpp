@@ -46,7 +46,7 @@ bool LayerSettings::savesAs(const LayerSettings& o) const
     return name == o.name && tileset.path.path == o.tileset.path.path && firstVisible == o.firstVisible &&
            firstCollidable == o.firstCollidable && hidden == o.hidden && isMain == o.isMain &&
            pxOffsetX == o.pxOffsetX && pxOffsetY == o.pxOffsetY && scrollFactorX == o.scrollFactorX &&
-           scrollFactorY == o.scrollFactorY;
+           scrollFactorY == o.scrollFactorY && terrains == o.terrains && letGameAutoTile == o.letGameAutoTile;
 }
 
 Layer::Layer(uint32_t width, uint32_t height) : matrix(width, height)
@@ -100,7 +100,20 @@ MapMatrix<TileInfo> shiftedGrid(const MapMatrix<TileInfo>& grid, int32_t dx, int
 
 void Layer::resize(int32_t dx, int32_t dy, int32_t newWidth, int32_t newHeight)
 {
+    const int64_t width = newWidth < 0 ? int64_t(matrix.width) : newWidth;
+    const int64_t height = newHeight < 0 ? int64_t(matrix.height) : newHeight;
     matrix = shiftedGrid(matrix, dx, dy, newWidth, newHeight);
+    terrainCells = terrainCells.shifted(dx, dy, width, height);
+}
+
+uint32_t terrainTileAt(const Layer& layer, uint32_t terrain, int64_t x, int64_t y)
+{
+    if (terrain >= layer.terrains.size()) return 0;
+    const Terrain& t = layer.terrains[terrain];
+    const TerrainCells& cells = layer.terrainCells;
+    const uint8_t n = neighboursOf(x, y, layer.matrix.width, layer.matrix.height, t.edge,
+                                   [&](int64_t nx, int64_t ny) { return cells.at(nx, ny) == int32_t(terrain); });
+    return t.tileFor(n);
 }
 
 Sprite* Layer::addSprite(SpriteType* type, int32_t x, int32_t y)

@@ -5,6 +5,8 @@
 
 #include "model/MapMatrix.h"
 #include "model/Sprite.h"
+#include "model/Terrain.h"
+#include "model/TerrainCells.h"
 #include "model/TileBlock.h"
 #include "model/TileInfo.h"
 #include "model/TileSet.h"
@@ -26,6 +28,10 @@ struct LayerSettings {
     int32_t pxOffsetY = 0;
     int32_t scrollFactorX = 100;
     int32_t scrollFactorY = 100;
+    // The terrains painted with the terrain brush, and whether the Haxe export leaves the tiles
+    // of the layer to the game's own auto-tiling.
+    std::vector<Terrain> terrains;
+    bool letGameAutoTile = false;
 
     // The settings of `layer`.
     static const LayerSettings& of(const Layer& layer);
@@ -40,6 +46,8 @@ struct LayerSettings {
 class Layer : public LayerSettings {
 public:
     MapMatrix<TileInfo> matrix;
+    // Which cells belong to which of the terrains; only cells of the grid.
+    TerrainCells terrainCells;
     SpriteList spriteList;
     TileInfo selectedTile;
     // Not saved either: the palette's picks for the random and pattern sets, in pick order, and
@@ -57,7 +65,8 @@ public:
     void updateNames();
     // Refuses an empty name with a warning.
     bool rename(const std::wstring& newName);
-    // Shifts the grid by (dx, dy) and gives it a new size; a negative size keeps the old one.
+    // Shifts the grid and the terrain cells by (dx, dy) and gives them a new size; a negative
+    // size keeps the old one.
     void resize(int32_t dx, int32_t dy, int32_t newWidth, int32_t newHeight);
 
     Sprite* addSprite(SpriteType* type, int32_t x, int32_t y);
@@ -80,6 +89,16 @@ inline void LayerSettings::applyTo(Layer& layer) const
 // cells pushed out are lost, new cells are default cells.
 MapMatrix<TileInfo> shiftedGrid(const MapMatrix<TileInfo>& grid, int32_t dx, int32_t dy, int32_t newWidth,
                                 int32_t newHeight);
+
+// Whether the layer's terrains and their cells are worth a word in a map file.
+inline bool usesTerrains(const LayerSettings& settings)
+{
+    return !settings.terrains.empty() || settings.letGameAutoTile;
+}
+
+// The tile cell (x, y) of terrain `terrain` shows: the one its layout gives for which of its
+// neighbours belong to the same terrain.
+uint32_t terrainTileAt(const Layer& layer, uint32_t terrain, int64_t x, int64_t y);
 
 // Capitalises every word and removes white space: "my  big layer" -> "MyBigLayer".
 std::wstring makeIdentifierName(const std::wstring& name);

@@ -467,7 +467,7 @@ void ArchiveReader::layerList(LayerList& list)
                 cs.version = a.version;
             }
             registerObject(a, cLayer, l.get());
-            if (cs.version > 2) fail(p_ - 1);
+            if (cs.version > 3) fail(p_ - 1);
             layer(*l, cs.version);
         } else {
             const uint64_t layerVersion = objectStart("item", cLayer, 2);
@@ -502,7 +502,46 @@ void ArchiveReader::layer(Layer& l, uint64_t version)
         l.scrollFactorY = int32Value("scrollFactorY");
     }
     if (version >= 2) spriteList(l.spriteList);
+    if (version >= 3) terrains(l);
     l.updateNames();
+}
+
+// Anything a layer could not hold (an unknown layout, cells off the grid or of no terrain) is
+// left to the archive library's reader, which says what is wrong.
+void ArchiveReader::terrains(Layer& l)
+{
+    objectStart("terrains", cTerrains, 0);
+    const size_t n = count();
+    for (size_t i = 0; i < n; ++i) {
+        objectStart("item", cTerrain, 0);
+        Terrain& t = l.terrains.emplace_back();
+        t.name = text("name");
+        const uint32_t layout = uint32Value("layout");
+        if (!isKnownLayout(layout)) fail(p_ - 1);
+        t.layout = static_cast<TerrainLayout>(layout);
+        t.firstTile = uint32Value("firstTile");
+        const uint32_t edge = uint32Value("edge");
+        if (edge > uint32_t(TerrainEdge::empty)) fail(p_ - 1);
+        t.edge = static_cast<TerrainEdge>(edge);
+        endTag("item");
+    }
+    endTag("terrains");
+    objectStart("terrainCells", cTerrainRuns, 0);
+    const size_t runs = count();
+    for (size_t i = 0; i < runs; ++i) {
+        objectStart("item", cTerrainRun, 0);
+        const uint32_t row = uint32Value("row");
+        TerrainCells::Run run;
+        run.x = uint32Value("column");
+        run.length = uint32Value("length");
+        run.terrain = uint32Value("terrain");
+        if (row >= l.matrix.height || run.end() > l.matrix.width || run.terrain >= l.terrains.size() ||
+            !l.terrainCells.appendRun(row, run))
+            fail(p_ - 1);
+        endTag("item");
+    }
+    endTag("terrainCells");
+    l.letGameAutoTile = boolValue("letGameAutoTile");
 }
 
 void ArchiveReader::takeCells(uint64_t count, const std::wstring& layerName)

@@ -74,6 +74,10 @@ private:
         cStringMap,
         cStringPair,
         cImportExport,
+        cTerrains,
+        cTerrain,
+        cTerrainRuns,
+        cTerrainRun,
         classCount
     };
     // An element name and its length.
@@ -157,6 +161,7 @@ private:
     void mapSettings(MapSettings& m);
     void layerList(LayerList& list);
     void layer(Layer& l, uint64_t version);
+    void terrains(Layer& l);
     // A grid's cells count against the document's budget as soon as the file declares them.
     void takeCells(uint64_t count, const std::wstring& layerName);
     void matrix(MapMatrix<TileInfo>& m, const std::wstring& layerName);

@@ -14,7 +14,7 @@
 namespace {
 
 // The class versions this program writes, in the order of ArchiveWriter::Class.
-const unsigned kVersions[] = {3, 0, 0, 0, 0, 1, 1, 0, 2, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1};
+const unsigned kVersions[] = {3, 0, 0, 0, 0, 1, 1, 0, 2, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0};
 
 const char* const kHeader =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n"
@@ -298,6 +298,38 @@ void ArchiveWriter::layer(const Layer& l)
     }
     endTag("sprites", true);
     endTag("spriteList", true);
+    if (layerVersion_ >= 3) terrains(l);
+}
+
+void ArchiveWriter::terrains(const Layer& l)
+{
+    objectStart("terrains", cTerrains);
+    count(l.terrains.size(), kVersions[cTerrain]);
+    for (const Terrain& t : l.terrains) {
+        objectStart("item", cTerrain);
+        text("name", t.name);
+        number("layout", static_cast<uint32_t>(t.layout));
+        number("firstTile", t.firstTile);
+        number("edge", static_cast<uint32_t>(t.edge));
+        endTag("item", true);
+    }
+    endTag("terrains", true);
+    const TerrainCells& cells = l.terrainCells;
+    objectStart("terrainCells", cTerrainRuns);
+    count(cells.runCount(), kVersions[cTerrainRun]);
+    for (uint32_t y = 0; y < cells.rowCount(); ++y) {
+        for (const TerrainCells::Run& run : cells.row(y)) {
+            objectStart("item", cTerrainRun);
+            number("row", y);
+            number("column", run.x);
+            number("length", run.length);
+            number("terrain", run.terrain);
+            endTag("item", true);
+        }
+        flushIfFull();
+    }
+    endTag("terrainCells", true);
+    flag("letGameAutoTile", l.letGameAutoTile);
 }
 
 bool ArchiveWriter::write(const char* root, const YarbMap& m)
@@ -311,6 +343,11 @@ bool ArchiveWriter::write(const char* root, const YarbMap& m)
             if (!listed.count(s.type))
                 throw std::logic_error("a sprite on layer \"" + wxString(l->name).utf8_string() +
                                        "\" has no sprite type of this map");
+    // Terrains raise the layer class's version only in maps that have them, so every other map
+    // is written as before and older programs still read it.
+    layerVersion_ = kVersions[cLayer];
+    for (const auto& l : m.layerList.layers)
+        if (usesTerrains(*l)) layerVersion_ = 3;
     workTotal_ = 1;
     for (const auto& l : m.layerList.layers) workTotal_ += l->matrix.array.size() + l->spriteList.sprites.size();
 
@@ -337,7 +374,7 @@ bool ArchiveWriter::write(const char* root, const YarbMap& m)
         // Each layer through a pointer: a new object of a tracked class.
         startTag("item");
         if (classIds_[cLayer] < 0) {
-            classAttributes(cLayer);
+            classAttributes(cLayer, layerVersion_);
         } else {
             put(" class_id_reference=\"");
             putNumber(classIds_[cLayer]);

@@ -52,6 +52,10 @@ private:
         cStringMap,
         cStringPair,
         cImportExport,
+        cTerrains,
+        cTerrain,
+        cTerrainRuns,
+        cTerrainRun,
         classCount
     };
 
@@ -78,6 +82,7 @@ private:
     void putEscaped(const std::wstring& value);
 
     void spriteTypes(const char* name, const SpriteTypeList& types);
+    void terrains(const Layer& l);
     void path(const char* name, const AutoPath& path);
     void layer(const Layer& layer);
     void cells(const Layer& layer);
@@ -92,6 +97,7 @@ private:
     int classIds_[classCount];
     int nextClassId_ = 0;
     int nextObjectId_ = 0;
+    unsigned layerVersion_ = 2;  // 3 in maps whose layers have terrains
     std::unordered_map<const SpriteType*, int> typeIds_;
     uint64_t workTotal_ = 1;  // cells and sprites of the document
     uint64_t workDone_ = 0;

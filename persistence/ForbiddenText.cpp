@@ -57,6 +57,7 @@ std::string forbiddenTextIn(const YarbMap& doc)
         const std::string layer = " of layer " + std::to_string(++layerNumber);
         f.check(l->name, "name", layer);
         f.check(l->tileset.path.path, "tileset", layer);
+        for (const Terrain& t : l->terrains) f.check(t.name, "name", " of a terrain" + layer);
         size_t spriteNumber = 0;
         for (const Sprite& s : l->spriteList.sprites) {
             const std::string sprite = " of sprite " + std::to_string(++spriteNumber) + layer;

@@ -70,6 +70,12 @@ struct SpritesIn {  // std::list<Sprite>
 struct StringMapIn {  // std::map<std::wstring, std::wstring>
     std::map<std::wstring, std::wstring>& map;
 };
+struct TerrainsIn {  // std::vector<Terrain>
+    std::vector<Terrain>& terrains;
+};
+struct TerrainRunsIn {  // std::vector<TerrainRunItem>
+    Layer& layer;
+};
 
 void serialize(YarbXmlIArchive& ar, SpriteTypesIn& in, const unsigned int version)
 {
@@ -141,6 +147,37 @@ void serialize(YarbXmlIArchive& ar, StringMapIn& in, const unsigned int version)
         ar.noteClass<StringPair>();
         ar >> make_nvp("item", item);
         in.map.emplace(std::move(item.first), std::move(item.second));  // the first of equal keys stays
+    }
+}
+
+void serialize(YarbXmlIArchive& ar, TerrainsIn& in, const unsigned int version)
+{
+    ar.noteClass<TerrainsIn>();
+    checkVersion("A terrain list", version, 0);
+    const size_t count = loadCount(ar);
+    in.terrains.clear();
+    for (size_t i = 0; i < count; ++i) ar >> make_nvp("item", in.terrains.emplace_back());
+}
+
+void serialize(YarbXmlIArchive& ar, TerrainRunsIn& in, const unsigned int version)
+{
+    ar.noteClass<TerrainRunsIn>();
+    checkVersion("A terrain cell list", version, 0);
+    const size_t count = loadCount(ar);
+    Layer& l = in.layer;
+    for (size_t i = 0; i < count; ++i) {
+        TerrainRunItem item;
+        ar >> make_nvp("item", item);
+        const std::string where = "terrain cells at row " + std::to_string(item.row) + ", column " +
+                                  std::to_string(item.column) + " (" + std::to_string(item.length) + " cells)";
+        if (item.row >= l.matrix.height || uint64_t(item.column) + item.length > l.matrix.width)
+            throw ArchiveFormatError(where + " lie outside the layer's grid of " + std::to_string(l.matrix.width) +
+                                     " x " + std::to_string(l.matrix.height));
+        if (item.terrain >= l.terrains.size())
+            throw ArchiveFormatError(where + " belong to terrain " + std::to_string(item.terrain) +
+                                     " of a layer with " + std::to_string(l.terrains.size()) + " terrains");
+        if (!l.terrainCells.appendRun(item.row, TerrainCells::Run{item.column, item.length, item.terrain}))
+            throw ArchiveFormatError(where + " are empty or overlap the cells before them");
     }
 }
 
@@ -295,7 +332,7 @@ void load_construct_data(YarbXmlIArchive& ar, Layer* t, const unsigned int)
 void load(YarbXmlIArchive& ar, Layer& l, const unsigned int version)
 {
     ar.noteClass<Layer>();
-    checkVersion("A layer", version, 2);
+    checkVersion("A layer", version, 3);
     ar >> make_nvp("name", l.name);
     ar.setLayerName(l.name);
     ar >> make_nvp("firstVisible", l.firstVisible);
@@ -319,7 +356,41 @@ void load(YarbXmlIArchive& ar, Layer& l, const unsigned int version)
         ar >> make_nvp("scrollFactorY", l.scrollFactorY);
     }
     if (version >= 2) ar >> make_nvp("spriteList", l.spriteList);
+    if (version >= 3) {
+        TerrainsIn terrains{l.terrains};
+        ar >> make_nvp("terrains", terrains);
+        TerrainRunsIn cells{l};
+        ar >> make_nvp("terrainCells", cells);
+        ar >> make_nvp("letGameAutoTile", l.letGameAutoTile);
+    }
     l.updateNames();
+}
+
+void load(YarbXmlIArchive& ar, Terrain& t, const unsigned int version)
+{
+    ar.noteClass<Terrain>();
+    checkVersion("A terrain", version, 0);
+    ar >> make_nvp("name", t.name);
+    uint32_t layout = 0, edge = 0;
+    ar >> make_nvp("layout", layout);
+    if (!isKnownLayout(layout))
+        throw ArchiveFormatError("a terrain has layout " + std::to_string(layout) + ", which this program does not know");
+    t.layout = static_cast<TerrainLayout>(layout);
+    ar >> make_nvp("firstTile", t.firstTile);
+    ar >> make_nvp("edge", edge);
+    if (edge > uint32_t(TerrainEdge::empty))
+        throw ArchiveFormatError("a terrain has edge rule " + std::to_string(edge) + ", which this program does not know");
+    t.edge = static_cast<TerrainEdge>(edge);
+}
+
+void load(YarbXmlIArchive& ar, TerrainRunItem& r, const unsigned int version)
+{
+    ar.noteClass<TerrainRunItem>();
+    checkVersion("A run of terrain cells", version, 0);
+    ar >> make_nvp("row", r.row);
+    ar >> make_nvp("column", r.column);
+    ar >> make_nvp("length", r.length);
+    ar >> make_nvp("terrain", r.terrain);
 }
 
 void load(YarbXmlIArchive& ar, TileSet& t, const unsigned int version)

@@ -21,12 +21,20 @@
 
 // Class versions written by this program; older ones are still read.
 BOOST_CLASS_VERSION(YarbMap, 3)
-BOOST_CLASS_VERSION(Layer, 2)
+BOOST_CLASS_VERSION(Layer, 2)  // 3 in maps whose layers have terrains, read here too
 BOOST_CLASS_VERSION(MapSettings, 1)
 BOOST_CLASS_VERSION(LayerList, 1)
 BOOST_CLASS_VERSION(ImportExport, 1)  // 2 in maps that use the Haxe settings, read here too
 BOOST_CLASS_VERSION(Sprite, 1)
 BOOST_CLASS_VERSION(TileInfo, 1)
+
+// One run of a layer's terrain cells as a map file holds it.
+struct TerrainRunItem {
+    uint32_t row = 0;
+    uint32_t column = 0;
+    uint32_t length = 0;
+    uint32_t terrain = 0;
+};
 
 // Layers are written through pointers and sprites point to their types.
 BOOST_CLASS_TRACKING(Layer, boost::serialization::track_always)
@@ -64,6 +72,8 @@ YARB_SERIALIZE_FREE(MapMatrix<TileInfo>)
 YARB_SERIALIZE_FREE(TileInfo)
 YARB_SERIALIZE_FREE(SpriteList)
 YARB_SERIALIZE_FREE(Sprite)
+YARB_SERIALIZE_FREE(Terrain)
+YARB_SERIALIZE_FREE(TerrainRunItem)
 
 // Grids of bare tile numbers exist only in old files: read, never written.
 void load(YarbXmlIArchive& ar, MapMatrix<unsigned int>& t, const unsigned int version);

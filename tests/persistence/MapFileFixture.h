@@ -105,6 +105,9 @@ inline void expectSameDocument(const YarbMap& a, const YarbMap& b)
         EXPECT_EQ(la.pxOffsetY, lb.pxOffsetY);
         EXPECT_EQ(la.scrollFactorX, lb.scrollFactorX);
         EXPECT_EQ(la.scrollFactorY, lb.scrollFactorY);
+        EXPECT_TRUE(la.terrains == lb.terrains);
+        EXPECT_TRUE(la.terrainCells == lb.terrainCells);
+        EXPECT_EQ(la.letGameAutoTile, lb.letGameAutoTile);
         ASSERT_EQ(la.spriteList.sprites.size(), lb.spriteList.sprites.size());
         for (auto sa = la.spriteList.sprites.begin(), sb = lb.spriteList.sprites.begin(); sa != la.spriteList.sprites.end();
              ++sa, ++sb) {

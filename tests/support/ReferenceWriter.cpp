@@ -42,9 +42,17 @@ struct HaxeImportExport {
     const ImportExport& ie;
 };
 
+// A layer of a map whose layers have terrains: the third version of the class, which the
+// program writes only for such maps.
+struct TerrainLayer {
+    const Layer* layer;
+};
+
 }  // namespace
 
 BOOST_CLASS_VERSION(HaxeImportExport, 2)
+BOOST_CLASS_VERSION(TerrainLayer, 3)
+BOOST_CLASS_TRACKING(TerrainLayer, boost::serialization::track_always)
 
 namespace boost {
 namespace serialization {
@@ -57,6 +65,38 @@ void serialize(Archive& ar, HaxeImportExport& h, const unsigned int version)
     ar << make_nvp("haxePackage", h.ie.haxePackage);
     ar << make_nvp("haxeGameDirPath", h.ie.haxeGameDirPath);
     ar << make_nvp("haxeEmbedTileData", h.ie.haxeEmbedTileData);
+}
+
+void save(boost::archive::xml_woarchive& ar, const Layer& l, const unsigned int);
+
+template <class Archive>
+void serialize(Archive& ar, TerrainLayer& t, const unsigned int version)
+{
+    const Layer& l = *t.layer;
+    save(ar, l, version);
+    ar << make_nvp("terrains", l.terrains);
+    std::vector<TerrainRunItem> runs;
+    for (uint32_t y = 0; y < l.terrainCells.rowCount(); ++y)
+        for (const TerrainCells::Run& run : l.terrainCells.row(y)) runs.push_back({y, run.x, run.length, run.terrain});
+    ar << make_nvp("terrainCells", runs);
+    ar << make_nvp("letGameAutoTile", l.letGameAutoTile);
+}
+
+void save(boost::archive::xml_woarchive& ar, const Terrain& t, const unsigned int)
+{
+    const uint32_t layout = static_cast<uint32_t>(t.layout), edge = static_cast<uint32_t>(t.edge);
+    ar << make_nvp("name", t.name);
+    ar << make_nvp("layout", layout);
+    ar << make_nvp("firstTile", t.firstTile);
+    ar << make_nvp("edge", edge);
+}
+
+void save(boost::archive::xml_woarchive& ar, const TerrainRunItem& r, const unsigned int)
+{
+    ar << make_nvp("row", r.row);
+    ar << make_nvp("column", r.column);
+    ar << make_nvp("length", r.length);
+    ar << make_nvp("terrain", r.terrain);
 }
 
 void save(boost::archive::xml_woarchive& ar, const YarbMap& m, const unsigned int)
@@ -130,8 +170,18 @@ void save(boost::archive::xml_woarchive& ar, const SpriteType& t, const unsigned
 
 void save(boost::archive::xml_woarchive& ar, const LayerList& l, const unsigned int)
 {
-    std::list<const Layer*> layers;
-    for (const auto& layer : l.layers) layers.push_back(layer.get());
+    bool terrains = false;
+    for (const auto& layer : l.layers) terrains = terrains || usesTerrains(*layer);
+    if (!terrains) {
+        std::list<const Layer*> layers;
+        for (const auto& layer : l.layers) layers.push_back(layer.get());
+        ar << make_nvp("layers", layers);
+        return;
+    }
+    std::vector<TerrainLayer> wrapped;
+    wrapped.reserve(l.layers.size());
+    std::list<const TerrainLayer*> layers;
+    for (const auto& layer : l.layers) layers.push_back(&wrapped.emplace_back(TerrainLayer{layer.get()}));
     ar << make_nvp("layers", layers);
 }
 
