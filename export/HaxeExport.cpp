@@ -98,7 +98,7 @@ std::wstring creationCode(const Sprite& sprite)
     replaceAll(code, L"%Y%", decimalText(sprite.pxY));
     replaceAll(code, L"%OBJ%", L"obj");
     while (!code.empty() && (code.back() == L' ' || code.back() == L'\t')) code.pop_back();
-    // The line gets its own ";"; the design's code ends with one already, which Haxe refuses twice.
+    // The line gets its own ";": one ending the creation code is dropped, since ";;" does not compile in Haxe.
     if (!code.empty() && code.back() == L';') code.pop_back();
     // Flixel for ActionScript takes a sprite's graphic first, HaxeFlixel last: the code a Tiled
     // object class that is no class name gets.
