@@ -16,13 +16,14 @@ namespace {
 using xmlarchive::serialization::Engine;
 using xmlarchive::serialization::loadXML;
 
-// The bytes the program's writer (or the archive library's) makes of the map.
-std::string written(const YarbMap& m, Engine engine)
+// The bytes the program's writer (or the archive library's) makes of the map, its paths relative
+// to `folder`, where the map is read back from.
+std::string written(const YarbMap& m, Engine engine, const std::wstring& folder)
 {
     const int fd = ::memfd_create("document", MFD_CLOEXEC);
     FileProblem problem;
-    const bool ok = engine == Engine::fast ? ArchiveWriter(fd).write("YarbMap", m)
-                                           : xmlarchive::serialization::reference::write("YarbMap", fd, m, problem);
+    const bool ok = engine == Engine::fast ? ArchiveWriter(fd, {}, folder).write("YarbMap", m)
+                                           : xmlarchive::serialization::reference::write("YarbMap", fd, m, problem, folder);
     std::string bytes;
     char block[1 << 16];
     ssize_t n;
@@ -90,8 +91,8 @@ TEST_F(TerrainFileTest, TerrainsAreWrittenAsTheArchiveLibraryWritesThemAndReadBa
 {
     YarbMap m;
     terrainMap(m);
-    const std::string bytes = written(m, Engine::fast);
-    EXPECT_EQ(bytes, written(m, Engine::reference));
+    const std::string bytes = written(m, Engine::fast, dir.path());
+    EXPECT_EQ(bytes, written(m, Engine::reference, dir.path()));
     EXPECT_NE(bytes.find("tracking_level=\"1\" version=\"3\""), std::string::npos);
 
     const std::wstring path = dir.file(L"cave.yarb");
@@ -113,8 +114,8 @@ TEST_F(TerrainFileTest, TerrainsAreWrittenAsTheArchiveLibraryWritesThemAndReadBa
         l->terrainCells = TerrainCells();
         l->letGameAutoTile = false;
     }
-    const std::string plain = written(m, Engine::fast);
-    EXPECT_EQ(plain, written(m, Engine::reference));
+    const std::string plain = written(m, Engine::fast, dir.path());
+    EXPECT_EQ(plain, written(m, Engine::reference, dir.path()));
     EXPECT_EQ(plain.find("terrain"), std::string::npos);
     EXPECT_NE(plain.find("tracking_level=\"1\" version=\"2\""), std::string::npos);
 }
