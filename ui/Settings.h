@@ -4,9 +4,9 @@
 class wxConfigBase;
 
 // The user's settings: one file, $XDG_CONFIG_HOME/yarb/yarb.conf (~/.config/yarb/yarb.conf when
-// the variable is unset), read on first use and written when the program ends; the choices the
-// user makes in the menus (the grid, the recent maps, the debug console) are written as soon as
-// they change, so a program that dies keeps them. The toolkit's persistence support
+// the variable is unset), read on first use and written as soon as a setting changes (the
+// windows' places a moment after a window is moved, sized, shown or hidden), so a program that
+// dies keeps them, and when the program ends. The toolkit's persistence support
 // (wxPersistenceManager) keeps its values there too.
 //
 // Keys in use (add yours here):
