@@ -743,12 +743,17 @@ bool encodeSnapshot(const Capture& capture, std::string& out)
     }
 }
 
-bool checkSnapshotFile(const std::string& fsPath, std::wstring& problem)
+namespace {
+
+// Runs `read` on the snapshot at `fsPath`; false with the reason in `problem` when it refuses it.
+template <class Read>
+bool readChecked(const std::string& fsPath, std::wstring& problem, Read read)
 {
     try {
         FileDescriptor file;
         uint32_t format = 0;
-        openChecked(fsPath, file, format);
+        const uint64_t length = openChecked(fsPath, file, format);
+        read(file, length, format);
         return true;
     } catch (const Refused& r) {
         problem = problemText(fsPath, r.reason);
@@ -758,22 +763,20 @@ bool checkSnapshotFile(const std::string& fsPath, std::wstring& problem)
     return false;
 }
 
+}  // namespace
+
+bool checkSnapshotFile(const std::string& fsPath, std::wstring& problem)
+{
+    return readChecked(fsPath, problem, [](FileDescriptor&, uint64_t, uint32_t) {});
+}
+
 bool readSnapshotFile(const std::string& fsPath, YarbMap& fresh, Description& description, std::wstring& problem)
 {
-    try {
-        FileDescriptor file;
-        uint32_t format = 0;
-        const uint64_t length = openChecked(fsPath, file, format);
+    return readChecked(fsPath, problem, [&](FileDescriptor& file, uint64_t length, uint32_t format) {
         Decoder d(file.fd, length);
         d.format = format;
         readDocument(d, fresh, description);
-        return true;
-    } catch (const Refused& r) {
-        problem = problemText(fsPath, r.reason);
-    } catch (const std::bad_alloc&) {
-        problem = problemText(fsPath, _("there is not enough memory"));
-    }
-    return false;
+    });
 }
 
 }  // namespace recovery
