@@ -15,8 +15,8 @@ class wxConfigBase;
 //       written and read by the toolkit's persistence support (decor_*: the window manager's
 //       frame); <name> is "editor", "palette" or "properties"
 //   /Persistent_Options/Window/<name>/Shown
-//       1 when the palette or the properties window was shown when the program ended, 0 when
-//       it was hidden
+//       1 when the palette or the properties window was shown when the places were last written, 0
+//       when it was hidden
 //   /View/ShowGrid                                  1 when View > Show grid is checked
 //   /RecentMaps/file1 .. file8                      File > Recent maps, newest first (the
 //       toolkit's file history)
