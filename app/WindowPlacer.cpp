@@ -112,22 +112,49 @@ void WindowPlacer::placeBeforeShowing()
         if (&slot != &slots_[editor] && manager.RestoreValue(*saved, shownKey, &shown)) slot.shown = shown;
     }
     arrange(workArea());
+    keep_.SetOwner(this);
+    Bind(wxEVT_TIMER, &WindowPlacer::onKeepTimer, this);
     for (Slot& slot : slots_) {
         slot.frameExtra = frameExtra(*slot.window);
         slot.window->Bind(wxEVT_SIZE, &WindowPlacer::onSize, this);
-        if (&slot == &slots_[editor]) continue;
-        slot.window->Bind(wxEVT_SHOW, &WindowPlacer::onShow, this);
         slot.window->Bind(wxEVT_MOVE, [this](wxMoveEvent& event) {
             event.Skip();
+            keepSoon();
             Slot* moved = &slotOf(event.GetEventObject());
             if (comingBack(*moved)) CallAfter([this, moved] { comeBack(moved); });
         });
+        // The companions are destroyed with the editor window; whichever goes first ends the keeping.
+        slot.window->Bind(wxEVT_DESTROY, [this, window = slot.window](wxWindowDestroyEvent& event) {
+            event.Skip();
+            if (event.GetEventObject() != window) return;
+            gone_ = true;
+            keep_.Stop();
+        });
+        if (&slot != &slots_[editor]) slot.window->Bind(wxEVT_SHOW, &WindowPlacer::onShow, this);
     }
+}
+
+void WindowPlacer::keepSoon()
+{
+    if (!gone_) keep_.StartOnce(500);
+}
+
+void WindowPlacer::onKeepTimer(wxTimerEvent&)
+{
+    // A window being put back is not yet where it stays.
+    for (const Slot& slot : slots_)
+        if (comingBack(slot)) {
+            keepSoon();
+            return;
+        }
+    save();
+    flushSettings();
 }
 
 void WindowPlacer::onShow(wxShowEvent& event)
 {
     event.Skip();
+    keepSoon();
     Slot& slot = slotOf(event.GetEventObject());
     if (!event.IsShown()) {
         slot.hiddenAt = slot.window->GetRect();
@@ -206,6 +233,7 @@ void WindowPlacer::apply(Slot& slot, const wxRect& rect)
 void WindowPlacer::onSize(wxSizeEvent& event)
 {
     event.Skip();
+    keepSoon();
     Slot& slot = slotOf(event.GetEventObject());
     const wxSize extra = frameExtra(*slot.window);
     const bool frameChanged = extra != slot.frameExtra;

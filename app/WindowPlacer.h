@@ -2,6 +2,7 @@
 #include <wx/event.h>
 #include <wx/gdicmn.h>
 #include <wx/longlong.h>
+#include <wx/timer.h>
 
 class wxTopLevelWindow;
 
@@ -10,7 +11,9 @@ class wxTopLevelWindow;
 // the others take the default arrangement (WindowLayout) in the work area, from their outer
 // sizes. A window manager tells the size of a window's frame only once the window is shown,
 // so the arrangement is made again when it does. The palette and the properties window, hidden
-// and shown again (View menu, close box), come back where they were at their sizes.
+// and shown again (View menu, close box), come back where they were at their sizes. A window
+// moved, sized, shown or hidden has its place written to the settings file a moment later, so
+// that a program that dies keeps it.
 class WindowPlacer : public wxEvtHandler {
 public:
     enum Which { editor, palette, properties };
@@ -25,6 +28,8 @@ public:
     // Whether the window is to be shown at start-up: the editor always, the others unless the
     // settings say they were hidden.
     bool shownAtStart(Which which) const;
+    // Whether the window was put back where the settings said.
+    bool restoredFromSettings(Which which) const { return slots_[which].restored; }
     // The default arrangement in `workArea` for every window that was not put back where it was.
     void arrange(const wxRect& workArea);
     // Writes each window's geometry and shown state to the settings.
@@ -65,8 +70,13 @@ private:
     // window manager may still place or size it as a new window. Later changes are the user's.
     static bool comingBack(const Slot& slot);
     void placeAgain(Slot* slot);
+    // Writes the places a moment after the last change, once no window is coming back.
+    void keepSoon();
+    void onKeepTimer(wxTimerEvent& event);
 
     Slot slots_[3];
+    wxTimer keep_;
+    bool gone_ = false;  // the windows are being destroyed: nothing is written from then on
     wxRect workArea_;
     bool startedUp_ = false;  // every window shown at start-up was placed from its frame size
 };

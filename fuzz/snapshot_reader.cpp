@@ -25,7 +25,7 @@ void putU32(std::string& out, size_t at, uint32_t v)
     for (int i = 0; i < 4; ++i) out[at + i] = char(v >> (8 * i));
 }
 
-// The snapshot file holding `document`: "YARBSNAP", the form (1), the CRC-32 and the length of the
+// The snapshot file holding `document`: "YARBSNAP", the form (2), the CRC-32 and the length of the
 // compressed document, then the document compressed with zstd.
 std::string snapshotOf(const uint8_t* document, size_t size)
 {
@@ -34,7 +34,7 @@ std::string snapshotOf(const uint8_t* document, size_t size)
     if (ZSTD_isError(packed)) std::abort();
     out.resize(24 + packed);
     out.replace(0, 8, "YARBSNAP");
-    putU32(out, 8, 1);
+    putU32(out, 8, 2);
     putU32(out, 12, uint32_t(::crc32(0, reinterpret_cast<const Bytef*>(out.data() + 24), uInt(packed))));
     putU32(out, 16, uint32_t(packed));
     putU32(out, 20, uint32_t(uint64_t(packed) >> 32));

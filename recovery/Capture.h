@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "model/Layer.h"
 #include "model/Picture.h"
 #include "model/Sprite.h"
 #include "model/TileInfo.h"
@@ -32,19 +33,12 @@ public:
     static constexpr uint32_t noType = UINT32_MAX;
 
     struct Layer {
-        std::wstring name;
-        uint32_t firstVisible = 1;
-        uint32_t firstCollidable = 1;
-        bool hidden = false;
-        bool isMain = false;
-        int32_t pxOffsetX = 0;
-        int32_t pxOffsetY = 0;
-        int32_t scrollFactorX = 100;
-        int32_t scrollFactorY = 100;
-        std::wstring tilesetPath;
+        // The tileset by its path alone, in the written form.
+        LayerSettings settings;
         uint32_t width = 0;
         uint32_t height = 0;
         CellBuffer cells;  // row-major, as the layer's grid
+        TerrainCells terrainCells;
         std::vector<Sprite> sprites;
     };
 

@@ -115,20 +115,14 @@ std::shared_ptr<const Capture> copyOf(const YarbMap& doc, const std::wstring& ma
     c->layers.reserve(doc.layerList.layers.size());
     for (const auto& l : doc.layerList.layers) {
         Capture::Layer& cl = c->layers.emplace_back();
-        cl.name = l->name;
-        cl.firstVisible = l->firstVisible;
-        cl.firstCollidable = l->firstCollidable;
-        cl.hidden = l->hidden;
-        cl.isMain = l->isMain;
-        cl.pxOffsetX = l->pxOffsetX;
-        cl.pxOffsetY = l->pxOffsetY;
-        cl.scrollFactorX = l->scrollFactorX;
-        cl.scrollFactorY = l->scrollFactorY;
-        cl.tilesetPath = written(l->tileset.path);
+        cl.settings = LayerSettings::of(*l);
+        cl.settings.tileset = TileSet();
+        cl.settings.tileset.path.path = written(l->tileset.path);
         cl.width = l->matrix.width;
         cl.height = l->matrix.height;
         cl.cells = takeCells(l->matrix.array.size());
         cl.cells.assign(l->matrix.array.data(), l->matrix.array.size());
+        cl.terrainCells = l->terrainCells;
         cl.sprites.reserve(l->spriteList.sprites.size());
         for (const Sprite& s : l->spriteList.sprites) {
             const auto found = typeIndex.find(s.type);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <new>
 
 #include <fcntl.h>
@@ -27,7 +28,9 @@ namespace recovery {
 namespace {
 
 constexpr char kMagic[8] = {'Y', 'A', 'R', 'B', 'S', 'N', 'A', 'P'};
-constexpr uint32_t kFormat = 1;
+// 2: layers hold their terrains. A snapshot of the first form is still read.
+constexpr uint32_t kFormat = 2;
+constexpr uint32_t kOldestFormat = 1;
 constexpr size_t kHeaderSize = 24;  // mark, format, CRC-32, payload length
 constexpr uint32_t kEndMark = 0x21444E45;  // "END!"
 // Cells are written in blocks of this many, each as four columns: tiles, patterns, uids and
@@ -132,6 +135,30 @@ public:
         u64(size);
         bytes(data, size);
     }
+    void field(uint8_t v) { u8(v); }
+    void field(bool v) { flag(v); }
+    void field(uint32_t v) { u32(v); }
+    void field(int32_t v) { i32(v); }
+    void field(uint64_t v) { u64(v); }
+    void field(int64_t v) { i64(v); }
+    void field(const std::wstring& v) { text(v); }
+    // Paths are held in their written form already.
+    void field(const AutoPath& v) { text(v.path); }
+    void field(TerrainLayout v) { u32(static_cast<uint32_t>(v)); }
+    void field(TerrainEdge v) { u32(static_cast<uint32_t>(v)); }
+    template <class... T>
+    void operator()(const T&... v)
+    {
+        (field(v), ...);
+    }
+    // A count, then each item as `each` writes it.
+    template <class List, class Each>
+    void list(const List& items, Each each)
+    {
+        u32(static_cast<uint32_t>(items.size()));
+        for (const auto& item : items) each(item);
+    }
+
     void column(const std::vector<uint32_t>& values)
     {
         std::vector<unsigned char> b(values.size() * 4);
@@ -186,25 +213,56 @@ void writeCells(Encoder& e, const CellBuffer& cells)
     }
 }
 
-void writeDescription(Encoder& e, const Description& d)
+// The parts of the document written and read alike: `Io` is the Encoder with the document's
+// values or the Decoder with the places they go.
+
+template <class Io, class D>
+void descriptionFields(Io& io, D& d)
 {
-    e.text(d.mapPath);
-    e.text(d.mapName);
-    e.flag(d.mapFile.exists);
-    e.u64(d.mapFile.size);
-    e.i64(d.mapFile.modifiedNs);
-    e.i64(d.takenAt);
-    e.u64(d.undoSteps);
-    e.blob(d.yarbVersion);
+    io(d.mapPath, d.mapName, d.mapFile.exists, d.mapFile.size, d.mapFile.modifiedNs, d.takenAt, d.undoSteps);
+}
+
+template <class Io, class M>
+void mapFields(Io& io, M& m)
+{
+    io(m.name, m.baseWidth, m.baseHeight, m.baseTileset, m.screenPxWidth, m.screenPxHeight, m.bgColor.r,
+       m.bgColor.g, m.bgColor.b);
+}
+
+// All but the terrains, which follow the layer's cells and sprites.
+template <class Io, class L>
+void layerFields(Io& io, L& l)
+{
+    io(l.name, l.firstVisible, l.firstCollidable, l.hidden, l.isMain, l.pxOffsetX, l.pxOffsetY, l.scrollFactorX,
+       l.scrollFactorY, l.tileset.path);
+}
+
+template <class Io, class L>
+void terrainFields(Io& io, L& l)
+{
+    io.list(l.terrains, [&io](auto& t) { io(t.name, t.layout, t.firstTile, t.edge); });
+    io(l.letGameAutoTile);
+}
+
+template <class Io, class E>
+void importExportFields(Io& io, E& ie)
+{
+    io(ie.csvDirPath, ie.as3DirPath, ie.package, ie.useBaseClass, ie.baseClassName, ie.csvFilenameFormat,
+       ie.as3FilenameFormat, ie.haxeDirPath, ie.haxePackage, ie.haxeGameDirPath, ie.haxeEmbedTileData);
+}
+
+void writeTexts(Encoder& e, const std::map<std::wstring, std::wstring>& texts)
+{
+    e.list(texts, [&e](const auto& item) { e(item.first, item.second); });
 }
 
 void writeDocument(Encoder& e, const Capture& c)
 {
-    writeDescription(e, c.description);
+    descriptionFields(e, c.description);
+    e.blob(c.description.yarbVersion);
 
     // The converted strips first: the images of layers and sprite types may come from them.
-    e.u32(static_cast<uint32_t>(c.images.size()));
-    for (const Capture::Image& image : c.images) {
+    e.list(c.images, [&e](const Capture::Image& image) {
         e.text(image.path);
         const Picture& p = image.picture;
         e.i32(p.width());
@@ -213,77 +271,31 @@ void writeDocument(Encoder& e, const Capture& c)
         e.blob(p.rgb(), p.isOk() ? pixels * 3 : 0);
         e.blob(p.alpha(), p.hasAlpha() ? pixels : 0);
         e.blob(image.png);
-    }
+    });
 
-    const MapSettings& m = c.map;
-    e.text(m.name);
-    e.i32(m.baseWidth);
-    e.i32(m.baseHeight);
-    e.text(m.baseTileset.path);
-    e.u32(m.screenPxWidth);
-    e.u32(m.screenPxHeight);
-    e.u8(m.bgColor.r);
-    e.u8(m.bgColor.g);
-    e.u8(m.bgColor.b);
+    mapFields(e, c.map);
+    e.list(c.spriteTypes, [&e](const Capture::SpriteType& t) { e(t.name, t.createCode, t.imgPath, t.tileIndex); });
 
-    e.u32(static_cast<uint32_t>(c.spriteTypes.size()));
-    for (const Capture::SpriteType& t : c.spriteTypes) {
-        e.text(t.name);
-        e.text(t.createCode);
-        e.text(t.imgPath);
-        e.i32(t.tileIndex);
-    }
-
-    e.u32(static_cast<uint32_t>(c.layers.size()));
-    for (const Capture::Layer& l : c.layers) {
-        e.text(l.name);
-        e.u32(l.firstVisible);
-        e.u32(l.firstCollidable);
-        e.flag(l.hidden);
-        e.flag(l.isMain);
-        e.i32(l.pxOffsetX);
-        e.i32(l.pxOffsetY);
-        e.i32(l.scrollFactorX);
-        e.i32(l.scrollFactorY);
-        e.text(l.tilesetPath);
-        e.u32(l.width);
-        e.u32(l.height);
+    e.list(c.layers, [&e](const Capture::Layer& l) {
+        layerFields(e, l.settings);
+        e(l.width, l.height);
         e.u64(l.cells.size());
         writeCells(e, l.cells);
-        e.u32(static_cast<uint32_t>(l.sprites.size()));
-        for (const Capture::Sprite& s : l.sprites) {
-            e.u32(s.type);
-            e.i32(s.pxX);
-            e.i32(s.pxY);
-            e.u32(static_cast<uint32_t>(s.properties.size()));
-            for (const auto& [name, value] : s.properties) {
-                e.text(name);
-                e.text(value);
-            }
-        }
-    }
+        e.list(l.sprites, [&e](const Capture::Sprite& s) {
+            e(s.type, s.pxX, s.pxY);
+            writeTexts(e, s.properties);
+        });
+        terrainFields(e, l.settings);
+        const TerrainCells& cells = l.terrainCells;
+        e.u32(static_cast<uint32_t>(cells.rowCount()));
+        for (uint32_t y = 0; y < cells.rowCount(); ++y)
+            e.list(cells.row(y), [&e](const TerrainCells::Run& run) { e(run.x, run.length, run.terrain); });
+    });
 
-    const ImportExport& ie = c.importExport;
-    e.text(ie.csvDirPath.path);
-    e.text(ie.as3DirPath.path);
-    e.text(ie.package);
-    e.flag(ie.useBaseClass);
-    e.text(ie.baseClassName);
-    e.text(ie.csvFilenameFormat);
-    e.text(ie.as3FilenameFormat);
-    e.text(ie.haxeDirPath.path);
-    e.text(ie.haxePackage);
-    e.text(ie.haxeGameDirPath.path);
-    e.flag(ie.haxeEmbedTileData);
-
+    importExportFields(e, c.importExport);
     e.text(c.customCode);
-    e.u32(static_cast<uint32_t>(c.customValues.size()));
-    for (const auto& [name, value] : c.customValues) {
-        e.text(name);
-        e.text(value);
-    }
-    e.u32(c.uidCounter);
-    e.u32(kEndMark);
+    writeTexts(e, c.customValues);
+    e(c.uidCounter, kEndMark);
 }
 
 // Why a snapshot is refused, in the user's terms.
@@ -322,8 +334,8 @@ void readFully(int fd, unsigned char* data, size_t size)
 }
 
 // Opens the snapshot, checks its header, length and checksum, and leaves the file at the start
-// of the compressed document, whose length it returns.
-uint64_t openChecked(const std::string& fsPath, FileDescriptor& file)
+// of the compressed document, whose length it returns, with the form it is written in.
+uint64_t openChecked(const std::string& fsPath, FileDescriptor& file, uint32_t& format)
 {
     file.fd = ::open(fsPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
     struct stat st;
@@ -335,7 +347,8 @@ uint64_t openChecked(const std::string& fsPath, FileDescriptor& file)
     if (size < kHeaderSize) throw cutShort();
     readFully(file.fd, header, kHeaderSize);
     if (std::memcmp(header, kMagic, sizeof kMagic) != 0) throw Refused{_("it is not a recovery snapshot")};
-    if (getU32(header + 8) != kFormat) throw Refused{_("it was written by another version of Yarb")};
+    format = getU32(header + 8);
+    if (format < kOldestFormat || format > kFormat) throw Refused{_("it was written by another version of Yarb")};
     const uint32_t crc = getU32(header + 12);
     const uint64_t length = getU64(header + 16);
     if (length > size - kHeaderSize) throw cutShort();
@@ -353,6 +366,32 @@ uint64_t openChecked(const std::string& fsPath, FileDescriptor& file)
         throw Refused{wxString::FromUTF8(std::strerror(errno))};
     return length;
 }
+
+// Paths come back as loading the map file would make them: relative ones against the map's
+// folder. A map without a file holds absolute paths, taken as they are.
+class HeldPaths {
+public:
+    HeldPaths() = default;
+    explicit HeldPaths(const std::wstring& mapPath)
+        : folder_(mapPath.empty() ? std::wstring() : absoluteFolderOf(mapPath))
+    {
+    }
+    void operator()(const std::wstring& written, AutoPath& path) const
+    {
+        if (!folder_.empty()) path.set(written, folder_);
+        else if (written.empty() || written[0] == L'/') path.path = written;
+        else path.path = absolutePathIn(written, workingDirectory());
+    }
+    std::wstring operator()(const std::wstring& written) const
+    {
+        AutoPath p;
+        (*this)(written, p);
+        return p.path;
+    }
+
+private:
+    std::wstring folder_;
+};
 
 // Reads the document's values from the compressed stream, never holding more than it was given.
 class Decoder {
@@ -443,6 +482,43 @@ public:
             done += k;
         }
     }
+    void field(uint8_t& v) { v = u8(); }
+    void field(bool& v) { v = flag(); }
+    void field(uint32_t& v) { v = u32(); }
+    void field(int32_t& v) { v = i32(); }
+    void field(uint64_t& v) { v = u64(); }
+    void field(int64_t& v) { v = i64(); }
+    void field(std::wstring& v) { v = text(); }
+    void field(AutoPath& v) { held(text(), v); }
+    void field(TerrainLayout& v)
+    {
+        const uint32_t layout = u32();
+        if (!isKnownLayout(layout)) throw damaged(_("a terrain has an unknown layout"));
+        v = static_cast<TerrainLayout>(layout);
+    }
+    void field(TerrainEdge& v)
+    {
+        const uint32_t edge = u32();
+        if (edge > static_cast<uint32_t>(TerrainEdge::empty)) throw damaged(_("a terrain has an unknown edge"));
+        v = static_cast<TerrainEdge>(edge);
+    }
+    template <class... T>
+    void operator()(T&... v)
+    {
+        (field(v), ...);
+    }
+    // A count, then each item as `each` reads it; the list grows as the items arrive.
+    template <class List, class Each>
+    void list(List& items, Each each)
+    {
+        const uint32_t n = u32();
+        for (uint32_t i = 0; i < n; ++i) each(items.emplace_back());
+    }
+
+    // Relative paths are taken against the map's folder, known once the description is read.
+    HeldPaths held;
+    uint32_t format = kFormat;
+
     void column(std::vector<uint32_t>& values, size_t n)
     {
         values.resize(n);
@@ -504,44 +580,31 @@ private:
     std::vector<unsigned char> scratch_;
 };
 
-void readDescription(Decoder& d, Description& desc)
+void readTexts(Decoder& d, std::map<std::wstring, std::wstring>& texts)
 {
-    desc.mapPath = d.text();
-    desc.mapName = d.text();
-    desc.mapFile.exists = d.flag();
-    desc.mapFile.size = d.u64();
-    desc.mapFile.modifiedNs = d.i64();
-    desc.takenAt = d.i64();
-    desc.undoSteps = d.u64();
-    const uint64_t versionBytes = d.u64();
-    if (versionBytes > 256) throw damaged(_("a text is too long"));
-    d.blobOf(desc.yarbVersion, versionBytes);
+    const uint32_t n = d.u32();
+    for (uint32_t i = 0; i < n; ++i) {
+        std::wstring name = d.text();
+        texts.emplace(std::move(name), d.text());
+    }
 }
 
-// Paths come back as loading the map file would make them: relative ones against the map's
-// folder. A map without a file holds absolute paths, taken as they are.
-class HeldPaths {
-public:
-    explicit HeldPaths(const std::wstring& mapPath)
-        : folder_(mapPath.empty() ? std::wstring() : absoluteFolderOf(mapPath))
-    {
+// The runs of each row of a w x h layer with `terrains` terrains, each on the grid, after the
+// row's run before it and of a terrain the layer has.
+void readTerrainCells(Decoder& d, uint32_t w, uint32_t h, size_t terrains, TerrainCells& cells)
+{
+    const uint32_t rows = d.u32();
+    if (rows > h) throw damaged(_("a layer's terrain cells leave its grid"));
+    for (uint32_t y = 0; y < rows; ++y) {
+        const uint32_t runs = d.u32();
+        for (uint32_t i = 0; i < runs; ++i) {
+            TerrainCells::Run run;
+            d(run.x, run.length, run.terrain);
+            if (run.end() > w || run.terrain >= terrains || !cells.appendRun(y, run))
+                throw damaged(_("a layer's terrain cells leave its grid"));
+        }
     }
-    void operator()(const std::wstring& written, AutoPath& path) const
-    {
-        if (!folder_.empty()) path.set(written, folder_);
-        else if (written.empty() || written[0] == L'/') path.path = written;
-        else path.path = absolutePathIn(written, workingDirectory());
-    }
-    std::wstring operator()(const std::wstring& written) const
-    {
-        AutoPath p;
-        (*this)(written, p);
-        return p.path;
-    }
-
-private:
-    std::wstring folder_;
-};
+}
 
 void readCells(Decoder& d, uint64_t count, std::vector<TileInfo>& cells)
 {
@@ -563,14 +626,17 @@ void readCells(Decoder& d, uint64_t count, std::vector<TileInfo>& cells)
 
 void readDocument(Decoder& d, YarbMap& m, Description& desc)
 {
-    readDescription(d, desc);
-    const HeldPaths held(desc.mapPath);
+    descriptionFields(d, desc);
+    const uint64_t versionBytes = d.u64();
+    if (versionBytes > 256) throw damaged(_("a text is too long"));
+    d.blobOf(desc.yarbVersion, versionBytes);
+    d.held = HeldPaths(desc.mapPath);
 
     uint64_t pixels = 0;
     const uint32_t imageCount = d.u32();
     for (uint32_t i = 0; i < imageCount; ++i) {
         ConvertedImage image;
-        image.path = held(d.text());
+        image.path = d.held(d.text());
         const int32_t w = d.i32(), h = d.i32();
         if (w < 0 || h < 0 || (w == 0) != (h == 0)) throw damaged(_("a picture has no size"));
         const uint64_t n = uint64_t(w) * uint64_t(h);
@@ -589,88 +655,49 @@ void readDocument(Decoder& d, YarbMap& m, Description& desc)
     }
     DocumentBudget budget(&m.convertedImages);
 
-    MapSettings& s = m.map;
-    s.name = d.text();
-    s.baseWidth = d.i32();
-    s.baseHeight = d.i32();
-    held(d.text(), s.baseTileset);
-    s.screenPxWidth = d.u32();
-    s.screenPxHeight = d.u32();
-    s.bgColor.r = d.u8();
-    s.bgColor.g = d.u8();
-    s.bgColor.b = d.u8();
-    s.updateNames();
+    mapFields(d, m.map);
+    m.map.updateNames();
 
     std::vector<SpriteType*> types;
     std::vector<std::wstring> typePaths;
-    const uint32_t typeCount = d.u32();
-    for (uint32_t i = 0; i < typeCount; ++i) {
-        SpriteType& t = m.spriteTypeList.types.emplace_back();
-        t.name = d.text();
-        t.createCode = d.text();
+    d.list(m.spriteTypeList.types, [&](SpriteType& t) {
+        d(t.name, t.createCode);
         typePaths.push_back(d.text());
-        held(typePaths.back(), t.imgPath);
-        t.tileIndex = d.i32();
+        d.held(typePaths.back(), t.imgPath);
+        d(t.tileIndex);
         types.push_back(&t);
-    }
+    });
 
     const uint32_t layerCount = d.u32();
     for (uint32_t i = 0; i < layerCount; ++i) {
         auto l = std::make_unique<Layer>();
-        l->name = d.text();
-        l->firstVisible = d.u32();
-        l->firstCollidable = d.u32();
-        l->hidden = d.flag();
-        l->isMain = d.flag();
-        l->pxOffsetX = d.i32();
-        l->pxOffsetY = d.i32();
-        l->scrollFactorX = d.i32();
-        l->scrollFactorY = d.i32();
-        held(d.text(), l->tileset.path);
-        const uint32_t w = d.u32(), h = d.u32();
+        layerFields(d, *l);
+        uint32_t w = 0, h = 0;
+        d(w, h);
         const uint64_t cells = d.u64();
         if (cells != uint64_t(w) * h) throw damaged(_("a layer's cells do not fill its grid"));
         if (!budget.takeCells(w, h, describeLayer(l->name, w, h))) throw Refused{budget.problem()};
         l->matrix.width = w;
         l->matrix.height = h;
         readCells(d, cells, l->matrix.array);
-        const uint32_t spriteCount = d.u32();
-        for (uint32_t k = 0; k < spriteCount; ++k) {
-            Sprite& sprite = l->spriteList.sprites.emplace_back();
+        d.list(l->spriteList.sprites, [&](Sprite& sprite) {
             const uint32_t type = d.u32();
             if (type != Capture::noType && type >= types.size()) throw damaged(_("a sprite's type is missing"));
             sprite.type = type == Capture::noType ? nullptr : types[type];
-            sprite.pxX = d.i32();
-            sprite.pxY = d.i32();
-            const uint32_t properties = d.u32();
-            for (uint32_t p = 0; p < properties; ++p) {
-                std::wstring name = d.text();
-                sprite.properties.emplace(std::move(name), d.text());
-            }
+            d(sprite.pxX, sprite.pxY);
+            readTexts(d, sprite.properties);
+        });
+        if (d.format >= 2) {
+            terrainFields(d, *l);
+            readTerrainCells(d, w, h, l->terrains.size(), l->terrainCells);
         }
         l->updateNames();
         m.layerList.layers.push_back(std::move(l));
     }
 
-    ImportExport& ie = m.importExport;
-    held(d.text(), ie.csvDirPath);
-    held(d.text(), ie.as3DirPath);
-    ie.package = d.text();
-    ie.useBaseClass = d.flag();
-    ie.baseClassName = d.text();
-    ie.csvFilenameFormat = d.text();
-    ie.as3FilenameFormat = d.text();
-    held(d.text(), ie.haxeDirPath);
-    ie.haxePackage = d.text();
-    held(d.text(), ie.haxeGameDirPath);
-    ie.haxeEmbedTileData = d.flag();
-
+    importExportFields(d, m.importExport);
     m.customCode = d.text();
-    const uint32_t valueCount = d.u32();
-    for (uint32_t i = 0; i < valueCount; ++i) {
-        std::wstring name = d.text();
-        m.customValues.emplace(std::move(name), d.text());
-    }
+    readTexts(d, m.customValues);
     m.uidCounter = d.u32();
     if (d.u32() != kEndMark) throw damaged(_("its end is missing"));
     d.end();
@@ -716,11 +743,17 @@ bool encodeSnapshot(const Capture& capture, std::string& out)
     }
 }
 
-bool checkSnapshotFile(const std::string& fsPath, std::wstring& problem)
+namespace {
+
+// Runs `read` on the snapshot at `fsPath`; false with the reason in `problem` when it refuses it.
+template <class Read>
+bool readChecked(const std::string& fsPath, std::wstring& problem, Read read)
 {
     try {
         FileDescriptor file;
-        openChecked(fsPath, file);
+        uint32_t format = 0;
+        const uint64_t length = openChecked(fsPath, file, format);
+        read(file, length, format);
         return true;
     } catch (const Refused& r) {
         problem = problemText(fsPath, r.reason);
@@ -730,20 +763,20 @@ bool checkSnapshotFile(const std::string& fsPath, std::wstring& problem)
     return false;
 }
 
+}  // namespace
+
+bool checkSnapshotFile(const std::string& fsPath, std::wstring& problem)
+{
+    return readChecked(fsPath, problem, [](FileDescriptor&, uint64_t, uint32_t) {});
+}
+
 bool readSnapshotFile(const std::string& fsPath, YarbMap& fresh, Description& description, std::wstring& problem)
 {
-    try {
-        FileDescriptor file;
-        const uint64_t length = openChecked(fsPath, file);
+    return readChecked(fsPath, problem, [&](FileDescriptor& file, uint64_t length, uint32_t format) {
         Decoder d(file.fd, length);
+        d.format = format;
         readDocument(d, fresh, description);
-        return true;
-    } catch (const Refused& r) {
-        problem = problemText(fsPath, r.reason);
-    } catch (const std::bad_alloc&) {
-        problem = problemText(fsPath, _("there is not enough memory"));
-    }
-    return false;
+    });
 }
 
 }  // namespace recovery

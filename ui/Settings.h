@@ -4,9 +4,9 @@
 class wxConfigBase;
 
 // The user's settings: one file, $XDG_CONFIG_HOME/yarb/yarb.conf (~/.config/yarb/yarb.conf when
-// the variable is unset), read on first use and written when the program ends; the choices the
-// user makes in the menus (the grid, the recent maps, the debug console) are written as soon as
-// they change, so a program that dies keeps them. The toolkit's persistence support
+// the variable is unset), read on first use and written as soon as a setting changes (the
+// windows' places a moment after a window is moved, sized, shown or hidden), so a program that
+// dies keeps them, and when the program ends. The toolkit's persistence support
 // (wxPersistenceManager) keeps its values there too.
 //
 // Keys in use (add yours here):
@@ -15,8 +15,8 @@ class wxConfigBase;
 //       written and read by the toolkit's persistence support (decor_*: the window manager's
 //       frame); <name> is "editor", "palette" or "properties"
 //   /Persistent_Options/Window/<name>/Shown
-//       1 when the palette or the properties window was shown when the program ended, 0 when
-//       it was hidden
+//       1 when the palette or the properties window was shown when the places were last written, 0
+//       when it was hidden
 //   /View/ShowGrid                                  1 when View > Show grid is checked
 //   /RecentMaps/file1 .. file8                      File > Recent maps, newest first (the
 //       toolkit's file history)

@@ -4,18 +4,19 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 
+#include "app/WindowPlacer.h"
 #include "editor/EditorCanvas.h"
 #include "editor/EditorFrame.h"
 #include "harness/GuiTest.h"
 #include "palette/PaletteFrame.h"
 #include "properties/PropertiesFrame.h"
-#include "ui/Settings.h"
 
 TEST_F(GuiTest, StartsWithThreeWindowsAtTheirPlaces)
 {
     // Without a settings file: the default arrangement in the work area, its sizes as the
     // smallest (WindowPlacementTest checks the arrangement in detail).
-    ASSERT_FALSE(wxFileName::FileExists(settingsFilePath()));
+    for (WindowPlacer::Which w : {WindowPlacer::editor, WindowPlacer::palette, WindowPlacer::properties})
+        ASSERT_FALSE(app().windowPlacer().restoredFromSettings(w));
     const wxRect area = wxDisplay().GetClientArea();
     const wxRect e = editor().GetRect(), p = palette().GetRect(), q = properties().GetRect();
     EXPECT_EQ(e.GetTopLeft(), area.GetTopLeft());

@@ -39,8 +39,23 @@ protected:
                 20000))
                 << "the window manager gave no frames";
             waitUntil([] { return false; }, 500);  // the placement that follows, and its answer
+            processEvents();
+            return;
         }
-        processEvents();
+        // Without one the X server answers at once, but a window shown or hidden hears of it
+        // (and is put back) only when that answer is handled: under load it may still be on its
+        // way when the test acts again. A question to the server (the pointer's place) waits
+        // for its answer, and every event the server sent before it is then queued; handling
+        // them may ask for more, so until the windows stay as they are.
+        std::vector<wxRect> last;
+        for (int round = 0; round < 10; ++round) {
+            wxGetMousePosition();
+            processEvents();
+            std::vector<wxRect> now;
+            for (wxTopLevelWindow* w : windows()) now.push_back(w->IsShown() ? w->GetRect() : wxRect());
+            if (now == last) return;
+            last = now;
+        }
     }
 
     // Waits until the properties window and its current page keep their sizes for a moment: the
@@ -115,7 +130,9 @@ protected:
     // the editor taking what the column leaves of the work area.
     void checkDefaultArrangement()
     {
-        ASSERT_FALSE(wxFileName::FileExists(settingsFilePath()));
+        // A first start: the places written since are this start's own.
+        for (WindowPlacer::Which w : {WindowPlacer::editor, WindowPlacer::palette, WindowPlacer::properties})
+            ASSERT_FALSE(app().windowPlacer().restoredFromSettings(w));
         settle();
         const wxRect area = workArea();
         expectInsideAndApart(area);

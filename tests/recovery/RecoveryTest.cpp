@@ -221,6 +221,32 @@ TEST_F(RecoveryTest, RestoredMapSavesTheSameBytesNamedOrUnnamed)
     }
 }
 
+// Layers with terrains keep them: the terrains, which cells belong to them and the game's own
+// auto-tiling all come back, so the restored map saves as the map file it was read from.
+TEST_F(RecoveryTest, TerrainsComeBackWithTheirCells)
+{
+    TempDir project;
+    wxFileName::Mkdir(project.file(L"gfx"));
+    writeStripPng(project.file(L"gfx/sky.png"), 32, 16);
+    writeStripPng(project.file(L"tiles.png"), 128, 16);
+    const std::string original = readFileBytes(wxString(TEST_DATA_DIR).ToStdWstring() + L"/maps/terrain.yarb");
+    const std::wstring mapPath = project.file(L"terrain.yarb");
+    writeFileBytes(mapPath, original);
+    YarbMap map;
+    ASSERT_TRUE(loadMap(map, mapPath));
+    {
+        auto session = openSession();
+        write(*session, map, 1, mapPath);
+    }
+    const auto entries = findSnapshots(root, false);
+    ASSERT_EQ(entries.size(), 1u);
+    YarbMap restored;
+    std::wstring problem;
+    ASSERT_TRUE(restore(entries[0], restored, problem)) << problem;
+    EXPECT_EQ(savedBytes(restored, mapPath), original);
+    EXPECT_TRUE(log.errors().empty());
+}
+
 TEST_F(RecoveryTest, LiveEditorsKeepTheirSnapshotsAndDeadOnesAreFound)
 {
     YarbMap map;
@@ -366,8 +392,12 @@ TEST_F(RecoveryTest, DamagedSnapshotIsRefusedAndTheMapKeptAsItWas)
     forged[16] = char(5000 & 0xFF);
     forged[17] = char(5000 >> 8);
 
+    std::string newer = good;
+    newer[8] = 3;  // the form
+
     const std::pair<std::string, std::wstring> cases[] = {
         {good.substr(0, good.size() - 1), L"it ends before the document does"},
+        {newer, L"it was written by another version of Yarb"},
         {good + "x", L"it is damaged (bytes follow the document)"},
         {"not a snapshot at all, just some text", L"it is not a recovery snapshot"},
         {forged, L"it is damaged ("},
@@ -385,6 +415,24 @@ TEST_F(RecoveryTest, DamagedSnapshotIsRefusedAndTheMapKeptAsItWas)
         EXPECT_EQ(target.map.name, L"open map");
         EXPECT_TRUE(target.layerList.layers.empty());
     }
+}
+
+// The first form differs only in the layers, which had no terrains then.
+TEST_F(RecoveryTest, SnapshotOfTheFirstFormStillReads)
+{
+    YarbMap map;
+    map.map.name = L"before terrains";
+    auto session = openSession();
+    write(*session, map, 1);
+    Entry entry;
+    entry.location = snapshotsIn(*session).back();
+    std::string bytes = readFileBytes(entry.location);
+    bytes[8] = 1;
+    writeFileBytes(entry.location, bytes);
+    YarbMap restored;
+    std::wstring problem;
+    ASSERT_TRUE(restore(entry, restored, problem)) << problem;
+    EXPECT_EQ(restored.map.name, L"before terrains");
 }
 
 TEST_F(RecoveryTest, MapFileChangedAfterTheSnapshotIsNoted)

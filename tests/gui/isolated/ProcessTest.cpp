@@ -1,68 +1,25 @@
 // Starts the real program as a process on the test display and looks at its windows from
 // outside, with xdotool.
-#include <csignal>
-#include <cstdio>
 #include <filesystem>
-#include <functional>
-#include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <X11/Xlib.h>
 
 #include <gtest/gtest.h>
 
 #include <wx/gdicmn.h>
-#include <wx/time.h>
 #include <wx/utils.h>
 
+#include "harness/EditorProcess.h"
 #include "harness/WindowManager.h"
 #include "support/TestFiles.h"
 
-extern char** environ;
-
 namespace {
-
-
-// Names of the visible top-level windows of a process.
-std::multiset<std::string> visibleWindows(pid_t pid)
-{
-    std::multiset<std::string> names;
-    const std::string ids = commandOutput("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null");
-    size_t start = 0;
-    while (start < ids.size()) {
-        const size_t end = ids.find('\n', start);
-        const std::string id = ids.substr(start, end - start);
-        start = end == std::string::npos ? ids.size() : end + 1;
-        if (id.empty()) continue;
-        if (commandOutput("xwininfo -id " + id + " 2>/dev/null").find("Map State: IsViewable") == std::string::npos) continue;
-        std::string name = commandOutput("xdotool getwindowname " + id + " 2>/dev/null");
-        while (!name.empty() && name.back() == '\n') name.pop_back();
-        names.insert(name);
-    }
-    return names;
-}
-
-// The ids of the visible windows of a process, by name.
-std::map<std::string, std::string> windowIds(pid_t pid)
-{
-    std::map<std::string, std::string> ids;
-    std::istringstream lines(commandOutput("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null"));
-    for (std::string id; std::getline(lines, id);) {
-        if (id.empty()) continue;
-        std::string name = commandOutput("xdotool getwindowname " + id + " 2>/dev/null");
-        while (!name.empty() && name.back() == '\n') name.pop_back();
-        ids[name] = id;
-    }
-    return ids;
-}
 
 // The numbers after the '=' of an xprop line.
 std::vector<int> propertyNumbers(const std::string& xpropOutput)
@@ -94,22 +51,6 @@ wxRect outerFrame(const std::string& id)
     return wxRect(x - extents[0], y - extents[2], w + extents[0] + extents[1], h + extents[2] + extents[3]);
 }
 
-bool waitFor(const std::function<bool()>& done, int timeoutMs)
-{
-    const wxLongLong deadline = wxGetLocalTimeMillis() + timeoutMs;
-    while (!done()) {
-        if (wxGetLocalTimeMillis() >= deadline) return false;
-        wxMilliSleep(100);
-    }
-    return true;
-}
-
-void key(const std::string& keys)
-{
-    commandOutput("xdotool key " + keys);
-    wxMilliSleep(300);
-}
-
 // Asks a window to close, as a window manager does when its close button is clicked.
 bool askToClose(const std::string& id)
 {
@@ -127,17 +68,6 @@ bool askToClose(const std::string& id)
     return sent;
 }
 
-// Starts the editor on a map in a scratch working folder.
-pid_t startEditor(const std::string& map)
-{
-    const std::string exe = YARB_EXECUTABLE;
-    std::vector<char*> argv{const_cast<char*>(exe.c_str()), const_cast<char*>(map.c_str()), nullptr};
-    pid_t pid = 0;
-    return posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ) == 0 ? pid : 0;
-}
-
-const std::string programTitle = "Yarb: Flixel Map Editor (Alpha 8.3 Tarvik)";
-
 }  // namespace
 
 // Messages of the start-up are shown when the program first goes idle, and the program goes
@@ -147,35 +77,31 @@ TEST(ProgramProcess, OpensTheExampleInThreeWindowsWithoutAMessage)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr);
     TempDir cwd;
-    ScopedCwd inTemp(cwd.path());
     // GTK probes OpenGL in the first of its programs on a display and keeps the answer there
     // (this test's own toolkit was first): forgotten, the editor is a first one.
     commandOutput("xprop -root -remove GDK_VISUALS 2>/dev/null");
-    const pid_t pid = startEditor(std::string(YARB_SOURCE_DIR) + "/examples/example.yarb");
-    ASSERT_NE(pid, 0);
+    EditorProcess editor(wxString(cwd.path()).utf8_string(), std::string(YARB_SOURCE_DIR) + "/examples/example.yarb");
+    ASSERT_TRUE(editor.started());
 
-    const std::string editorName = "example - " + programTitle;
+    const std::string editorName = editorTitle("example");
     std::map<std::string, std::string> ids;
     const auto shown = [&] {
-        ids = windowIds(pid);
+        ids = windowIds(editor.pid);
         return ids.count(editorName) && ids.count("Palette") && ids.count("Properties");
     };
     ASSERT_TRUE(waitFor(shown, 90000));  // slow on a busy machine
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended by itself";
+    ASSERT_TRUE(editor.running()) << "the program ended by itself";
     // The editor draws with cairo only: loading the OpenGL drivers was a good part of its start.
-    const std::string libraries = readFileBytes(wxString::Format("/proc/%d/maps", int(pid)).ToStdWstring());
+    const std::string libraries = readFileBytes(wxString::Format("/proc/%d/maps", int(editor.pid)).ToStdWstring());
     EXPECT_EQ(libraries.find("libGLX"), std::string::npos) << "GTK loaded the OpenGL drivers";
 
     ASSERT_TRUE(askToClose(ids[editorName]));
-    const bool ended = waitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 90000);
-    if (!ended) {
-        const std::multiset<std::string> open = visibleWindows(pid);
+    const pid_t pid = editor.pid;
+    const int status = editor.waitForEnd(90000);
+    if (status == -1) {
         std::string names;
-        for (const std::string& name : open) names += " \"" + name + "\"";
+        for (const std::string& name : shownWindowNames(pid)) names += " \"" + name + "\"";
         ADD_FAILURE() << "the program did not end on a close; its windows:" << names;
-        kill(pid, SIGTERM);
-        waitpid(pid, &status, 0);
         return;
     }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
@@ -187,25 +113,20 @@ TEST(ProgramProcess, AMessageOfTheStartUpComesUpBeforeTheProgramEnds)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr);
     TempDir cwd;
-    ScopedCwd inTemp(cwd.path());
-    const pid_t pid = startEditor(wxString(cwd.file(L"missing.yarb")).utf8_string());
-    ASSERT_NE(pid, 0);
+    EditorProcess editor(wxString(cwd.path()).utf8_string(), wxString(cwd.file(L"missing.yarb")).utf8_string());
+    ASSERT_TRUE(editor.started());
 
-    std::map<std::string, std::string> ids;
-    EXPECT_TRUE(waitFor([&] { return (ids = windowIds(pid)).count(programTitle) != 0; }, 90000));
-    ASSERT_TRUE(ids.count(programTitle));
-    askToClose(ids[programTitle]);
+    const std::string shown = editor.window(programTitle);
+    ASSERT_FALSE(shown.empty());
+    askToClose(shown);
     const std::set<std::string> windows{programTitle, "Palette", "Properties"};
     const auto messageShown = [&] {
-        for (const std::string& name : visibleWindows(pid))
+        for (const std::string& name : shownWindowNames(editor.pid))
             if (!windows.count(name)) return true;
         return false;
     };
     EXPECT_TRUE(waitFor(messageShown, 90000)) << "no message box";
-    int status = 0;
-    EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended under its message box";
-    kill(pid, SIGTERM);
-    waitpid(pid, &status, 0);
+    EXPECT_TRUE(editor.running()) << "the program ended under its message box";
 }
 
 // Under a window manager the three frames open side by side inside the work area, and going
@@ -231,22 +152,13 @@ TEST(ProgramProcess, UnderAWindowManagerFitsAndKeepsGtkQuiet)
     };
     ASSERT_EQ(layersSaved(), 3u);
 
-    ScopedCwd inTemp(dir.path());
-    const std::string exe = YARB_EXECUTABLE;
-    std::vector<char*> argv{const_cast<char*>(exe.c_str()), const_cast<char*>(map.c_str()), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ASSERT_EQ(spawned, 0);
-
-    const std::string editorName = "example - Yarb: Flixel Map Editor (Alpha 8.3 Tarvik)";
+    EditorProcess editor(folder.string(), map, errors);
+    ASSERT_TRUE(editor.started());
+    const std::string editorName = editorTitle("example");
     std::map<std::string, std::string> ids;
     EXPECT_TRUE(waitFor(
         [&] {
-            ids = windowIds(pid);
+            ids = windowIds(editor.pid);
             return ids.count(editorName) && ids.count("Palette") && ids.count("Properties");
         },
         90000));
@@ -270,27 +182,81 @@ TEST(ProgramProcess, UnderAWindowManagerFitsAndKeepsGtkQuiet)
         EXPECT_EQ(p.x, e.GetRight() + 1);
         EXPECT_EQ(q.x, p.x);
 
-        // Every page in turn with the Down key from the first title of the page list, back to
-        // "Layers" with Up, then into the page to "Add" (list, Hide, Hide rest, Show all, Add) and a
-        // save to see it happened.
-        const std::string properties = ids["Properties"];
-        commandOutput("xdotool windowactivate --sync " + properties + " 2>/dev/null");
-        commandOutput("xdotool mousemove --window " + properties + " 60 12 click 1");
-        wxMilliSleep(300);
-        for (int i = 0; i < 8; ++i) key("Down");
-        for (int i = 0; i < 6; ++i) key("Up");
-        for (int i = 0; i < 5; ++i) key("Tab");
-        key("space");
-        commandOutput("xdotool windowactivate --sync " + ids[editorName] + " 2>/dev/null");
+        // A layer added with the keys alone, and a save to see it happened.
+        editor.addLayer();
+        activate(ids[editorName]);
         key("ctrl+s");
         EXPECT_TRUE(waitFor([&] { return layersSaved() == 4u; }, 20000)) << "no layer was added and saved";
     }
-    int status = 0;
-    EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended by itself";
-    kill(pid, SIGTERM);
-    waitpid(pid, &status, 0);
+    EXPECT_TRUE(editor.running()) << "the program ended by itself";
+    editor.kill();
 
     const std::string output = readFileBytes(wxString(errors).ToStdWstring());
     EXPECT_EQ(output.find("Gtk-CRITICAL"), std::string::npos) << output;
     EXPECT_EQ(output.find("Gtk-WARNING"), std::string::npos) << output;
+}
+
+namespace {
+
+// The value of `key` in group `group` of a settings file's text, or empty.
+std::string settingIn(const std::string& file, const std::string& group, const std::string& key)
+{
+    std::istringstream lines(file);
+    bool inGroup = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line[0] == '[') inGroup = line == "[" + group + "]";
+        else if (inGroup && line.compare(0, key.size() + 1, key + "=") == 0) return line.substr(key.size() + 1);
+    }
+    return std::string();
+}
+
+}  // namespace
+
+// A window moved is in the settings file a moment later, so an editor that is killed keeps its
+// place, and the next start puts the window there.
+TEST(ProgramProcess, AMovedWindowKeepsItsPlaceWhenTheEditorIsKilled)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr);
+    WindowManager openbox;
+    ASSERT_TRUE(openbox.running()) << "openbox did not start";
+    TempDir dir;
+    setenv("XDG_CONFIG_HOME", wxString(dir.file(L"config")).utf8_string().c_str(), 1);
+    setenv("XDG_STATE_HOME", wxString(dir.file(L"state")).utf8_string().c_str(), 1);
+    const std::wstring settingsFile = dir.file(L"config/yarb/yarb.conf");
+    const std::string group = "Persistent_Options/Window/palette";
+    const auto savedPlace = [&] {
+        const std::string file = readFileBytes(settingsFile);
+        return std::make_pair(settingIn(file, group, "x"), settingIn(file, group, "y"));
+    };
+
+    wxRect moved;
+    {
+        EditorProcess editor(wxString(dir.path()).utf8_string(), "");
+        const std::string palette = editor.window("Palette");
+        ASSERT_FALSE(palette.empty());
+        // The places of the start-up are written too, once the windows are placed.
+        ASSERT_TRUE(waitFor([&] { return !savedPlace().first.empty(); }, 20000)) << "no place was written";
+        const wxRect before = outerFrame(palette);
+        commandOutput("xdotool windowmove " + palette + " 100 150");
+        // Moved, and the same twice running: where the window manager put it.
+        ASSERT_TRUE(waitFor(
+            [&] {
+                const wxRect now = outerFrame(palette);
+                const bool settled = now == moved && now.GetPosition() != before.GetPosition();
+                moved = now;
+                return settled;
+            },
+            20000))
+            << "the window manager did not move the palette";
+        EXPECT_TRUE(waitFor([&] { return savedPlace() == std::make_pair(std::to_string(moved.x), std::to_string(moved.y)); },
+                            20000))
+            << "the place in the settings file: " << savedPlace().first << "," << savedPlace().second;
+    }  // killed
+
+    EditorProcess again(wxString(dir.path()).utf8_string(), "");
+    const std::string palette = again.window("Palette");
+    ASSERT_FALSE(palette.empty());
+    wxRect place;
+    EXPECT_TRUE(waitFor([&] { return (place = outerFrame(palette)).GetPosition() == moved.GetPosition(); }, 20000))
+        << "the palette opened at " << place.x << "," << place.y << ", not at " << moved.x << "," << moved.y;
 }

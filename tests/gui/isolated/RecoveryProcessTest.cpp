@@ -3,24 +3,14 @@
 // on a display of its own, with a state and settings folder of the test's own and snapshots
 // written one second after the last change.
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <wx/time.h>
-#include <wx/utils.h>
-
+#include "harness/EditorProcess.h"
 #include "harness/WindowManager.h"
 #include "history/DocumentEdits.h"
 #include "history/UndoHistory.h"
@@ -30,52 +20,12 @@
 #include "recovery/Recovery.h"
 #include "support/TestFiles.h"
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string programTitle = "Yarb: Flixel Map Editor (Alpha 8.3 Tarvik)";
-const std::string editorTitle = "example - " + programTitle;
+const std::string exampleTitle = editorTitle("example");
 const std::string dialogTitle = "Recover unsaved maps";
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs)
-{
-    const wxLongLong deadline = wxGetLocalTimeMillis() + timeoutMs;
-    while (!done()) {
-        if (wxGetLocalTimeMillis() >= deadline) return false;
-        wxMilliSleep(100);
-    }
-    return true;
-}
-
-// The visible windows of a process, by name.
-std::map<std::string, std::string> windowIds(pid_t pid)
-{
-    std::map<std::string, std::string> ids;
-    std::istringstream lines(commandOutput("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null"));
-    for (std::string id; std::getline(lines, id);) {
-        if (id.empty()) continue;
-        // GTK keeps windows of the same name that are never mapped: the frame is the one shown.
-        if (commandOutput("xwininfo -id " + id + " 2>/dev/null").find("Map State: IsViewable") == std::string::npos) continue;
-        std::string name = commandOutput("xdotool getwindowname " + id + " 2>/dev/null");
-        while (!name.empty() && name.back() == '\n') name.pop_back();
-        ids[name] = id;
-    }
-    return ids;
-}
-
-void key(const std::string& keys)
-{
-    commandOutput("xdotool key " + keys);
-    wxMilliSleep(300);
-}
-
-void activate(const std::string& id)
-{
-    commandOutput("xdotool windowactivate --sync " + id + " 2>/dev/null");
-}
 
 size_t count(const std::string& text, const std::string& what)
 {
@@ -83,77 +33,6 @@ size_t count(const std::string& text, const std::string& what)
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
     return n;
 }
-
-class Editor {
-public:
-    // Starts the editor in `folder` on `map` (none when empty).
-    Editor(const fs::path& folder, const std::string& map)
-    {
-        const std::string exe = YARB_EXECUTABLE;
-        std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-        if (!map.empty()) argv.push_back(const_cast<char*>(map.c_str()));
-        argv.push_back(nullptr);
-        const fs::path before = fs::current_path();
-        fs::current_path(folder);
-        if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ) != 0) pid = 0;
-        fs::current_path(before);
-    }
-    ~Editor() { kill(); }
-    Editor(const Editor&) = delete;
-    Editor& operator=(const Editor&) = delete;
-
-    // Waits until a window of that name shows; its id, or empty.
-    std::string window(const std::string& name, int timeoutMs = 90000)
-    {
-        std::map<std::string, std::string> ids;
-        waitFor([&] { return (ids = windowIds(pid)).count(name) != 0; }, timeoutMs);
-        return ids.count(name) ? ids[name] : std::string();
-    }
-    bool shows(const std::string& name) { return windowIds(pid).count(name) != 0; }
-    bool running()
-    {
-        int status = 0;
-        return pid != 0 && waitpid(pid, &status, WNOHANG) == 0;
-    }
-    // As a crash or a power cut: nothing of the program's own runs.
-    void kill()
-    {
-        if (!pid) return;
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        pid = 0;
-    }
-
-    // Adds a layer from the properties window's Layers page, with the keys alone: every page
-    // in turn with Down from the first title of the page list, back to "Layers" with Up, then
-    // into the page to "Add" (list, Hide, Hide rest, Show all, Add).
-    void addLayer()
-    {
-        const std::string properties = window("Properties");
-        activate(properties);
-        commandOutput("xdotool mousemove --window " + properties + " 60 12 click 1");
-        wxMilliSleep(300);
-        for (int i = 0; i < 8; ++i) key("Down");
-        for (int i = 0; i < 6; ++i) key("Up");
-        for (int i = 0; i < 5; ++i) key("Tab");
-        key("space");
-    }
-    // Ctrl+S in the window of that title until the title loses its unsaved mark (or a
-    // question comes up); whether it did.
-    bool save(const std::string& title)
-    {
-        const std::string saved = title.substr(title.find('*') + 1);
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            activate(window(title));
-            key("ctrl+s");
-            if (waitFor([&] { return shows(saved) || shows("Yarb"); }, 5000)) return true;
-        }
-        return false;
-    }
-
-    pid_t pid = 0;
-};
 
 }  // namespace
 
@@ -202,13 +81,13 @@ protected:
     std::string mapBytes() { return readFileBytes(fs::path(map).wstring()); }
     // Starts an editor with nothing to open, says Open in the dialog it shows at start, and
     // waits for the recovered map in its window.
-    void openRecoveredIn(Editor& editor)
+    void openRecoveredIn(EditorProcess& editor)
     {
         const std::string dialog = editor.window(dialogTitle);
         ASSERT_FALSE(dialog.empty()) << "no recovery dialog";
         activate(dialog);
         key("Return");
-        ASSERT_FALSE(editor.window("*" + editorTitle).empty()) << "the recovered map did not open";
+        ASSERT_FALSE(editor.window("*" + exampleTitle).empty()) << "the recovered map did not open";
     }
 
     TempDir dir;
@@ -223,8 +102,8 @@ TEST_F(RecoveryProcess, KilledEditorsWorkComesBackExactlyAndSaves)
     const std::string original = mapBytes();
     const std::string expected = expectedWithLayers(1);
     {
-        Editor first(folder, map);
-        ASSERT_FALSE(first.window(editorTitle).empty());
+        EditorProcess first(folder.string(), map);
+        ASSERT_FALSE(first.window(exampleTitle).empty());
         first.addLayer();
         ASSERT_TRUE(waitForSnapshots(1)) << "no snapshot was written";
         first.kill();
@@ -232,9 +111,9 @@ TEST_F(RecoveryProcess, KilledEditorsWorkComesBackExactlyAndSaves)
     EXPECT_EQ(mapBytes(), original) << "the map file was touched";
     ASSERT_EQ(leftByDeadEditors().size(), 1u);
 
-    Editor second(folder, "");
+    EditorProcess second(folder.string(), "");
     openRecoveredIn(second);
-    ASSERT_TRUE(second.save("*" + editorTitle)) << "still marked changed after Save";
+    ASSERT_TRUE(second.save("*" + exampleTitle)) << "still marked changed after Save";
     EXPECT_TRUE(waitFor([&] { return mapBytes() == expected; }, 20000)) << "the saved map differs";
     // Saved: nothing is left to recover once this editor dies too.
     second.kill();
@@ -245,8 +124,8 @@ TEST_F(RecoveryProcess, ANewestSnapshotCutInHalfGivesTheOlderOne)
 {
     const std::string expected = expectedWithLayers(1);
     {
-        Editor first(folder, map);
-        ASSERT_FALSE(first.window(editorTitle).empty());
+        EditorProcess first(folder.string(), map);
+        ASSERT_FALSE(first.window(exampleTitle).empty());
         first.addLayer();
         ASSERT_TRUE(waitForSnapshots(1));
         first.addLayer();
@@ -262,17 +141,17 @@ TEST_F(RecoveryProcess, ANewestSnapshotCutInHalfGivesTheOlderOne)
     });
     fs::resize_file(*newest, fs::file_size(*newest) / 2);
 
-    Editor second(folder, "");
+    EditorProcess second(folder.string(), "");
     openRecoveredIn(second);
-    ASSERT_TRUE(second.save("*" + editorTitle));
+    ASSERT_TRUE(second.save("*" + exampleTitle));
     EXPECT_TRUE(waitFor([&] { return mapBytes() == expected; }, 20000)) << "not the older snapshot's map";
 }
 
 TEST_F(RecoveryProcess, SaveAsksWhenTheMapFileChangedAfterTheSnapshot)
 {
     {
-        Editor first(folder, map);
-        ASSERT_FALSE(first.window(editorTitle).empty());
+        EditorProcess first(folder.string(), map);
+        ASSERT_FALSE(first.window(exampleTitle).empty());
         first.addLayer();
         ASSERT_TRUE(waitForSnapshots(1));
         first.kill();
@@ -283,23 +162,23 @@ TEST_F(RecoveryProcess, SaveAsksWhenTheMapFileChangedAfterTheSnapshot)
     ASSERT_EQ(left.size(), 1u);
     EXPECT_TRUE(left[0].mapChangedSince);  // the dialog's note
 
-    Editor second(folder, "");
+    EditorProcess second(folder.string(), "");
     openRecoveredIn(second);
-    second.save("*" + editorTitle);
+    second.save("*" + exampleTitle);
     EXPECT_FALSE(second.window("Yarb", 20000).empty()) << "Save did not ask";
-    EXPECT_FALSE(second.shows(editorTitle)) << "saved without asking";
+    EXPECT_FALSE(second.shows(exampleTitle)) << "saved without asking";
     EXPECT_EQ(mapBytes(), othersBytes);
 }
 
 TEST_F(RecoveryProcess, TwoEditorsAtOnceLeaveEachOthersWorkAlone)
 {
     fs::copy_file(map, folder / "other.yarb");
-    Editor first(folder, map);
-    ASSERT_FALSE(first.window(editorTitle).empty());
+    EditorProcess first(folder.string(), map);
+    ASSERT_FALSE(first.window(exampleTitle).empty());
     first.addLayer();
     ASSERT_TRUE(waitForSnapshots(1));
-    Editor second(folder, (folder / "other.yarb").string());
-    const std::string otherTitle = "other - " + programTitle;
+    EditorProcess second(folder.string(), (folder / "other.yarb").string());
+    const std::string otherTitle = editorTitle("other");
     ASSERT_FALSE(second.window(otherTitle).empty());
     second.addLayer();
     ASSERT_TRUE(waitForSnapshots(2));
@@ -307,7 +186,7 @@ TEST_F(RecoveryProcess, TwoEditorsAtOnceLeaveEachOthersWorkAlone)
 
     first.kill();
     // A third editor offers the first one's work, while the second never offered anything.
-    Editor third(folder, "");
+    EditorProcess third(folder.string(), "");
     EXPECT_FALSE(third.window(dialogTitle).empty());
     EXPECT_FALSE(second.shows(dialogTitle));
     const std::vector<recovery::Entry> left = leftByDeadEditors();
@@ -320,11 +199,11 @@ TEST_F(RecoveryProcess, AnUnwritableStateFolderLetsEditingGoOn)
 {
     writeFileBytes(state.wstring(), "a file where the state folder should be");
     const std::string expected = expectedWithLayers(1);
-    Editor editor(folder, map);
-    ASSERT_FALSE(editor.window(editorTitle).empty());
+    EditorProcess editor(folder.string(), map);
+    ASSERT_FALSE(editor.window(exampleTitle).empty());
     editor.addLayer();
-    ASSERT_FALSE(editor.window("*" + editorTitle).empty()) << "the change was not made";
-    ASSERT_TRUE(editor.save("*" + editorTitle));
+    ASSERT_FALSE(editor.window("*" + exampleTitle).empty()) << "the change was not made";
+    ASSERT_TRUE(editor.save("*" + exampleTitle));
     EXPECT_TRUE(waitFor([&] { return mapBytes() == expected; }, 20000)) << "the map was not saved";
     EXPECT_TRUE(editor.running());
 }
