@@ -356,8 +356,9 @@ bool cutCells(Target st, Layer* layer, const CellRect& rect)
 
 CellRect pasteBlock(Target st, Layer* layer, int64_t column, int64_t row, TileBlock&& block, bool whole)
 {
+    const TerrainCells carried = layer ? block.terrainCellsFor(layer->terrains) : TerrainCells();
     std::unique_ptr<WriteCellsStep> step =
-        WriteCellsStep::place(layer, column, row, std::move(block), _("paste"), emptyCells(whole));
+        WriteCellsStep::place(layer, column, row, std::move(block), _("paste"), emptyCells(whole), &carried);
     step->dropsSelection = true;
     const CellRect landed = step->rect();
     st.history.addAction(std::move(step));
@@ -372,7 +373,9 @@ BlockMove::BlockMove(Target st, Layer* layer, const CellRect& from)
 
 void BlockMove::land(int64_t column, int64_t row, TileBlock&& block, bool whole)
 {
-    auto placed = WriteCellsStep::place(layer_, column, row, std::move(block), _("move selection"), emptyCells(whole));
+    const TerrainCells carried = layer_ ? block.terrainCellsFor(layer_->terrains) : TerrainCells();
+    auto placed = WriteCellsStep::place(layer_, column, row, std::move(block), _("move selection"), emptyCells(whole),
+                                        &carried);
     placed->dropsSelection = true;
     history_.addAction(std::move(placed));
     group_.commit();
