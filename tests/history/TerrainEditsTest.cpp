@@ -389,6 +389,35 @@ TEST_F(TerrainEditsTest, APastedCellJoinsOnlyTheSameTerrainOfTheLayerItLandsOn)
     EXPECT_EQ(savedBytes(s.map), before);
 }
 
+TEST_F(TerrainEditsTest, ReplacedTilesLeaveTheirTerrainAsThePencilsDo)
+{
+    Layer& layer = layerWith(5, 5, terrainOf(TerrainLayout::blob47));
+    stroke(layer, {".....", ".###.", ".###.", ".###.", "....."});
+    const std::string before = savedBytes(s.map);
+    const uint32_t middle = layer.matrix.at(2, 2).tile;  // every neighbour filled: the last frame
+    ASSERT_EQ(middle, kFirst + 46);
+
+    ASSERT_TRUE(edits::modifyLayerTiles(s.editTarget(), &layer, false, 0, 0, middle, 3));
+    EXPECT_EQ(membersOf(layer), (std::vector<std::string>{".....", ".###.", ".#.#.", ".###.", "....."}));
+    EXPECT_EQ(layer.matrix.at(2, 2).tile, 3u);
+    // Repainting a neighbour leaves the replaced tile be.
+    stroke(layer, {".....", ".#...", ".....", ".....", "....."});
+    EXPECT_EQ(layer.matrix.at(2, 2).tile, 3u);
+    s.history.undo();
+    const std::string replaced = savedBytes(s.map);
+    s.history.undo();
+    EXPECT_EQ(savedBytes(s.map), before);
+    s.history.redo();
+    EXPECT_EQ(savedBytes(s.map), replaced);
+    s.history.undo();
+
+    // Shifted first, then replaced: the cells of the shifted grid leave their terrain.
+    ASSERT_TRUE(edits::modifyLayerTiles(s.editTarget(), &layer, false, 1, 0, middle, 3));
+    EXPECT_EQ(membersOf(layer), (std::vector<std::string>{".....", "..###", "..#.#", "..###", "....."}));
+    s.history.undo();
+    EXPECT_EQ(savedBytes(s.map), before);
+}
+
 TEST_F(TerrainEditsTest, ChangingATerrainRetilesItsCellsAndRemovingOneKeepsTheirTiles)
 {
     Layer& layer = layerWith(5, 3, terrainOf(TerrainLayout::flixelAuto));
