@@ -23,6 +23,7 @@
 #include "history/ReplaceGridStep.h"
 #include "history/ReplaceSpriteTypesStep.h"
 #include "history/ReplaceTilesStep.h"
+#include "history/RetileStep.h"
 #include "history/SpritePropertiesStep.h"
 #include "history/TerrainPaintStep.h"
 #include "history/UndoHistory.h"
@@ -441,10 +442,10 @@ bool fillTerrain(Target st, Layer& layer, uint32_t terrain, int64_t column, int6
     // The region and the ring around it take new tiles.
     const CellRect ring = clipToGrid(CellRect{b.x - 1, b.y - 1, b.width + 2, b.height + 2}, w, h);
 
-    // The terrain cells of the ring's rectangle after the fill, and the terrains the region's
-    // cells leave (their neighbours change too).
+    // The terrain cells of the ring's rectangle after the fill, and the terrains retiled: the
+    // fill's and those the region's cells leave (their neighbours change too).
     TerrainCells after = layer.terrainCells.copy(ring);
-    std::vector<uint32_t> left;
+    std::vector<uint32_t> retiled{terrain};
     for (int32_t y = 0; y < b.height; ++y) {
         const uint8_t* inside = region.inside.data() + size_t(y) * size_t(b.width);
         for (int32_t x = 0; x < b.width;) {
@@ -457,28 +458,14 @@ bool fillTerrain(Target st, Layer& layer, uint32_t terrain, int64_t column, int6
             const uint32_t rx = uint32_t(b.x + x - ring.x), ry = uint32_t(b.y + y - ring.y);
             for (const TerrainCells::Run& run : after.row(ry)) {
                 if (run.x >= rx + uint32_t(end - x)) break;
-                if (run.end() > rx && run.terrain != terrain &&
-                    std::find(left.begin(), left.end(), run.terrain) == left.end())
-                    left.push_back(run.terrain);
+                if (run.end() > rx && std::find(retiled.begin(), retiled.end(), run.terrain) == retiled.end())
+                    retiled.push_back(run.terrain);
             }
             after.setRange(ry, rx, uint32_t(end - x), int32_t(terrain));
             x = end;
         }
     }
-    const auto span = [&](int64_t y, int64_t x, int64_t n, int32_t* out) {
-        // Inside the ring's rectangle the cells as they are to be, outside as they are.
-        layer.terrainCells.rowSpan(y, x, n, out);
-        if (y < ring.y || y >= int64_t(ring.y) + ring.height) return;
-        const int64_t from = std::max<int64_t>(x, ring.x), to = std::min<int64_t>(x + n, int64_t(ring.x) + ring.width);
-        if (from < to) after.rowSpan(y - ring.y, from - ring.x, to - from, out + (from - x));
-    };
-    std::vector<TileInfo> cells = TileBlock::copyOf(layer, ring).cells;
-    retileRect(layer.terrains[terrain], terrain, w, h, ring, span, cells.data());
-    for (uint32_t other : left) retileRect(layer.terrains[other], other, w, h, ring, span, cells.data());
-
-    auto step = std::make_unique<WriteCellsStep>(&layer, ring, std::move(cells), _("fill terrain"));
-    step->setTerrainCells(std::move(after));
-    return commit(st, std::move(step));
+    return commit(st, std::make_unique<RetileStep>(&layer, ring, std::move(after), retiled, _("fill terrain")));
 }
 
 bool addTerrain(Target st, Layer* layer, const Terrain& terrain)
@@ -503,15 +490,9 @@ bool editTerrain(Target st, Layer* layer, uint32_t index, const Terrain& terrain
     st.history.addAction(std::move(settings));
     // Its cells take the tiles of its new block and layout.
     const CellRect bounds = layer->terrainCells.boundsOf(index);
-    if (!bounds.empty()) {
-        std::vector<TileInfo> cells = TileBlock::copyOf(*layer, bounds).cells;
-        const TerrainCells& now = layer->terrainCells;
-        retileRect(terrain, index, layer->matrix.width, layer->matrix.height, bounds,
-                   [&](int64_t y, int64_t x, int64_t n, int32_t* out) { now.rowSpan(y, x, n, out); }, cells.data());
-        auto write = std::make_unique<WriteCellsStep>(layer, bounds, std::move(cells), label);
-        write->setTerrainCells(now.copy(bounds));
-        if (write->changesSomething()) st.history.addAction(std::move(write));
-    }
+    if (!bounds.empty())
+        commit(st, std::make_unique<RetileStep>(layer, bounds, layer->terrainCells.copy(bounds),
+                                                std::vector<uint32_t>{index}, label));
     group.commit();
     return true;
 }
