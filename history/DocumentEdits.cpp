@@ -31,7 +31,6 @@
 #include "model/DocumentBudget.h"
 #include "model/DocumentChange.h"
 #include "model/Layer.h"
-#include "model/TerrainTiling.h"
 #include "model/TileBrush.h"
 
 namespace documentEdits {
@@ -392,38 +391,49 @@ void TerrainStroke::paint(Layer& layer, uint32_t terrain, int64_t column, int64_
     const int32_t after = add ? int32_t(terrain) : TerrainCells::none;
 
     // The terrains of the cells two steps around, as they are to be: what retiling the cell and
-    // its neighbours looks at.
-    int32_t near[5][5];
+    // its neighbours looks at. Cells off the grid follow each terrain's edge rule.
+    constexpr int32_t offGrid = -2;
+    const int64_t w = layer.matrix.width, h = layer.matrix.height;
+    int32_t near[25];  // 5 x 5, row by row
     for (int dy = 0; dy < 5; ++dy) {
         const int64_t y = row - 2 + dy;
-        if (y < 0 || y >= int64_t(layer.matrix.height)) std::fill(near[dy], near[dy] + 5, TerrainCells::none);
-        else layer.terrainCells.rowSpan(y, column - 2, 5, near[dy]);
+        int32_t* line = near + dy * 5;
+        if (y < 0 || y >= h) {
+            std::fill(line, line + 5, offGrid);
+            continue;
+        }
+        layer.terrainCells.rowSpan(y, column - 2, 5, line);
+        for (int dx = 0; dx < 5; ++dx)
+            if (column - 2 + dx < 0 || column - 2 + dx >= w) line[dx] = offGrid;
     }
-    near[2][2] = after;
-    const auto span = [&](int64_t y, int64_t x, int64_t n, int32_t* out) {
-        std::copy(near[y - row + 2] + (x - column + 2), near[y - row + 2] + (x - column + 2) + n, out);
-    };
+    near[12] = after;
 
-    // The cell and its neighbours on the grid, retiled for the terrains the change concerns.
-    const CellRect around =
-        clipToGrid(CellRect{int32_t(column) - 1, int32_t(row) - 1, 3, 3}, layer.matrix.width, layer.matrix.height);
+    // The cell and its neighbours on the grid of the terrains the change concerns take the tiles
+    // their layouts give. A brush's dab is worked out cell by cell: a stroke makes thousands.
+    const CellRect around = clipToGrid(CellRect{int32_t(column) - 1, int32_t(row) - 1, 3, 3}, uint32_t(w), uint32_t(h));
     TileInfo cells[9];
     for (int32_t y = 0; y < around.height; ++y)
-        for (int32_t x = 0; x < around.width; ++x)
-            cells[y * around.width + x] = layer.matrix.at(around.x + x, around.y + y);
-    const uint32_t w = layer.matrix.width, h = layer.matrix.height;
-    retileRect(layer.terrains[terrain], terrain, w, h, around, span, cells);
-    if (before != TerrainCells::none && before != after)
-        retileRect(layer.terrains[size_t(before)], uint32_t(before), w, h, around, span, cells);
-    TileInfo& centre = cells[(row - around.y) * around.width + (column - around.x)];
-    if (!add) centre = TileInfo();
+        for (int32_t x = 0; x < around.width; ++x) {
+            TileInfo& cell = cells[y * around.width + x];
+            cell = layer.matrix.at(around.x + x, around.y + y);
+            const int32_t* n = near + (around.y + y - row + 2) * 5 + (around.x + x - column + 2);
+            const int32_t t = *n;
+            if (t == TerrainCells::none || (t != int32_t(terrain) && t != before)) continue;
+            const Terrain& of = layer.terrains[size_t(t)];
+            const bool edge = of.edge == TerrainEdge::filled;
+            const auto same = [t, edge](int32_t v) { return unsigned(v == t || (v == offGrid && edge)); };
+            const unsigned mask = same(n[-5]) | same(n[-4]) << 1 | same(n[1]) << 2 | same(n[6]) << 3 |
+                                  same(n[5]) << 4 | same(n[4]) << 5 | same(n[-1]) << 6 | same(n[-6]) << 7;
+            cell = TileInfo{of.tileFor(uint8_t(mask)), -1, 0, false};
+        }
+    if (!add) cells[(row - around.y) * around.width + (column - around.x)] = TileInfo();
 
     TerrainPaintStep::Change changes[TerrainPaintStep::maxCells];
     size_t count = 0;
     for (int32_t y = 0; y < around.height; ++y)
         for (int32_t x = 0; x < around.width; ++x) {
             const int32_t cx = around.x + x, cy = around.y + y;
-            const int32_t now = near[cy - row + 2][cx - column + 2];
+            const int32_t now = near[(cy - row + 2) * 5 + (cx - column + 2)];
             const int32_t was = cx == column && cy == row ? before : now;
             const TileInfo& cell = cells[y * around.width + x];
             if (TerrainPaintStep::changes(layer, cx, cy, cell, was, now))
