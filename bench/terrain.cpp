@@ -1,8 +1,8 @@
 // The terrain brush against the pencil and the plain bucket on a 1000 x 1000 layer: a stroke over
 // 10,000 cells (each painted cell retiles itself and its eight neighbours) and a fill of the
-// whole layer (the region, its ring and a step that can be undone). Both sides go through
-// documentEdits and the history, as the canvas tools do, and are timed in the same run:
-// ratio = terrain / pencil (or plain bucket).
+// whole layer (the region, its ring and a step that can be undone), with the bytes the history
+// holds for each fill's step. Both sides go through documentEdits and the history, as the canvas
+// tools do, and are timed in the same run: ratio = terrain / pencil (or plain bucket).
 #include <ctime>
 #include <random>
 #include <vector>
@@ -94,21 +94,26 @@ static void BM_TerrainFillVsBucket(benchmark::State& state)
     Edited e;
     std::mt19937 random(1);
     double bucketNs = 0, terrainNs = 0;
+    size_t bucketBytes = 0, terrainBytes = 0;  // what the history holds for the step
     for (auto _ : state) {
         double start = cpuNs();
         documentEdits::fill(e.target(), *e.layer, 500, 500, tilesSimple, random);
         bucketNs += cpuNs() - start;
+        bucketBytes = e.history.memoryUsed;
         e.history.undo();
 
         start = cpuNs();
         documentEdits::fillTerrain(e.target(), *e.layer, 0, 500, 500);
         terrainNs += cpuNs() - start;
+        terrainBytes = e.history.memoryUsed;
         e.history.undo();
     }
     const double n = double(state.iterations());
     state.counters["bucket_ms"] = bucketNs / n / 1e6;
     state.counters["terrain_ms"] = terrainNs / n / 1e6;
     state.counters["ratio"] = terrainNs / bucketNs;
+    state.counters["bucket_step_kb"] = double(bucketBytes) / 1024;
+    state.counters["terrain_step_kb"] = double(terrainBytes) / 1024;
 }
 BENCHMARK(BM_TerrainFillVsBucket)->Unit(benchmark::kMillisecond)->Iterations(10);
 

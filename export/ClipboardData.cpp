@@ -21,7 +21,11 @@ namespace {
 constexpr char tilesTag[4] = {'Y', 'R', 'B', 'T'};
 constexpr char spritesTag[4] = {'Y', 'R', 'B', 'S'};
 constexpr uint32_t version = 1;
+// Blocks with terrain cells: the block's terrains and its runs come before the cells. Blocks
+// without are written as version 1, which older programs read.
+constexpr uint32_t terrainVersion = 2;
 constexpr size_t cellBytes = 13;  // tile, pattern, uid, empty
+constexpr size_t runBytes = 16;   // row, x, length, terrain
 
 // Little-endian, whatever the machine, so two programs on different machines agree.
 class Writer {
@@ -85,10 +89,28 @@ std::string encodeTiles(const TileBlock& block)
 {
     Writer w;
     w.tag(tilesTag);
-    w.u32(version);
+    const bool terrain = !block.terrainCells.empty();
+    w.u32(terrain ? terrainVersion : version);
     w.u32(block.width);
     w.u32(block.height);
     w.text(block.tilesetPath);
+    if (terrain) {
+        w.u32(uint32_t(block.terrains.size()));
+        for (const Terrain& t : block.terrains) {
+            w.text(t.name);
+            w.u32(uint32_t(t.layout));
+            w.u32(t.firstTile);
+            w.u32(uint32_t(t.edge));
+        }
+        w.u32(uint32_t(block.terrainCells.runCount()));
+        for (uint32_t y = 0; y < block.terrainCells.rowCount(); ++y)
+            for (const TerrainCells::Run& run : block.terrainCells.row(y)) {
+                w.u32(y);
+                w.u32(run.x);
+                w.u32(run.length);
+                w.u32(run.terrain);
+            }
+    }
     const size_t start = w.bytes.size();
     w.bytes.resize(start + block.cells.size() * cellBytes);
     unsigned char* out = reinterpret_cast<unsigned char*>(&w.bytes[start]);
@@ -118,6 +140,37 @@ bool takeBlock(uint32_t width, uint64_t height, DocumentBudget& budget)
                                              static_cast<unsigned long long>(height)));
 }
 
+// The terrains of a block and its runs, each on the block and of one of them; false when damaged.
+bool readTerrain(Reader& r, uint32_t width, uint32_t height, TileBlock& block)
+{
+    // The cells follow: a damaged size never makes a huge row list.
+    if (uint64_t(width) * height > r.left() / cellBytes) return false;
+    uint32_t count = 0, runs = 0;
+    if (!r.u32(count) || count > r.left() / 16) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        Terrain t;
+        uint32_t layout = 0, edge = 0;
+        if (!r.text(t.name) || !r.u32(layout) || !r.u32(t.firstTile) || !r.u32(edge) || !isKnownLayout(layout) ||
+            edge > uint32_t(TerrainEdge::empty))
+            return false;
+        t.layout = TerrainLayout(layout);
+        t.edge = TerrainEdge(edge);
+        block.terrains.push_back(std::move(t));
+    }
+    if (!r.u32(runs) || runs > r.left() / runBytes) return false;
+    for (uint32_t i = 0; i < runs; ++i) {
+        uint32_t y = 0;
+        TerrainCells::Run run;
+        r.u32(y);
+        r.u32(run.x);
+        r.u32(run.length);
+        r.u32(run.terrain);
+        if (y >= height || run.terrain >= count || run.end() > width || !block.terrainCells.appendRun(y, run))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool decodeTiles(const void* data, size_t size, TileBlock& block, DocumentBudget* budget)
@@ -125,8 +178,10 @@ bool decodeTiles(const void* data, size_t size, TileBlock& block, DocumentBudget
     Reader r(data, size);
     uint32_t v = 0, width = 0, height = 0;
     TileBlock read;
-    if (!r.tag(tilesTag) || !r.u32(v) || v != version || !r.u32(width) || !r.u32(height) || !r.text(read.tilesetPath))
+    if (!r.tag(tilesTag) || !r.u32(v) || (v != version && v != terrainVersion) || !r.u32(width) || !r.u32(height) ||
+        !r.text(read.tilesetPath))
         return false;
+    if (v == terrainVersion && (!readTerrain(r, width, height, read) || read.terrainCells.empty())) return false;
     // The cells must fill the rest exactly: a damaged size never makes a huge allocation.
     const uint64_t count = uint64_t(width) * height;
     if (count == 0 || r.left() / cellBytes != count || r.left() % cellBytes != 0) return false;

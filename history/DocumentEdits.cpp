@@ -23,6 +23,7 @@
 #include "history/ReplaceGridStep.h"
 #include "history/ReplaceSpriteTypesStep.h"
 #include "history/ReplaceTilesStep.h"
+#include "history/RetileStep.h"
 #include "history/SpritePropertiesStep.h"
 #include "history/TerrainPaintStep.h"
 #include "history/UndoHistory.h"
@@ -30,7 +31,6 @@
 #include "model/DocumentBudget.h"
 #include "model/DocumentChange.h"
 #include "model/Layer.h"
-#include "model/TerrainTiling.h"
 #include "model/TileBrush.h"
 
 namespace documentEdits {
@@ -356,8 +356,9 @@ bool cutCells(Target st, Layer* layer, const CellRect& rect)
 
 CellRect pasteBlock(Target st, Layer* layer, int64_t column, int64_t row, TileBlock&& block, bool whole)
 {
+    const TerrainCells carried = layer ? block.terrainCellsFor(layer->terrains) : TerrainCells();
     std::unique_ptr<WriteCellsStep> step =
-        WriteCellsStep::place(layer, column, row, std::move(block), _("paste"), emptyCells(whole));
+        WriteCellsStep::place(layer, column, row, std::move(block), _("paste"), emptyCells(whole), &carried);
     step->dropsSelection = true;
     const CellRect landed = step->rect();
     st.history.addAction(std::move(step));
@@ -372,7 +373,9 @@ BlockMove::BlockMove(Target st, Layer* layer, const CellRect& from)
 
 void BlockMove::land(int64_t column, int64_t row, TileBlock&& block, bool whole)
 {
-    auto placed = WriteCellsStep::place(layer_, column, row, std::move(block), _("move selection"), emptyCells(whole));
+    const TerrainCells carried = layer_ ? block.terrainCellsFor(layer_->terrains) : TerrainCells();
+    auto placed = WriteCellsStep::place(layer_, column, row, std::move(block), _("move selection"), emptyCells(whole),
+                                        &carried);
     placed->dropsSelection = true;
     history_.addAction(std::move(placed));
     group_.commit();
@@ -388,38 +391,49 @@ void TerrainStroke::paint(Layer& layer, uint32_t terrain, int64_t column, int64_
     const int32_t after = add ? int32_t(terrain) : TerrainCells::none;
 
     // The terrains of the cells two steps around, as they are to be: what retiling the cell and
-    // its neighbours looks at.
-    int32_t near[5][5];
+    // its neighbours looks at. Cells off the grid follow each terrain's edge rule.
+    constexpr int32_t offGrid = -2;
+    const int64_t w = layer.matrix.width, h = layer.matrix.height;
+    int32_t near[25];  // 5 x 5, row by row
     for (int dy = 0; dy < 5; ++dy) {
         const int64_t y = row - 2 + dy;
-        if (y < 0 || y >= int64_t(layer.matrix.height)) std::fill(near[dy], near[dy] + 5, TerrainCells::none);
-        else layer.terrainCells.rowSpan(y, column - 2, 5, near[dy]);
+        int32_t* line = near + dy * 5;
+        if (y < 0 || y >= h) {
+            std::fill(line, line + 5, offGrid);
+            continue;
+        }
+        layer.terrainCells.rowSpan(y, column - 2, 5, line);
+        for (int dx = 0; dx < 5; ++dx)
+            if (column - 2 + dx < 0 || column - 2 + dx >= w) line[dx] = offGrid;
     }
-    near[2][2] = after;
-    const auto span = [&](int64_t y, int64_t x, int64_t n, int32_t* out) {
-        std::copy(near[y - row + 2] + (x - column + 2), near[y - row + 2] + (x - column + 2) + n, out);
-    };
+    near[12] = after;
 
-    // The cell and its neighbours on the grid, retiled for the terrains the change concerns.
-    const CellRect around =
-        clipToGrid(CellRect{int32_t(column) - 1, int32_t(row) - 1, 3, 3}, layer.matrix.width, layer.matrix.height);
+    // The cell and its neighbours on the grid of the terrains the change concerns take the tiles
+    // their layouts give. A brush's dab is worked out cell by cell: a stroke makes thousands.
+    const CellRect around = clipToGrid(CellRect{int32_t(column) - 1, int32_t(row) - 1, 3, 3}, uint32_t(w), uint32_t(h));
     TileInfo cells[9];
     for (int32_t y = 0; y < around.height; ++y)
-        for (int32_t x = 0; x < around.width; ++x)
-            cells[y * around.width + x] = layer.matrix.at(around.x + x, around.y + y);
-    const uint32_t w = layer.matrix.width, h = layer.matrix.height;
-    retileRect(layer.terrains[terrain], terrain, w, h, around, span, cells);
-    if (before != TerrainCells::none && before != after)
-        retileRect(layer.terrains[size_t(before)], uint32_t(before), w, h, around, span, cells);
-    TileInfo& centre = cells[(row - around.y) * around.width + (column - around.x)];
-    if (!add) centre = TileInfo();
+        for (int32_t x = 0; x < around.width; ++x) {
+            TileInfo& cell = cells[y * around.width + x];
+            cell = layer.matrix.at(around.x + x, around.y + y);
+            const int32_t* n = near + (around.y + y - row + 2) * 5 + (around.x + x - column + 2);
+            const int32_t t = *n;
+            if (t == TerrainCells::none || (t != int32_t(terrain) && t != before)) continue;
+            const Terrain& of = layer.terrains[size_t(t)];
+            const bool edge = of.edge == TerrainEdge::filled;
+            const auto same = [t, edge](int32_t v) { return unsigned(v == t || (v == offGrid && edge)); };
+            const unsigned mask = same(n[-5]) | same(n[-4]) << 1 | same(n[1]) << 2 | same(n[6]) << 3 |
+                                  same(n[5]) << 4 | same(n[4]) << 5 | same(n[-1]) << 6 | same(n[-6]) << 7;
+            cell = TileInfo{of.tileFor(uint8_t(mask)), -1, 0, false};
+        }
+    if (!add) cells[(row - around.y) * around.width + (column - around.x)] = TileInfo();
 
     TerrainPaintStep::Change changes[TerrainPaintStep::maxCells];
     size_t count = 0;
     for (int32_t y = 0; y < around.height; ++y)
         for (int32_t x = 0; x < around.width; ++x) {
             const int32_t cx = around.x + x, cy = around.y + y;
-            const int32_t now = near[cy - row + 2][cx - column + 2];
+            const int32_t now = near[(cy - row + 2) * 5 + (cx - column + 2)];
             const int32_t was = cx == column && cy == row ? before : now;
             const TileInfo& cell = cells[y * around.width + x];
             if (TerrainPaintStep::changes(layer, cx, cy, cell, was, now))
@@ -438,10 +452,10 @@ bool fillTerrain(Target st, Layer& layer, uint32_t terrain, int64_t column, int6
     // The region and the ring around it take new tiles.
     const CellRect ring = clipToGrid(CellRect{b.x - 1, b.y - 1, b.width + 2, b.height + 2}, w, h);
 
-    // The terrain cells of the ring's rectangle after the fill, and the terrains the region's
-    // cells leave (their neighbours change too).
+    // The terrain cells of the ring's rectangle after the fill, and the terrains retiled: the
+    // fill's and those the region's cells leave (their neighbours change too).
     TerrainCells after = layer.terrainCells.copy(ring);
-    std::vector<uint32_t> left;
+    std::vector<uint32_t> retiled{terrain};
     for (int32_t y = 0; y < b.height; ++y) {
         const uint8_t* inside = region.inside.data() + size_t(y) * size_t(b.width);
         for (int32_t x = 0; x < b.width;) {
@@ -454,28 +468,14 @@ bool fillTerrain(Target st, Layer& layer, uint32_t terrain, int64_t column, int6
             const uint32_t rx = uint32_t(b.x + x - ring.x), ry = uint32_t(b.y + y - ring.y);
             for (const TerrainCells::Run& run : after.row(ry)) {
                 if (run.x >= rx + uint32_t(end - x)) break;
-                if (run.end() > rx && run.terrain != terrain &&
-                    std::find(left.begin(), left.end(), run.terrain) == left.end())
-                    left.push_back(run.terrain);
+                if (run.end() > rx && std::find(retiled.begin(), retiled.end(), run.terrain) == retiled.end())
+                    retiled.push_back(run.terrain);
             }
             after.setRange(ry, rx, uint32_t(end - x), int32_t(terrain));
             x = end;
         }
     }
-    const auto span = [&](int64_t y, int64_t x, int64_t n, int32_t* out) {
-        // Inside the ring's rectangle the cells as they are to be, outside as they are.
-        layer.terrainCells.rowSpan(y, x, n, out);
-        if (y < ring.y || y >= int64_t(ring.y) + ring.height) return;
-        const int64_t from = std::max<int64_t>(x, ring.x), to = std::min<int64_t>(x + n, int64_t(ring.x) + ring.width);
-        if (from < to) after.rowSpan(y - ring.y, from - ring.x, to - from, out + (from - x));
-    };
-    std::vector<TileInfo> cells = TileBlock::copyOf(layer, ring).cells;
-    retileRect(layer.terrains[terrain], terrain, w, h, ring, span, cells.data());
-    for (uint32_t other : left) retileRect(layer.terrains[other], other, w, h, ring, span, cells.data());
-
-    auto step = std::make_unique<WriteCellsStep>(&layer, ring, std::move(cells), _("fill terrain"));
-    step->setTerrainCells(std::move(after));
-    return commit(st, std::move(step));
+    return commit(st, std::make_unique<RetileStep>(&layer, ring, std::move(after), retiled, _("fill terrain")));
 }
 
 bool addTerrain(Target st, Layer* layer, const Terrain& terrain)
@@ -500,15 +500,9 @@ bool editTerrain(Target st, Layer* layer, uint32_t index, const Terrain& terrain
     st.history.addAction(std::move(settings));
     // Its cells take the tiles of its new block and layout.
     const CellRect bounds = layer->terrainCells.boundsOf(index);
-    if (!bounds.empty()) {
-        std::vector<TileInfo> cells = TileBlock::copyOf(*layer, bounds).cells;
-        const TerrainCells& now = layer->terrainCells;
-        retileRect(terrain, index, layer->matrix.width, layer->matrix.height, bounds,
-                   [&](int64_t y, int64_t x, int64_t n, int32_t* out) { now.rowSpan(y, x, n, out); }, cells.data());
-        auto write = std::make_unique<WriteCellsStep>(layer, bounds, std::move(cells), label);
-        write->setTerrainCells(now.copy(bounds));
-        if (write->changesSomething()) st.history.addAction(std::move(write));
-    }
+    if (!bounds.empty())
+        commit(st, std::make_unique<RetileStep>(layer, bounds, layer->terrainCells.copy(bounds),
+                                                std::vector<uint32_t>{index}, label));
     group.commit();
     return true;
 }

@@ -128,7 +128,8 @@ bool fill(Target st, Layer& layer, int64_t column, int64_t row, TileMode tileMod
 bool clearCells(Target st, Layer* layer, const CellRect& rect);
 bool cutCells(Target st, Layer* layer, const CellRect& rect);
 // The block with its top-left cell at (column, row); its cells off the grid are dropped, its empty
-// cells keep what is under them unless `whole`. One step "paste", which drops the selection on
+// cells keep what is under them unless `whole`. Its cells take their terrains along, where the
+// layer has the same terrains. One step "paste", which drops the selection on
 // Undo and Redo. Returns the cells written.
 CellRect pasteBlock(Target st, Layer* layer, int64_t column, int64_t row, TileBlock&& block, bool whole);
 

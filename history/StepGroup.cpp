@@ -4,6 +4,8 @@ void StepGroup::addApplied(std::unique_ptr<UndoStep> action)
 {
     if (!action) return;
     dropsSelection = dropsSelection || action->dropsSelection;
+    // A step that joins the one before it (the next dab of a terrain stroke) is kept by that one.
+    if (!children.empty() && children.back()->mergeWith(*action)) return;
     children.push_back(std::move(action));
 }
 

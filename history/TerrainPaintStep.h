@@ -1,18 +1,20 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "history/SwapStep.h"
 #include "history/UndoStep.h"
 #include "model/DocumentChange.h"
+#include "model/Layer.h"
 #include "model/TerrainCells.h"
 #include "model/TileInfo.h"
 
-class Layer;
 
-// One dab of the terrain brush: a cell joins or leaves a terrain and it and its eight
-// neighbours take their new tiles. The step holds, for each cell it changes, the tile and
-// terrain not in the layer: the new ones until applied, then the old ones.
+// Dabs of the terrain brush: a cell joins or leaves a terrain and it and its eight neighbours
+// take their new tiles. The step holds, for each cell a dab changes, the tile and terrain not in
+// the layer: the new ones until applied, then the old ones. The dabs of one stroke join the
+// first one's step, so a stroke costs a few bytes per cell rather than a step per dab.
 class TerrainPaintStep : public UndoStep {
 public:
     // A dab changes up to nine cells.
@@ -30,20 +32,31 @@ public:
 
     // Whether cell (x, y), now of terrain `before`, changes when it becomes `cell` of terrain
     // `after` (either may be none).
-    static bool changes(const Layer& layer, int32_t x, int32_t y, const TileInfo& cell, int32_t before, int32_t after);
+    static bool changes(const Layer& layer, int32_t x, int32_t y, const TileInfo& cell, int32_t before, int32_t after)
+    {
+        return layer.matrix.contains(x, y) && (before != after || !(layer.matrix.at(x, y) == cell));
+    }
 
-    DocumentChange apply() override { return swap(); }
-    DocumentChange revert() override { return swap(); }
-    size_t memorySize() const override { return sizeof(*this) + count_ * sizeof(Change); }
+    DocumentChange apply() override;
+    DocumentChange revert() override;
+    size_t memorySize() const override;
     wxString name() const override;
     bool changesSomething() const override { return count_ > 0; }
+    // Takes in the next dab of the same layer, already applied.
+    bool mergeWith(const UndoStep& next) override;
 
 private:
-    DocumentChange swap();
+    static void swap(Layer& layer, Change& c);
 
     Layer* layer_;
-    std::unique_ptr<Change[]> changes_;
+    Change changes_[maxCells];   // the first dab's, held in the step itself
     uint8_t count_ = 0;
+    // The later dabs' changes in the order they were made, in blocks of a fixed size: a long
+    // stroke never copies what it holds.
+    static constexpr size_t blockSize = 1024;
+    std::vector<std::unique_ptr<Change[]>> later_;
+    size_t laterCount_ = 0;
+    Change& later(size_t i) { return later_[i / blockSize][i % blockSize]; }
     CellRect rect_;
 };
 

@@ -27,12 +27,63 @@ bool rowsDiffer(const TileInfo* layerRow, const TileInfo* newRow, size_t n, bool
     return diff != 0;
 }
 
-// A cell a placed block leaves as it is keeps its terrain too.
-void keepTerrain(const Layer& layer, const CellRect& target, int32_t column, int32_t row, TerrainCells& kept)
-{
-    const int32_t terrain = layer.terrainCells.at(int64_t(target.x) + column, int64_t(target.y) + row);
-    if (terrain != TerrainCells::none) kept.set(uint32_t(column), uint32_t(row), terrain);
-}
+// The terrain cells of a placed block's rectangle, made row by row: the block's where it writes
+// its cells, the layer's where its empty cells leave what is under them.
+class PlacedTerrain {
+public:
+    // The block's cell (bx, by) lands on the target's top-left cell.
+    PlacedTerrain(const Layer& layer, const CellRect& target, const TerrainCells* carried, int64_t bx, int64_t by,
+                  bool keepUnder)
+        : layer_(layer), target_(target), carried_(carried && !carried->empty() ? carried : nullptr), bx_(bx), by_(by),
+          keepUnder_(keepUnder && !target.empty() && layer.terrainCells.anyIn(target))
+    {
+        if (needed()) {
+            row_.resize(size_t(target.width));
+            under_.resize(size_t(target.width));
+        }
+    }
+    bool needed() const { return carried_ || keepUnder_; }
+
+    void beginRow(int32_t row)
+    {
+        if (!needed()) return;
+        y_ = row;
+        if (carried_) carried_->rowSpan(by_ + row, bx_, target_.width, row_.data());
+        else std::fill(row_.begin(), row_.end(), TerrainCells::none);
+        if (keepUnder_) layer_.terrainCells.rowSpan(int64_t(target_.y) + row, target_.x, target_.width, under_.data());
+    }
+    // Cell i of the row keeps what is under it.
+    void keepUnder(int32_t i)
+    {
+        if (keepUnder_) row_[size_t(i)] = under_[size_t(i)];
+        else if (carried_) row_[size_t(i)] = TerrainCells::none;
+    }
+    void endRow()
+    {
+        if (!needed()) return;
+        for (int32_t i = 0; i < target_.width;) {
+            int32_t end = i + 1;
+            while (end < target_.width && row_[size_t(end)] == row_[size_t(i)]) ++end;
+            if (row_[size_t(i)] != TerrainCells::none)
+                cells_.appendRun(uint32_t(y_), TerrainCells::Run{uint32_t(i), uint32_t(end - i), uint32_t(row_[size_t(i)])});
+            i = end;
+        }
+    }
+    void giveTo(WriteCellsStep& step)
+    {
+        if (needed()) step.setTerrainCells(std::move(cells_));
+    }
+
+private:
+    const Layer& layer_;
+    CellRect target_;
+    const TerrainCells* carried_;
+    int64_t bx_, by_;
+    bool keepUnder_;
+    int32_t y_ = 0;
+    std::vector<int32_t> row_, under_;
+    TerrainCells cells_;
+};
 
 }  // namespace
 
@@ -72,7 +123,7 @@ void WriteCellsStep::setTerrainCells(TerrainCells block)
 
 std::unique_ptr<WriteCellsStep> WriteCellsStep::place(Layer* layer, int64_t x, int64_t y,
                                                             const TileBlock& block, const wxString& label,
-                                                            EmptyCells empty)
+                                                            EmptyCells empty, const TerrainCells* carried)
 {
     CellRect target;
     if (layer && !block.empty() && layer->matrix.array.size() >= size_t(layer->matrix.width) * layer->matrix.height) {
@@ -82,31 +133,34 @@ std::unique_ptr<WriteCellsStep> WriteCellsStep::place(Layer* layer, int64_t x, i
         // Rectangles far off the grid clip to nothing.
         if (x == wanted.x && y == wanted.y) target = clipToGrid(wanted, layer->matrix.width, layer->matrix.height);
     }
+    if (target.empty()) return std::make_unique<WriteCellsStep>(layer, target, std::vector<TileInfo>(), label);
     const bool keepUnder = empty == EmptyCells::keepUnder;
-    std::vector<TileInfo> cells(size_t(std::max(target.width, 0)) * size_t(std::max(target.height, 0)));
-    const bool terrain = keepUnder && !target.empty() && layer->terrainCells.anyIn(target);
-    TerrainCells kept;
+    std::vector<TileInfo> cells(size_t(target.width) * size_t(target.height));
+    PlacedTerrain terrain(*layer, target, carried, target.x - x, target.y - y, keepUnder);
     for (int32_t row = 0; row < target.height; ++row) {
         const TileInfo* src = &block.at(uint32_t(target.x - x), uint32_t(target.y - y + row));
         const TileInfo* under = layer->matrix.array.data() + size_t(target.y + row) * layer->matrix.width + size_t(target.x);
         TileInfo* dst = cells.data() + size_t(row) * size_t(target.width);
+        terrain.beginRow(row);
         for (int32_t i = 0; i < target.width; ++i) {
             if (keepUnder && layer->isEmptyCell(src[i])) {
                 dst[i] = under[i];
-                if (terrain) keepTerrain(*layer, target, i, row, kept);
+                terrain.keepUnder(i);
                 continue;
             }
             dst[i] = src[i];
             dst[i].uid = 0;
         }
+        terrain.endRow();
     }
     auto step = std::make_unique<WriteCellsStep>(layer, target, std::move(cells), label);
-    if (terrain) step->setTerrainCells(std::move(kept));
+    terrain.giveTo(*step);
     return step;
 }
 
 std::unique_ptr<WriteCellsStep> WriteCellsStep::place(Layer* layer, int64_t x, int64_t y, TileBlock&& block,
-                                                            const wxString& label, EmptyCells empty)
+                                                            const wxString& label, EmptyCells empty,
+                                                            const TerrainCells* carried)
 {
     const CellRect whole{int32_t(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)),
                          int32_t(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX)), int32_t(block.width),
@@ -114,29 +168,34 @@ std::unique_ptr<WriteCellsStep> WriteCellsStep::place(Layer* layer, int64_t x, i
     if (!layer || block.empty() || x != whole.x || y != whole.y ||
         !(clipToGrid(whole, layer->matrix.width, layer->matrix.height) == whole) ||
         layer->matrix.array.size() < size_t(layer->matrix.width) * layer->matrix.height)
-        return place(layer, x, y, static_cast<const TileBlock&>(block), label, empty);
+        return place(layer, x, y, static_cast<const TileBlock&>(block), label, empty, carried);
     std::vector<TileInfo> cells = std::move(block.cells);
     block = TileBlock();
-    if (empty == EmptyCells::write)
-        return std::make_unique<WriteCellsStep>(layer, whole, std::move(cells), label, true);
+    const bool keepUnder = empty == EmptyCells::keepUnder;
+    PlacedTerrain terrain(*layer, whole, carried, 0, 0, keepUnder);
+    if (!keepUnder) {
+        auto step = std::make_unique<WriteCellsStep>(layer, whole, std::move(cells), label, true);
+        if (terrain.needed()) step->setTerrainCells(*carried);
+        return step;
+    }
     // The cells under empty ones go into the new cells unchanged, their uids and terrains included.
     const size_t w = size_t(whole.width);
-    const bool terrain = layer->terrainCells.anyIn(whole);
-    TerrainCells kept;
     for (int32_t row = 0; row < whole.height; ++row) {
         const TileInfo* under = layer->matrix.array.data() + size_t(whole.y + row) * layer->matrix.width + size_t(whole.x);
         TileInfo* dst = cells.data() + size_t(row) * w;
+        terrain.beginRow(row);
         for (size_t i = 0; i < w; ++i) {
             if (layer->isEmptyCell(dst[i])) {
                 dst[i] = under[i];
-                if (terrain) keepTerrain(*layer, whole, int32_t(i), row, kept);
+                terrain.keepUnder(int32_t(i));
             } else {
                 dst[i].uid = 0;
             }
         }
+        terrain.endRow();
     }
     auto step = std::make_unique<WriteCellsStep>(layer, whole, std::move(cells), label);
-    if (terrain) step->setTerrainCells(std::move(kept));
+    terrain.giveTo(*step);
     return step;
 }
 

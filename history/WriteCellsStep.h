@@ -29,13 +29,17 @@ public:
     enum class EmptyCells { keepUnder, write };
 
     // The block with its top-left cell at (x, y); cells off the grid are dropped. Written cells
-    // get uid 0: they belong to no fill, so undoing an older fill never takes them back.
+    // get uid 0: they belong to no fill, so undoing an older fill never takes them back. They
+    // leave their terrains, or with `carried` (the block's terrain cells as terrains of the layer,
+    // TileBlock::terrainCellsFor) take the block's.
     static std::unique_ptr<WriteCellsStep> place(Layer* layer, int64_t x, int64_t y, const TileBlock& block,
-                                                    const wxString& label, EmptyCells empty);
+                                                    const wxString& label, EmptyCells empty,
+                                                    const TerrainCells* carried = nullptr);
     // The same, taking the block's cells over where it lands whole (a paste of a big block copies
     // nothing more).
     static std::unique_ptr<WriteCellsStep> place(Layer* layer, int64_t x, int64_t y, TileBlock&& block,
-                                                    const wxString& label, EmptyCells empty);
+                                                    const wxString& label, EmptyCells empty,
+                                                    const TerrainCells* carried = nullptr);
     // Every cell of `rect` (clipped to the grid) set to `value`.
     static std::unique_ptr<WriteCellsStep> fill(Layer* layer, const CellRect& rect, const TileInfo& value,
                                                    const wxString& label);

@@ -28,7 +28,34 @@ TileBlock TileBlock::copyOf(const Layer& layer, const CellRect& rect)
         const TileInfo* src = layer.matrix.array.data() + size_t(r.y + y) * stride + size_t(r.x);
         block.cells.insert(block.cells.end(), src, src + r.width);
     }
+    block.terrainCells = layer.terrainCells.copy(r);
+    if (!block.terrainCells.empty()) block.terrains = layer.terrains;
     return block;
+}
+
+TerrainCells TileBlock::terrainCellsFor(const std::vector<Terrain>& layerTerrains) const
+{
+    if (terrainCells.empty() || terrains == layerTerrains) return terrainCells;
+    auto sameTerrain = [](const Terrain& a, const Terrain& b) {
+        return a.name == b.name && a.layout == b.layout && a.firstTile == b.firstTile;
+    };
+    std::vector<int32_t> to(terrains.size(), TerrainCells::none);
+    for (size_t i = 0; i < terrains.size(); ++i) {
+        // The terrain at the same place first: two alike terrains keep their own cells.
+        if (i < layerTerrains.size() && sameTerrain(terrains[i], layerTerrains[i])) {
+            to[i] = int32_t(i);
+            continue;
+        }
+        const auto found = std::find_if(layerTerrains.begin(), layerTerrains.end(),
+                                        [&](const Terrain& t) { return sameTerrain(terrains[i], t); });
+        if (found != layerTerrains.end()) to[i] = int32_t(found - layerTerrains.begin());
+    }
+    TerrainCells mapped;
+    for (uint32_t y = 0; y < terrainCells.rowCount(); ++y)
+        for (const TerrainCells::Run& run : terrainCells.row(y))
+            if (run.terrain < to.size() && to[run.terrain] != TerrainCells::none)
+                mapped.appendRun(y, TerrainCells::Run{run.x, run.length, uint32_t(to[run.terrain])});
+    return mapped;
 }
 
 TileBlock TileBlock::row(const std::vector<uint32_t>& tiles, const std::wstring& tilesetPath)

@@ -1,9 +1,11 @@
 // The program's own clipboard formats and the tile text that goes beside them.
 #include <gtest/gtest.h>
+#include <wx/string.h>
 
 #include "export/ClipboardData.h"
 #include "export/LayerCsv.h"
 #include "model/DocumentBudget.h"
+#include "model/Terrain.h"
 #include "support/StateFixture.h"
 #include "support/TestFiles.h"
 
@@ -43,7 +45,7 @@ TEST_F(ClipboardDataTest, DamagedOrForeignBytesAreRefused)
 {
     const std::string good = encodeTiles(sampleBlock());
     std::string otherVersion = good;
-    otherVersion[4] = 2;
+    otherVersion[4] = 3;
     std::string hugeSize = good;
     hugeSize[8] = char(0xff), hugeSize[9] = char(0xff), hugeSize[10] = char(0xff);
     const std::string sprites = encodeSprites({});
@@ -55,6 +57,43 @@ TEST_F(ClipboardDataTest, DamagedOrForeignBytesAreRefused)
     }
     std::vector<SpriteCopy> s;
     EXPECT_FALSE(decodeSprites(good.data(), good.size(), s));
+}
+
+TEST_F(ClipboardDataTest, TerrainCellsTravelWithTheTilesAndBlocksWithoutThemStayInTheFirstVersion)
+{
+    TileBlock b = sampleBlock();
+    EXPECT_EQ(encodeTiles(b)[4], 1) << "a block of no terrain is read by older programs";
+    Terrain water;
+    water.name = L"W\u00e4sser";
+    water.layout = TerrainLayout::blob47;
+    water.firstTile = 40;
+    water.edge = TerrainEdge::empty;
+    b.terrains = {Terrain(), water};
+    b.terrainCells.setRange(0, 1, 2, 1);
+    b.terrainCells.set(0, 1, 0);
+    const std::string bytes = encodeTiles(b);
+    TileBlock back;
+    ASSERT_TRUE(decodeTiles(bytes.data(), bytes.size(), back));
+    EXPECT_EQ(back.cells, b.cells);
+    EXPECT_EQ(back.terrains, b.terrains);
+    EXPECT_EQ(back.terrainCells, b.terrainCells);
+    EXPECT_EQ(tilesAsText(back), tilesAsText(sampleBlock())) << "the text holds tile numbers only";
+
+    // Runs off the block, of a terrain it lacks, overlapping, and unknown layouts are damage.
+    const size_t path = wxString(b.tilesetPath).utf8_string().size();
+    const size_t runs = 16 + 4 + path + 4 + (4 + 7 + 12) + (4 + 7 + 12) + 4;  // the first run's row
+    auto withWord = [&](size_t at, uint32_t v) {
+        std::string changed = bytes;
+        for (int i = 0; i < 4; ++i) changed[at + size_t(i)] = char(v >> (8 * i));
+        return changed;
+    };
+    ASSERT_EQ(withWord(runs, 0), bytes) << "the first run lies in row 0";
+    for (const std::string& damaged : {withWord(runs, 2), withWord(runs + 4, 2), withWord(runs + 12, 2),
+                                       withWord(runs + 16, 0), withWord(runs - 4 - 4, 7),
+                                       withWord(runs - 4, 0xffffffffu), bytes.substr(0, runs + 8)}) {
+        TileBlock t;
+        EXPECT_FALSE(decodeTiles(damaged.data(), damaged.size(), t));
+    }
 }
 
 TEST_F(ClipboardDataTest, SpritesKeepTypeNamePositionAndProperties)

@@ -311,6 +311,113 @@ TEST_F(TerrainEditsTest, ShiftsAndResizesOfTheLayerCarryItsTerrainCells)
     EXPECT_EQ(savedBytes(s.map), before);
 }
 
+TEST_F(TerrainEditsTest, PastesAndMovesCarryTerrainCellsAndCutsDropThemUndoneByteForByte)
+{
+    Layer& layer = layerWith(9, 6, terrainOf(TerrainLayout::blob47));
+    stroke(layer, {".........", ".###.....", ".###.....", ".........", ".........", "........."});
+    const TileBlock copied = TileBlock::copyOf(layer, CellRect{0, 1, 3, 2});
+    std::vector<std::string> saved{savedBytes(s.map)};
+    const auto step = [&](const char* label, const std::function<void()>& edit, const std::vector<std::string>& members) {
+        SCOPED_TRACE(label);
+        edit();
+        EXPECT_EQ(s.history.undoLabel(), std::string("Undo ") + label);
+        EXPECT_EQ(membersOf(layer), members);
+        saved.push_back(savedBytes(s.map));
+    };
+
+    // The block's cells of no terrain are empty (tile 0): they keep the terrain cells under them.
+    const uint32_t under = layer.matrix.at(3, 1).tile;
+    step("paste", [&] { edits::pasteBlock(s.editTarget(), &layer, 3, 1, TileBlock(copied), false); },
+         {".........", ".#####...", ".#####...", ".........", ".........", "........."});
+    EXPECT_EQ(layer.matrix.at(3, 1).tile, under);
+    EXPECT_EQ(layer.matrix.at(4, 1).tile, copied.at(1, 0).tile);
+    step("paste", [&] { edits::pasteBlock(s.editTarget(), &layer, 1, 1, TileBlock(copied), true); },
+         {".........", "..####...", "..####...", ".........", ".........", "........."});
+    // Partly off the grid: the cells that land keep their terrain.
+    step("paste", [&] { edits::pasteBlock(s.editTarget(), &layer, 7, 4, TileBlock(copied), true); },
+         {".........", "..####...", "..####...", ".........", "........#", "........#"});
+    step("move selection",
+         [&] {
+             TileBlock lifted = TileBlock::copyOf(layer, CellRect{2, 1, 3, 2});
+             edits::BlockMove move(s.editTarget(), &layer, CellRect{2, 1, 3, 2});
+             move.land(3, 3, std::move(lifted), false);
+         },
+         {".........", ".....#...", ".....#...", "...###...", "...###..#", "........#"});
+    step("cut", [&] { edits::cutCells(s.editTarget(), &layer, CellRect{3, 2, 2, 2}); },
+         {".........", ".....#...", ".....#...", ".....#...", "...###..#", "........#"});
+    EXPECT_EQ(layer.matrix.at(3, 3), TileInfo());
+
+    for (size_t i = saved.size() - 1; i > 0; --i) {
+        s.history.undo();
+        ASSERT_EQ(savedBytes(s.map), saved[i - 1]) << "undo to state " << i - 1;
+    }
+    for (size_t i = 1; i < saved.size(); ++i) {
+        s.history.redo();
+        ASSERT_EQ(savedBytes(s.map), saved[i]) << "redo to state " << i;
+    }
+}
+
+TEST_F(TerrainEditsTest, APastedCellJoinsOnlyTheSameTerrainOfTheLayerItLandsOn)
+{
+    Layer& from = layerWith(5, 1, terrainOf(TerrainLayout::flixelAuto));
+    Terrain water = terrainOf(TerrainLayout::flixelAuto, TerrainEdge::filled, 40);
+    water.name = L"Water";
+    from.terrains.push_back(water);
+    Terrain lava = water;
+    lava.name = L"Lava";
+    from.terrains.push_back(lava);
+    stroke(from, {"##..."});
+    stroke(from, {"..##."}, true, false, 1);
+    stroke(from, {"....#"}, true, false, 2);
+    const TileBlock block = TileBlock::copyOf(from, CellRect{0, 0, 5, 1});
+
+    // Water is the same terrain though its edge differs; the ground starts elsewhere, and
+    // lava the other layer has under another layout.
+    Layer& to = *s.map.layerList.addLayer();
+    Terrain otherLava = lava;
+    otherLava.layout = TerrainLayout::blob47;
+    Terrain otherWater = water;
+    otherWater.edge = TerrainEdge::empty;
+    to.terrains = {otherLava, terrainOf(TerrainLayout::flixelAuto, TerrainEdge::filled, 60), otherWater};
+    const std::string before = savedBytes(s.map);
+    edits::pasteBlock(s.editTarget(), &to, 0, 0, TileBlock(block), true);
+    std::vector<int32_t> terrains;
+    for (uint32_t x = 0; x < 5; ++x) terrains.push_back(to.terrainCells.at(x, 0));
+    EXPECT_EQ(terrains, (std::vector<int32_t>{-1, -1, 2, 2, -1}));
+    EXPECT_EQ(to.matrix.at(0, 0).tile, from.matrix.at(0, 0).tile);  // the tiles come as they are
+    s.history.undo();
+    EXPECT_EQ(savedBytes(s.map), before);
+}
+
+TEST_F(TerrainEditsTest, ReplacedTilesLeaveTheirTerrainAsThePencilsDo)
+{
+    Layer& layer = layerWith(5, 5, terrainOf(TerrainLayout::blob47));
+    stroke(layer, {".....", ".###.", ".###.", ".###.", "....."});
+    const std::string before = savedBytes(s.map);
+    const uint32_t middle = layer.matrix.at(2, 2).tile;  // every neighbour filled: the last frame
+    ASSERT_EQ(middle, kFirst + 46);
+
+    ASSERT_TRUE(edits::modifyLayerTiles(s.editTarget(), &layer, false, 0, 0, middle, 3));
+    EXPECT_EQ(membersOf(layer), (std::vector<std::string>{".....", ".###.", ".#.#.", ".###.", "....."}));
+    EXPECT_EQ(layer.matrix.at(2, 2).tile, 3u);
+    // Repainting a neighbour leaves the replaced tile be.
+    stroke(layer, {".....", ".#...", ".....", ".....", "....."});
+    EXPECT_EQ(layer.matrix.at(2, 2).tile, 3u);
+    s.history.undo();
+    const std::string replaced = savedBytes(s.map);
+    s.history.undo();
+    EXPECT_EQ(savedBytes(s.map), before);
+    s.history.redo();
+    EXPECT_EQ(savedBytes(s.map), replaced);
+    s.history.undo();
+
+    // Shifted first, then replaced: the cells of the shifted grid leave their terrain.
+    ASSERT_TRUE(edits::modifyLayerTiles(s.editTarget(), &layer, false, 1, 0, middle, 3));
+    EXPECT_EQ(membersOf(layer), (std::vector<std::string>{".....", "..###", "..#.#", "..###", "....."}));
+    s.history.undo();
+    EXPECT_EQ(savedBytes(s.map), before);
+}
+
 TEST_F(TerrainEditsTest, ChangingATerrainRetilesItsCellsAndRemovingOneKeepsTheirTiles)
 {
     Layer& layer = layerWith(5, 3, terrainOf(TerrainLayout::flixelAuto));

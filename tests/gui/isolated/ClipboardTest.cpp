@@ -172,6 +172,38 @@ TEST_F(ClipboardTest, PastesOnAnotherLayerAndTextFromSpreadsheets)
     EXPECT_TRUE(log.records.empty());
 }
 
+TEST_F(ClipboardTest, TerrainCellsGoThroughTheClipboardAndMoveWithTheSelection)
+{
+    layer->terrains.push_back(Terrain());
+    layer->terrainCells.setRange(1, 0, 3, 0);
+    const TerrainCells before = layer->terrainCells;
+    select(CellRect{1, 1, 3, 1});
+    menu(EditorFrameGui::ID_COPY);
+    TileBlock block;
+    ASSERT_TRUE(clipboardTiles(block));
+    EXPECT_EQ(block.terrainCells, before.copy(CellRect{1, 1, 3, 1}));
+    EXPECT_EQ(clipboardText(), "3,4,5\r\n");
+
+    menu(EditorFrameGui::ID_PASTE);
+    moveTo(at(5, 5), false);
+    click(at(5, 5));
+    auto terrainsOf = [this](const CellRect& r) {
+        std::vector<int32_t> t;
+        for (int32_t y = r.y; y < r.y + r.height; ++y)
+            for (int32_t x = r.x; x < r.x + r.width; ++x) t.push_back(layer->terrainCells.at(x, y));
+        return t;
+    };
+    EXPECT_EQ(terrainsOf(CellRect{5, 5, 3, 1}), (std::vector<int32_t>{0, 0, -1}));
+    // The pasted block, dragged one row down, takes its terrain cells along.
+    drag(at(5, 5), at(5, 6));
+    EXPECT_EQ(undoLabel(), "Undo move selection");
+    EXPECT_EQ(terrainsOf(CellRect{5, 5, 3, 2}), (std::vector<int32_t>{-1, -1, -1, 0, 0, -1}));
+    menu(EditorFrameGui::ID_UNDO);
+    menu(EditorFrameGui::ID_UNDO);
+    EXPECT_EQ(layer->terrainCells, before);
+    EXPECT_TRUE(log.records.empty());
+}
+
 TEST_F(ClipboardTest, BadTextIsRefusedWithTheCsvImportsMessage)
 {
     setClipboardText("1,2\r\n3,x4\r\n");
