@@ -6,6 +6,7 @@
 #include <wx/filename.h>
 
 #include "model/YarbMap.h"
+#include "support/TerrainShape.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -94,6 +95,13 @@ void buildRichMap(YarbMap& doc, const std::wstring& root)
     main->addSprite(coin, 60, 64);
     main->addSprite(door, -8, 100)->properties = {{L"yarb.name", L"exit"}, {L"yarb.width", L"32"},
                                                   {L"yarb.height", L"48"}};
+    // Terrains of every layout and edge, one of them with a name Tiled must keep.
+    main->terrains = {Terrain{L"grass", TerrainLayout::flixelAuto, 1},
+                      Terrain{L"deep & \"wet\"", TerrainLayout::blob47, 2, TerrainEdge::empty},
+                      Terrain{L"rock", TerrainLayout::flixelAlt, 0}};
+    paintTerrainShape(*main, 0, {"###", "#.#", "###"});
+    paintTerrainShape(*main, 1, {"", "", "", "", "##.##", ".####"}, 6);
+    main->letGameAutoTile = true;
     Layer* sky = addLayer(doc, L"sky", 20, 4, root + L"gfx/sky.png");
     sky->scrollFactorX = 33;
     sky->scrollFactorY = 150;
