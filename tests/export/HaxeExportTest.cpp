@@ -93,6 +93,18 @@ protected:
         doc().importExport.haxePackage = L"game.levels";
     }
     std::string mapClass() { return readFileBytes(game.file(L"source/game/levels/MapLevelOne.hx")); }
+    // The layer "back", 4 x 3 cells on a strip of 64 tiles, with the terrain "ground" (AUTO from
+    // tile 3) for the game to auto-tile.
+    Layer& terrainLayer()
+    {
+        writeStripPng(game.file(L"assets/gfx/tiles.png"), 64 * 16, 16);
+        Layer& back = *doc().layerList.front();
+        back.tileset.loadFrom(game.file(L"assets/gfx/tiles.png"));
+        back.resize(0, 0, 4, 3);
+        back.terrains = {Terrain{L"ground", TerrainLayout::flixelAuto, 3}};
+        back.letGameAutoTile = true;
+        return back;
+    }
 };
 
 TEST_F(HaxeExportTest, GameFolderAndAssetIds)
@@ -308,10 +320,7 @@ TEST_F(HaxeExportTest, SpritesValuesAndEmbeddedTiles)
 // block reached through the mappings when it does not start the strip; its CSV file stays painted.
 TEST_F(HaxeExportTest, GameAutoTiledLayer)
 {
-    Layer& back = *doc().layerList.front();
-    back.resize(0, 0, 4, 3);
-    back.terrains = {Terrain{L"ground", TerrainLayout::flixelAuto, 3}};
-    back.letGameAutoTile = true;
+    Layer& back = terrainLayer();
     paintTerrainShape(back, 0, {"##..", "#...", "...."});
     ASSERT_TRUE(exportAll(doc(), false, defaultFlixelPackage));
     EXPECT_TRUE(log.records.empty());
@@ -323,10 +332,10 @@ TEST_F(HaxeExportTest, GameAutoTiledLayer)
                         "\t\t], 4, 3, \"assets/gfx/tiles.png\", 16, 16, AUTO, 1, 1, 1);\r\n"),
               std::string::npos)
         << code;
-    // The corner cell has its neighbours N, E, S and W (the map's edge counts) of which E and S
-    // are empty: frame 9 from tile 3.
+    // The map's edge counts as filled: the corner is surrounded (frame 15), its neighbours have N
+    // and W (frame 9), all from tile 3.
     EXPECT_EQ(readFileBytes(game.file(L"assets/data/MapCSV_LevelOne_Back.txt")),
-              "12,11,0,0\r\n7,0,0,0\r\n0,0,0,0\r\n");
+              "18,12,0,0\r\n12,0,0,0\r\n0,0,0,0\r\n");
 
     // A block at the strip's start needs no mappings.
     back.terrains[0].firstTile = 0;
@@ -378,20 +387,19 @@ TEST_F(HaxeExportTest, LayersTheGameCannotAutoTileStayPainted)
         {"a lone cell of a block starting at tile 0",
          [](Layer& l) {
              l.terrains[0].firstTile = 0;
-             paintTerrainShape(l, 0, {"", "", "...#"});
+             l.terrainCells = TerrainCells();
+             for (TileInfo& cell : l.matrix.array) cell.tile = 0;
+             paintTerrainShape(l, 0, {"", "..#"});
          },
          L"1 cell would change (a tile painted with another tool, or tile 0, which the layer does not draw), at row "
-         L"3, column 4"},
+         L"2, column 3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         resetMap();
         SetUp();
         log.clear();
-        Layer& back = *doc().layerList.front();
-        back.resize(0, 0, 4, 3);
-        back.terrains = {Terrain{L"ground", TerrainLayout::flixelAuto, 3}};
-        back.letGameAutoTile = true;
+        Layer& back = terrainLayer();
         paintTerrainShape(back, 0, {"##..", "##.."});
         c.change(back);
         ASSERT_TRUE(exportAll(doc(), false, defaultFlixelPackage));

@@ -181,9 +181,10 @@ bool terrains(bool autoTile)
     } layers[] = {
         {L"grass", TerrainLayout::flixelAuto, 1,
          {"#........", "..####...", "..#..#..#", "..####..#", "......###", "#........", "##......#"}},
-        // Tile 0 is never drawn as painted, so this block at the strip's start has no lone cell.
+        // Tile 0 is never drawn as painted, so this block at the strip's start has no lone cell; the
+        // middle of the cross has every corner open, and the last one in the game's order counts.
         {L"cave", TerrainLayout::flixelAlt, 0,
-         {"####.....", "####..###", "##.#..#.#", "####..###", ".........", "..#####..", "..##.##.."}},
+         {"####.....", "####..#..", "##.#.###.", "####..#..", ".........", "..#####..", "..##.##.."}},
         {L"water", TerrainLayout::blob47, 17,
          {"#########", "#.......#", "#.#####.#", "#.#.#.#.#", "#.#####.#", "#.......#", "####.####"}},
         {L"mixed", TerrainLayout::flixelAuto, 1, {"", ".###", ".###"}},

@@ -393,7 +393,7 @@ TEST_F(TmxReaderTest, DamagedTerrainPropertiesAreLeftOutAlone)
     };
     const Terrain ground{L"ground", TerrainLayout::flixelAuto, 1}, water{L"water", TerrainLayout::blob47, 2,
                                                                           TerrainEdge::empty};
-    const std::wstring in = L"\" of the layer \"ground\" of the Tiled map " + mapPath() + L" is \"";
+    const std::wstring in = L" of the layer \"ground\" of the Tiled map " + mapPath() + L" is \"";
     const std::wstring leftOut = L": the terrain is left out and its cells keep their tiles.";
     const struct {
         const char* what;
@@ -446,7 +446,7 @@ TEST_F(TmxReaderTest, DamagedTerrainPropertiesAreLeftOutAlone)
             for (uint32_t x = 0; x < 3; ++x) cells += l.terrainCells.at(x, y) < 0 ? '.' : char('0' + l.terrainCells.at(x, y));
         }
         EXPECT_EQ(cells, c.cells);
-        EXPECT_EQ(l.matrix.at(2, 1).tile, 1u);  // the tiles as they were
+        EXPECT_EQ(l.matrix.at(2, 1).tile, 2u);  // the tiles as they were
     }
 }
 

@@ -189,8 +189,8 @@ class Main {
 		var modes = [AUTO, ALT, FULL, OFF];
 		for (i in 0...4) {
 			var a:FlxTilemap = game.allLayers[i], p:FlxTilemap = painted.allLayers[i];
-			same(a.stubAutoTile, modes[i], 'auto-tiling of layer $i');
-			same(p.stubAutoTile, OFF, 'auto-tiling of painted layer $i');
+			same(Std.string(a.stubAutoTile), Std.string(modes[i]), 'auto-tiling of layer $i');
+			same(Std.string(p.stubAutoTile), "OFF", 'auto-tiling of painted layer $i');
 			var shown = 0;
 			for (y in 0...p.heightInTiles)
 				for (x in 0...p.widthInTiles) {
