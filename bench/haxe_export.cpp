@@ -1,6 +1,7 @@
 // "Export all" of a 1000 x 1000 map of four layers (CSV files included) for HaxeFlixel, against
 // the same for ActionScript; the Haxe classes should cost at most 1.2 times as much. Also the Haxe
-// export with the tile data embedded in the code.
+// export with the tile data embedded in the code, and with every layer a terrain the game
+// auto-tiles (checking that its rules give the painted tiles, then writing 0/1 data).
 //
 // With YARB_HAXE_BENCH_OUT=DIR set, the program only exports the map with embedded tile data into
 // the game folder DIR (Project.xml, assets/, source/big/) and ends, for timing `haxe --no-output`
@@ -56,6 +57,21 @@ struct BigMap {
         }
         doc.layerList.front()->isMain = true;
     }
+    // Every layer becomes blobs of one terrain, its tiles as the terrain brush leaves them, for the
+    // game to auto-tile.
+    void terrains(bool on)
+    {
+        for (auto& l : map.layerList.layers) {
+            l->letGameAutoTile = on;
+            if (!on || !l->terrains.empty()) continue;
+            l->terrains = {Terrain{L"ground", TerrainLayout::blob47, 1}};
+            for (uint32_t y = 0; y < mapSize; ++y)
+                for (uint32_t x = (y / 7) % 5; x < mapSize; x += 12) l->terrainCells.setRange(y, x, 8, 0);
+            for (uint32_t y = 0; y < mapSize; ++y)
+                for (uint32_t x = 0; x < mapSize; ++x)
+                    l->matrix.at(x, y).tile = l->terrainCells.at(x, y) == 0 ? terrainTileAt(*l, 0, x, y) : 0;
+        }
+    }
     void languages(bool as3, bool haxe, bool embed)
     {
         map.importExport.as3DirPath.set(as3 ? dir + L"as3" : L"");
@@ -76,10 +92,11 @@ BigMap& bigMap()
     return m;
 }
 
-void exportAllFor(benchmark::State& state, bool as3, bool haxe, bool embed)
+void exportAllFor(benchmark::State& state, bool as3, bool haxe, bool embed, bool autoTile = false)
 {
     BigMap& m = bigMap();
     m.languages(as3, haxe, embed);
+    m.terrains(autoTile);
     for (auto _ : state)
         if (!exportAll(m.map, false, defaultFlixelPackage)) state.SkipWithError("the export failed");
     state.counters["cells"] = 4.0 * mapSize * mapSize;
@@ -102,6 +119,12 @@ void BM_ExportAllHaxeEmbedded(benchmark::State& state)
     exportAllFor(state, false, true, true);
 }
 BENCHMARK(BM_ExportAllHaxeEmbedded)->Unit(benchmark::kMillisecond);
+
+void BM_ExportAllHaxeAutoTiled(benchmark::State& state)
+{
+    exportAllFor(state, false, true, false, true);
+}
+BENCHMARK(BM_ExportAllHaxeAutoTiled)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

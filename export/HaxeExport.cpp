@@ -12,6 +12,7 @@
 
 #include "export/CsvText.h"
 #include "export/ExportNames.h"
+#include "export/GameAutoTile.h"
 #include "export/GeneratedText.h"
 #include "export/NameRules.h"
 #include "model/SpriteType.h"
@@ -133,12 +134,18 @@ wxString listed(const std::set<std::wstring>& files)
     return text;
 }
 
+// Whether the code loads `layer` from its terrain's cells and leaves the tiles to the game.
+bool autoTiledByGame(const Layer& layer, wxString* reason = nullptr)
+{
+    return layer.letGameAutoTile && gameAutoTiles(layer, reason);
+}
+
 // Every file the classes name, with the layer or type it belongs to.
 std::set<std::wstring> namedFiles(const YarbMap& doc, wxString& missing)
 {
     std::set<std::wstring> files;
     for (const auto& l : doc.layerList.layers) {
-        if (!doc.importExport.haxeEmbedTileData) files.insert(normalFile(csvFilePath(doc, *l)));
+        if (!doc.importExport.haxeEmbedTileData && !autoTiledByGame(*l)) files.insert(normalFile(csvFilePath(doc, *l)));
         if (l->tileset.path.empty())
             missing += wxString::Format(_("\nLayer \"%s\" has no tileset image."), l->name);
         else
@@ -179,23 +186,45 @@ void collectAssets(const pugi::xml_node& node, const std::wstring& base, std::ve
     }
 }
 
-void appendCells(std::string& bytes, const Layer& layer)
+// The rows of a layer as an array literal's body: `rowValues(y, values)` gives row y's numbers.
+template <typename RowValues>
+void appendRows(std::string& bytes, uint32_t width, uint32_t height, const RowValues& rowValues)
 {
-    const MapMatrix<TileInfo>& m = layer.matrix;
     const size_t start = bytes.size();
     // Ten digits and a comma per cell, a line break and indent per row, spare bytes for appendTileNumber.
-    bytes.resize(start + size_t(m.width) * m.height * 11 + size_t(m.height) * 6 + 4);
+    bytes.resize(start + size_t(width) * height * 11 + size_t(height) * 6 + 4);
     char* out = &bytes[start];
-    const TileInfo* cell = m.array.data();
-    for (uint32_t y = 0; y < m.height; ++y) {
+    std::vector<uint32_t> values(width);
+    for (uint32_t y = 0; y < height; ++y) {
+        rowValues(y, values.data());
         if (y > 0) out = std::copy_n(",\r\n", 3, out);
         out = std::copy_n("\t\t\t", 3, out);
-        for (uint32_t x = 0; x < m.width; ++x, ++cell) {
+        for (uint32_t x = 0; x < width; ++x) {
             if (x > 0) *out++ = ',';
-            out = appendTileNumber(out, cell->tile);
+            out = appendTileNumber(out, values[x]);
         }
     }
     bytes.resize(size_t(out - bytes.data()));
+}
+
+void appendCells(std::string& bytes, const Layer& layer)
+{
+    const MapMatrix<TileInfo>& m = layer.matrix;
+    appendRows(bytes, m.width, m.height, [&](uint32_t y, uint32_t* values) {
+        const TileInfo* row = m.array.data() + size_t(y) * m.width;
+        for (uint32_t x = 0; x < m.width; ++x) values[x] = row[x].tile;
+    });
+}
+
+// 1 where a cell belongs to the layer's terrain, 0 elsewhere: what the game auto-tiles.
+void appendMembership(std::string& bytes, const Layer& layer)
+{
+    const MapMatrix<TileInfo>& m = layer.matrix;
+    std::vector<int32_t> terrains(m.width);
+    appendRows(bytes, m.width, m.height, [&](uint32_t y, uint32_t* values) {
+        layer.terrainCells.rowSpan(y, 0, m.width, terrains.data());
+        for (uint32_t x = 0; x < m.width; ++x) values[x] = terrains[x] == 0 ? 1 : 0;
+    });
 }
 
 }  // namespace
@@ -434,18 +463,36 @@ bool writeHaxeClasses(YarbMap& doc, const HaxeTarget& target, OutputBatch* batch
     for (const auto& l : layerList.layers) {
         const std::wstring& N = l->identifierName;
         const std::wstring size = decimalText(l->tileset.tileSize);
-        // Tiles show from the first visible one and collide from the first collidable one.
-        const std::wstring rest = L", " + assetId(l->tileset.path.path) + L", " + size + L", " + size + L", OFF, 0, " +
-                                  decimalText(l->firstVisible) + L", " + decimalText(l->firstCollidable) + L");";
+        wxString why;
+        const bool autoTile = autoTiledByGame(*l, &why);
+        // Tiles show from the first visible one and collide from the first collidable one; auto-tiling
+        // makes both 1.
+        const std::wstring tiling = autoTile ? std::wstring(flixelAutoTileMode(l->terrains.front().layout)) +
+                                                   L", 1, 1, 1"
+                                             : L"OFF, 0, " + decimalText(l->firstVisible) + L", " +
+                                                   decimalText(l->firstCollidable);
+        const std::wstring rest = L", " + assetId(l->tileset.path.path) + L", " + size + L", " + size + L", " + tiling +
+                                  L");";
         line(L"\t\tlayer", N, L" = new FlxTilemap();");
-        if (embed) {
+        const Terrain* terrain = autoTile ? &l->terrains.front() : nullptr;
+        // The game numbers the block's tiles from 1; a block further along the strip is reached
+        // through the mappings, which the load applies after auto-tiling.
+        if (terrain && terrain->firstTile != 0) {
+            std::wstring mappings = L"0";
+            for (uint64_t t = terrain->firstTile + 1; t <= terrain->blockEnd(); ++t) mappings += L", " + decimalText(t);
+            line(L"\t\tlayer", N, L".setCustomTileMappings([", mappings, L"]);");
+        }
+        if (embed || autoTile) {
             line.append(L"\t\tlayer" + N + L".loadMapFromArray([\n");
-            appendCells(line.bytes, *l);
+            if (autoTile) appendMembership(line.bytes, *l);
+            else appendCells(line.bytes, *l);
             line(L"\n\t\t], ", decimalText(l->matrix.width), L", ", decimalText(l->matrix.height), rest);
         } else {
             line(L"\t\tlayer", N, L".loadMapFromCSV(csvText(", haxeStringLiteral(l->name), L", ",
                  assetId(csvFilePath(doc, *l)), L")", rest);
         }
+        if (l->letGameAutoTile && !autoTile)
+            wxLogWarning(_("Layer \"%s\" was exported as painted, not for the game to auto-tile: %s."), l->name, why);
         line(L"\t\tlayer", N, L".x = ", decimalText(l->pxOffsetX), L";");
         line(L"\t\tlayer", N, L".y = ", decimalText(l->pxOffsetY), L";");
         line(L"\t\tlayer", N, L".scrollFactor.set(", percentFractionText(l->scrollFactorX), L", ",

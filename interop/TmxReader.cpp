@@ -23,6 +23,7 @@
 #include "interop/TileData.h"
 #include "interop/TiledTileset.h"
 #include "interop/TmxProperties.h"
+#include "interop/TmxTerrains.h"
 #include "interop/XmlText.h"
 #include "model/AutoPath.h"
 #include "model/DocumentBudget.h"
@@ -887,6 +888,7 @@ std::unique_ptr<Layer> Reader::buildLayer(YarbMap& doc, TileLayerIn& in, const s
     layer->firstVisible = uint32_t(intProperty(in.properties, tmxprop::firstVisible, 0, u32max).value_or(1));
     layer->firstCollidable = uint32_t(intProperty(in.properties, tmxprop::firstCollidable, 0, u32max).value_or(1));
     layer->isMain = boolProperty(in.properties, tmxprop::mainLayer).value_or(false);
+    readTerrainProperties(in.properties, *layer, path_, warnings_);
     layer->hidden = !in.visible;
     layer->pxOffsetX = toInt32(in.offsetX);
     layer->pxOffsetY = toInt32(in.offsetY);

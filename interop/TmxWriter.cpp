@@ -17,6 +17,7 @@
 #include <wx/log.h>
 
 #include "interop/TmxProperties.h"
+#include "interop/TmxTerrains.h"
 #include "model/AutoPath.h"
 #include "model/FileBytes.h"
 #include "model/ImageLoading.h"
@@ -353,6 +354,7 @@ void Writer::writeTileLayer(pugi::xml_node map, const Layer& l, const std::strin
     lp.addInt(tmxprop::layerWidth, l.matrix.width);
     lp.addInt(tmxprop::layerHeight, l.matrix.height);
     lp.addFile(tmxprop::layerTileset, relative(l.tileset.path.path));
+    writeTerrainProperties(l, lp);
     lp.writeTo(node);
 
     const auto found = l.tileset.path.empty() ? tilesetOf_.end() : tilesetOf_.find(l.tileset.path.path);

@@ -15,37 +15,11 @@
 #include "model/ProcessEnvironment.h"
 #include "model/YarbMap.h"
 #include "persistence/YarbMapFile.h"
+#include "support/GameFolder.h"
+
+using namespace gameFolder;
 
 namespace {
-
-std::wstring root;
-
-std::wstring at(const std::wstring& rel)
-{
-    return root + rel;
-}
-
-void folder(const std::wstring& rel)
-{
-    wxFileName::Mkdir(at(rel), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-}
-
-void png(const std::wstring& rel, int w, int h)
-{
-    wxImage img(w, h);
-    for (int x = 0; x < w; ++x)
-        for (int y = 0; y < h; ++y) img.SetRGB(x, y, (x * 37) & 0xFF, (y * 53) & 0xFF, (x / h * 70) & 0xFF);
-    img.SaveFile(at(rel), wxBITMAP_TYPE_PNG);
-}
-
-SpriteType* spriteType(YarbMap& doc, const wchar_t* name, const std::wstring& code, const std::wstring& image)
-{
-    SpriteType* t = doc.spriteTypeList.addType();
-    t->name = name;
-    t->createCode = code;
-    t->loadFrom(0, at(image));
-    return t;
-}
 
 bool save(YarbMap& doc, const std::wstring& rel)
 {
@@ -182,10 +156,7 @@ bool stranger()
         "  <object id=\"2\" type=\"Bat\" x=\"0\" y=\"16\"/>\n"
         " </objectgroup>\n"
         "</map>\n";
-    FILE* f = std::fopen(wxString(at(L"stranger.tmx")).utf8_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fputs(text, f) >= 0;
-    return std::fclose(f) == 0 && ok;
+    return writeText(L"stranger.tmx", text);
 }
 
 }  // namespace
@@ -201,7 +172,7 @@ int main(int argc, char** argv)
     }
     wxLog::SetLogLevel(wxLOG_Message);  // errors and warnings show, debug records do not
     wxInitAllImageHandlers();
-    root = wxFileName::DirName(wxString::FromUTF8(argv[1])).GetFullPath().ToStdWstring();
+    setRoot(argv[1]);
     for (const wchar_t* f :
          {L"gfx", L"src/levels", L"src/gfx", L"src/maps/csv", L"data/csv", L"gfx/we\"ird\\", L"src/we\"ird\\csv"})
         folder(f);

@@ -12,6 +12,7 @@
 #include "export/NameRules.h"
 #include "model/YarbMap.h"
 #include "support/StateFixture.h"
+#include "support/TerrainShape.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -92,6 +93,18 @@ protected:
         doc().importExport.haxePackage = L"game.levels";
     }
     std::string mapClass() { return readFileBytes(game.file(L"source/game/levels/MapLevelOne.hx")); }
+    // The layer "back", 4 x 3 cells on a strip of 64 tiles, with the terrain "ground" (AUTO from
+    // tile 3) for the game to auto-tile.
+    Layer& terrainLayer()
+    {
+        writeStripPng(game.file(L"assets/gfx/tiles.png"), 64 * 16, 16);
+        Layer& back = *doc().layerList.front();
+        back.tileset.loadFrom(game.file(L"assets/gfx/tiles.png"));
+        back.resize(0, 0, 4, 3);
+        back.terrains = {Terrain{L"ground", TerrainLayout::flixelAuto, 3}};
+        back.letGameAutoTile = true;
+        return back;
+    }
 };
 
 TEST_F(HaxeExportTest, GameFolderAndAssetIds)
@@ -301,6 +314,103 @@ TEST_F(HaxeExportTest, SpritesValuesAndEmbeddedTiles)
     EXPECT_EQ(code.find("Assets"), std::string::npos);
     EXPECT_NE(code.find("\toverride public function customFunction(?param:Dynamic):Dynamic {\r\n\t\treturn param;\r\n\t}"),
               std::string::npos);
+}
+
+// A layer the game auto-tiles is loaded from 0/1 data in the mode of its terrain's layout, the
+// block reached through the mappings when it does not start the strip; its CSV file stays painted.
+TEST_F(HaxeExportTest, GameAutoTiledLayer)
+{
+    Layer& back = terrainLayer();
+    paintTerrainShape(back, 0, {"##..", "#...", "...."});
+    ASSERT_TRUE(exportAll(doc(), false, defaultFlixelPackage));
+    EXPECT_TRUE(log.records.empty());
+    std::string code = mapClass();
+    EXPECT_NE(code.find("\t\tlayerBack = new FlxTilemap();\r\n"
+                        "\t\tlayerBack.setCustomTileMappings([0, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, "
+                        "19]);\r\n"
+                        "\t\tlayerBack.loadMapFromArray([\r\n\t\t\t1,1,0,0,\r\n\t\t\t1,0,0,0,\r\n\t\t\t0,0,0,0\r\n"
+                        "\t\t], 4, 3, \"assets/gfx/tiles.png\", 16, 16, AUTO, 1, 1, 1);\r\n"),
+              std::string::npos)
+        << code;
+    // The map's edge counts as filled: the corner is surrounded (frame 15), its neighbours have N
+    // and W (frame 9), all from tile 3.
+    EXPECT_EQ(readFileBytes(game.file(L"assets/data/MapCSV_LevelOne_Back.txt")),
+              "18,12,0,0\r\n12,0,0,0\r\n0,0,0,0\r\n");
+
+    // A block at the strip's start needs no mappings.
+    back.terrains[0].firstTile = 0;
+    back.terrains[0].layout = TerrainLayout::blob47;
+    back.terrainCells = TerrainCells();
+    paintTerrainShape(back, 0, {"####", "####", "####"});
+    ASSERT_TRUE(exportAll(doc(), false, defaultFlixelPackage));
+    code = mapClass();
+    EXPECT_EQ(code.find("setCustomTileMappings"), std::string::npos);
+    EXPECT_NE(code.find("], 4, 3, \"assets/gfx/tiles.png\", 16, 16, FULL, 1, 1, 1);\r\n"), std::string::npos) << code;
+    EXPECT_TRUE(log.records.empty());
+}
+
+// A layer the game's auto-tiling would not give as painted is written as painted, with one warning
+// naming the layer and the reason.
+TEST_F(HaxeExportTest, LayersTheGameCannotAutoTileStayPainted)
+{
+    const std::wstring painted = L"Layer \"back\" was exported as painted, not for the game to auto-tile: ";
+    const struct {
+        const char* what;
+        std::function<void(Layer&)> change;
+        std::wstring reason;
+    } cases[] = {
+        {"no terrain", [](Layer& l) { l.terrains.clear(); }, L"it has no terrain"},
+        {"two terrains",
+         [](Layer& l) { l.terrains.push_back(Terrain{L"water", TerrainLayout::flixelAlt, 20}); },
+         L"it has 2 terrains and the game auto-tiles one only"},
+        {"the map's edge counted as empty",
+         [](Layer& l) {
+             l.terrains[0].edge = TerrainEdge::empty;
+             paintTerrainShape(l, 0, {});
+         },
+         L"its terrain \"ground\" counts the map's edge as empty, the game as filled"},
+        {"first collidable tile 2", [](Layer& l) { l.firstCollidable = 2; },
+         L"its first collidable tile is 2 and its first visible tile 1, and auto-tiling makes both 1"},
+        {"first visible tile 0", [](Layer& l) { l.firstVisible = 0; },
+         L"its first collidable tile is 1 and its first visible tile 0, and auto-tiling makes both 1"},
+        {"pencil tiles beside the terrain",
+         [](Layer& l) {
+             l.matrix.at(3, 2).tile = 5;
+             l.matrix.at(2, 0).tile = 9;
+         },
+         L"2 cells would change (tiles painted with another tool, or tile 0, which the layer does not draw), the "
+         L"first at row 1, column 3"},
+        {"a terrain cell painted over",
+         [](Layer& l) { l.matrix.at(1, 1).tile = 4; },
+         L"1 cell would change (a tile painted with another tool, or tile 0, which the layer does not draw), at row "
+         L"2, column 2"},
+        {"a lone cell of a block starting at tile 0",
+         [](Layer& l) {
+             l.terrains[0].firstTile = 0;
+             l.terrainCells = TerrainCells();
+             for (TileInfo& cell : l.matrix.array) cell.tile = 0;
+             paintTerrainShape(l, 0, {"", "..#"});
+         },
+         L"1 cell would change (a tile painted with another tool, or tile 0, which the layer does not draw), at row "
+         L"2, column 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetMap();
+        SetUp();
+        log.clear();
+        Layer& back = terrainLayer();
+        paintTerrainShape(back, 0, {"##..", "##.."});
+        c.change(back);
+        ASSERT_TRUE(exportAll(doc(), false, defaultFlixelPackage));
+        EXPECT_EQ(log.warnings(), std::vector<std::wstring>{painted + c.reason + L"."});
+        const std::string code = mapClass();
+        EXPECT_NE(code.find("\t\tlayerBack.loadMapFromCSV(csvText(\"back\", \"assets/data/MapCSV_LevelOne_Back.txt\"), "
+                            "\"assets/gfx/tiles.png\", 16, 16, OFF, 0, " +
+                            std::to_string(back.firstVisible) + ", " + std::to_string(back.firstCollidable) + ");"),
+                  std::string::npos)
+            << code;
+    }
 }
 
 TEST_F(HaxeExportTest, StateCode)

@@ -9,6 +9,8 @@
 //                                   the game folder given)
 //     ROOT/source/tiled/            a map read from a Tiled file (converted strips, tile objects)
 //     ROOT/source/ghost/            a map whose CSV asset is then removed
+//     ROOT/source/terrains/         a map of terrain layers the game auto-tiles (AUTO, ALT, FULL)
+//     ROOT/source/painted/          the same map with the tiles as painted
 //     ROOT/source/Play*.hx          a FlxState per map made of its state code
 #include <cstdio>
 #include <string>
@@ -24,45 +26,12 @@
 #include "interop/TmxReader.h"
 #include "model/ProcessEnvironment.h"
 #include "model/YarbMap.h"
+#include "support/GameFolder.h"
+#include "support/TerrainShape.h"
+
+using namespace gameFolder;
 
 namespace {
-
-std::wstring root;
-
-std::wstring at(const std::wstring& rel)
-{
-    return root + rel;
-}
-
-void folder(const std::wstring& rel)
-{
-    wxFileName::Mkdir(at(rel), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-}
-
-void png(const std::wstring& rel, int w, int h)
-{
-    wxImage img(w, h);
-    for (int x = 0; x < w; ++x)
-        for (int y = 0; y < h; ++y) img.SetRGB(x, y, (x * 37) & 0xFF, (y * 53) & 0xFF, (x / h * 70) & 0xFF);
-    img.SaveFile(at(rel), wxBITMAP_TYPE_PNG);
-}
-
-bool writeText(const std::wstring& rel, const std::string& text)
-{
-    FILE* f = std::fopen(wxString(at(rel)).utf8_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fputs(text.c_str(), f) >= 0;
-    return std::fclose(f) == 0 && ok;
-}
-
-SpriteType* spriteType(YarbMap& doc, const wchar_t* name, const std::wstring& code, const std::wstring& image)
-{
-    SpriteType* t = doc.spriteTypeList.addType();
-    t->name = name;
-    t->createCode = code;
-    if (!image.empty()) t->loadFrom(0, at(image));
-    return t;
-}
 
 // The state code inside a FlxState subclass, as its first comment says.
 bool wrapStateCode(const YarbMap& doc, const std::wstring& cls)
@@ -191,6 +160,47 @@ bool ghost()
     return wxRemoveFile(at(L"assets/data/MapCSV_Ghost_LostLayer.txt"));
 }
 
+// Terrain layers of each layout, their blocks at the strip's start and further along, and a layer
+// the game cannot auto-tile (a tile painted with the pencil), exported for the game to auto-tile
+// and as painted: the game must show the same.
+bool terrains(bool autoTile)
+{
+    YarbMap doc;
+    doc.map.name = L"terrains";
+    doc.map.updateNames();
+    doc.map.baseWidth = 9;
+    doc.map.baseHeight = 7;
+    doc.map.baseTileset.set(at(L"assets/gfx/terrain.png"));
+    doc.importExport.haxePackage = autoTile ? L"terrains" : L"painted";
+    doc.importExport.haxeEmbedTileData = !autoTile;
+    const struct {
+        const wchar_t* name;
+        TerrainLayout layout;
+        uint32_t firstTile;
+        std::vector<std::string> shape;
+    } layers[] = {
+        {L"grass", TerrainLayout::flixelAuto, 1,
+         {"#........", "..####...", "..#..#..#", "..####..#", "......###", "#........", "##......#"}},
+        // Tile 0 is never drawn as painted, so this block at the strip's start has no lone cell; the
+        // middle of the cross has every corner open, and the last one in the game's order counts.
+        {L"cave", TerrainLayout::flixelAlt, 0,
+         {"####.....", "####..#..", "##.#.###.", "####..#..", ".........", "..#####..", "..##.##.."}},
+        {L"water", TerrainLayout::blob47, 17,
+         {"#########", "#.......#", "#.#####.#", "#.#.#.#.#", "#.#####.#", "#.......#", "####.####"}},
+        {L"mixed", TerrainLayout::flixelAuto, 1, {"", ".###", ".###"}},
+    };
+    Layer* layer = nullptr;
+    for (const auto& l : layers) {
+        layer = doc.layerList.addLayer();
+        layer->rename(l.name);
+        layer->terrains = {Terrain{l.name, l.layout, l.firstTile}};
+        layer->letGameAutoTile = autoTile;
+        paintTerrainShape(*layer, 0, l.shape);
+    }
+    layer->matrix.at(0, 0).tile = 30;
+    return exportMap(doc, autoTile ? L"PlayTerrains" : L"PlayPainted");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -204,7 +214,7 @@ int main(int argc, char** argv)
     }
     wxLog::SetLogLevel(wxLOG_Message);  // errors and warnings show, debug records do not
     wxInitAllImageHandlers();
-    root = wxFileName::DirName(wxString::FromUTF8(argv[1])).GetFullPath().ToStdWstring();
+    setRoot(argv[1]);
     const std::wstring fixtures = wxString::FromUTF8(argv[2]).ToStdWstring();
     for (const wchar_t* f : {L"assets/gfx", L"assets/data", L"assets/tiled", L"source", L"as3"}) folder(f);
     if (!writeText(L"Project.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<project>\n"
@@ -216,5 +226,9 @@ int main(int argc, char** argv)
     png(L"assets/gfx/castle.png", 48, 8);
     png(L"assets/gfx/enemy.png", 32, 16);
     png(L"assets/gfx/coin.png", 8, 8);
-    return levelOne(false) && levelOne(true) && castle() && tiled(fixtures) && ghost() ? 0 : 1;
+    png(L"assets/gfx/terrain.png", 512, 8);
+    return levelOne(false) && levelOne(true) && castle() && tiled(fixtures) && ghost() && terrains(true) &&
+                   terrains(false)
+               ? 0
+               : 1;
 }

@@ -6,6 +6,7 @@
 #include <wx/filename.h>
 
 #include "model/YarbMap.h"
+#include "support/TerrainShape.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -33,6 +34,7 @@ void buildRichMap(YarbMap& doc, const std::wstring& root)
         wxFileName::Mkdir(root + d, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     writeStripPng(root + L"gfx/ground.png", 64, 16);
     writeStripPng(root + L"gfx/sky.png", 96, 16);
+    writeStripPng(root + L"gfx/terrain.png", 64 * 16, 16);
     writeStripPng(root + L"gfx/big.png", 64, 32);
     writeStripPng(root + L"gfx/hero.png", 48, 16);
     writeStripPng(root + L"gfx/coin.png", 10, 12);
@@ -94,6 +96,14 @@ void buildRichMap(YarbMap& doc, const std::wstring& root)
     main->addSprite(coin, 60, 64);
     main->addSprite(door, -8, 100)->properties = {{L"yarb.name", L"exit"}, {L"yarb.width", L"32"},
                                                   {L"yarb.height", L"48"}};
+    // Terrains of every layout and edge on a strip of their own, one with a name Tiled must keep.
+    Layer* cover = addLayer(doc, L"ground cover", 12, 8, root + L"gfx/terrain.png");
+    cover->terrains = {Terrain{L"grass", TerrainLayout::flixelAuto, 1},
+                      Terrain{L"deep & \"wet\"", TerrainLayout::blob47, 2, TerrainEdge::empty},
+                      Terrain{L"rock", TerrainLayout::flixelAlt, 0}};
+    paintTerrainShape(*cover, 0, {"###", "#.#", "###"});
+    paintTerrainShape(*cover, 1, {"", "", "", "", "##.##", ".####"}, 6);
+    cover->letGameAutoTile = true;
     Layer* sky = addLayer(doc, L"sky", 20, 4, root + L"gfx/sky.png");
     sky->scrollFactorX = 33;
     sky->scrollFactorY = 150;

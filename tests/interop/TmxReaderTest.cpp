@@ -1,6 +1,8 @@
 // Reading Tiled maps: what other editors' maps become, and what is refused.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <wx/dir.h>
 #include <wx/image.h>
 
@@ -373,6 +375,79 @@ TEST_F(TmxReaderTest, MapWrittenByYarbKeepsItsPropertyValues)
     ASSERT_TRUE(readTmx(mapPath(), doc));
     EXPECT_EQ(doc.layerList.front()->spriteList.sprites.front().properties,
               (PropertyMap{{L"target", L"new FlxPoint(1, 2)"}}));
+}
+
+// Terrain properties a hand or another program damaged: what is damaged is left out with a warning
+// naming the property and its value; tiles and the rest stay.
+TEST_F(TmxReaderTest, DamagedTerrainPropertiesAreLeftOutAlone)
+{
+    const auto property = [](const std::string& name, const std::string& value) {
+        return "<property name=\"" + name + "\" value=\"" + value + "\"/>";
+    };
+    const std::map<std::string, std::string> good = {
+        {"yarb.letGameAutoTile", "true"},      {"yarb.terrain.0.name", "ground"},
+        {"yarb.terrain.0.layout", "AUTO"},     {"yarb.terrain.0.firstTile", "1"},
+        {"yarb.terrain.0.edge", "filled"},     {"yarb.terrain.1.name", "water"},
+        {"yarb.terrain.1.layout", "FULL"},     {"yarb.terrain.1.firstTile", "2"},
+        {"yarb.terrain.1.edge", "empty"},      {"yarb.terrainCells", "0,0,2,0 1,1,2,1"},
+    };
+    const Terrain ground{L"ground", TerrainLayout::flixelAuto, 1}, water{L"water", TerrainLayout::blob47, 2,
+                                                                          TerrainEdge::empty};
+    const std::wstring in = L" of the layer \"ground\" of the Tiled map " + mapPath() + L" is \"";
+    const std::wstring leftOut = L": the terrain is left out and its cells keep their tiles.";
+    const struct {
+        const char* what;
+        std::string name, value;
+        std::vector<Terrain> terrains;
+        std::string cells;  // the rows of terrain numbers, '.' for none
+        std::wstring warning;
+    } cases[] = {
+        {"nothing damaged", "", "", {ground, water}, "00./.11", L""},
+        {"an unknown layout", "yarb.terrain.0.layout", "BLOB", {water}, ".../.00",
+         L"The property yarb.terrain.0.layout" + in + L"BLOB\", which is not AUTO, ALT or FULL" + leftOut},
+        {"a negative first tile", "yarb.terrain.1.firstTile", "-2", {ground}, "00./...",
+         L"The property yarb.terrain.1.firstTile" + in + L"-2\", which is not a tile number from 0 to 4294967295" +
+             leftOut},
+        {"an unknown edge", "yarb.terrain.1.edge", "none", {ground}, "00./...",
+         L"The property yarb.terrain.1.edge" + in + L"none\", which is not filled or empty" + leftOut},
+        {"a run past the layer's end", "yarb.terrainCells", "0,0,2,0 1,2,2,1", {ground, water}, ".../...",
+         L"The property yarb.terrainCells" + in +
+             L"1,2,2,1\", which is not a run \"row,column,length,terrain\" of the layer's cells after the one before "
+             L"it: its cells keep their tiles and belong to no terrain."},
+        {"a run of a terrain not there", "yarb.terrainCells", "0,0,1,2", {ground, water}, ".../...",
+         L"The property yarb.terrainCells" + in +
+             L"0,0,1,2\", which is not a run \"row,column,length,terrain\" of the layer's cells after the one before "
+             L"it: its cells keep their tiles and belong to no terrain."},
+        {"a run that is no number", "yarb.terrainCells", "0,0,x,0", {ground, water}, ".../...",
+         L"The property yarb.terrainCells" + in +
+             L"0,0,x,0\", which is not a run \"row,column,length,terrain\" of the layer's cells after the one before "
+             L"it: its cells keep their tiles and belong to no terrain."},
+        {"a setting neither true nor false", "yarb.letGameAutoTile", "yes", {ground, water}, "00./.11",
+         L"The property yarb.letGameAutoTile" + in + L"yes\", which is not true or false: the layer is exported as "
+                                                      L"painted."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::map<std::string, std::string> props = good;
+        if (!c.name.empty()) props[c.name] = c.value;
+        std::string text;
+        for (const auto& [name, value] : props) text += property(name, value);
+        writeFileBytes(mapPath(), tmx(replaced(layer("1,2,3,4,1,2"), "<data", "<properties>" + text + "</properties><data")));
+        log.clear();
+        YarbMap doc;
+        ASSERT_TRUE(readTmx(mapPath(), doc));
+        EXPECT_EQ(log.warnings(), c.warning.empty() ? std::vector<std::wstring>{} : std::vector<std::wstring>{c.warning});
+        const Layer& l = *doc.layerList.front();
+        EXPECT_EQ(l.terrains, c.terrains);
+        EXPECT_EQ(l.letGameAutoTile, c.name != "yarb.letGameAutoTile");
+        std::string cells;
+        for (uint32_t y = 0; y < 2; ++y) {
+            if (y) cells += '/';
+            for (uint32_t x = 0; x < 3; ++x) cells += l.terrainCells.at(x, y) < 0 ? '.' : char('0' + l.terrainCells.at(x, y));
+        }
+        EXPECT_EQ(cells, c.cells);
+        EXPECT_EQ(l.matrix.at(2, 1).tile, 2u);  // the tiles as they were
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@ import flixel.FlxBasic;
 import flixel.FlxG;
 import flixel.FlxSprite;
 import flixel.FlxState;
+import flixel.tile.FlxBaseTilemap.FlxTilemapAutoTiling;
 import flixel.tile.FlxTilemap;
 import flixel.util.FlxColor;
 
@@ -181,12 +182,37 @@ class Main {
 		map.addSpritesToLayerMiddle();
 	}
 
+	// Terrain layers the game auto-tiles show what was painted, cell for cell, in every layout; a
+	// layer it cannot auto-tile is loaded as painted.
+	static function terrains():Void {
+		var game = mapOf(new PlayTerrains()), painted = mapOf(new PlayPainted());
+		var modes = [AUTO, ALT, FULL, OFF];
+		for (i in 0...4) {
+			var a:FlxTilemap = game.allLayers[i], p:FlxTilemap = painted.allLayers[i];
+			same(Std.string(a.stubAutoTile), Std.string(modes[i]), 'auto-tiling of layer $i');
+			same(Std.string(p.stubAutoTile), "OFF", 'auto-tiling of painted layer $i');
+			var shown = 0;
+			for (y in 0...p.heightInTiles)
+				for (x in 0...p.widthInTiles) {
+					same([a.stubFrame(x, y), a.stubIsSolid(x, y) ? 1 : 0].toString(), [p.stubFrame(x, y), p.stubIsSolid(x, y) ? 1 : 0].toString(),
+						'layer $i, cell $x, $y (frame, solid)');
+					if (p.stubFrame(x, y) >= 0)
+						shown++;
+				}
+			check(shown > 6, 'layer $i shows $shown tiles');
+		}
+		// Corners of the grass: N and W beyond the edge, its other sides empty; E and S beyond the edge.
+		same(game.layerGrass.stubFrame(0, 0), 1 + 9, "grass corner");
+		same(game.layerGrass.stubFrame(8, 6), 1 + 6, "grass at the far corner");
+	}
+
 	static function main():Void {
 		levelOne(new PlayLevelOne());
 		levelOne(new PlayEmbedded());
 		castle();
 		tiled();
 		ghost();
+		terrains();
 		types();
 		csvRules();
 		if (failures > 0) {

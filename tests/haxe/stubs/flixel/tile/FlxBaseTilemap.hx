@@ -12,8 +12,8 @@ enum FlxTilemapAutoTiling {
 	FULL;
 }
 
-// Test stub of the tilemap's loading: it parses CSV text and applies the index rules as
-// HaxeFlixel does, and remembers what it was given.
+// Test stub of the tilemap's loading: it parses CSV text, auto-tiles, applies custom tile mappings
+// and the index rules as HaxeFlixel does, and remembers what it was given.
 class FlxBaseTilemap<Tile:FlxObject> extends FlxObject {
 	public var widthInTiles(default, null):Int = 0;
 	public var heightInTiles(default, null):Int = 0;
@@ -22,11 +22,19 @@ class FlxBaseTilemap<Tile:FlxObject> extends FlxObject {
 	public var stubGraphic(default, null):String;
 	public var stubTileWidth(default, null):Int = 0;
 	public var stubTileHeight(default, null):Int = 0;
+	public var stubAutoTile(default, null):FlxTilemapAutoTiling = OFF;
 
 	var data:Array<Int> = [];
 	var startingIndex:Int = 0;
 	var drawIndex:Int = 1;
 	var collideIndex:Int = 1;
+	var customTileRemap:Array<Int> = null;
+
+	// The 47 neighbour masks of the FULL layout in increasing order: a cell's frame is its mask's rank.
+	static var fullMasks = [
+		0, 1, 4, 5, 7, 16, 17, 20, 21, 23, 28, 29, 31, 64, 65, 68, 69, 71, 80, 81, 84, 85, 87, 92, 93, 95, 112, 113, 116,
+		117, 119, 124, 125, 127, 193, 197, 199, 209, 213, 215, 221, 223, 241, 245, 247, 253, 255
+	];
 
 	public function new() {
 		super();
@@ -68,16 +76,57 @@ class FlxBaseTilemap<Tile:FlxObject> extends FlxObject {
 			startingIndex = 1;
 			drawIndex = 1;
 			collideIndex = 1;
+			var filled = [for (v in data) v > 0];
+			for (i in 0...data.length)
+				if (filled[i])
+					data[i] = autoTileFrame(filled, i % widthInTiles, Std.int(i / widthInTiles), autoTile) + 1;
 		}
+		if (customTileRemap != null)
+			data = [for (v in data) v < customTileRemap.length ? customTileRemap[v] : v];
 		this.startingIndex = startingIndex;
 		this.drawIndex = drawIndex;
 		this.collideIndex = collideIndex;
+		stubAutoTile = autoTile == null ? OFF : autoTile;
 		stubGraphic = tileGraphic;
 		stubTileWidth = tileWidth;
 		stubTileHeight = tileHeight == 0 ? tileWidth : tileHeight;
 		width = widthInTiles * stubTileWidth;
 		height = heightInTiles * stubTileHeight;
 		return this;
+	}
+
+	public function setCustomTileMappings(mappings:Array<Int>, ?randomIndices:Array<Int>, ?randomChoices:Array<Array<Int>>,
+			?randomLambda:Void->Float):Void {
+		customTileRemap = mappings;
+	}
+
+	// The frame a filled cell gets: outside the map counts as filled.
+	function autoTileFrame(filled:Array<Bool>, x:Int, y:Int, mode:FlxTilemapAutoTiling):Int {
+		function inMap(cx:Int, cy:Int):Bool
+			return cx >= 0 && cy >= 0 && cx < widthInTiles && cy < heightInTiles;
+		function at(cx:Int, cy:Int):Bool
+			return !inMap(cx, cy) || filled[cy * widthInTiles + cx];
+		var n = at(x, y - 1), e = at(x + 1, y), s = at(x, y + 1), w = at(x - 1, y);
+		if (mode == FULL) {
+			var mask = (n ? 1 : 0) | (e ? 4 : 0) | (s ? 16 : 0) | (w ? 64 : 0);
+			if (n && e && at(x + 1, y - 1))
+				mask |= 2;
+			if (s && e && at(x + 1, y + 1))
+				mask |= 8;
+			if (s && w && at(x - 1, y + 1))
+				mask |= 32;
+			if (n && w && at(x - 1, y - 1))
+				mask |= 128;
+			return fullMasks.indexOf(mask);
+		}
+		var frame = (n ? 1 : 0) + (e ? 2 : 0) + (s ? 4 : 0) + (w ? 8 : 0);
+		if (mode == ALT && frame == 15) {
+			// The diagonals inside the map in this order; the last empty one wins.
+			for (d in [[-1, 1, 1], [-1, -1, 2], [1, -1, 4], [1, 1, 8]])
+				if (inMap(x + d[0], y + d[1]) && !at(x + d[0], y + d[1]))
+					frame = d[2];
+		}
+		return frame;
 	}
 
 	public function getTile(x:Int, y:Int):Int {
