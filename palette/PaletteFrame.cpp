@@ -176,6 +176,12 @@ void PaletteFrame::showTerrains()
         tileModeChoice->Show(!terrainTool);
         if (!terrainTool) newTerrainToggle->SetValue(false);
         Layout();
+        // The strip keeps its row below the terrain panel: the window grows when it must.
+        const wxSize need = GetSizer()->GetMinSize(), have = GetClientSize();
+        if (have.y < need.y) {
+            SetClientSize(have.x, need.y);
+            Layout();
+        }
     }
     const Layer* layer = document_.currentLayer();
     wxArrayString names;
