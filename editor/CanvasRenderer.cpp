@@ -279,12 +279,20 @@ void CanvasRenderer::outlineMissingTerrainTiles(const Layer& layer, uint32_t fir
         else layer.terrainCells.rowSpan(y, x0, n, out);
     };
     const wxColour& red = canvas_.missingTerrainColour;
+    int64_t loaded = INT64_MIN;  // the row spans[1] holds
     for (size_t r = 0; r < rowY.size(); ++r) {
         if (rowY[r] == INT32_MIN) continue;
         const int64_t row = int64_t(firstRow) + int64_t(r);
-        load(spans[0], row - 1);
-        load(spans[1], row);
-        load(spans[2], row + 1);
+        if (loaded == row - 1) {
+            // The next row down: two of the three rows are at hand already.
+            std::rotate(spans, spans + 1, spans + 3);
+            load(spans[2], row + 1);
+        } else {
+            load(spans[0], row - 1);
+            load(spans[1], row);
+            load(spans[2], row + 1);
+        }
+        loaded = row;
         for (size_t i = 0; i < xs.size(); ++i) {
             const int32_t terrain = spans[1][i + 1];
             if (terrain < 0 || xs[i] == INT32_MIN || size_t(terrain) >= layer.terrains.size()) continue;
