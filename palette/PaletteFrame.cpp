@@ -247,7 +247,7 @@ bool PaletteFrame::pickTerrainBlock(uint32_t firstTile)
     }
     wxString problem;
     if (!terrain.fitsStrip(uint32_t(std::max(layer->tileset.tileCount, 0)), &problem)) {
-        wxLogError(problem);
+        wxLogError("%s", problem);
         return false;
     }
     if (!documentEdits::addTerrain(document_.editTarget(), layer, terrain)) return false;
