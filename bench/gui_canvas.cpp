@@ -8,6 +8,9 @@
 // 400 %.
 // A paste as large as the map floating over it: 1.07 to 1.19 times the same repaint, by zoom and
 // by the machine's load.
+// A terrain on the current layer with about half its cells outlined as lacking their tile (the
+// worst case: 60,000 outlines at 25 %): 1.22 times the repaint without terrains at 25 %, 1.10 at
+// 100 %, 1.03 to 1.08 at 400 %; a terrain whose tiles are all there costs nothing.
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -180,6 +183,56 @@ void BM_CanvasFullRepaintWithGrid(benchmark::State& state)
     state.SetLabel("zoom " + std::to_string(state.range(0)) + " %");
 }
 BENCHMARK(BM_CanvasFullRepaintWithGrid)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+
+// The same repaint with the current layer's cells in a terrain (8 x 8 blocks in a checkerboard)
+// whose block runs past the strip's end, so the cells whose tile is missing (every one with a
+// western neighbour, about half) get red outlines, against the map without terrains; alternated
+// so that both meet the same load: ratio = with / without (totals), ratio_best = the fastest of
+// each.
+void BM_CanvasFullRepaintTerrainOutlines(benchmark::State& state)
+{
+    wxGetApp().editorSettings().editorZoom = static_cast<float>(state.range(0)) / 100.0f;
+    wxBitmap target(W, H, 24);
+    wxMemoryDC dc(target);
+    Layer& layer = *wxGetApp().document().currentLayer();
+    std::vector<Terrain> terrains(1);
+    terrains[0].name = L"Ground";
+    terrains[0].firstTile = tileCount / 2;
+    TerrainCells cells;
+    const uint32_t w = layer.matrix.width;
+    for (uint32_t y = 0; y < layer.matrix.height; ++y)
+        for (uint32_t x = (y / 8) % 2 * 8; x < w; x += 16) cells.setRange(y, x, std::min(8u, w - x), 0);
+    auto cpuNs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
+    };
+    auto swapTerrains = [&] {
+        std::swap(layer.terrains, terrains);
+        std::swap(layer.terrainCells, cells);
+    };
+    canvas->render(dc, wxRect(0, 0, W, H));
+    double with = 0, without = 0, bestWith = 1e300, bestWithout = 1e300;
+    for (auto _ : state) {
+        swapTerrains();
+        const double start = cpuNs();
+        canvas->render(dc, wxRect(0, 0, W, H));
+        const double middle = cpuNs();
+        swapTerrains();
+        canvas->render(dc, wxRect(0, 0, W, H));
+        const double end = cpuNs();
+        with += middle - start;
+        without += end - middle;
+        bestWith = std::min(bestWith, middle - start);
+        bestWithout = std::min(bestWithout, end - middle);
+    }
+    state.counters["with_ms"] = with / double(state.iterations()) / 1e6;
+    state.counters["without_ms"] = without / double(state.iterations()) / 1e6;
+    state.counters["ratio"] = with / without;
+    state.counters["ratio_best"] = bestWith / bestWithout;
+    state.SetLabel("zoom " + std::to_string(state.range(0)) + " %");
+}
+BENCHMARK(BM_CanvasFullRepaintTerrainOutlines)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
 // The first paint at a new zoom, which scales the tiles and sprite images it shows.
 void BM_CanvasFirstRepaintAtNewZoom(benchmark::State& state)

@@ -1,5 +1,6 @@
 #include "document/EditorSettings.h"
 
+#include <algorithm>
 #include <chrono>
 
 EditorSettings::EditorSettings()
@@ -26,10 +27,32 @@ void EditorSettings::setCanvas(const CanvasSettings& canvas)
     notify(SettingsChange::canvas);
 }
 
+int EditorSettings::terrainAmong(size_t count) const
+{
+    if (count == 0) return -1;
+    return terrain_ < 0 ? 0 : int(std::min(size_t(terrain_), count - 1));
+}
+
+void EditorSettings::setTerrain(int index)
+{
+    if (index == terrain_) return;
+    terrain_ = index;
+    notify(SettingsChange::terrain);
+}
+
+void EditorSettings::setTerrainFill(bool fill)
+{
+    if (fill == terrainFill_) return;
+    terrainFill_ = fill;
+    notify(SettingsChange::terrain);
+}
+
 void EditorSettings::reset()
 {
     tool_ = toolPencil;
     tileMode_ = tilesSimple;
+    terrain_ = 0;
+    terrainFill_ = false;
     canvas_ = CanvasSettings();
     editorZoom = 1.0f;
     paletteZoom = 1.0f;

@@ -12,6 +12,7 @@ struct SettingsChange {
         tool = 1u << 0,
         tileMode = 1u << 1,
         canvas = 1u << 2,
+        terrain = 1u << 3,
     };
     unsigned kinds = 0;
     bool has(unsigned kind) const { return (kinds & kind) != 0; }
@@ -41,7 +42,7 @@ struct CanvasSettings {
 // from here and hear of its changes as listeners.
 class EditorSettings {
 public:
-    enum Tool { toolPencil = 0, toolBucket = 1, toolSelection = 2, toolSprite = 3 };
+    enum Tool { toolPencil = 0, toolBucket = 1, toolSelection = 2, toolSprite = 3, toolTerrain = 4 };
     // What the pencil and the bucket paint with: model/TileBrush.h.
     using TileMode = ::TileMode;
     static constexpr TileMode tilesSimple = ::tilesSimple, tilesRandom = ::tilesRandom,
@@ -62,6 +63,15 @@ public:
     // Listeners hear of a change only.
     void setCanvas(const CanvasSettings& canvas);
 
+    // The terrain tool: which of the current layer's terrains it paints (an index kept within
+    // the layer's terrains when read), and whether a click fills a region instead of painting.
+    int terrain() const { return terrain_; }
+    // The terrain chosen among `count` terrains: -1 when there are none, else within them.
+    int terrainAmong(size_t count) const;
+    void setTerrain(int index);
+    bool terrainFill() const { return terrainFill_; }
+    void setTerrainFill(bool fill);
+
     float editorZoom = 1.0f;
     float paletteZoom = 1.0f;
     // Draws the tiles of the random sets; seeded from the clock (tests seed it themselves).
@@ -71,7 +81,7 @@ public:
     // The package of the Flixel classes the generated ActionScript imports.
     std::wstring flixelPackage = L"com.adamatomic.flixel";
 
-    // The settings of a fresh start: pencil, simple tiles, the canvas's defaults, zooms at 100%, a
+    // The settings of a fresh start: pencil, simple tiles, the first terrain and its brush, the canvas's defaults, zooms at 100%, a
     // new seed, no sprite properties. Listeners hear nothing.
     void reset();
 
@@ -83,5 +93,7 @@ private:
     Tool tool_ = toolPencil;
     TileMode tileMode_ = tilesSimple;
     CanvasSettings canvas_;
+    int terrain_ = 0;
+    bool terrainFill_ = false;
     Listeners listeners_;
 };

@@ -7,6 +7,7 @@
 
 #include "editor/EditorCanvas.h"
 #include "model/LayerList.h"
+#include "model/Terrain.h"
 #include "model/SpriteType.h"
 
 namespace {
@@ -204,10 +205,19 @@ void CanvasRenderer::drawTiles(const Frame& f, const Layer& layer, const wxRect&
     const std::vector<int>& xs = columnX_;
     const ScaledImage* const notLooked = reinterpret_cast<const ScaledImage*>(&tiles_);
     tiles_.assign(count, notLooked);
-    for (uint32_t row = firstIndex(lyT, uy, zts, step); row < gh; ++row) {
+    // Only a terrain whose block runs past the strip's end can lack a tile.
+    bool outlines = false;
+    for (const Terrain& terrain : layer.terrains) outlines = outlines || terrain.blockEnd() > count;
+    rowY_.clear();
+    const uint32_t r0 = firstIndex(lyT, uy, zts, step);
+    for (uint32_t row = r0; row < gh; ++row) {
         const int y = trunc32(static_cast<uint32_t>(row * ts) * zoom + lyT);
+        if (outlines) rowY_.push_back(int64_t(y) + zts < uy ? INT32_MIN : y);
         if (int64_t(y) + zts < uy) continue;
-        if (y > uy + uh - 1) break;
+        if (y > uy + uh - 1) {
+            if (outlines) rowY_.pop_back();
+            break;
+        }
         const TileInfo* cells = layer.matrix.array.data() + static_cast<size_t>(row) * gw + c0;
         const bool rowInside = y >= uy && int64_t(y) + zts <= uy + uh;
         for (size_t i = 0; i < xs.size(); ++i) {
@@ -226,6 +236,86 @@ void CanvasRenderer::drawTiles(const Frame& f, const Layer& layer, const wxRect&
                     ScaledImage::fromImage(tileset.image, wxRect(int(t * ts), 0, int(ts), int(ts)), int(ts), int(ts));
                 buffer_.copyScaled(one, xs[i], y, zts, zts);
             }
+        }
+    }
+    if (outlines) outlineMissingTerrainTiles(layer, c0, rowY_, r0, zts);
+}
+
+void CanvasRenderer::outlineSquare(int x, int y, int side, const wxColour& colour)
+{
+    // Two pixels wide where the square is big enough to keep a middle.
+    const int width = side > 4 ? 2 : 1;
+    if (!buffer_.inside(x, y, side, side)) {
+        buffer_.outline(x, y, side, side, colour);
+        if (width == 2) buffer_.outline(x + 1, y + 1, side - 2, side - 2, colour);
+        return;
+    }
+    const uint32_t c = 0xff000000u | uint32_t(colour.Red()) << 16 | uint32_t(colour.Green()) << 8 | colour.Blue();
+    for (int k = 0; k < side; ++k) {
+        uint32_t* row = buffer_.row(y + k);
+        if (k < width || k >= side - width) {
+            std::fill(row + x, row + x + side, c);
+        } else {
+            std::fill(row + x, row + x + width, c);
+            std::fill(row + x + side - width, row + x + side, c);
+        }
+    }
+}
+
+void CanvasRenderer::outlineMissingTerrainTiles(const Layer& layer, uint32_t firstColumn, const std::vector<int>& rowY,
+                                                uint32_t firstRow, int side)
+{
+    const std::vector<int>& xs = columnX_;
+    if (xs.empty() || side <= 0) return;
+    const uint32_t count = static_cast<uint32_t>(std::max(layer.tileset.tileCount, 0));
+    const int64_t gw = layer.matrix.width, gh = layer.matrix.height;
+    // The terrains of the visible columns and one more on each side, for the row above, the
+    // row and the row below: what a cell's neighbours are read from.
+    const int64_t n = int64_t(xs.size()) + 2, x0 = int64_t(firstColumn) - 1;
+    terrainRows_.resize(size_t(3 * n));
+    int32_t* spans[3] = {terrainRows_.data(), terrainRows_.data() + n, terrainRows_.data() + 2 * n};
+    auto load = [&](int32_t* out, int64_t y) {
+        if (y < 0 || y >= gh) std::fill(out, out + n, TerrainCells::none);
+        else layer.terrainCells.rowSpan(y, x0, n, out);
+    };
+    const wxColour& red = canvas_.missingTerrainColour;
+    int64_t loaded = INT64_MIN;  // the row spans[1] holds
+    for (size_t r = 0; r < rowY.size(); ++r) {
+        if (rowY[r] == INT32_MIN) continue;
+        const int64_t row = int64_t(firstRow) + int64_t(r);
+        if (loaded == row - 1) {
+            // The next row down: two of the three rows are at hand already.
+            std::rotate(spans, spans + 1, spans + 3);
+            load(spans[2], row + 1);
+        } else {
+            load(spans[0], row - 1);
+            load(spans[1], row);
+            load(spans[2], row + 1);
+        }
+        loaded = row;
+        for (size_t i = 0; i < xs.size(); ++i) {
+            const int32_t terrain = spans[1][i + 1];
+            if (terrain < 0 || xs[i] == INT32_MIN || size_t(terrain) >= layer.terrains.size()) continue;
+            const Terrain& t = layer.terrains[size_t(terrain)];
+            if (t.blockEnd() <= count) continue;
+            const int64_t column = int64_t(firstColumn) + int64_t(i);
+            uint8_t neighbours;
+            if (column > 0 && row > 0 && column + 1 < gw && row + 1 < gh) {
+                // Inside the map every neighbour is read from the rows at hand.
+                const int32_t* a = spans[0] + i;
+                const int32_t* b = spans[1] + i;
+                const int32_t* c = spans[2] + i;
+                neighbours = uint8_t((a[1] == terrain ? north : 0) | (a[2] == terrain ? northEast : 0) |
+                                     (b[2] == terrain ? east : 0) | (c[2] == terrain ? southEast : 0) |
+                                     (c[1] == terrain ? south : 0) | (c[0] == terrain ? southWest : 0) |
+                                     (b[0] == terrain ? west : 0) | (a[0] == terrain ? northWest : 0));
+            } else {
+                neighbours = neighboursOf(column, row, gw, gh, t.edge, [&](int64_t x, int64_t y) {
+                    return spans[y - row + 1][x - x0] == terrain;
+                });
+            }
+            if (t.tileFor(neighbours) < count) continue;
+            outlineSquare(xs[i], rowY[r], side, red);
         }
     }
 }

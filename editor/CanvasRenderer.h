@@ -51,6 +51,11 @@ private:
     bool setUpGrid(const Frame& f);
     void drawBand(wxDC& dc, const Frame& f, const wxRect& band, bool grid, const CanvasView& overlay);
     void drawTiles(const Frame& f, const Layer& layer, const wxRect& band);
+    // Outlines the cells of the visible rows (device y in rowY, from firstRow) whose terrain tile
+    // lies past the strip's end.
+    void outlineSquare(int x, int y, int side, const wxColour& colour);
+    void outlineMissingTerrainTiles(const Layer& layer, uint32_t firstColumn, const std::vector<int>& rowY, uint32_t firstRow,
+                                    int side);
     // Columns have the same place in every row: columnX_ and xInside_ get the visible ones once,
     // from the first that can reach the band (returned); INT32_MIN marks those left of it.
     uint32_t findColumns(const Layer& layer, double lxT, double zoom, const wxRect& band);
@@ -66,4 +71,6 @@ private:
     std::vector<int> columnX_;                           // device x of the visible columns of a layer
     std::vector<char> xInside_;                          // whether those columns lie wholly inside
     std::vector<const ScaledImage*> tiles_;              // scaled tiles of a layer, looked up once per paint
+    std::vector<int> rowY_;                              // device y of the visible rows of a layer in a band
+    std::vector<int32_t> terrainRows_;                   // terrains of three rows of cells, for the outlines
 };

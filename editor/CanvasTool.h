@@ -43,6 +43,8 @@ public:
     // The left button came up, or the canvas lost the mouse: every tool hears it, chosen or not,
     // so a drag never outlives its button.
     virtual void release(wxMouseEvent& event) { (void)event; }
+    // The same for the right button.
+    virtual void releaseRight(wxMouseEvent& event) { (void)event; }
     virtual void captureLost() {}
     // Every motion over the current layer, whichever tool is chosen.
     virtual void anyMotion(const wxMouseEvent& event) { (void)event; }
@@ -96,4 +98,8 @@ extern const char bucket[];
 extern const char pipette[];
 extern const char sprite[];
 extern const char selection[];
+extern const char terrain[];
 }  // namespace toolIds
+
+// What the status bar says when the terrain tool finds no terrain on the layer to paint.
+wxString noTerrainHint();

@@ -24,6 +24,7 @@ wxBEGIN_EVENT_TABLE(EditorCanvas, wxScrolledWindow)
     EVT_LEFT_DOWN(EditorCanvas::OnLeftDown)
     EVT_LEFT_UP(EditorCanvas::OnLeftUp)
     EVT_RIGHT_DOWN(EditorCanvas::OnRightDown)
+    EVT_RIGHT_UP(EditorCanvas::OnRightUp)
     EVT_MOUSE_CAPTURE_LOST(EditorCanvas::OnCaptureLost)
     EVT_LEFT_DCLICK(EditorCanvas::OnLeftDClick)
     EVT_MOUSEWHEEL(EditorCanvas::OnMouseWheel)
@@ -80,6 +81,7 @@ CanvasTool& EditorCanvas::currentTool() const
     case EditorSettings::toolBucket: id = toolIds::bucket; break;
     case EditorSettings::toolSelection: id = toolIds::selection; break;
     case EditorSettings::toolSprite: id = toolIds::sprite; break;
+    case EditorSettings::toolTerrain: id = toolIds::terrain; break;
     }
     return *tool(id);
 }
@@ -242,6 +244,27 @@ void EditorCanvas::showPosition(const Layer& layer, const wxPoint& pos)
     }
     wxStatusBar* bar = frame->statusBar;
     if (bar->GetStatusText(EditorFrame::STATUS_POSITION) != status) bar->SetStatusText(status, EditorFrame::STATUS_POSITION);
+
+    // A terrain cell whose tile the strip lacks names the pattern that tile would stand for.
+    wxString missing;
+    if (!layer.terrains.empty() && CanvasMapping::cellOnGrid(layer, cell.x, cell.y)) {
+        const int32_t terrain = layer.terrainCells.at(cell.x, cell.y);
+        if (terrain >= 0 && size_t(terrain) < layer.terrains.size() &&
+            terrainTileAt(layer, uint32_t(terrain), cell.x, cell.y) >= uint32_t(std::max(layer.tileset.tileCount, 0))) {
+            const Terrain& t = layer.terrains[size_t(terrain)];
+            const uint8_t neighbours =
+                neighboursOf(cell.x, cell.y, layer.matrix.width, layer.matrix.height, t.edge,
+                             [&](int64_t x, int64_t y) { return layer.terrainCells.at(x, y) == terrain; });
+            missing = wxString::Format(_("Terrain \"%s\" has no tile for %s"), wxString(t.name),
+                                       describeNeighbours(neighbours));
+        }
+    }
+    const wxString message = bar->GetStatusText(EditorFrame::STATUS_MESSAGE);
+    if (!missing.empty() && message != missing)
+        bar->SetStatusText(missing, EditorFrame::STATUS_MESSAGE);
+    else if (missing.empty() && !shownMissing_.empty() && message == shownMissing_)
+        bar->SetStatusText(wxString(), EditorFrame::STATUS_MESSAGE);
+    shownMissing_ = missing;
 }
 
 void EditorCanvas::moveCursor(const Layer& layer, const wxMouseEvent& event)
@@ -333,6 +356,12 @@ void EditorCanvas::OnLeftDClick(wxMouseEvent& event)
 void EditorCanvas::OnRightDown(wxMouseEvent& event)
 {
     currentTool().press(event);
+}
+
+void EditorCanvas::OnRightUp(wxMouseEvent& event)
+{
+    event.Skip();
+    for (const Tool& t : tools_) t.tool->releaseRight(event);
 }
 
 void EditorCanvas::OnMouseWheel(wxMouseEvent& event)

@@ -34,6 +34,8 @@ public:
     wxBrush spriteLabelBrush{wxColour(96, 96, 96)};  // behind the name of a type without an image
     wxPen spriteBoxPen{wxColour(255, 255, 255), 1, wxPENSTYLE_SOLID};
     wxBrush backgroundBrush{*wxWHITE, wxBRUSHSTYLE_SOLID};
+    // Round the cells of a terrain whose tile lies past the end of the strip.
+    wxColour missingTerrainColour{255, 0, 0};
     int32_t tileCursorX = -1;  // cell under the mouse, as last seen
     int32_t tileCursorY = -1;
     // The current layer's cell edges over the tiles (View > Show grid).
@@ -108,6 +110,7 @@ private:
     void OnLeftDown(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);
     void OnRightDown(wxMouseEvent& event);
+    void OnRightUp(wxMouseEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnLeftDClick(wxMouseEvent& event);
 
@@ -150,6 +153,7 @@ private:
     wxSize mapVirtualSize_{-1, -1};
     ScaledBitmapCache cache_;
     wxString shownHint_;  // the selection tool's hint in the message field
+    wxString shownMissing_;  // the missing terrain tile under the mouse, in the message field
     CanvasRenderer renderer_{*this};
 
     wxDECLARE_EVENT_TABLE();

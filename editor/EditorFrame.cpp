@@ -451,6 +451,8 @@ void EditorFrame::OnCharHook(wxKeyEvent& event)
         }
         switch (event.GetKeyCode()) {
         case WXK_ESCAPE:
+            // Escape ends a terrain stroke as it is; otherwise it is the selection's.
+            if (&canvas->currentTool() != &canvas->selectionTool() && canvas->currentTool().key(event)) return;
             canvas->selectionTool().escape();
             return;
         case WXK_DELETE:

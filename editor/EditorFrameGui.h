@@ -22,7 +22,7 @@ public:
         ID_SELECT_ALL = 1014,
         ID_ASSOCIATE = 1015,
         ID_USE_AS_STAMP = 1030,
-        ID_TOOL_FIRST = 1040,  // Tools > pencil, bucket, selection, sprites: the editing state's tool order
+        ID_TOOL_FIRST = 1040,  // Tools > pencil, bucket, selection, sprites, terrain: the editing state's tool order
     };
     static constexpr int toolCount = builtInToolCount;
     // The fields of the status bar.
@@ -50,7 +50,7 @@ public:
     wxMenuItem* menuItemOpenTiledMap;
     wxMenuItem* menuItemExportTiledMap;
     wxMenuItem* menuItemQuit;
-    wxMenuItem* menuItemTools[4];
+    wxMenuItem* menuItemTools[toolCount];
     wxMenuItem* menuItemPalette;
     wxMenuItem* menuItemProperties;
     wxMenuItem* menuItemZoomIn;

@@ -8,6 +8,8 @@
 #include "document/Document.h"
 #include "document/EditorSettings.h"
 #include "model/DocumentChange.h"
+#include "model/Layer.h"
+#include "model/Terrain.h"
 #include "palette/PaletteFrame.h"
 
 wxBEGIN_EVENT_TABLE(PaletteCanvas, wxScrolledWindow)
@@ -24,11 +26,28 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-// The tileset stays in view with the selection tool too: picks made there serve the next paint.
+// The tileset stays in view with the selection tool too: picks made there serve the next paint;
+// with the terrain tool it shows the terrain's block.
 bool showsTiles(const EditorSettings& settings)
 {
     return settings.tool() == EditorSettings::toolPencil || settings.tool() == EditorSettings::toolBucket ||
-           settings.tool() == EditorSettings::toolSelection;
+           settings.tool() == EditorSettings::toolSelection || settings.tool() == EditorSettings::toolTerrain;
+}
+
+// The glyph of a neighbour pattern: a 3 x 3 mark whose squares are the neighbours and the
+// centre, light where filled, in a dark frame. `cell` is the side of one square.
+void drawGlyph(CanvasBuffer& buffer, int x, int y, int cell, uint8_t pattern)
+{
+    static const int8_t dx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+    static const int8_t dy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+    static const wxColour frame(0, 0, 0), filled(255, 255, 255), empty(96, 96, 96);
+    const int side = 3 * cell + 4;
+    buffer.fill(x, y, side, side, frame);
+    auto square = [&](int col, int row, bool on) {
+        buffer.fill(x + 1 + col * (cell + 1), y + 1 + row * (cell + 1), cell, cell, on ? filled : empty);
+    };
+    square(1, 1, true);
+    for (int i = 0; i < 8; ++i) square(1 + dx[i], 1 + dy[i], (pattern >> i) & 1);
 }
 
 bool usableTileset(const Layer& layer)
@@ -149,6 +168,7 @@ void PaletteCanvas::render(wxDC& dc, const wxRect& update)
             }
         }
     }
+    drawTerrainGlyphs(*layer, w, origin, update);
     buffer_.flushTo(dc);
 
     // Filled bands rather than pen lines: exact pixels at every zoom.
@@ -172,11 +192,39 @@ void PaletteCanvas::render(wxDC& dc, const wxRect& update)
     }
 }
 
+void PaletteCanvas::drawTerrainGlyphs(const Layer& layer, const Wrap& w, const wxPoint& origin, const wxRect& update)
+{
+    if (settings_.tool() != EditorSettings::toolTerrain) return;
+    const int chosen = settings_.terrainAmong(layer.terrains.size());
+    if (chosen < 0) return;
+    const Terrain& terrain = layer.terrains[size_t(chosen)];
+    // Squares of 2 pixels on 16-pixel tiles at 100 %, growing with the tiles; none where they
+    // would not fit.
+    const int cell = std::max(2, w.side / 8);
+    const int side = 3 * cell + 4;
+    if (side + 2 > w.side) return;
+    const uint32_t frames = tilesNeeded(terrain.layout);
+    if (glyphLayout_ != int(terrain.layout)) {
+        glyphPatterns_.resize(frames);
+        for (uint32_t f = 0; f < frames; ++f) glyphPatterns_[f] = framePattern(terrain.layout, f);
+        glyphLayout_ = int(terrain.layout);
+    }
+    for (uint32_t f = 0; f < frames; ++f) {
+        const uint64_t tile = uint64_t(terrain.firstTile) + f;
+        if (tile >= uint64_t(w.count)) break;
+        wxRect square = w.square(uint32_t(tile));
+        square.Offset(origin);
+        if (!square.Intersects(update)) continue;
+        drawGlyph(buffer_, square.x + 1, square.y + 1, cell, glyphPatterns_[f]);
+    }
+}
+
 std::vector<uint32_t> PaletteCanvas::highlighted() const
 {
     const Layer* layer = document_.currentLayer();
     std::vector<uint32_t> tiles;
-    if (!layer) return tiles;
+    // The terrain tool marks its block with glyphs instead.
+    if (!layer || settings_.tool() == EditorSettings::toolTerrain) return tiles;
     if (running_) {
         for (uint32_t t = std::min(runStart_, runEnd_); t <= std::max(runStart_, runEnd_); ++t) tiles.push_back(t);
         return tiles;
@@ -307,6 +355,12 @@ void PaletteCanvas::OnLeftDown(wxMouseEvent& event)
     const long tile = tileAt(event.GetPosition());
     if (!layer || tile < 0) return;
     const uint32_t t = static_cast<uint32_t>(tile);
+    if (settings_.tool() == EditorSettings::toolTerrain) {
+        // The terrain tool paints terrains, not tiles: a click only makes a new terrain.
+        auto* frame = dynamic_cast<PaletteFrame*>(wxGetTopLevelParent(this));
+        if (frame && frame->pickingTerrainBlock()) frame->pickTerrainBlock(t);
+        return;
+    }
     TileInfo brush;
     brush.tile = t;
     if (settings_.tileMode() == EditorSettings::tilesComplex) {

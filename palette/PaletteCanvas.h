@@ -11,6 +11,7 @@
 
 class Document;
 class EditorSettings;
+class Layer;
 
 // Shows the whole tileset of the current layer; a click on a tile makes it the layer's brush.
 // The strip is wrapped into rows that fit the canvas's width (display only: the tile numbers
@@ -83,6 +84,11 @@ private:
     long tileAt(const wxPoint& pos) const;
     // The tiles highlighted: the brush, the picked set, the stamp's tiles or the run being dragged.
     std::vector<uint32_t> highlighted() const;
+    // The terrain tool's glyphs over the chosen terrain's block: which neighbours each tile
+    // stands for.
+    void drawTerrainGlyphs(const Layer& layer, const Wrap& w, const wxPoint& origin, const wxRect& update);
+    int glyphLayout_ = -1;  // the layout glyphPatterns_ holds the patterns of
+    std::vector<uint8_t> glyphPatterns_;
     // Ends a run dragged across the palette: it becomes the stamp.
     void finishRun();
 

@@ -10,11 +10,17 @@ class PaletteCanvas;
 // The palette: the tools and the tiles of the current layer's tileset.
 class PaletteFrame : public PaletteFrameGui {
 public:
-    enum { ID_TOOL_PENCIL = 2000, ID_TOOL_SELECTION = 2001, ID_TOOL_BUCKET = 2002, ID_TOOL_SPRITE = 2003 };
+    enum {
+        ID_TOOL_PENCIL = 2000,
+        ID_TOOL_SELECTION = 2001,
+        ID_TOOL_BUCKET = 2002,
+        ID_TOOL_SPRITE = 2003,
+        ID_TOOL_TERRAIN = 2004
+    };
 
     PaletteCanvas* canvas;
-    // The tool row, in its order: pencil, bucket, selection, sprite.
-    wxBitmapToggleButton* toolButtons[4];
+    // The tool row, in its order: pencil, bucket, selection, sprite, terrain.
+    wxBitmapToggleButton* toolButtons[5];
 
     PaletteFrame(wxWindow* parent, Document& document, EditorSettings& settings);
     ~PaletteFrame() override;
@@ -31,7 +37,13 @@ public:
     void zoomTo(int index, wxPoint anchor);
     void zoomBy(int steps, wxPoint anchor);
 
-    // The tool a button id stands for (any id but those of bucket, selection and sprite: pencil).
+    // Whether the next click on the strip makes a new terrain ("New terrain from block").
+    bool pickingTerrainBlock() const;
+    // Adds a terrain of the chosen layout whose block starts at `firstTile` to the current layer
+    // and chooses it; a block running past the strip's end is refused (reported).
+    bool pickTerrainBlock(uint32_t firstTile);
+
+    // The tool a button id stands for (any id but those of bucket, selection, sprite, terrain: pencil).
     static EditorSettings::Tool toolForButton(int id);
     // Chooses a tool as its button would.
     void selectTool(EditorSettings::Tool tool);
@@ -41,15 +53,23 @@ protected:
     EditorSettings& settings_;
     // The tileset and the brush follow the current layer and every change but painted cells.
     DeferredChanges changes_{document_, *this, [this](const DocumentChange& change) {
-                                 if (change.kinds & ~DocumentChange::cells) refreshTiles();
+                                 if (change.kinds & ~DocumentChange::cells) {
+                                     refreshTiles();
+                                     showTerrains();
+                                 }
                              }};
     // The tool buttons and the "Palette tiles" choice show the settings.
     void settingsChanged(const SettingsChange& change);
+    // The terrain panel shows the terrain tool's settings and the current layer's terrains.
+    void showTerrains();
     EditorSettings::Subscription settingsChanges_;
 
     void OnClose(wxCloseEvent& event) override;
     void OnZoomChoice(wxCommandEvent& event) override;
     void OnTileModeChoice(wxCommandEvent& event) override;
+    void OnTerrainChoice(wxCommandEvent& event) override;
+    void OnTerrainModeChoice(wxCommandEvent& event) override;
+    void OnNewTerrainToggle(wxCommandEvent& event) override;
     void OnToolButton(wxCommandEvent& event);
     void OnCharHook(wxKeyEvent& event);
 };

@@ -1,5 +1,9 @@
 #include "palette/PaletteFrameGui.h"
 
+#include <wx/wrapsizer.h>
+
+#include "model/Terrain.h"
+
 PaletteFrameGui::PaletteFrameGui(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                                  const wxSize& size, long style)
     : wxFrame(parent, id, title, pos, size, style)
@@ -21,6 +25,30 @@ PaletteFrameGui::PaletteFrameGui(wxWindow* parent, wxWindowID id, const wxString
     top->Add(tileModeChoice, 0, wxALL, 5);
     main->Add(top, 0, wxEXPAND, 0);
 
+    terrainPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    auto* terrainRow = new wxWrapSizer(wxHORIZONTAL);
+    terrainChoice = new wxChoice(terrainPanel, wxID_ANY);
+    terrainChoice->SetToolTip(_("The terrain the Terrain tool paints"));
+    terrainRow->Add(terrainChoice, 0, wxALL, 2);
+    const wxString terrainModes[] = {_("Brush"), _("Fill")};
+    terrainModeChoice = new wxChoice(terrainPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, WXSIZEOF(terrainModes),
+                                     terrainModes);
+    terrainModeChoice->SetSelection(0);
+    terrainRow->Add(terrainModeChoice, 0, wxALL, 2);
+    const wxString layouts[] = {layoutName(TerrainLayout::flixelAuto), layoutName(TerrainLayout::flixelAlt),
+                                layoutName(TerrainLayout::blob47)};
+    terrainLayoutChoice =
+        new wxChoice(terrainPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, WXSIZEOF(layouts), layouts);
+    terrainLayoutChoice->SetSelection(0);
+    terrainLayoutChoice->SetToolTip(_("The layout of a new terrain's block"));
+    terrainRow->Add(terrainLayoutChoice, 0, wxALL, 2);
+    newTerrainToggle = new wxToggleButton(terrainPanel, wxID_ANY, _("New terrain from block"));
+    newTerrainToggle->SetToolTip(_("Then click the first tile of the block in the strip"));
+    terrainRow->Add(newTerrainToggle, 0, wxALL, 2);
+    terrainPanel->SetSizer(terrainRow);
+    terrainPanel->Hide();
+    main->Add(terrainPanel, 0, wxEXPAND, 0);
+
     canvasPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     main->Add(canvasPanel, 1, wxEXPAND, 0);
 
@@ -41,4 +69,7 @@ PaletteFrameGui::PaletteFrameGui(wxWindow* parent, wxWindowID id, const wxString
     Bind(wxEVT_CLOSE_WINDOW, &PaletteFrameGui::OnClose, this);
     zoomChoice->Bind(wxEVT_CHOICE, &PaletteFrameGui::OnZoomChoice, this);
     tileModeChoice->Bind(wxEVT_CHOICE, &PaletteFrameGui::OnTileModeChoice, this);
+    terrainChoice->Bind(wxEVT_CHOICE, &PaletteFrameGui::OnTerrainChoice, this);
+    terrainModeChoice->Bind(wxEVT_CHOICE, &PaletteFrameGui::OnTerrainModeChoice, this);
+    newTerrainToggle->Bind(wxEVT_TOGGLEBUTTON, &PaletteFrameGui::OnNewTerrainToggle, this);
 }

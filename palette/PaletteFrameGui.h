@@ -5,6 +5,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/tglbtn.h>
 
 // Layout of the palette window: builds the controls and connects every event to a virtual
 // handler whose base version lets the event go on.
@@ -19,6 +20,13 @@ public:
     wxChoice* zoomChoice;
     wxStaticText* tileModeLabel;
     wxChoice* tileModeChoice;
+    // Shown while the terrain tool is chosen: the current layer's terrains, whether a click
+    // paints or fills, and making a terrain from a block of the strip in one pick.
+    wxPanel* terrainPanel;
+    wxChoice* terrainChoice;
+    wxChoice* terrainModeChoice;
+    wxChoice* terrainLayoutChoice;
+    wxToggleButton* newTerrainToggle;
     wxPanel* canvasPanel;   // holds the palette canvas
     wxPanel* bottomPanel;
     wxBoxSizer* toolSizer;  // the row of tool buttons
@@ -28,4 +36,7 @@ protected:
     virtual void OnClose(wxCloseEvent& event) { event.Skip(); }
     virtual void OnZoomChoice(wxCommandEvent& event) { event.Skip(); }
     virtual void OnTileModeChoice(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnTerrainChoice(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnTerrainModeChoice(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnNewTerrainToggle(wxCommandEvent& event) { event.Skip(); }
 };

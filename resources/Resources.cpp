@@ -19,6 +19,7 @@
 #include "resources/tool_pencil.xpm"
 #include "resources/tool_select_rect.xpm"
 #include "resources/tool_sprite.xpm"
+#include "resources/tool_terrain.xpm"
 
 namespace {
 
@@ -77,6 +78,7 @@ wxBitmap toolBitmap(ToolBitmap tool)
     case ToolBitmap::bucket: return wxBitmap(tool_bucket_xpm);
     case ToolBitmap::selectRect: return wxBitmap(tool_select_rect_xpm);
     case ToolBitmap::sprite: return wxBitmap(tool_sprite_xpm);
+    case ToolBitmap::terrain: return wxBitmap(tool_terrain_xpm);
     case ToolBitmap::pencil: break;
     }
     return wxBitmap(tool_pencil_xpm);

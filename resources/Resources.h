@@ -6,7 +6,7 @@
 #include <wx/image.h>
 
 // Pictures compiled into the program.
-enum class ToolBitmap { pencil, bucket, selectRect, sprite };
+enum class ToolBitmap { pencil, bucket, selectRect, sprite, terrain };
 
 // The sizes the application and map-file icons are drawn at: 16, 32, 48, 64, 128 and 256 pixels.
 const std::vector<int>& iconSizes();

@@ -290,6 +290,22 @@ def sprite():
     return cv
 
 
+def terrain():
+    """A mound of earth with grass along its edge: ground painted with its edges."""
+    cv = Canvas(16)
+    cv.polygon([(1, 15), (1, 9), (5, 5), (11, 5), (15, 9), (15, 15)], '#8D6E63')   # earth
+    cv.line(1, 9, 5, 5, '#43A047')                                                 # grass edge
+    cv.line(5, 5, 11, 5, '#43A047')
+    cv.line(11, 5, 15, 9, '#43A047')
+    cv.line(1, 10, 5, 6, '#66BB6A')
+    cv.line(5, 6, 11, 6, '#66BB6A')
+    cv.line(11, 6, 15, 10, '#66BB6A')
+    cv.put(6, 11, '#5D4037')
+    cv.put(10, 13, '#5D4037')
+    cv.put(12, 10, '#5D4037')
+    return cv
+
+
 # The sizes of the icon themes' folders; each is drawn at its size, none is scaled.
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
 
@@ -303,6 +319,7 @@ def main():
     files['tool_bucket'] = bucket()
     files['tool_select_rect'] = select_rect()
     files['tool_sprite'] = sprite()
+    files['tool_terrain'] = terrain()
     for name, cv in files.items():
         with open(name + '.xpm', 'w') as out:
             out.write(cv.xpm(name + '_xpm'))

@@ -129,6 +129,19 @@ void CanvasBuffer::copyScaled(const ScaledImage& image, int x, int y, int w, int
     }
 }
 
+void CanvasBuffer::fill(int x, int y, int w, int h, const wxColour& colour)
+{
+    clearIfFlushed();
+    const int64_t left = std::max<int64_t>(x, area_.x), right = std::min<int64_t>(int64_t(x) + w, area_.GetRight() + 1);
+    const int64_t top = std::max<int64_t>(y, area_.y), bottom = std::min<int64_t>(int64_t(y) + h, area_.GetBottom() + 1);
+    if (left >= right || top >= bottom) return;
+    const uint32_t c = argb(colour);
+    for (int64_t yy = top; yy < bottom; ++yy) {
+        uint32_t* row = pixels_.data() + static_cast<size_t>(yy - area_.y) * area_.width - area_.x;
+        std::fill(row + left, row + right, c);
+    }
+}
+
 void CanvasBuffer::outline(int x, int y, int w, int h, const wxColour& colour)
 {
     clearIfFlushed();

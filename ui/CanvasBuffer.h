@@ -29,6 +29,8 @@ public:
     }
     // Copies `image` scaled to w x h by nearest neighbour, for images too big to keep scaled.
     void copyScaled(const ScaledImage& image, int x, int y, int w, int h);
+    // Fills the rectangle (x, y, w, h), clipped to the area, with an opaque colour.
+    void fill(int x, int y, int w, int h, const wxColour& colour);
     // The outline of the rectangle (x, y, w, h) one pixel wide, as a 1-pixel pen draws it.
     void outline(int x, int y, int w, int h, const wxColour& colour);
     // The same in dashes of two colours that alternate every `dash` pixels along the screen, so it

@@ -4,8 +4,7 @@
 
 namespace {
 
-// T stays free for a terrain tool.
-const char toolKeys[builtInToolCount] = {'B', 'F', 'S', 'O'};
+const char toolKeys[builtInToolCount] = {'B', 'F', 'S', 'O', 'T'};
 
 }  // namespace
 
@@ -16,6 +15,7 @@ wxString toolLabel(EditorSettings::Tool tool)
     case EditorSettings::toolBucket: return _("Tile bucket tool");
     case EditorSettings::toolSelection: return _("Tile selection tool");
     case EditorSettings::toolSprite: return _("Sprite add tool");
+    case EditorSettings::toolTerrain: return _("Terrain tool");
     default: return wxString();
     }
 }

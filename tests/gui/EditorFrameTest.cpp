@@ -113,9 +113,10 @@ TEST_F(EditorFrameTest, MenusCarryTheirLabelsShortcutsAndIds)
               (std::vector<wxString>{"Undo\tCtrl+Z", "Redo\tCtrl+Shift+Z", "-", "Cut\tCtrl+X", "Copy\tCtrl+C",
                                      "Paste\tCtrl+V", "-", "Use selection as stamp\tCtrl+B"}));
     const std::vector<wxString> tools = itemsOf(*layout->menuTools);
-    ASSERT_EQ(tools.size(), 7u);
-    EXPECT_EQ(tools[4], "-");
-    for (int i = 0; i < 4; ++i) EXPECT_TRUE(layout->menuItemTools[i]->IsRadio());
+    ASSERT_EQ(tools.size(), 8u);
+    EXPECT_EQ(tools[4], "Terrain tool\tT");
+    EXPECT_EQ(tools[5], "-");
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(layout->menuItemTools[i]->IsRadio());
     EXPECT_EQ(itemsOf(*layout->menuFile).back(), "Quit\tCtrl+Q");
     EXPECT_EQ(bar->FindMenuItem("Edit", "Redo (bis)"), wxNOT_FOUND);
     layout->Destroy();

@@ -35,15 +35,17 @@ TEST(Resources, PicturesHaveTheirSizesAndAreNotBlank)
         EXPECT_EQ(mapFileIcon(size).GetSize(), wxSize(size, size));
         EXPECT_GT(opaquePixels(mapFileIcon(size)), size * size / 3);
     }
-    for (ToolBitmap tool : {ToolBitmap::pencil, ToolBitmap::bucket, ToolBitmap::selectRect, ToolBitmap::sprite}) {
+    for (ToolBitmap tool : {ToolBitmap::pencil, ToolBitmap::bucket, ToolBitmap::selectRect, ToolBitmap::sprite,
+                             ToolBitmap::terrain}) {
         const wxBitmap bitmap = toolBitmap(tool);
         ASSERT_TRUE(bitmap.IsOk());
         EXPECT_EQ(bitmap.GetSize(), wxSize(16, 16));
         EXPECT_GT(opaquePixels(bitmap.ConvertToImage()), 30);
     }
-    // Four different pictures.
+    // Different pictures.
     std::vector<std::string> pixels;
-    for (ToolBitmap tool : {ToolBitmap::pencil, ToolBitmap::bucket, ToolBitmap::selectRect, ToolBitmap::sprite}) {
+    for (ToolBitmap tool : {ToolBitmap::pencil, ToolBitmap::bucket, ToolBitmap::selectRect, ToolBitmap::sprite,
+                             ToolBitmap::terrain}) {
         const wxImage image = toolBitmap(tool).ConvertToImage();
         pixels.emplace_back(reinterpret_cast<const char*>(image.GetData()), 16 * 16 * 3);
     }

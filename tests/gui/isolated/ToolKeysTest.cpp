@@ -30,7 +30,8 @@ TEST_F(ToolKeysTest, TheToolKeysWorkInTheEditorAndThePalette)
         const char* key;
         int tool;
     } keys[] = {{"f", EditorSettings::toolBucket}, {"s", EditorSettings::toolSelection},
-                {"o", EditorSettings::toolSprite}, {"b", EditorSettings::toolPencil}};
+                {"o", EditorSettings::toolSprite}, {"t", EditorSettings::toolTerrain},
+                {"b", EditorSettings::toolPencil}};
     for (const auto& k : keys) {
         SCOPED_TRACE(k.key);
         typeInto("Yarb: Flixel Map Editor", *editor().canvas, k.key);
