@@ -229,7 +229,7 @@ TEST(ProgramProcess, UnderAWindowManagerFitsAndKeepsGtkQuiet)
         for (size_t at = text.find("<isMain>"); at != std::string::npos; at = text.find("<isMain>", at + 1)) ++n;
         return n;
     };
-    ASSERT_EQ(layersSaved(), 3u);
+    ASSERT_EQ(layersSaved(), 4u);
 
     ScopedCwd inTemp(dir.path());
     const std::string exe = YARB_EXECUTABLE;
@@ -283,7 +283,7 @@ TEST(ProgramProcess, UnderAWindowManagerFitsAndKeepsGtkQuiet)
         key("space");
         commandOutput("xdotool windowactivate --sync " + ids[editorName] + " 2>/dev/null");
         key("ctrl+s");
-        EXPECT_TRUE(waitFor([&] { return layersSaved() == 4u; }, 20000)) << "no layer was added and saved";
+        EXPECT_TRUE(waitFor([&] { return layersSaved() == 5u; }, 20000)) << "no layer was added and saved";
     }
     int status = 0;
     EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended by itself";
