@@ -159,7 +159,7 @@ protected:
         properties().notebook->SetSelection(2);
         send::click(properties().layersPage->lyrAddButton);
         processEvents();
-        ASSERT_EQ(doc().layerList.layers.size(), 4u);
+        ASSERT_EQ(doc().layerList.layers.size(), 5u);
         expectNoPageScrollsSideways("after adding a layer");
 
         // Resized by the user to its smallest: the window manager keeps it at least that big.
