@@ -174,14 +174,14 @@ protected:
         book->SetSelection(3);
         settleSizes();
         auto* page = static_cast<wxScrolledWindow*>(book->GetPage(3));
-        wxButton* apply = properties().layerOptionsPage->lyrOptApplyButton;
+        wxWindow* last = properties().layerOptionsPage->lyrOptAutoTileCheck;
         const wxRect visible(page->GetClientSize());
         ASSERT_GT(page->GetVirtualSize().y, visible.height) << "the page is not taller than the window";
-        EXPECT_FALSE(visible.Contains(wxRect(page->ScreenToClient(apply->GetScreenPosition()), apply->GetSize())));
+        EXPECT_FALSE(visible.Contains(wxRect(page->ScreenToClient(last->GetScreenPosition()), last->GetSize())));
         page->Scroll(0, page->GetVirtualSize().y);
         processEvents();
-        EXPECT_TRUE(visible.Contains(wxRect(page->ScreenToClient(apply->GetScreenPosition()), apply->GetSize())))
-            << "\"Apply Changes\" cannot be scrolled to";
+        EXPECT_TRUE(visible.Contains(wxRect(page->ScreenToClient(last->GetScreenPosition()), last->GetSize())))
+            << "\"Let the game auto-tile\" cannot be scrolled to";
     }
 
     // Each window's geometry and shown state come back from the settings file; the View items
