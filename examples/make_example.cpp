@@ -5,6 +5,7 @@
 
 #include <wx/init.h>
 
+#include "history/DocumentEdits.h"
 #include "model/ProcessEnvironment.h"
 #include "model/YarbMap.h"
 #include "persistence/YarbMapFile.h"
@@ -23,6 +24,20 @@ void paintRows(Layer& layer, int top, std::initializer_list<const char*> rows, c
         }
         ++y;
     }
+}
+
+// Paints rows of characters with the terrain brush: each '#' joins terrain 0 of the layer, which
+// gives it and its neighbours the tiles of the terrain's layout.
+void paintTerrain(documentEdits::Target st, Layer& layer, int top, std::initializer_list<const char*> rows)
+{
+    documentEdits::TerrainStroke stroke(st);
+    int y = top;
+    for (const char* row : rows) {
+        for (int x = 0; row[x] && x < static_cast<int>(layer.matrix.width); ++x)
+            if (row[x] == '#') stroke.paint(layer, 0, x, y, true);
+        ++y;
+    }
+    stroke.finish();
 }
 
 // The folder of the example map, which its image paths are relative to.
@@ -62,7 +77,26 @@ int main(int argc, char** argv)
     doc.importExport.haxeDirPath = AutoPath(L"source", exampleFolder());
     doc.importExport.haxePackage = L"levels";
 
-    // List order is top first: the ground, then the hills and the sky behind it.
+    // List order is top first: floating rocks painted with the terrain brush, the ground, then
+    // the hills and the sky behind it. The rocks' layer comes first, so it is the one the editor
+    // opens on.
+    Layer& rocks = addLayer(doc, L"Rocks", L"gfx/tiles_terrain.png", 100);
+    rocks.firstVisible = 1;
+    rocks.firstCollidable = 1;
+    Terrain rock;
+    rock.name = L"Rock";
+    rock.firstTile = 1;  // the 16 tiles of the AUTO layout follow the empty tile 0
+    rocks.terrains.push_back(rock);
+    UndoHistory history;
+    DocumentChoices choices;
+    paintTerrain({doc, history, choices}, rocks, 1, {
+        "........................................",
+        "...####...............#######...........",
+        "..######.............##########.........",
+        "...###................###..#####........",
+        "......................##.....##.........",
+    });
+
     Layer& ground = addLayer(doc, L"Ground", L"gfx/tiles_ground.png", 100);
     ground.isMain = true;
     ground.firstVisible = 1;

@@ -120,6 +120,35 @@ def sky_tiles():
     return s
 
 
+def terrain_tiles():
+    """Floating rock with a grass top for the terrain brush: tile 0 left empty, then the 16 tiles
+    of the AUTO layout, frame = N*1 + E*2 + S*4 + W*8 for the sides that continue the rock."""
+    s = Strip(17)
+    for frame in range(16):
+        n, e, so, w = (not frame & 1, not frame & 2, not frame & 4, not frame & 8)  # open sides
+
+        def rock(x, y, rnd, n=n, e=e, so=so, w=w):
+            # Open corners are rounded off.
+            for open_a, open_b, dx, dy in ((n, w, x, y), (n, e, T - 1 - x, y),
+                                           (so, w, x, T - 1 - y), (so, e, T - 1 - x, T - 1 - y)):
+                if open_a and open_b and dx + dy < 3:
+                    return None
+            edge = min([d for d, o in ((x, w), (T - 1 - x, e), (T - 1 - y, so)) if o], default=T)
+            if n and y < 5:
+                if y == 0 or edge == 0:
+                    return hexc('#2E7D32')
+                if y == 4:
+                    return hexc('#388E3C') if (x * 3) % 5 else hexc('#6D4C41')
+                return hexc('#66BB6A' if rnd.random() < 0.8 else '#43A047')
+            if edge == 0:
+                return hexc('#3E2723')
+            if edge == 1:
+                return hexc('#5D4037')
+            return speckle('#8D6E63', '#6D4C41', '#A1887F')(x, y, rnd)
+        s.tile(frame + 1, rock)
+    return s
+
+
 def player():
     s = Strip(1)
     body = [
@@ -166,5 +195,6 @@ def coin():
 if __name__ == '__main__':
     ground_tiles().save('gfx/tiles_ground.png')
     sky_tiles().save('gfx/tiles_sky.png')
+    terrain_tiles().save('gfx/tiles_terrain.png')
     player().save('gfx/player.png')
     coin().save('gfx/coin.png')

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <wx/log.h>
 #include <wx/sizer.h>
@@ -11,7 +12,9 @@
 #include "document/LargeChange.h"
 #include "history/DocumentEdits.h"
 #include "properties/PageLayout.h"
+#include "properties/TerrainDialog.h"
 #include "properties/TilesetDropTarget.h"
+#include "ui/Prompter.h"
 
 using namespace pageLayout;
 
@@ -25,6 +28,13 @@ Layer* mainLayer(const YarbMap& map)
     return nullptr;
 }
 
+// The texts of a terrain's row, in column order.
+std::vector<wxString> terrainRow(const Terrain& terrain)
+{
+    return {terrain.name, layoutName(terrain.layout), wxString::Format("%u", terrain.firstTile),
+            terrain.edge == TerrainEdge::empty ? _("empty") : _("filled")};
+}
+
 }  // namespace
 
 LayerOptionsPage::LayerOptionsPage(wxWindow* book, wxWindowID id, Document& document, EditorSettings& settings)
@@ -34,6 +44,11 @@ LayerOptionsPage::LayerOptionsPage(wxWindow* book, wxWindowID id, Document& docu
     lyrOptApplyButton->Bind(wxEVT_BUTTON, &LayerOptionsPage::OnLyrOptApplyChanges, this);
     lyrOptWidthSuggestion->Bind(wxEVT_UPDATE_UI, &LayerOptionsPage::OnLyrOptSuggestionUpdateUI, this);
     lyrOptHeightSuggestion->Bind(wxEVT_UPDATE_UI, &LayerOptionsPage::OnLyrOptSuggestionUpdateUI, this);
+    lyrOptTerrainAddButton->Bind(wxEVT_BUTTON, &LayerOptionsPage::OnTerrainAdd, this);
+    lyrOptTerrainEditButton->Bind(wxEVT_BUTTON, &LayerOptionsPage::OnTerrainEdit, this);
+    lyrOptTerrainList->Bind(wxEVT_LIST_ITEM_ACTIVATED, &LayerOptionsPage::OnTerrainEdit, this);
+    lyrOptTerrainRemoveButton->Bind(wxEVT_BUTTON, &LayerOptionsPage::OnTerrainRemove, this);
+    lyrOptAutoTileCheck->Bind(wxEVT_CHECKBOX, &LayerOptionsPage::OnLetGameAutoTile, this);
     SetDropTarget(new TilesetDropTarget(*lyrOptTilesetPicker));
 }
 
@@ -45,6 +60,7 @@ void LayerOptionsPage::build()
 
     lyrOptApplyButton = new wxButton(this, wxID_ANY, _("Apply Changes"));
     sizer->Add(lyrOptApplyButton, 0, wxALIGN_RIGHT | wxALL, 5);
+    buildTerrainBox(sizer);
 
     layerOptionsHelp = helpLabel(
         this, _("In this tab you can:\n* Change specific layer properties.\n  - Name: The layer name.\n"
@@ -114,13 +130,57 @@ void LayerOptionsPage::buildParallaxBox(wxSizer* sizer)
     sizer->Add(parallaxBox, 0, wxEXPAND | wxALL, 5);
 }
 
+void LayerOptionsPage::buildTerrainBox(wxSizer* sizer)
+{
+    auto* box = group(this, wxVERTICAL, _("Terrains"));
+    wxWindow* tb = box->GetStaticBox();
+    // Narrow at least: the page is not to grow wider than the other groups.
+    lyrOptTerrainList = new wxListCtrl(tb, wxID_ANY, wxDefaultPosition, wxSize(200, 90), wxLC_REPORT | wxLC_SINGLE_SEL);
+    const wxString columns[] = {_("Name"), _("Layout"), _("First tile"), _("Map edge")};
+    const int widths[] = {100, 110, 65, 75};
+    for (int i = 0; i < 4; ++i) lyrOptTerrainList->AppendColumn(columns[i], wxLIST_FORMAT_LEFT, widths[i]);
+    box->Add(lyrOptTerrainList, 0, wxEXPAND | wxALL, 5);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    lyrOptTerrainAddButton = new wxButton(tb, wxID_ANY, _("Add"));
+    lyrOptTerrainEditButton = new wxButton(tb, wxID_ANY, _("Edit"));
+    lyrOptTerrainRemoveButton = new wxButton(tb, wxID_ANY, _("Remove"));
+    for (wxButton* b : {lyrOptTerrainAddButton, lyrOptTerrainEditButton, lyrOptTerrainRemoveButton})
+        buttons->Add(b, 0, wxLEFT, 5);
+    box->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT, 5);
+    lyrOptAutoTileCheck = new wxCheckBox(tb, wxID_ANY, _("Let the game auto-tile"));
+    box->Add(lyrOptAutoTileCheck, 0, wxALL, 5);
+    sizer->Add(box, 0, wxEXPAND | wxALL, 5);
+}
+
+void LayerOptionsPage::fillTerrains(const Layer* layer)
+{
+    // The row chosen stays chosen (the last one when rows went away) while the layer is the same.
+    const long chosen =
+        layer == terrainsShown_ ? lyrOptTerrainList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) : -1;
+    terrainsShown_ = layer;
+    lyrOptTerrainList->DeleteAllItems();
+    lyrOptAutoTileCheck->SetValue(layer && layer->letGameAutoTile);
+    if (!layer) return;
+    long index = 0;
+    for (const Terrain& terrain : layer->terrains) {
+        const std::vector<wxString> texts = terrainRow(terrain);
+        const long row = lyrOptTerrainList->InsertItem(index++, texts[0]);
+        for (size_t c = 1; c < texts.size(); ++c) lyrOptTerrainList->SetItem(row, static_cast<int>(c), texts[c]);
+    }
+    if (chosen >= 0 && index > 0)
+        lyrOptTerrainList->SetItemState(std::min(chosen, index - 1), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+}
+
 void LayerOptionsPage::fill()
 {
     const Layer* layer = document_.currentLayer();
     for (wxWindow* w : std::initializer_list<wxWindow*>{lyrOptTilesetPicker, lyrOptFirstCollidableSpin,
                                                         lyrOptFirstVisibleSpin, lyrOptWidthSpin, lyrOptHeightSpin,
-                                                        lyrOptMainCheck})
+                                                        lyrOptMainCheck, lyrOptTerrainList, lyrOptTerrainAddButton,
+                                                        lyrOptTerrainEditButton, lyrOptTerrainRemoveButton,
+                                                        lyrOptAutoTileCheck})
         w->Enable(layer != nullptr);
+    fillTerrains(layer);
     if (!layer) return;
     lyrOptNameText->ChangeValue(layer->name);
     lyrOptTilesetPicker->SetPath(layer->tileset.tileCount >= 1 ? wxString(layer->tileset.path.path) : wxString());
@@ -220,4 +280,61 @@ void LayerOptionsPage::OnLyrOptSuggestionUpdateUI(wxUpdateUIEvent& event)
     // The page is laid out again so that a longer text gets its room.
     text->SetLabel(label);
     Layout();
+}
+
+long LayerOptionsPage::chosenTerrain()
+{
+    if (!document_.currentLayer()) {
+        wxLogWarning(_("No layer selected!"));
+        return -1;
+    }
+    const long row = lyrOptTerrainList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (row < 0) wxLogWarning(_("No terrain selected!"));
+    return row;
+}
+
+void LayerOptionsPage::OnTerrainAdd(wxCommandEvent& event)
+{
+    event.Skip();
+    Layer* layer = document_.currentLayer();
+    if (!layer) {
+        wxLogWarning(_("No layer selected!"));
+        return;
+    }
+    Terrain terrain;
+    terrain.firstTile = 1;  // tile 0 is the empty one, as in the game
+    TerrainDialog dialog(window(), _("Add terrain"), terrain, layer->tileset.tileCount);
+    if (installedPrompter().showModal(dialog) != wxID_OK) return;
+    if (!documentEdits::addTerrain(document_.editTarget(), layer, dialog.terrain())) return;
+    // The new row is the chosen one, kept when the page is filled again.
+    fillTerrains(layer);
+    const long last = lyrOptTerrainList->GetItemCount() - 1;
+    lyrOptTerrainList->SetItemState(last, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+}
+
+void LayerOptionsPage::OnTerrainEdit(wxCommandEvent& event)
+{
+    event.Skip();
+    const long row = chosenTerrain();
+    if (row < 0) return;
+    Layer* layer = document_.currentLayer();
+    TerrainDialog dialog(window(), _("Edit terrain"), layer->terrains[static_cast<size_t>(row)],
+                         layer->tileset.tileCount);
+    if (installedPrompter().showModal(dialog) != wxID_OK) return;
+    documentEdits::editTerrain(document_.editTarget(), layer, static_cast<uint32_t>(row), dialog.terrain());
+}
+
+void LayerOptionsPage::OnTerrainRemove(wxCommandEvent& event)
+{
+    event.Skip();
+    const long row = chosenTerrain();
+    if (row < 0) return;
+    // Its cells keep their tiles; Undo brings the terrain back with them.
+    documentEdits::removeTerrain(document_.editTarget(), document_.currentLayer(), static_cast<uint32_t>(row));
+}
+
+void LayerOptionsPage::OnLetGameAutoTile(wxCommandEvent& event)
+{
+    event.Skip();
+    documentEdits::setLetGameAutoTile(document_.editTarget(), document_.currentLayer(), event.IsChecked());
 }

@@ -4,14 +4,18 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/filepicker.h>
+#include <wx/listctrl.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "properties/PropertiesPage.h"
 
+class Layer;
+
 // "Layer options": the current layer's name, tileset, tile indexes, size and parallax, applied
-// at once; a PNG image dropped on the page goes into the tileset field.
+// at once; a PNG image dropped on the page goes into the tileset field. Its terrains and
+// "Let the game auto-tile" change the layer at once, each change one undo step.
 class LayerOptionsPage : public PropertiesPage {
 public:
     LayerOptionsPage(wxWindow* book, wxWindowID id, Document& document, EditorSettings& settings);
@@ -38,15 +42,30 @@ public:
     wxSpinCtrl* lyrOptScrollYSpin;
     wxStaticText* lyrOptScrollNote;
     wxButton* lyrOptApplyButton;
+    wxListCtrl* lyrOptTerrainList;
+    wxButton* lyrOptTerrainAddButton;
+    wxButton* lyrOptTerrainEditButton;
+    wxButton* lyrOptTerrainRemoveButton;
+    wxCheckBox* lyrOptAutoTileCheck;
     wxStaticText* layerOptionsHelp;
 
 private:
     void build();
     void buildSpecificBox(wxSizer* sizer);
     void buildParallaxBox(wxSizer* sizer);
+    void buildTerrainBox(wxSizer* sizer);
+    void fillTerrains(const Layer* layer);
+    // The row of the terrain list chosen, or -1 (warned about) without one or without a layer.
+    long chosenTerrain();
     // The warnings a change of size to `width` x `height` tiles gives.
     static wxString sizeWarnings(int width, int height, int oldWidth, int oldHeight);
 
     void OnLyrOptApplyChanges(wxCommandEvent& event);
     void OnLyrOptSuggestionUpdateUI(wxUpdateUIEvent& event);
+    void OnTerrainAdd(wxCommandEvent& event);
+    void OnTerrainEdit(wxCommandEvent& event);
+    void OnTerrainRemove(wxCommandEvent& event);
+    void OnLetGameAutoTile(wxCommandEvent& event);
+
+    const Layer* terrainsShown_ = nullptr;  // the layer whose terrains the list shows
 };

@@ -9,7 +9,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$source_dir/examples/." "$work/"
 "$exporter" "$work/example.yarb" --strict
-for f in data/MapCSV_Example_Ground.txt data/MapCSV_Example_Hills.txt data/MapCSV_Example_Sky.txt \
+for f in data/MapCSV_Example_Rocks.txt data/MapCSV_Example_Ground.txt data/MapCSV_Example_Hills.txt data/MapCSV_Example_Sky.txt \
          as3/levels/MapBase.as as3/levels/MapExample.as source/levels/MapBase.hx source/levels/MapExample.hx; do
   [ -f "$work/$f" ] || { echo "the export wrote no $f"; exit 1; }
 done

@@ -176,7 +176,7 @@ protected:
         properties().notebook->SetSelection(2);
         send::click(properties().layersPage->lyrAddButton);
         processEvents();
-        ASSERT_EQ(doc().layerList.layers.size(), 4u);
+        ASSERT_EQ(doc().layerList.layers.size(), 5u);
         expectNoPageScrollsSideways("after adding a layer");
 
         // Resized by the user to its smallest: the window manager keeps it at least that big.
@@ -191,14 +191,14 @@ protected:
         book->SetSelection(3);
         settleSizes();
         auto* page = static_cast<wxScrolledWindow*>(book->GetPage(3));
-        wxButton* apply = properties().layerOptionsPage->lyrOptApplyButton;
+        wxWindow* last = properties().layerOptionsPage->lyrOptAutoTileCheck;
         const wxRect visible(page->GetClientSize());
         ASSERT_GT(page->GetVirtualSize().y, visible.height) << "the page is not taller than the window";
-        EXPECT_FALSE(visible.Contains(wxRect(page->ScreenToClient(apply->GetScreenPosition()), apply->GetSize())));
+        EXPECT_FALSE(visible.Contains(wxRect(page->ScreenToClient(last->GetScreenPosition()), last->GetSize())));
         page->Scroll(0, page->GetVirtualSize().y);
         processEvents();
-        EXPECT_TRUE(visible.Contains(wxRect(page->ScreenToClient(apply->GetScreenPosition()), apply->GetSize())))
-            << "\"Apply Changes\" cannot be scrolled to";
+        EXPECT_TRUE(visible.Contains(wxRect(page->ScreenToClient(last->GetScreenPosition()), last->GetSize())))
+            << "\"Let the game auto-tile\" cannot be scrolled to";
     }
 
     // Each window's geometry and shown state come back from the settings file; the View items

@@ -8,6 +8,6 @@ rm -rf "$out"
 bash "$script" "$out" "$editor"
 count=$(ls "$out"/*.png | wc -l)
 distinct=$(md5sum "$out"/*.png | cut -d' ' -f1 | sort -u | wc -l)
-[ "$count" -eq 11 ] || { echo "FAILED: $count pictures instead of 11" >&2; exit 1; }
+[ "$count" -eq 12 ] || { echo "FAILED: $count pictures instead of 12" >&2; exit 1; }
 [ "$distinct" -eq "$count" ] || { echo "FAILED: only $distinct different pictures: a tab did not turn" >&2; exit 1; }
 echo "$count pictures, all different"

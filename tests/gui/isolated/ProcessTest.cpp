@@ -150,7 +150,7 @@ TEST(ProgramProcess, UnderAWindowManagerFitsAndKeepsGtkQuiet)
         for (size_t at = text.find("<isMain>"); at != std::string::npos; at = text.find("<isMain>", at + 1)) ++n;
         return n;
     };
-    ASSERT_EQ(layersSaved(), 3u);
+    ASSERT_EQ(layersSaved(), 4u);
 
     EditorProcess editor(folder.string(), map, errors);
     ASSERT_TRUE(editor.started());
@@ -186,7 +186,7 @@ TEST(ProgramProcess, UnderAWindowManagerFitsAndKeepsGtkQuiet)
         editor.addLayer();
         activate(ids[editorName]);
         key("ctrl+s");
-        EXPECT_TRUE(waitFor([&] { return layersSaved() == 4u; }, 20000)) << "no layer was added and saved";
+        EXPECT_TRUE(waitFor([&] { return layersSaved() == 5u; }, 20000)) << "no layer was added and saved";
     }
     EXPECT_TRUE(editor.running()) << "the program ended by itself";
     editor.kill();
