@@ -124,6 +124,19 @@ protected:
         layer->terrains.push_back(terrain);
         return *layer;
     }
+    // Undoes back to the first of the saved maps, then redoes to the last, each state saving to
+    // the bytes recorded for it.
+    void undoAndRedoThrough(const std::vector<std::string>& saved)
+    {
+        for (size_t i = saved.size() - 1; i > 0; --i) {
+            s.history.undo();
+            ASSERT_EQ(savedBytes(s.map), saved[i - 1]) << "undo to state " << i - 1;
+        }
+        for (size_t i = 1; i < saved.size(); ++i) {
+            s.history.redo();
+            ASSERT_EQ(savedBytes(s.map), saved[i]) << "redo to state " << i;
+        }
+    }
     // One stroke that paints (or erases) the cells marked '#', in the given order.
     void stroke(Layer& layer, const std::vector<std::string>& shape, bool add = true, bool backwards = false,
                 uint32_t terrain = 0)
@@ -265,14 +278,7 @@ TEST_F(TerrainEditsTest, AStrokeIsOneStepThatUndoAndRedoTakeBackAndRepeatByteFor
         edits::fill(s.editTarget(), layer, 0, 1, tilesSimple, random);
     });
 
-    for (size_t i = saved.size() - 1; i > 0; --i) {
-        s.history.undo();
-        ASSERT_EQ(savedBytes(s.map), saved[i - 1]) << "undo to state " << i - 1;
-    }
-    for (size_t i = 1; i < saved.size(); ++i) {
-        s.history.redo();
-        ASSERT_EQ(savedBytes(s.map), saved[i]) << "redo to state " << i;
-    }
+    undoAndRedoThrough(saved);
 }
 
 TEST_F(TerrainEditsTest, ShiftsAndResizesOfTheLayerCarryItsTerrainCells)
@@ -347,14 +353,7 @@ TEST_F(TerrainEditsTest, PastesAndMovesCarryTerrainCellsAndCutsDropThemUndoneByt
          {".........", ".....#...", ".....#...", ".....#...", "...###..#", "........#"});
     EXPECT_EQ(layer.matrix.at(3, 3), TileInfo());
 
-    for (size_t i = saved.size() - 1; i > 0; --i) {
-        s.history.undo();
-        ASSERT_EQ(savedBytes(s.map), saved[i - 1]) << "undo to state " << i - 1;
-    }
-    for (size_t i = 1; i < saved.size(); ++i) {
-        s.history.redo();
-        ASSERT_EQ(savedBytes(s.map), saved[i]) << "redo to state " << i;
-    }
+    undoAndRedoThrough(saved);
 }
 
 TEST_F(TerrainEditsTest, APastedCellJoinsOnlyTheSameTerrainOfTheLayerItLandsOn)
